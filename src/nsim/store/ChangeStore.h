@@ -1,0 +1,91 @@
+// Columnar, compressed value-change storage for one signal of a result file.
+//
+// Contract shared by the result-file readers (which fill it) and CSignal
+// (which walks it). Times are delta-coded in blocks with a block index, values
+// of scalars and small buses are packed; one store may be shared by several
+// signals (aliased VCD identifiers).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace NSim {
+
+// Time in units of the data's resolution. 0x7FFFFFFF is the end of time.
+using SimTime = std::int32_t;
+inline constexpr SimTime kEndOfTime = 0x7FFFFFFF;
+
+enum class EValueKind : std::uint8_t
+{
+    Logic, // width bits, each one of 0 1 x z u w l h - (lower case)
+    Real,  // IEEE double
+    Event  // VCD event: every trigger is a change, value is "1"
+};
+
+class CChangeStore
+{
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    CChangeStore(EValueKind kind, std::uint32_t width);
+    ~CChangeStore();
+    CChangeStore(const CChangeStore&) = delete;
+    CChangeStore& operator=(const CChangeStore&) = delete;
+    CChangeStore(CChangeStore&&) noexcept;
+    CChangeStore& operator=(CChangeStore&&) noexcept;
+
+    EValueKind Kind() const;
+    std::uint32_t Width() const;
+    std::size_t Count() const;
+
+    // Appending: times never decrease. A value is exactly Width() characters
+    // of 0 1 x z u w l h - (already extended by the reader). Appending at the
+    // time of the last change replaces it (the last value at one time counts);
+    // appending the current value again is ignored except for Event kind.
+    void Append(SimTime t, std::string_view bits);
+    void AppendReal(SimTime t, double v);
+    // Appends every change of other (whose times are all >= this store's last);
+    // used to join per-thread chunks in order.
+    void AppendStore(CChangeStore&& other);
+    // Releases growth slack once loading is done.
+    void Seal();
+
+    SimTime TimeAt(std::size_t i) const;
+    void ValueAt(std::size_t i, std::string& out) const; // Width() chars, MSB first; a real as %.17g
+    double RealAt(std::size_t i) const;
+    char BitAt(std::size_t i, std::uint32_t bit) const;  // bit 0 = LSB
+    SimTime LastTime() const;                            // npos-safe: kEndOfTime-free, 0 when empty
+
+    // O(log n) look-ups.
+    std::size_t LowerBound(SimTime t) const; // first change with time >= t, Count() if none
+    std::size_t IndexAt(SimTime t) const;    // last change with time <= t, npos if none
+
+    std::size_t MemoryBytes() const;
+
+    // Stepping over changes in O(1) per step.
+    class Cursor
+    {
+    public:
+        explicit Cursor(const CChangeStore* store = nullptr);
+        void Seek(std::size_t index); // O(log n) at most
+        bool Valid() const;           // index < Count()
+        std::size_t Index() const;
+        SimTime Time() const;
+        void Value(std::string& out) const;
+        bool Next();
+        bool Prev();
+
+    private:
+        const CChangeStore* m_store;
+        std::size_t m_index = 0;
+        SimTime m_time = 0;
+    };
+
+private:
+    struct Impl;
+    Impl* m_impl;
+};
+
+} // namespace NSim
