@@ -1,7 +1,11 @@
 # A layer is every .cpp below its folder; helpers add files without editing CMake.
 function(pw_add_layer name)
-  cmake_parse_arguments(A "QT" "DIR" "DEPS;INCLUDES" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${A_DIR}/*.cpp)
+  cmake_parse_arguments(A "QT" "" "DIRS;DEPS;INCLUDES" ${ARGN})
+  set(srcs)
+  foreach(d ${A_DIRS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src ${A_INCLUDES})
