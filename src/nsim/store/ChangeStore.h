@@ -4,6 +4,10 @@
 // (which walks it). Times are delta-coded in blocks with a block index, values
 // of scalars and small buses are packed; one store may be shared by several
 // signals (aliased VCD identifiers).
+//
+// Times in one store strictly increase: appending at the last change's time
+// replaces that change, and a time before the last change is taken as the
+// last change's time (a reader that sees time go backwards reports it).
 #pragma once
 
 #include <cstddef>
@@ -44,19 +48,24 @@ public:
     // of 0 1 x z u w l h - (already extended by the reader). Appending at the
     // time of the last change replaces it (the last value at one time counts);
     // appending the current value again is ignored except for Event kind.
+    // Upper case is accepted; any other character is stored as x; a value of
+    // the wrong length is aligned at its least significant end.
     void Append(SimTime t, std::string_view bits);
     void AppendReal(SimTime t, double v);
     // Appends every change of other (whose times are all >= this store's last);
-    // used to join per-thread chunks in order.
+    // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);
     // Releases growth slack once loading is done.
     void Seal();
 
     SimTime TimeAt(std::size_t i) const;
     void ValueAt(std::size_t i, std::string& out) const; // Width() chars, MSB first; a real as %.17g
-    double RealAt(std::size_t i) const;
-    char BitAt(std::size_t i, std::uint32_t bit) const;  // bit 0 = LSB
-    SimTime LastTime() const;                            // npos-safe: kEndOfTime-free, 0 when empty
+    double RealAt(std::size_t i) const;                  // 0 unless Kind() is Real
+    char BitAt(std::size_t i, std::uint32_t bit) const;  // bit 0 = LSB; 'x' outside the width
+    SimTime LastTime() const;                            // 0 when empty
+
+    // True while every stored value holds only 0 1 x z (two bits a bit).
+    bool IsFourState() const;
 
     // O(log n) look-ups.
     std::size_t LowerBound(SimTime t) const; // first change with time >= t, Count() if none
@@ -69,11 +78,18 @@ public:
     {
     public:
         explicit Cursor(const CChangeStore* store = nullptr);
-        void Seek(std::size_t index); // O(log n) at most
-        bool Valid() const;           // index < Count()
+        void Seek(std::size_t index); // O(log n) at most; index >= Count() makes it invalid
+        // Seeks the change in force at t (last change with time <= t); invalid
+        // when t is before the first change.
+        void SeekTime(SimTime t);
+        bool Valid() const; // index < Count()
         std::size_t Index() const;
         SimTime Time() const;
         void Value(std::string& out) const;
+        double Real() const;
+        char Bit(std::uint32_t bit) const;
+        // Next past the last change and Prev before the first one make the
+        // cursor invalid and return false; Seek makes it valid again.
         bool Next();
         bool Prev();
 
@@ -81,10 +97,14 @@ public:
         const CChangeStore* m_store;
         std::size_t m_index = 0;
         SimTime m_time = 0;
+        std::size_t m_block = 0; // block holding m_index
+        std::size_t m_off = 0;   // time-stream offset just past m_index's delta
+        bool m_valid = false;
     };
 
 private:
     struct Impl;
+    static const Impl* EmptyImpl(); // what a moved-from store reads
     Impl* m_impl;
 };
 

@@ -1,0 +1,81 @@
+#include "document/WaveDoc.h"
+#include "document/WaveGroup.h"
+
+#include "display/DisplayAccess.h"
+
+#include <memory>
+
+#include "display/WaveOptionDialog.h"
+#include "document/WaveDoc.h"
+#include "host/Globals.h"
+#include "host/WaveAccessor.h"
+#include "host/WaveController.h"
+#include "platform/gfx/GdiObjects.h"
+
+namespace NWave {
+namespace Display {
+
+CWaveOptionDialog& Options(IWaveAccessor* a)
+{
+    if (a)
+        if (CGlobals* g = a->getGlobals())
+            if (CWaveOptionDialog* o = g->getOptions())
+                return *o;
+    static CWaveOptionDialog* fallback = new CWaveOptionDialog(nullptr, nullptr);
+    return *fallback;
+}
+
+CWaveDoc* Doc(IWaveAccessor* a)
+{
+    return a ? a->getDocument() : nullptr;
+}
+
+CWaveGroup* Group(IWaveAccessor* a)
+{
+    CWaveDoc* d = Doc(a);
+    return d ? d->group() : nullptr;
+}
+
+CWaveWindow* Window(IWaveAccessor* a)
+{
+    return a ? a->getWaveWindow() : nullptr;
+}
+
+CFont* Font(IWaveAccessor* a)
+{
+    if (a)
+        if (CGlobals* g = a->getGlobals())
+            if (CFont* f = g->getFont())
+                return f;
+    static CFont* fallback = [] {
+        auto* f = new CFont;
+        f->CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 32, "Arial");
+        return f;
+    }();
+    return fallback;
+}
+
+int CharWidth(IWaveAccessor* a)
+{
+    if (a)
+        if (CGlobals* g = a->getGlobals())
+            if (g->getCharacterWidth() > 0)
+                return g->getCharacterWidth();
+    return 8;
+}
+
+void SetStatus(IWaveAccessor* a, int pane, const char* text)
+{
+    if (a)
+        if (CWaveController* c = a->getController())
+            c->SetStatusText(pane, text);
+}
+
+void Broadcast(IWaveAccessor* a, long hint)
+{
+    if (CWaveDoc* d = Doc(a))
+        d->updateAllViews(nullptr, hint, nullptr);
+}
+
+} // namespace Display
+} // namespace NWave

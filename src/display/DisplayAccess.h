@@ -1,0 +1,29 @@
+// Small look-ups of the instance's siblings shared by the display classes;
+// each answers something usable when the sibling is not there (tests, early
+// start-up).
+#pragma once
+
+class IWaveAccessor;
+class CWaveOptionDialog;
+class CWaveGroup;
+class CWaveWindow;
+class CWaveDoc;
+class CFont;
+
+namespace NWave {
+namespace Display {
+
+// The options store; a default store when the instance has none yet.
+CWaveOptionDialog& Options(IWaveAccessor* a);
+CWaveGroup* Group(IWaveAccessor* a);
+CWaveDoc* Doc(IWaveAccessor* a);
+CWaveWindow* Window(IWaveAccessor* a);
+// The globals font, or a shared Arial -12 font.
+CFont* Font(IWaveAccessor* a);
+// The width of "X" in the globals font (8 when not measured yet).
+int CharWidth(IWaveAccessor* a);
+void SetStatus(IWaveAccessor* a, int pane, const char* text);
+void Broadcast(IWaveAccessor* a, long hint);
+
+} // namespace Display
+} // namespace NWave

@@ -1,0 +1,100 @@
+// Pure geometry of the waveform area's time axis: time/pixel mapping, canvas
+// layout, zoom ranges, grid snapping, time texts and the ruler's tick steps.
+// Everything here is free of windows so it can be tested directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace NWave {
+
+using WaveTime = std::int32_t;
+inline constexpr WaveTime kTimeEnd = 0x7FFFFFFF;
+inline constexpr int kMaxX = 32767;
+
+// The scale of the canvas: time at its left end and time units per pixel.
+struct STimeScale
+{
+    WaveTime origin = 0;
+    double timePerPixel = 7.8125;
+};
+
+// Canvas x of a time, truncated toward zero, always within +-32767.
+int TimeToX(const STimeScale& s, WaveTime t);
+// Time under a canvas x (rounded to the nearest unit).
+WaveTime XToTime(const STimeScale& s, int x);
+// Width in pixels of a span, at most 32767.
+int DurationToPixels(const STimeScale& s, WaveTime span);
+// Four pixels in time units, at least 1.
+WaveTime PixelTolerance(const STimeScale& s);
+// Nearest multiple of grid (grid < 1 is taken as 1).
+WaveTime SnapToGrid(WaveTime t, WaveTime grid);
+
+// "%g" of the time.
+std::string TimeToText(double t);
+// "%lf" then rounded and limited to 2147483647; false when nothing converts.
+bool TextToTime(const std::string& text, WaveTime& out);
+
+// Result of laying the canvas out around a visible range.
+struct SCanvasLayout
+{
+    WaveTime canvasOrigin = 0;
+    WaveTime canvasEnd = 25000;
+    int canvasWidth = 3200;
+    double timePerPixel = 7.8125;
+    int visibleLeftX = 0;
+    int visibleRightX = 128;
+};
+
+// The canvas covers four times the visible span, the span in its middle when
+// the start of time allows. clientWidth < 1 is taken as 1.
+SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth);
+
+// Clamps a requested visible range: start >= 0, end <= end of time, span >= 7.
+void ClampVisibleRange(WaveTime& start, WaveTime& end);
+
+// Zoom modes (mode numbers as the window's Zoom uses them).
+enum EZoomMode
+{
+    kZoomIn = 0,
+    kZoomOut = 1,
+    kZoomNarrowest = 4,
+    kZoomFit = 5,
+    kZoomPrevious = 6,
+    kZoomSelected = 7
+};
+
+// New range for zoom in (mode 0; narrowest uses n = 7): centred on the time
+// line when it lies inside [s, e], else on the middle, never leaving [s, e].
+void ZoomInRange(WaveTime s, WaveTime e, double factor, bool timeLineInside, WaveTime timeLine,
+                 bool narrowest, WaveTime& outStart, WaveTime& outEnd);
+// New range for zoom out (mode 1) with the limit L (end of time, or twice the
+// end when only simulation data is shown).
+void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTime& outStart,
+                  WaveTime& outEnd);
+// The zoom-out limit: twice the end (saturating) when the group shows only
+// simulation data, else the end of time.
+WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly);
+
+// Range that keeps its span and is centred on t (time line moved off screen).
+void CentreRangeOn(WaveTime t, WaveTime span, WaveTime& outStart, WaveTime& outEnd);
+
+// The ruler's major tick step for the range [start, end] at the given scale
+// and divisor (time units per ruler unit).
+struct STickStep
+{
+    WaveTime step = 1;        // in ruler units
+    int subdivisions = 1;     // minor intervals per major step
+    int spacing = 1;          // pixels between major ticks
+    int multiplierIndex = 0;  // position in the 2, 2.5, 2 cycle after the search
+};
+STickStep ComputeTickStep(const STimeScale& s, WaveTime start, WaveTime end, WaveTime divisor);
+
+// First line time and whether cycle boundaries are drawn at all.
+bool CycleBoundariesVisible(const STimeScale& s, WaveTime cycle);
+WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle);
+
+// Saturating addition at the end of time.
+WaveTime AddSat(WaveTime a, WaveTime b);
+
+} // namespace NWave

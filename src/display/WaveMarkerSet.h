@@ -1,0 +1,45 @@
+// The window's time markers, kept sorted by time, with a current marker.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "nsimui/VisibleObjSet.h"
+
+class CDC;
+class IWaveAccessor;
+class CWaveTimeMarker;
+
+class CWaveMarkerSet : public NSim::CVisibleObjSet
+{
+public:
+    using Time = std::int32_t;
+
+    explicit CWaveMarkerSet(IWaveAccessor* accessor);
+    ~CWaveMarkerSet() override;
+
+    // Before the first marker with a greater time (equal times keep insertion order).
+    void InsertSorted(CWaveTimeMarker* m);
+    // Removes and deletes; false when it is not in the set.
+    bool Remove(CWaveTimeMarker* m);
+    CWaveTimeMarker* GetCurrent() const { return m_current; }
+    void SetCurrent(CWaveTimeMarker* m);
+    // First marker after t, wrapping to the first; becomes current.
+    CWaveTimeMarker* Next(Time t);
+    // Last marker before t, wrapping to the last; becomes current.
+    CWaveTimeMarker* Previous(Time t);
+    CWaveTimeMarker* FindInRange(Time t0, Time t1) const;
+    void DrawAll(CDC* dc);
+    void SetExtentAll(int top, int bottom);
+    void Sort();
+    void DeleteAll();
+
+    std::size_t Size() const { return m_markers.size(); }
+    CWaveTimeMarker* At(std::size_t i) const { return m_markers[i]; }
+    const std::vector<CWaveTimeMarker*>& Markers() const { return m_markers; }
+
+private:
+    IWaveAccessor* m_accessor;
+    std::vector<CWaveTimeMarker*> m_markers;
+    CWaveTimeMarker* m_current = nullptr;
+};

@@ -1,0 +1,116 @@
+#include "document/WaveGroup.h"
+
+#include "display/WaveOptionDialog.h"
+
+#include "display/DisplayAccess.h"
+#include "display/TimeAxis.h"
+#include "display/WaveWindow.h"
+#include "document/WaveGroup.h"
+#include "resources/DisplayResources.h"
+
+CWaveOptionDialog::CWaveOptionDialog(IWaveAccessor* accessor, CWnd* parent)
+    : CDialog(IDD, parent), m_accessor(accessor)
+{
+    NWave::RegisterDisplayResources();
+    OnNotification(IDC_DEFAULTS, BN_CLICKED, &CWaveOptionDialog::OnDefaults);
+    OnNotification(IDC_GRID_SIZE, EN_KILLFOCUS, &CWaveOptionDialog::OnGridKillFocus);
+}
+
+CWaveOptionDialog::~CWaveOptionDialog() = default;
+
+BOOL CWaveOptionDialog::OnInitDialog()
+{
+    return CDialog::OnInitDialog();
+}
+
+void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_WAVE_HEIGHT, waveHeight);
+    DDV_MinMaxInt(pDX, waveHeight, 0, 100);
+    DDX_Text(pDX, IDC_WAVE_SPACING, waveSpacing);
+    DDV_MinMaxInt(pDX, waveSpacing, 1, 100);
+    DDX_Text(pDX, IDC_BUS_SLANT, busSlant);
+    DDV_MinMaxInt(pDX, busSlant, 0, 15);
+    int radix = showRadix ? 1 : 0;
+    DDX_Check(pDX, IDC_SHOW_RADIX, radix);
+    showRadix = radix != 0;
+    DDX_Text(pDX, IDC_WAVE_SLANT, waveSlant);
+    DDV_MinMaxInt(pDX, waveSlant, 0, 100);
+    DDX_Text(pDX, IDC_GRID_SIZE, gridText);
+    int cycles = showCycleBoundaries ? 1 : 0;
+    DDX_Check(pDX, IDC_SHOW_CYCLE_BOUNDARIES, cycles);
+    showCycleBoundaries = cycles != 0;
+    int rows = showSignalBoundaries ? 1 : 0;
+    DDX_Check(pDX, IDC_SHOW_SIGNAL_BOUNDARIES, rows);
+    showSignalBoundaries = rows != 0;
+    DDX_Radio(pDX, IDC_SIGNED, signedDisplay);
+}
+
+void CWaveOptionDialog::OnDefaults()
+{
+    waveHeight = 17;
+    waveSpacing = 25;
+    busSlant = 3;
+    showRadix = false;
+    waveSlant = 0;
+    gridText = NWave::TimeToText(gridSize);
+    showCycleBoundaries = false;
+    showSignalBoundaries = false;
+    signedDisplay = 0;
+    UpdateData(FALSE);
+}
+
+void CWaveOptionDialog::OnGridKillFocus()
+{
+    // The text alone decides; other fields are checked when OK is pressed.
+    const std::string text = GetDlgItemText(IDC_GRID_SIZE);
+    gridText = text;
+    NWave::WaveTime t = 0;
+    if (NWave::TextToTime(text, t) && t >= 1)
+        return;
+    gridText = "10";
+    gridSize = 10;
+    SetDlgItemText(IDC_GRID_SIZE, gridText);
+    MessageBox("Invalid grid value: " + text, AfxGetAppName().c_str(), MB_ICONEXCLAMATION);
+}
+
+void CWaveOptionDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (CWaveGroup* g = NWave::Display::Group(m_accessor))
+        g->resetSlants();
+    NWave::WaveTime t = 0;
+    if (NWave::TextToTime(gridText, t) && t >= 1)
+    {
+        gridSize = t;
+        gridText = NWave::TimeToText(gridSize);
+    }
+    NWave::Display::SetStatus(m_accessor, 3, gridText.c_str());
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        if (w->GetSafeHwnd())
+        {
+            CClientDC dc(w);
+            w->OnPrepareDC(&dc);
+            w->DrawCycleBoundaries(&dc);
+            w->DrawSignalBoundaries(&dc);
+        }
+    EndDialog(IDOK);
+}
+
+INT_PTR CWaveOptionDialog::EditOptions()
+{
+    gridText = NWave::TimeToText(gridSize);
+    const INT_PTR r = DoModal();
+    if (r == IDOK)
+    {
+        if (CWaveGroup* g = NWave::Display::Group(m_accessor))
+        {
+            g->refreshRows();
+            g->SetSignedData(signedDisplay == 0);
+        }
+        NWave::Display::Broadcast(m_accessor, -2);
+    }
+    return r;
+}

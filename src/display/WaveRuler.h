@@ -1,0 +1,98 @@
+// The ruler bar above the waveform area: a time edit box and the time scale,
+// aligned pixel for pixel with the waveform pane; hosts the tabs of the time
+// line and the markers, and the range drag that zooms.
+#pragma once
+
+#include <cstdint>
+
+#include "display/TimeAxis.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/DialogBar.h"
+#include "platform/ui/Controls.h"
+
+class IWaveAccessor;
+class CWaveWindow;
+class CWaveTimeLine;
+
+namespace NWave {
+// The ruler's time box; Enter is handled by the ruler.
+class CTimeEditBox : public CEdit
+{
+};
+}
+
+class CWaveRuler : public CDialogBar
+{
+public:
+    using Time = std::int32_t;
+    enum { IDD = 102, IDC_TIME_EDIT = 1000, IDC_DEFAULT_BUTTON = 149, IDC_STRIP = 157 };
+    enum { IDR_RULER_MENU = 233, ID_RULER_PROPERTIES = 42896, ID_RULER_DELETE_MARKER = 42900 };
+
+    explicit CWaveRuler(IWaveAccessor* accessor = nullptr);
+    ~CWaveRuler() override;
+
+    void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
+    // Builds the bar from its template as a child of parent.
+    BOOL CreateBar(CWnd* parent);
+
+    void SetRulerPosition(int screenLeft, int width);
+    void SetRange(Time start, Time end);
+    void ShowTime(Time t);
+    void Scroll(int dx);
+    void Invalidate(bool all);
+    void SetDivisor(Time d) { m_divisor = d > 0 ? d : 1; }
+    Time GetDivisor() const { return m_divisor; }
+
+    // Ruler x of a canvas x, and the time at a ruler x.
+    int RulerXOfCanvasX(int x) const;
+    Time TimeAtRulerX(int x) const;
+
+    const CRect& GetBand() const { return m_band; }
+    const CRect& GetStrip() const { return m_strip; }
+    int GetBaseline() const { return m_baseline; }
+    int GetPaneOffset() const { return m_paneOffset; }
+    const NWave::STickStep& GetTickStep() const { return m_tick; }
+    Time GetFirstTick() const { return m_firstTick; }
+    int GetFirstTickX() const { return m_firstTickX; }
+    NWave::CTimeEditBox* GetTimeEdit() { return &m_timeEdit; }
+
+    // Draws the scale between ruler x0 and x1 (equal: the whole band).
+    void DrawScale(CDC* dc, int x0, int x1);
+    // Draws everything of the bar into dc (painting and rendering).
+    void PaintBar(CDC* dc);
+    // Enter in the time box.
+    void OnTimeEnter();
+    BOOL OnCommand(UINT id) override;
+
+
+protected:
+    void OnPaint() override;
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnLButtonUp(UINT flags, CPoint p) override;
+    void OnLButtonDblClk(UINT flags, CPoint p) override;
+    void OnRButtonDown(UINT flags, CPoint p) override;
+    void OnMouseMove(UINT flags, CPoint p) override;
+
+private:
+    CWaveWindow* Window() const;
+    void DrawRangeBand(CDC* dc, int x0, int x1);
+    void LayoutTimeEdit();
+
+    IWaveAccessor* m_accessor;
+    CRect m_band;
+    CRect m_strip;
+    int m_paneOffset = 0;
+    int m_baseline = 0;
+    int m_pressX = -1;
+    int m_pressY = -1;
+    int m_lastX = -1;
+    int m_lastY = -1;
+    bool m_rangeDrag = false;
+    NWave::STickStep m_tick;
+    int m_firstTickX = 0;
+    Time m_firstTick = 0;
+    CWaveTimeLine* m_dragged = nullptr;
+    Time m_divisor = 1;
+    NWave::CTimeEditBox m_timeEdit;
+    int m_rulerWidth = 1200;
+};

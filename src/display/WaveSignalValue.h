@@ -1,0 +1,41 @@
+// The values column: each row's value at the current-time line, on the button
+// face with etched separators; scrolls with the names and waveform panes.
+#pragma once
+
+#include "platform/wnd/ScrollView.h"
+
+class IWaveAccessor;
+class CWaveGroup;
+
+class CWaveSignalValue : public CScrollView
+{
+public:
+    CWaveSignalValue();
+    ~CWaveSignalValue() override;
+
+    void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
+    IWaveAccessor* GetAccessor() const { return m_accessor; }
+
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+    // Draws at once into a client DC.
+    void Refresh();
+    // Resizes the column to its widest value.
+    void FitWidth();
+    // Draws rows of the clip box into dc (printing: only selected signals, on white).
+    void DrawValues(CDC* dc, const CRect& clip, bool printing);
+
+protected:
+    void OnLButtonDblClk(UINT flags, CPoint p) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
+
+private:
+    CWaveGroup* Group() const;
+    int Pitch() const;
+
+    IWaveAccessor* m_accessor = nullptr;
+};

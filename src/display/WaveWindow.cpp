@@ -1,0 +1,1208 @@
+// Data library headers first: they use names that Qt defines as macros.
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/SimVars.h"
+#include "nsim/util/Units.h"
+
+#include "display/WaveWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/DisplayAccess.h"
+#include "resources/DisplayResources.h"
+#include "display/WaveMarkerSet.h"
+#include "display/WaveOptionDialog.h"
+#include "display/WaveRuler.h"
+#include "display/WaveSignal.h"
+#include "display/WaveSignalValue.h"
+#include "display/WaveTimeLine.h"
+#include "document/WaveDoc.h"
+#include "document/WaveGroup.h"
+#include "editing/WaveNameView.h"
+#include "editing/WaveTool.h"
+#include "host/Globals.h"
+#include "host/WaveAccessor.h"
+#include "host/WaveController.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/SimVars.h"
+#include "nsim/util/Units.h"
+#include "nsimui/DrawUtil.h"
+#include "nsimui/EditLabel.h"
+#include "nsimui/Sprite.h"
+#include "platform/ui/Menu.h"
+#include "platform/wnd/Misc.h"
+
+using NWave::Display::Options;
+using Time = CWaveWindow::Time;
+
+namespace {
+
+bool g_firstPaint = true;
+
+// 8 x 8 one-pixel checkerboard of the colour on white.
+std::unique_ptr<CBitmap> MakeChecker(COLORREF colour)
+{
+    QImage img(8, 8, QImage::Format_RGB32);
+    const QRgb c = qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            img.setPixel(x, y, ((x + y) & 1) ? qRgb(255, 255, 255) : c);
+    auto b = std::make_unique<CBitmap>();
+    b->FromImage(img);
+    return b;
+}
+
+const char* PromptOf(int kind)
+{
+    switch (kind)
+    {
+    case 1: return "Click to add new state. Right button cycles state.";
+    case 4: return "Click in signal name area to add signals.";
+    case 6: return "Ready";
+    case 8: return "Click or click on edge and drag to add text annotation.";
+    case 9: return "Click and drag on 2 edges to add delay.";
+    case 12: return "Click and drag on 2 edges to measure difference.";
+    case 13: return "Click to add time markers.";
+    default: return nullptr;
+    }
+}
+
+const int kToolCodes[7] = {6, 1, 8, 9, 12, 13, 4};
+
+} // namespace
+
+CWaveWindow::CWaveWindow()
+{
+    NWave::RegisterDisplayResources();
+    m_checkerRed = MakeChecker(0x0000FF);
+    m_checkerBlack = MakeChecker(0x000000);
+    OnCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](UINT id) {
+        // The state commands act on the selected edges or the edge tool; both
+        // arrive with the editing tools. Until then nothing is selected.
+        (void)id;
+    });
+    OnCommandId(ID_EDIT_DELETE, [this] {
+        CWaveGroup* g = GetGroup();
+        if (g && g->GetSelectCount() > 0 && g->deleteSelectedSignals())
+            NWave::Display::Broadcast(m_accessor, -5);
+    });
+    OnCommandId(ID_OPTIONS_EDITOR, [this] {
+        if (CWaveDoc* d = GetDoc())
+            d->editOptions();
+        else
+            Options(m_accessor).EditOptions();
+    });
+    OnCommandId(ID_TIME_UNITS, [this] {
+        if (CWaveDoc* d = GetDoc())
+            d->editTimeOptions();
+    });
+    OnCommandId(ID_OBJ_PROPERTIES, [] {});
+    OnUpdateCommandId(ID_SHOW_VECTORS, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    OnUpdateCommandId(ID_GENERATOR_SELECTED, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    OnUpdateCommandId(ID_SHOW_DELTA, [](CCmdUI* ui) { ui->Enable(FALSE); });
+}
+
+CWaveWindow::~CWaveWindow()
+{
+    delete m_mainTimeLine;
+    delete m_markerSet;
+    for (CWaveTool*& t : m_tools)
+    {
+        delete t;
+        t = nullptr;
+    }
+    NSim::DeleteEditBox();
+}
+
+// ---------------------------------------------------------------------------
+// Siblings
+
+CWaveGroup* CWaveWindow::GetGroup() const { return NWave::Display::Group(m_accessor); }
+CWaveDoc* CWaveWindow::GetDoc() const { return NWave::Display::Doc(m_accessor); }
+CWaveOptionDialog* CWaveWindow::GetOptions() const { return &Options(m_accessor); }
+
+int CWaveWindow::RowPitch() const
+{
+    const int s = Options(m_accessor).waveSpacing;
+    return s > 0 ? s : 27;
+}
+
+CBitmap* CWaveWindow::GetPatternBitmap(int id)
+{
+    return id == IDB_CHECKER_RED ? m_checkerRed.get() : m_checkerBlack.get();
+}
+
+Time CWaveWindow::SnapToGrid(Time t) const
+{
+    return NWave::SnapToGrid(t, Options(m_accessor).gridSize);
+}
+
+void CWaveWindow::GetVisibleArea(CRect& r) const
+{
+    GetClientRect(&r);
+    const CPoint sp = GetScrollPosition();
+    r.OffsetRect(sp.x, sp.y);
+}
+
+void CWaveWindow::SetSelectedObjects(CWaveEdgeContainer* c) { m_selected = c; }
+void CWaveWindow::SetMeasurements(CWavevDelaysContainer* c) { m_measurements = c; }
+void CWaveWindow::SetValueEditor(CWaveEventLabel* e) { m_valueEditor = e; }
+
+CWaveMainTimeLine* CWaveWindow::GetMainTimeLine()
+{
+    if (!m_mainTimeLine)
+    {
+        m_mainTimeLine = new CWaveMainTimeLine(m_accessor);
+        m_mainTimeLine->SetVerticalExtent(0, 2048 * RowPitch());
+    }
+    return m_mainTimeLine;
+}
+
+CWaveMarkerSet* CWaveWindow::GetMarkerSet()
+{
+    if (!m_markerSet)
+        m_markerSet = new CWaveMarkerSet(m_accessor);
+    return m_markerSet;
+}
+
+// ---------------------------------------------------------------------------
+// Time axis
+
+void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* size)
+{
+    CRect client;
+    GetClientRect(&client);
+    const int w = std::max(size ? static_cast<int>(size->cx) : client.Width(), 1);
+    const NWave::SCanvasLayout l = NWave::LayoutCanvas(start, end, w);
+    m_canvasOrigin = l.canvasOrigin;
+    m_canvasEnd = l.canvasEnd;
+    m_canvasWidth = l.canvasWidth;
+    m_timePerPixel = l.timePerPixel;
+    m_visibleLeftX = l.visibleLeftX;
+    m_visibleRightX = l.visibleRightX;
+    if (GetSafeHwnd())
+    {
+        // Keep the scroll range equal to the canvas so the scroll position
+        // can always stand at visibleLeftX.
+        const int pitch = RowPitch();
+        const int pageY = std::max((client.Height() / pitch) * pitch - pitch, pitch);
+        SetScrollSizes(MM_TEXT, CSize(m_canvasWidth, 2048 * pitch),
+                       CSize(std::max(m_canvasWidth / 10, 1), pageY),
+                       CSize(std::max(m_canvasWidth / 40, 1), pitch));
+        if (scroll && m_canvasWidth > w)
+            ScrollToPosition(CPoint(m_visibleLeftX, GetScrollPosition().y));
+    }
+    if (m_mainTimeLine)
+    {
+        m_mainTimeLine->Refit();
+        m_mainTimeLine->SetVerticalExtent(0, 2048 * RowPitch());
+    }
+    if (m_markerSet)
+        m_markerSet->SetExtentAll(0, 2048 * RowPitch());
+}
+
+BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
+{
+    NWave::ClampVisibleRange(start, end);
+    m_previousStart = m_visibleStart;
+    m_previousEnd = m_visibleEnd;
+    m_visibleStart = start;
+    m_visibleEnd = end;
+    if (GetSafeHwnd())
+        SetRedraw(FALSE);
+    LayoutCanvas(start, end, true);
+    if (GetSafeHwnd())
+        SetRedraw(TRUE);
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
+    {
+        r->SetRange(start, end);
+        r->Invalidate(true);
+    }
+    if (CWaveGroup* g = GetGroup())
+        g->SetTimeRange(start, end);
+    if (GetSafeHwnd())
+    {
+        ValidateRect(nullptr);
+        Invalidate(FALSE);
+    }
+    return TRUE;
+}
+
+void CWaveWindow::Relayout()
+{
+    LayoutCanvas(m_visibleStart, m_visibleEnd, true);
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
+    {
+        r->SetRange(m_visibleStart, m_visibleEnd);
+        r->Invalidate(true);
+    }
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+BOOL CWaveWindow::Zoom(int mode, double factor)
+{
+    Time s = m_visibleStart, e = m_visibleEnd;
+    Time ns = s, ne = e;
+    switch (mode)
+    {
+    case NWave::kZoomIn:
+    case NWave::kZoomNarrowest:
+    {
+        const Time tl = GetMainTimeLine()->GetTime();
+        NWave::ZoomInRange(s, e, factor, s <= tl && tl <= e, tl, mode == NWave::kZoomNarrowest, ns, ne);
+        break;
+    }
+    case NWave::kZoomOut:
+    {
+        bool simOnly = false;
+        if (CWaveGroup* g = GetGroup())
+        {
+            bool editable = false;
+            for (int r = 0; r < CWaveGroup::kRowCount && !editable; ++r)
+                for (CWaveSignal* p : g->rowChain(r))
+                    if (p->GetSignal() && !p->GetSignal()->IsSimResultSignal())
+                        editable = true;
+            simOnly = g->GetCurrentDataBase() != nullptr && !editable;
+        }
+        NWave::ZoomOutRange(s, e, factor, NWave::ZoomOutLimit(e, simOnly), ns, ne);
+        break;
+    }
+    case NWave::kZoomFit:
+        if (CWaveGroup* g = GetGroup())
+        {
+            NSim::SimTime ds = 0, de = 0;
+            if (g->GetDataRange(ds, de))
+            {
+                ns = ds;
+                ne = de;
+            }
+        }
+        break;
+    case NWave::kZoomPrevious:
+        ns = m_previousStart;
+        ne = m_previousEnd;
+        break;
+    default:
+        break;
+    }
+    return SetVisibleRange(ns, ne);
+}
+
+void CWaveWindow::ShiftView(int direction)
+{
+    const std::int64_t span = std::llabs(static_cast<std::int64_t>(m_visibleEnd) - m_visibleStart);
+    const Time d = static_cast<Time>(std::trunc(0.4 * span));
+    const Time delta = direction < 0 ? -d : d;
+    SetVisibleRange(NWave::AddSat(m_visibleStart, delta), NWave::AddSat(m_visibleEnd, delta));
+}
+
+void CWaveWindow::DrawTimeLine(CDC* dc)
+{
+    if (dc && m_mainTimeLine)
+        m_mainTimeLine->Draw(dc, false, false);
+}
+
+BOOL CWaveWindow::MoveTimeLine(Time t)
+{
+    t = std::max<Time>(t, 0);
+    CWaveMainTimeLine* line = GetMainTimeLine();
+    if (m_visibleStart <= t && t <= m_visibleEnd && GetSafeHwnd())
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        line->MoveTo(t, &dc);
+        return TRUE;
+    }
+    line->SetTime(t);
+    Time s, e;
+    NWave::CentreRangeOn(t, m_visibleEnd - m_visibleStart, s, e);
+    SetVisibleRange(s, e);
+    if (CWaveGroup* g = GetGroup())
+        g->SetTime(t);
+    return TRUE;
+}
+
+Time CWaveWindow::StepTimeLine(int code)
+{
+    CWaveGroup* g = GetGroup();
+    if (!g)
+        return NWave::kTimeEnd;
+    g->SetTime(GetMainTimeLine()->GetTime());
+    const Time t = g->findEventTime(code);
+    if (t < NWave::kTimeEnd)
+        MoveTimeLine(t);
+    return t;
+}
+
+void CWaveWindow::NextMarker(bool previous)
+{
+    CWaveMarkerSet* set = GetMarkerSet();
+    const Time now = GetMainTimeLine()->GetTime();
+    CWaveTimeMarker* m = previous ? set->Previous(now) : set->Next(now);
+    if (m)
+        MoveTimeLine(m->GetTime());
+}
+
+void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
+{
+    if (CWaveGroup* g = GetGroup())
+        g->deselectAll();
+    if (CWaveNameView* nv = m_accessor ? m_accessor->getNameView() : nullptr)
+        nv->Invalidate(TRUE);
+    if (painter && GetSafeHwnd())
+    {
+        CRect area;
+        GetVisibleArea(area);
+        int top, bottom;
+        painter->GetBand(top, bottom);
+        if (!(top > area.top && bottom < area.bottom))
+        {
+            // All three panes follow the shared vertical position.
+            const int y = std::max(top, 0);
+            ScrollToPosition(CPoint(GetScrollPosition().x, y));
+            if (m_accessor)
+            {
+                if (CWaveNameView* nv = m_accessor->getNameView())
+                    nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, y));
+                if (CWaveSignalValue* vv = m_accessor->getValueView())
+                    vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, y));
+            }
+        }
+    }
+    NWave::Display::Broadcast(m_accessor, -2);
+}
+
+void CWaveWindow::SetTimeUnits(const std::string& units)
+{
+    m_timeUnits = units;
+    m_resolutionSeconds = NSim::unitStringToNum(units);
+    NWave::Display::SetStatus(m_accessor, 5, units.c_str());
+}
+
+void CWaveWindow::FollowData()
+{
+    CWaveGroup* g = GetGroup();
+    NSim::SimTime ds = 0, de = 0;
+    if (!g || !g->GetDataRange(ds, de))
+        return;
+    if (m_visibleEnd > de)
+        SetVisibleRange(m_visibleStart, m_visibleEnd);
+    else
+        SetVisibleRange(static_cast<Time>(static_cast<std::int64_t>(m_visibleStart) - m_visibleEnd + de), de);
+}
+
+void CWaveWindow::ExtendToData()
+{
+    CWaveGroup* g = GetGroup();
+    NSim::SimTime ds = 0, de = 0;
+    if (!g || !g->GetDataRange(ds, de))
+        return;
+    SetVisibleRange(std::min(m_visibleStart, ds), std::max(m_visibleEnd, de));
+}
+
+bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool force)
+{
+    const int dx = m_visibleLeftX - x;
+    CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr;
+    if (dx == 0)
+    {
+        if (force && ruler)
+        {
+            ruler->SetRange(m_visibleStart, m_visibleEnd);
+            ruler->Invalidate(false);
+        }
+        return false;
+    }
+    CRect client;
+    GetClientRect(&client);
+    m_visibleLeftX = x;
+    m_visibleRightX = x + client.Width();
+    m_visibleStart = XToTime(m_visibleLeftX);
+    m_visibleEnd = XToTime(m_visibleRightX);
+    if (CWaveGroup* g = GetGroup())
+        g->SetTimeRange(m_visibleStart, m_visibleEnd);
+    const bool atEnd = (m_visibleEnd >= m_canvasEnd && m_canvasEnd < NWave::kTimeEnd) ||
+                       (m_visibleStart <= m_canvasOrigin && m_canvasOrigin > 0);
+    if (atEnd)
+    {
+        if (scrollCode == SB_THUMBTRACK || scrollCode == SB_THUMBPOSITION)
+        {
+            if (ruler)
+            {
+                ruler->SetRange(m_visibleStart, m_visibleEnd);
+                ruler->Invalidate(true);
+            }
+        }
+        else
+        {
+            Relayout();
+            if (dc)
+                PaintAll(dc);
+        }
+        return true;
+    }
+    if (ruler)
+        ruler->Scroll(dx);
+    if (dx > 0)
+    {
+        CRect strip(0, 0, std::min(dx, client.Width()), client.Height());
+        InvalidateRect(&strip, TRUE);
+    }
+    else
+    {
+        CRect strip(std::max(client.Width() + dx, 0), 0, client.Width(), client.Height());
+        InvalidateRect(&strip, TRUE);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Window life
+
+int CWaveWindow::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CScrollView::OnCreate(cs) == -1)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    SetScrollSizes(MM_TEXT, CSize(m_canvasWidth, 2048 * 27),
+                   CSize(m_canvasWidth / 10, std::max((client.Height() / 27) * 27 - 27, 27)),
+                   CSize(m_canvasWidth / 40, 27));
+    return 0;
+}
+
+void CWaveWindow::CreateTools()
+{
+    for (int i = 0; i < 7; ++i)
+        if (!m_tools[i])
+            m_tools[i] = new CWaveIdleTool(m_accessor, kToolCodes[i]);
+    m_currentTool = m_previousTool = m_tools[0];
+}
+
+void CWaveWindow::InstallTool(CWaveTool* tool)
+{
+    if (!tool)
+        return;
+    for (int i = 0; i < 7; ++i)
+        if (kToolCodes[i] == tool->GetToolCode())
+        {
+            if (m_currentTool == m_tools[i])
+                m_currentTool = tool;
+            if (m_previousTool == m_tools[i])
+                m_previousTool = tool;
+            delete m_tools[i];
+            m_tools[i] = tool;
+            return;
+        }
+    delete tool;
+}
+
+CWaveTool* CWaveWindow::GetTool(int kind) const
+{
+    for (int i = 0; i < 7; ++i)
+        if (kToolCodes[i] == kind)
+            return m_tools[i];
+    return nullptr;
+}
+
+bool CWaveWindow::IsToolBusy() const
+{
+    return m_currentTool && m_currentTool->IsBusy();
+}
+
+void CWaveWindow::OnInitialUpdate()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    CreateTools();
+    NWave::Display::SetStatus(m_accessor, 0, "Ready");
+    GetMarkerSet()->SetExtentAll(0, 2048 * RowPitch());
+    GetMainTimeLine()->SetVerticalExtent(0, 2048 * RowPitch());
+    NSim::initEditBox(NWave::Display::Font(m_accessor));
+    {
+        CClientDC dc(this);
+        m_background = 0xFFFFFF;
+        CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
+        const int cw = dc.GetTextExtent("X").cx;
+        dc.SelectObject(old);
+        if (m_accessor && m_accessor->getGlobals())
+        {
+            m_accessor->getGlobals()->setCharacterWidth(cw);
+            if (!m_accessor->getGlobals()->getTimeLineSprite())
+                m_accessor->getGlobals()->setSprites(NSim::CSprite::MakeTimeLineTab(),
+                                                     NSim::CSprite::MakeMarkerTab());
+        }
+    }
+    SetTimeUnits("ns");
+    CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr;
+    if (ruler && !ruler->GetSafeHwnd() && m_accessor->getHolderView())
+        ruler->CreateBar(reinterpret_cast<CWnd*>(m_accessor->getHolderView()));
+    NSim::CEditLabel::InitDefaults();
+    if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
+        if (v->GetSafeHwnd())
+            v->Refresh();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(Options(m_accessor).gridSize));
+    NWave::Display::SetStatus(m_accessor, 3, buf);
+    long cycle = 0;
+    NSim::g_simVars.Get(0, cycle);
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(cycle));
+    NWave::Display::SetStatus(m_accessor, 4, buf);
+    NWave::Display::SetStatus(m_accessor, 2, "0");
+    NWave::Display::SetStatus(m_accessor, 1, "0");
+    GetMainTimeLine()->SetTime(0);
+    if (ruler)
+    {
+        CRect wr;
+        GetWindowRect(&wr);
+        ruler->SetRulerPosition(wr.left, 1200);
+        ruler->SetRange(m_visibleStart, m_visibleEnd);
+        ruler->Invalidate(false);
+    }
+}
+
+void CWaveWindow::OnSize(UINT type, int cx, int cy)
+{
+    CScrollView::OnSize(type, cx, cy);
+    if (cx <= 0)
+        return;
+    m_visibleRightX = m_visibleLeftX + cx;
+    m_visibleStart = XToTime(m_visibleLeftX);
+    m_visibleEnd = std::max(XToTime(m_visibleRightX), NWave::AddSat(m_visibleStart, 1));
+    LayoutCanvas(m_visibleStart, m_visibleEnd, true);
+    if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr)
+    {
+        CRect wr;
+        GetWindowRect(&wr);
+        ruler->SetRulerPosition(wr.left, 1200);
+        ruler->SetRange(m_visibleStart, m_visibleEnd);
+        ruler->Invalidate(false);
+    }
+    if (NSim::CEditLabel::IsEditActive())
+        NSim::CEditLabel::FinishEdit(0, 0);
+    if (CWaveGroup* g = GetGroup())
+        g->SetTimeRange(m_visibleStart, m_visibleEnd);
+    Invalidate(FALSE);
+}
+
+void CWaveWindow::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    CScrollView::OnHScroll(code, pos, bar);
+    const int x = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? static_cast<int>(pos)
+                                                                       : GetScrollPosition().x;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    SyncToScrollPosition(&dc, static_cast<int>(code), x, false);
+}
+
+void CWaveWindow::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    CScrollView::OnVScroll(code, pos, bar);
+    Invalidate(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void CWaveWindow::OnPaint()
+{
+    CScrollView::OnPaint();
+    g_firstPaint = false;
+}
+
+void CWaveWindow::OnDraw(CDC* dc)
+{
+    if (!dc)
+        return;
+    if (!dc->IsPrinting())
+    {
+        if (SyncToScrollPosition(dc, -1, GetScrollPosition().x, g_firstPaint))
+            return;
+    }
+    CRect clip;
+    dc->GetClipBox(&clip);
+    PaintClip(dc, clip, dc->IsPrinting() != 0);
+}
+
+void CWaveWindow::PaintAll(CDC* dc)
+{
+    CRect area;
+    GetVisibleArea(area);
+    PaintClip(dc, area, dc->IsPrinting() != 0);
+}
+
+void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
+{
+    CDC* target = dc;
+    std::unique_ptr<CMemDC> mem;
+    CRect dev = clip;
+    if (!printing)
+    {
+        dc->LPtoDP(&dev);
+        if (dev.Width() > 0 && dev.Height() > 0)
+        {
+            mem = std::make_unique<CMemDC>(dc, dev.Width(), dev.Height());
+            OnPrepareDC(mem.get());
+            mem->OffsetViewportOrg(-dev.left, -dev.top);
+            mem->SetBrushOrg((8 - dev.left % 8) % 8, (8 - dev.top % 8) % 8);
+            mem->IntersectClipRect(&clip);
+            target = mem.get();
+        }
+    }
+    CBrush white(0xFFFFFF);
+    target->FillRect(&clip, &white);
+    target->SetBkMode(TRANSPARENT);
+    CFont* oldFont = target->SelectObject(NWave::Display::Font(m_accessor));
+    Time t0, t1;
+    if (printing)
+    {
+        t0 = m_visibleStart;
+        t1 = m_visibleEnd;
+    }
+    else
+    {
+        t0 = XToTime(clip.left) - 1;
+        t1 = NWave::AddSat(XToTime(clip.right), 1);
+    }
+    if (CWaveGroup* g = GetGroup())
+    {
+        g->refreshRows();
+        DrawSignals(target, t0, t1, g->rowAtY(clip.top), g->rowAtY(clip.bottom));
+    }
+    else
+        DrawSignals(target, t0, t1, 0, -2);
+    DrawAnnotations(target);
+    const CWaveOptionDialog& o = Options(m_accessor);
+    if (o.showCycleBoundaries)
+        DrawCycleBoundaries(target);
+    if (o.showSignalBoundaries)
+        DrawSignalBoundaries(target);
+    target->SelectObject(oldFont);
+    if (mem)
+    {
+        mem->SetMapMode(MM_TEXT);
+        mem->SetViewportOrg(0, 0);
+        mem->SetWindowOrg(0, 0);
+        const CPoint vp = dc->GetViewportOrg();
+        dc->SetViewportOrg(0, 0);
+        dc->BitBlt(dev.left, dev.top, dev.Width(), dev.Height(), mem.get(), 0, 0, SRCCOPY);
+        dc->SetViewportOrg(vp);
+    }
+}
+
+void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastRow)
+{
+    CPen pen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->SetTextAlign(TA_LEFT | TA_TOP);
+    dc->SetROP2(R2_COPYPEN);
+    const bool printing = dc->IsPrinting() != 0;
+    if (CWaveGroup* g = GetGroup())
+    {
+        if (firstRow == -1)
+            g->beginClientRows(true);
+        else
+            g->beginRows(firstRow, lastRow);
+        while (CWaveSignal* p = g->nextPainter())
+        {
+            if (printing && !p->IsSelected())
+                continue;
+            CWaveSignal::ResetJoin();
+            p->Draw(this, dc, t0, t1, 0);
+        }
+        g->SetTime(GetMainTimeLine()->GetTime());
+    }
+    dc->SelectObject(oldPen);
+    if (!printing)
+        GetMainTimeLine()->Draw(dc, false, false);
+    if (m_markerSet)
+        m_markerSet->DrawAll(dc);
+}
+
+void CWaveWindow::DrawCycleBoundaries(CDC* dc)
+{
+    if (!dc || !Options(m_accessor).showCycleBoundaries)
+        return;
+    long c = 0;
+    NSim::g_simVars.Get(0, c);
+    const Time cycle = static_cast<Time>(std::clamp<long>(c, 0, NWave::kTimeEnd));
+    if (!NWave::CycleBoundariesVisible(GetScale(), cycle))
+        return;
+    CRect area;
+    GetVisibleArea(area);
+    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
+    lb.Clear();
+    for (std::int64_t t = NWave::FirstCycleLine(m_visibleStart, cycle); t < m_visibleEnd; t += cycle)
+    {
+        const int x = TimeToX(static_cast<Time>(t)) + 1;
+        lb.AddLine(x, area.top, x, area.bottom);
+    }
+    lb.DrawColor(dc, 0xFFFF80, 6);
+}
+
+void CWaveWindow::DrawSignalBoundaries(CDC* dc)
+{
+    CWaveGroup* g = GetGroup();
+    if (!dc || !g || !Options(m_accessor).showSignalBoundaries)
+        return;
+    CRect area;
+    GetVisibleArea(area);
+    g->rowBoundaryLines(area.left, area.right, *NSim::g_pQvLineBuf);
+    NSim::g_pQvLineBuf->DrawColor(dc, 0xFFFF80, 0);
+}
+
+void CWaveWindow::DrawAnnotations(CDC* dc)
+{
+    CWaveGroup* g = GetGroup();
+    if (!dc || !g)
+        return;
+    // Boxes keep their time; x follows the scale.
+    CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
+    for (const auto& a : g->annotations().items())
+    {
+        const int x = TimeToX(a->time);
+        CRect box(x, static_cast<int>(a->top), x + static_cast<int>(a->width),
+                  static_cast<int>(a->top + a->height));
+        if (box.Width() <= 0 || box.Height() <= 0)
+        {
+            const CSize s = dc->GetTextExtent(a->text.empty() ? std::string(" ") : a->text);
+            box.right = box.left + s.cx + 4;
+            box.bottom = box.top + s.cy + 2;
+        }
+        if (a->anchorTime != 0 && a->signal)
+        {
+            int top, bottom;
+            a->signal->GetWaveExtent(top, bottom);
+            dc->MoveTo(box.left, box.bottom - 1);
+            dc->LineTo(TimeToX(a->anchorTime), (top + bottom) / 2);
+        }
+        dc->FillSolidRect(&box, 0x80FFFF);
+        dc->FrameRect(&box, &frame);
+        CRect text = box;
+        text.DeflateRect(2, 1);
+        dc->DrawText(a->text, &text, DT_LEFT | DT_TOP | DT_NOPREFIX);
+    }
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(old);
+}
+
+void CWaveWindow::DrawLineBuffer(CDC* dc)
+{
+    m_lineBuffer.Draw(dc);
+}
+
+void CWaveWindow::DrawLineBuffer(CDC* dc, COLORREF colour)
+{
+    m_lineBuffer.DrawColor(dc, colour, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Invalidation
+
+void CWaveWindow::InvalidateRow(int row, Time t0, Time t1)
+{
+    CWaveGroup* g = GetGroup();
+    if (!g || row < 0 || row >= CWaveGroup::kRowCount || !GetSafeHwnd())
+        return;
+    CWaveSignal* p = g->rowHead(row);
+    if (!p)
+        return;
+    if (t0 == t1)
+    {
+        t0 = m_visibleStart;
+        t1 = m_visibleEnd;
+    }
+    int top, bottom;
+    p->GetBand(top, bottom);
+    CRect r(TimeToX(t0), top, TimeToX(t1), bottom + 1);
+    CRect area;
+    GetVisibleArea(area);
+    CRect x;
+    if (!x.IntersectRect(&r, &area))
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    dc.LPtoDP(&x);
+    x.InflateRect(6, 0);
+    InvalidateRect(&x, TRUE);
+}
+
+void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
+{
+    CWaveGroup* g = GetGroup();
+    if (!g || !GetSafeHwnd())
+        return;
+    if (t0 == t1)
+    {
+        t0 = m_visibleStart;
+        t1 = m_visibleEnd;
+    }
+    if (kind == -10)
+        g->EvaluateExpressions();
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    g->beginClientRows(true);
+    while (CWaveSignal* p = g->nextPainter())
+    {
+        if (kind == -10 && !(p->GetSignal() && p->GetSignal()->IsDerived()))
+            continue;
+        int top, bottom;
+        p->GetBand(top, bottom);
+        CRect r(TimeToX(t0) - 2, top - 1, TimeToX(t1) + 2, bottom + 1);
+        dc.LPtoDP(&r);
+        InvalidateRect(&r, TRUE);
+    }
+    if (kind == -10 && m_accessor && m_accessor->getValueView())
+        m_accessor->getValueView()->Invalidate(TRUE);
+}
+
+void CWaveWindow::InvalidateObject(CWaveVisibleObj*)
+{
+    // Objects of the waveform area arrive with the editing layer; until then
+    // there is nothing to invalidate for them.
+    if (GetSafeHwnd())
+        Invalidate(TRUE);
+}
+
+void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
+{
+    CWaveGroup* g = GetGroup();
+    if (g)
+        g->refreshRows();
+    if (!GetSafeHwnd())
+        return;
+    switch (hint)
+    {
+    case -12:
+        break;
+    case -10:
+        InvalidateRows(-10, m_visibleStart, m_visibleStart);
+        break;
+    case -8:
+        if (g)
+        {
+            CClientDC dc(this);
+            OnPrepareDC(&dc);
+            DrawAnnotations(&dc);
+        }
+        break;
+    case -6:
+    case -5:
+    case -3:
+    case -2:
+        Invalidate(TRUE);
+        break;
+    default:
+        InvalidateRow(static_cast<int>(hint), m_visibleStart, m_visibleStart);
+        break;
+    }
+}
+
+void CWaveWindow::MeasureText(const std::string& text, CRect& rect)
+{
+    int cx = 0, cy = 0;
+    if (GetSafeHwnd())
+    {
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
+        const CSize s = dc.GetTextExtent(text);
+        dc.SelectObject(old);
+        cx = s.cx;
+        cy = s.cy;
+    }
+    const int cw = NWave::Display::CharWidth(m_accessor);
+    if (cx == 0)
+        cx = cw * static_cast<int>(text.size());
+    if (cy == 0)
+        cy = cw;
+    rect = CRect(0, 0, cx, cy);
+}
+
+void CWaveWindow::DrawDragLine(int x, bool keep)
+{
+    if (!GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (!keep)
+        m_dragLineShown = false;
+    if (m_dragLineShown)
+        NSim::drawDragRect(&dc, m_dragLine, 1);
+    CRect area;
+    GetVisibleArea(area);
+    m_dragLine = CRect(x, area.top, x + 1, area.bottom);
+    NSim::drawDragRect(&dc, m_dragLine, 1);
+    m_dragLineShown = true;
+}
+
+// ---------------------------------------------------------------------------
+// Tools and selection
+
+void CWaveWindow::SetTool(int kind)
+{
+    if (!m_currentTool)
+        CreateTools();
+    m_previousTool = m_currentTool;
+    if (m_currentTool->GetToolCode() == kind)
+        return;
+    m_currentTool->Deactivate();
+    if (CWaveTool* t = GetTool(kind))
+    {
+        m_currentTool = t;
+        if (const char* prompt = PromptOf(kind))
+            NWave::Display::SetStatus(m_accessor, 0, prompt);
+        if (kind == ToolSelect)
+            SetCursor(LoadStandardCursor(IDC_ARROW));
+    }
+    m_currentTool->Activate();
+}
+
+void CWaveWindow::ClearSelection(CDC*)
+{
+    // The edge marks and delay selections come with the editing layer.
+}
+
+// ---------------------------------------------------------------------------
+// Markers
+
+CWaveTimeMarker* CWaveWindow::AddMarker(Time t, bool draw)
+{
+    auto* m = new CWaveTimeMarker(m_accessor, t);
+    if (GetSafeHwnd())
+    {
+        CRect area;
+        GetVisibleArea(area);
+        m->SetVerticalExtent(area.top, area.bottom);
+    }
+    else
+        m->SetVerticalExtent(0, 2048 * RowPitch());
+    GetMarkerSet()->InsertSorted(m);
+    GetMarkerSet()->SetCurrent(m);
+    if (draw && GetSafeHwnd())
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        m->Draw(&dc, false, true);
+    }
+    return m;
+}
+
+void CWaveWindow::RemoveMarker(CWaveTimeMarker* marker)
+{
+    if (!marker || !m_markerSet)
+        return;
+    if (GetSafeHwnd())
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        marker->Draw(&dc, true, false);
+    }
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
+        r->Invalidate(false);
+    m_markerSet->Remove(marker);
+}
+
+CWaveTimeLine* CWaveWindow::FindTimeLineOrMarker(Time t, bool markersOnly)
+{
+    const Time tol = PixelTolerance();
+    if (!markersOnly)
+    {
+        CWaveMainTimeLine* l = GetMainTimeLine();
+        if (std::llabs(static_cast<std::int64_t>(l->GetTime()) - t) <= tol)
+            return l;
+    }
+    if (m_markerSet)
+        return m_markerSet->FindInRange(NWave::AddSat(t, -tol), NWave::AddSat(t, tol));
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Input
+
+CPoint CWaveWindow::ClampToClient(CPoint p) const
+{
+    CRect c;
+    GetClientRect(&c);
+    p.x = std::clamp<int>(p.x, c.left, std::max(c.right - 1, c.left));
+    p.y = std::clamp<int>(p.y, c.top, std::max(c.bottom - 1, c.top));
+    return p;
+}
+
+void CWaveWindow::ScrollPanes(int code)
+{
+    // The three panes share one vertical position.
+    OnVScroll(static_cast<UINT>(code), 0, nullptr);
+    const CPoint sp = GetScrollPosition();
+    if (m_accessor)
+    {
+        if (CWaveNameView* nv = m_accessor->getNameView())
+            if (nv->GetSafeHwnd())
+            {
+                nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, sp.y));
+                nv->Invalidate(FALSE);
+            }
+        if (CWaveSignalValue* vv = m_accessor->getValueView())
+            if (vv->GetSafeHwnd())
+            {
+                vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, sp.y));
+                vv->Invalidate(FALSE);
+            }
+    }
+}
+
+void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (NSim::CEditLabel::IsEditActive())
+    {
+        CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    CWaveGroup* g = GetGroup();
+    auto firstRow = [g] { return g ? g->firstRowHead() : nullptr; };
+    auto lastRow = [g] { return g ? g->lastRowHead() : nullptr; };
+    if (alt)
+    {
+        switch (nChar)
+        {
+        case VK_LEFT: StepTimeLine(StepStart); return;
+        case VK_RIGHT: StepTimeLine(StepEnd); return;
+        case VK_UP: ScrollRowIntoView(firstRow()); return;
+        case VK_DOWN: ScrollRowIntoView(lastRow()); return;
+        default: break;
+        }
+    }
+    switch (nChar)
+    {
+    case VK_TAB: NextMarker(shift); break;
+    case VK_PRIOR:
+        if (ctrl) ShiftView(-1); else ScrollPanes(SB_PAGEUP);
+        break;
+    case VK_NEXT:
+        if (ctrl) ShiftView(1); else ScrollPanes(SB_PAGEDOWN);
+        break;
+    case VK_HOME:
+        StepTimeLine(StepStart);
+        if (ctrl) ScrollRowIntoView(firstRow());
+        break;
+    case VK_END:
+        StepTimeLine(StepEnd);
+        if (ctrl) ScrollRowIntoView(lastRow());
+        break;
+    case VK_LEFT:
+        if (ctrl) ShiftView(-1); else StepTimeLine(StepPrevious);
+        break;
+    case VK_RIGHT:
+        if (ctrl) ShiftView(1); else StepTimeLine(StepNext);
+        break;
+    case VK_UP: ScrollPanes(ctrl ? SB_PAGEUP : SB_LINEUP); break;
+    case VK_DOWN: ScrollPanes(ctrl ? SB_PAGEDOWN : SB_LINEDOWN); break;
+    default: CScrollView::OnKeyDown(nChar, nRepCnt, nFlags); break;
+    }
+}
+
+void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
+{
+    SetCapture();
+    if (!(flags & MK_SHIFT))
+        if (CWaveGroup* g = GetGroup())
+        {
+            g->deselectAll();
+            if (m_accessor && m_accessor->getNameView())
+                m_accessor->getNameView()->Invalidate(FALSE);
+        }
+    if (NSim::CEditLabel::IsEditActive())
+    {
+        NSim::CEditLabel::FinishEdit(0, 0);
+        SetTool(ToolSelect);
+        return;
+    }
+    if (!m_currentTool)
+        CreateTools();
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint lp = p + GetScrollPosition();
+    const Time t = XToTime(lp.x);
+    SetTool(m_currentTool->GetToolCode());
+    CWaveTool* before = m_currentTool;
+    before->OnLButtonDown(flags, &lp, t, &dc);
+    if (m_currentTool != before)
+        m_currentTool->OnLButtonDown(flags, &lp, t, &dc);
+}
+
+void CWaveWindow::OnLButtonUp(UINT flags, CPoint p)
+{
+    ReleaseCapture();
+    if (!m_currentTool)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint lp = ClampToClient(p) + GetScrollPosition();
+    m_currentTool->OnLButtonUp(flags, &lp, XToTime(lp.x), &dc);
+    if (m_previousTool)
+        SetTool(m_previousTool->GetToolCode());
+}
+
+void CWaveWindow::OnMouseMove(UINT flags, CPoint p)
+{
+    if (NSim::CEditLabel::IsEditActive())
+    {
+        SetCursor(LoadStandardCursor(IDC_IBEAM));
+        return;
+    }
+    if (!m_currentTool)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CPoint lp = ClampToClient(p) + GetScrollPosition();
+    m_currentTool->OnMouseMove(flags, &lp, XToTime(lp.x), &dc);
+}
+
+BOOL CWaveWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (NSim::CEditLabel::IsEditActive())
+        SetCursor(LoadStandardCursor(IDC_IBEAM));
+    else if (m_currentTool)
+        m_currentTool->OnSetCursor(wnd, hitTest, message);
+    return TRUE;
+}
+
+void CWaveWindow::OnLButtonDblClk(UINT flags, CPoint p)
+{
+    OnLButtonUp(flags, p);
+    SetTool(ToolSelect);
+}
+
+void CWaveWindow::OnRButtonDown(UINT, CPoint p)
+{
+    if (IsToolBusy())
+        return;
+    if (CWaveGroup* g = GetGroup())
+        g->deselectAll();
+    CMenu menu;
+    const UINT id = (m_currentTool && m_currentTool->GetToolCode() == ToolAddEdge) ? IDR_STATE_MENU
+                                                                                   : IDR_WAVE_POPUP;
+    if (!menu.LoadMenu(id))
+        return;
+    if (CMenu* popup = menu.GetSubMenu(0))
+    {
+        CPoint sp = p;
+        ClientToScreen(&sp);
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON, sp.x, sp.y, this);
+    }
+}
+
+BOOL CWaveWindow::OnMouseWheel(UINT, short delta, CPoint)
+{
+    Zoom(delta >= 0 ? NWave::kZoomIn : NWave::kZoomOut, 2.0);
+    return FALSE;
+}

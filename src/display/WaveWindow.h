@@ -1,0 +1,215 @@
+// The waveform area of an editor instance: owns the time axis (visible range,
+// time/pixel mapping), paints the rows through their painters, the time line
+// and the markers, routes mouse input to the current tool, zooms and scrolls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "display/TimeAxis.h"
+#include "nsimui/QvLineBuffer.h"
+#include "platform/gfx/DC.h"
+#include "platform/wnd/ScrollView.h"
+
+class IWaveAccessor;
+class CWaveGroup;
+class CWaveDoc;
+class CWaveSignal;
+class CWaveTool;
+class CWaveMainTimeLine;
+class CWaveTimeLine;
+class CWaveTimeMarker;
+class CWaveMarkerSet;
+class CWaveEdgeContainer;
+class CWavevDelaysContainer;
+class CWaveEventLabel;
+class CWaveVisibleObj;
+class CWaveOptionDialog;
+
+class CWaveWindow : public CScrollView
+{
+public:
+    using Time = std::int32_t;
+
+    // Navigation codes of StepTimeLine.
+    enum { StepNext = 0, StepPrevious = 1, StepStart = 5, StepEnd = 6 };
+    // Tool codes.
+    enum { ToolAddEdge = 1, ToolAddSignal = 4, ToolSelect = 6, ToolAnnotate = 8, ToolDelay = 9,
+           ToolMeasure = 12, ToolMarker = 13 };
+    // Menus and commands the window handles.
+    enum {
+        IDR_STATE_MENU = 180,
+        IDR_WAVE_POPUP = 188,
+        ID_STATE_LOW = 42823,
+        ID_STATE_HIGH = 42824,
+        ID_STATE_Z = 42825,
+        ID_STATE_VALID = 42826,
+        ID_STATE_INVALID = 42827,
+        ID_OBJ_PROPERTIES = 42869,
+        ID_EDIT_DELETE = 42802,
+        ID_SHOW_VECTORS = 42848,
+        ID_GENERATOR_SELECTED = 42852,
+        ID_SHOW_DELTA = 42912,
+        ID_FILE_PRINT = 57607,
+        ID_FILE_PRINT_PREVIEW = 57609,
+        ID_OPTIONS_EDITOR = 42780,
+        ID_TIME_UNITS = 42816
+    };
+    // Pattern bitmaps used for hatched regions.
+    enum { IDB_CHECKER_RED = 149, IDB_CHECKER_BLACK = 150 };
+
+    CWaveWindow();
+    ~CWaveWindow() override;
+
+    void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
+    IWaveAccessor* GetAccessor() const { return m_accessor; }
+
+    // --- time axis ----------------------------------------------------------
+    NWave::STimeScale GetScale() const { return {m_canvasOrigin, m_timePerPixel}; }
+    int TimeToX(Time t) const { return NWave::TimeToX(GetScale(), t); }
+    Time XToTime(int x) const { return NWave::XToTime(GetScale(), x); }
+    int DurationToPixels(Time d) const { return NWave::DurationToPixels(GetScale(), d); }
+    Time PixelTolerance() const { return NWave::PixelTolerance(GetScale()); }
+    Time SnapToGrid(Time t) const;
+    static std::string TimeToText(Time t) { return NWave::TimeToText(t); }
+    static bool TextToTime(const std::string& text, Time& out) { return NWave::TextToTime(text, out); }
+
+    double GetTimePerPixel() const { return m_timePerPixel; }
+    Time GetCanvasOrigin() const { return m_canvasOrigin; }
+    Time GetCanvasEnd() const { return m_canvasEnd; }
+    int GetCanvasWidth() const { return m_canvasWidth; }
+    int GetVisibleLeftX() const { return m_visibleLeftX; }
+    int GetVisibleRightX() const { return m_visibleRightX; }
+    void GetVisibleRange(Time& start, Time& end) const { start = m_visibleStart; end = m_visibleEnd; }
+    Time GetVisibleStart() const { return m_visibleStart; }
+    Time GetVisibleEnd() const { return m_visibleEnd; }
+    void GetPreviousRange(Time& start, Time& end) const { start = m_previousStart; end = m_previousEnd; }
+    const std::string& GetTimeUnits() const { return m_timeUnits; }
+    double GetResolutionSeconds() const { return m_resolutionSeconds; }
+    // The client area in logical coordinates (what is visible of the canvas).
+    void GetVisibleArea(CRect& r) const;
+    // Row pitch: the wave spacing option, 27 without options.
+    int RowPitch() const;
+
+    void LayoutCanvas(Time start, Time end, bool scroll, const CSize* size = nullptr);
+    BOOL SetVisibleRange(Time start, Time end);
+    void Relayout();
+    BOOL Zoom(int mode, double factor);
+    void ShiftView(int direction);
+    BOOL MoveTimeLine(Time t);
+    Time StepTimeLine(int code);
+    void NextMarker(bool previous);
+    void ScrollRowIntoView(CWaveSignal* painter);
+    void SetTimeUnits(const std::string& units);
+    void FollowData();
+    void ExtendToData();
+    // Returns true when it handled the paint itself (canvas re-laid out).
+    bool SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool force);
+
+    // --- owned objects ----------------------------------------------------
+    CWaveMainTimeLine* GetMainTimeLine();
+    CWaveMarkerSet* GetMarkerSet();
+    CWaveEdgeContainer* GetSelectedObjects() const { return m_selected; }
+    void SetSelectedObjects(CWaveEdgeContainer* c);
+    CWavevDelaysContainer* GetMeasurements() const { return m_measurements; }
+    void SetMeasurements(CWavevDelaysContainer* c);
+    CWaveEventLabel* GetValueEditor() const { return m_valueEditor; }
+    void SetValueEditor(CWaveEventLabel* e);
+    NSim::CQvLineBuffer* GetLineBuffer() { return &m_lineBuffer; }
+    CWaveGroup* GetGroup() const;
+    CWaveDoc* GetDoc() const;
+    CWaveOptionDialog* GetOptions() const;
+    CBitmap* GetPatternBitmap(int id);
+    COLORREF GetBackgroundColour() const { return m_background; }
+
+    // --- drawing and invalidation -------------------------------------------
+    void DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastRow);
+    void DrawCycleBoundaries(CDC* dc);
+    void DrawSignalBoundaries(CDC* dc);
+    void InvalidateRow(int row, Time t0, Time t1);
+    void InvalidateRows(int kind, Time t0, Time t1);
+    void InvalidateObject(CWaveVisibleObj* object);
+    void MeasureText(const std::string& text, CRect& rect);
+    void DrawDragLine(int x, bool keep);
+    // Inverting draw of the main time line (drawing again removes it).
+    void DrawTimeLine(CDC* dc);
+    void DrawLineBuffer(CDC* dc);
+    // The group's text annotations at their times.
+    void DrawAnnotations(CDC* dc);
+    void DrawLineBuffer(CDC* dc, COLORREF colour);
+    // Paints the whole client area into dc (used for rendering and printing).
+    void PaintAll(CDC* dc);
+
+    // --- tools --------------------------------------------------------------
+    void SetTool(int kind);
+    CWaveTool* GetCurrentTool() const { return m_currentTool; }
+    CWaveTool* GetPreviousTool() const { return m_previousTool; }
+    CWaveTool* GetTool(int kind) const;
+    // Installs the tool object of its code (takes ownership; replaces the old).
+    void InstallTool(CWaveTool* tool);
+    bool IsToolBusy() const;
+    void ClearSelection(CDC* dc = nullptr);
+
+    // --- markers ------------------------------------------------------------
+    CWaveTimeMarker* AddMarker(Time t, bool draw);
+    void RemoveMarker(CWaveTimeMarker* marker);
+    CWaveTimeLine* FindTimeLineOrMarker(Time t, bool markersOnly);
+
+    // --- handlers -----------------------------------------------------------
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnLButtonDown(UINT flags, CPoint p) override;
+    void OnLButtonUp(UINT flags, CPoint p) override;
+    void OnLButtonDblClk(UINT flags, CPoint p) override;
+    void OnRButtonDown(UINT flags, CPoint p) override;
+    void OnMouseMove(UINT flags, CPoint p) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnPaint() override;
+
+private:
+    void CreateTools();
+    void ScrollPanes(int code);
+    CPoint ClampToClient(CPoint p) const;
+    void PaintClip(CDC* dc, const CRect& clip, bool printing);
+
+    IWaveAccessor* m_accessor = nullptr;
+    CWaveMainTimeLine* m_mainTimeLine = nullptr;
+    CWaveMarkerSet* m_markerSet = nullptr;
+    CWaveEdgeContainer* m_selected = nullptr;
+    COLORREF m_editBrushColour = 0x80FFFF;
+    int m_canvasWidth = 3200;
+    int m_visibleLeftX = 0;
+    int m_visibleRightX = 128;
+    double m_timePerPixel = 7.8125;
+    Time m_previousStart = 0;
+    Time m_previousEnd = 0;
+    Time m_visibleStart = 0;
+    Time m_visibleEnd = 1000;
+    Time m_canvasOrigin = 0;
+    Time m_canvasEnd = 25000;
+    COLORREF m_background = 0xFFFFFF;
+    NSim::CQvLineBuffer m_lineBuffer{8000};
+    double m_resolutionSeconds = 1e-9;
+    std::string m_timeUnits = "ns";
+    CWaveEventLabel* m_valueEditor = nullptr;
+    CWavevDelaysContainer* m_measurements = nullptr;
+    CWaveTool* m_currentTool = nullptr;
+    CWaveTool* m_previousTool = nullptr;
+    CWaveTool* m_tools[7] = {};
+    std::unique_ptr<CBitmap> m_checkerRed;
+    std::unique_ptr<CBitmap> m_checkerBlack;
+    bool m_initialised = false;
+    bool m_handledPaint = false;
+    bool m_dragLineShown = false;
+    CRect m_dragLine;
+};

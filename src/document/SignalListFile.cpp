@@ -1,0 +1,430 @@
+// The signal list file (.sig) and the editor's records appended to a TOC
+// file. docs/formats.md describes both.
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/WaveSignal.h"
+#include "display/WaveWindow.h"
+#include "document/SignalFactory.h"
+#include "document/WaveDoc.h"
+#include "document/WaveGroup.h"
+#include "host/WaveAccessor.h"
+#include "nsim/core/SignalSet.h"
+#include "nsim/util/StringUtil.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/wnd/Cursor.h"
+#include "resources/Strings.h"
+
+namespace {
+
+const char* typeText(const NSim::CSignal* s)
+{
+    switch (s->GetSignalType()) {
+    case NSim::CSignal::eTypeEnumerated:
+        return "ENUMERATED";
+    case NSim::CSignal::eTypeExpression:
+        return "EXPRESSION";
+    case NSim::CSignal::eTypeSignalSet:
+        return "SIGNALSET";
+    default:
+        return "LOGIC";
+    }
+}
+
+std::string joined(const std::vector<std::string>& names, const char* sep)
+{
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i)
+            out += sep;
+        out += names[i];
+    }
+    return out;
+}
+
+// The field without its first and last character (quotes or parentheses).
+std::string inner(const std::string& field)
+{
+    return field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string();
+}
+
+std::string withoutQuotes(std::string s)
+{
+    std::erase(s, '"');
+    return s;
+}
+
+bool iequals(const std::string& a, const char* b)
+{
+    std::size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+void writeMarkers(std::FILE* f, CWaveWindow* window)
+{
+    for (const NWave::SMarkerRecord& m : NWave::windowMarkers(window)) {
+        const char* kind = m.kind == 0 ? "NULL" : m.kind == 2 ? "LABEL" : "TIME";
+        std::fprintf(f, ".timeMarker  %ld ", static_cast<long>(m.time));
+        std::fprintf(f, "%s ", kind);
+        std::fprintf(f, "%s", m.label.empty() ? "NULL" : m.label.c_str());
+        std::fprintf(f, "\n");
+    }
+}
+
+// Reads one whole line; false at the end of the file.
+bool readLine(std::FILE* f, std::string& line)
+{
+    line.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n')
+            return true;
+        if (c != '\r')
+            line += static_cast<char>(c);
+    }
+    return !line.empty();
+}
+
+}  // namespace
+
+int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow)
+{
+    // Written beside the target and renamed over it, so a failed write keeps
+    // the previous list.
+    const std::string temp = path + ".part~";
+    std::FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) {
+        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        return 0;
+    }
+    CWaveGroup* g = m_group;
+    int count = 0;
+    g->beginRows(firstRow, lastRow);
+    while (g->nextPainter())
+        ++count;
+
+    std::fprintf(f, "#\n");
+    std::fprintf(f, "#  Written by Pellivar Wave\n");
+    std::fprintf(f, "#\n");
+    std::fprintf(f, "#  Signal List Information File used to save signal group data.\n");
+    std::fprintf(f, "#\n");
+    std::fprintf(f, ".numSignalGroups  %d\n", count);
+
+    g->beginRows(firstRow, lastRow);
+    while (CWaveSignal* p = g->nextPainter()) {
+        NSim::CSignal* s = p->GetSignal();
+        if (s->IsSignalSet()) {
+            auto* set = static_cast<NSim::SdsSignalSet*>(s);
+            std::vector<std::string> names;
+            if (set->GetMemberCount() > 0)
+                for (NSim::CSignal* m : set->GetMembers())
+                    names.push_back(m->GetName());
+            else
+                names = set->GetMemberNames();
+            std::fprintf(f, ".signalSet (%s)", joined(names, ",").c_str());
+        } else if (s->GetSignalList() != s->GetName()) {
+            std::fprintf(f, ".signalGroup (%s)", joined(NWave::splitNames(s->GetSignalList()), ",").c_str());
+        } else {
+            std::fprintf(f, ".signalName");
+        }
+        std::fprintf(f, " \"%s\"\n", s->GetName().c_str());
+        std::fprintf(f, ".signalRow  %ld\n", static_cast<long>(p->GetRow()));
+        std::fprintf(f, ".signalMode  %s\n", s->IsReadOnly() ? "READ" : "WRITE");
+        std::fprintf(f, ".signalType  %s\n", typeText(s));
+        std::fprintf(f, ".signalDir  %s\n", NSim::sdsDirectionToString(s->GetDirection()));
+        std::fprintf(f, ".signalRadix  %s\n", NSim::sdsRadixToString(s->GetRadix()));
+        std::fprintf(f, ".signalMnemonic  %s\n", s->GetMnemonicState() ? "TRUE" : "FALSE");
+        if (s->GetSignalType() == NSim::CSignal::eTypeExpression) {
+            std::fprintf(f, ".signalExpression \"%s\"\n", s->GetExpression().c_str());
+            long a = 0, b = 0;
+            s->GetExprTransform(a, b);
+            if (a != 0 || b != 0)
+                std::fprintf(f, ".expressionTransform %ld %ld\n", a, b);
+        }
+        if (s->IsOverlay())
+            std::fprintf(f, ".signalOverlay\n");
+        std::fprintf(f, ".signalEnd\n");
+    }
+    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    g->GetMnemonicSet()->WriteMnemonics(f);
+
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        std::filesystem::rename(temp, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        return 0;
+    }
+    return 1;
+}
+
+int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, std::string* error,
+                             bool countOnly, const std::vector<std::string>* dataNames)
+{
+    std::string localError;
+    std::string& err = error ? *error : localError;
+    err.clear();
+    CWaitCursor wait;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        err = std::string(NWave::Str::kUnableToReadList) + path;
+        return 0;
+    }
+    struct SCloser
+    {
+        std::FILE* f;
+        ~SCloser() { std::fclose(f); }
+    } closer{f};
+
+    CWaveGroup* g = m_group;
+    int flags = 0;
+    bool firstRowPending = true;
+    long rowOffset = 0;
+    long fileRow = 0;
+    int radix = 0, mnemonic = 0, direction = 0;
+    std::string expression;
+    long transformA = 0, transformB = 0;
+    bool encodings = true;
+    std::vector<std::string> firstColumn, secondColumn, signalList;
+    std::string name, listText;
+    std::string failures;
+
+    auto makeSignal = [&]() {
+        const long row = fileRow + rowOffset;
+        CWaveSignal* p = nullptr;
+        bool skipped = false;
+        if (flags & CWaveGroup::KindSignalSet) {
+            p = g->createSignalSet(name, listText, -1);
+        } else if (dataNames && !dataNames->empty()) {
+            for (const std::string& d : *dataNames)
+                if ((p = g->createSignalInRow(listText, static_cast<int>(row), flags, d)))
+                    break;
+            if (!p)
+                p = g->createSignalInRow(listText, static_cast<int>(row), flags | CWaveGroup::KindEditable, "-d");
+        } else {
+            NSim::CSignal* existing = g->FindSignal(name, true);
+            if ((flags & CWaveGroup::KindEditable) && existing && !existing->IsSignalSet()) {
+                skipped = true;
+                if (rowOffset > 0)
+                    --rowOffset;
+            } else {
+                p = g->createSignalInRow(listText, static_cast<int>(row), flags, "-d");
+            }
+        }
+        if (p) {
+            NSim::CSignal* s = p->GetSignal();
+            if (s->GetName() != name)
+                p->SetName(name);
+            s->SetRadix(radix);
+            s->SetMnemonicState(mnemonic);
+            s->SetDirection(direction);
+            if (s->GetSignalType() == NSim::CSignal::eTypeExpression) {
+                s->CreateExpression(expression);
+                s->SetExprTransform(transformA, transformB);
+            }
+        } else if (!skipped) {
+            failures += name + "\n";
+        }
+        flags = 0;
+        expression.clear();
+        transformA = transformB = 0;
+    };
+
+    std::string line;
+    while (readLine(f, line)) {
+        int pos = 0;
+        std::string key;
+        auto next = [&](std::string& field) { return NSim::sdsGetToken(line, field, pos) != 0; };
+        if (!next(key) || key[0] == '#')
+            continue;
+        do {
+            std::string field;
+            if (iequals(key, ".numSignalGroups")) {
+                next(field);
+                if (count)
+                    *count = std::atoi(field.c_str());
+                if (countOnly)
+                    return 1;
+            } else if (iequals(key, ".signalName")) {
+                next(field);
+                name = inner(field);
+                listText = name;
+            } else if (iequals(key, ".signalGroup") || iequals(key, ".signalSet")) {
+                if (iequals(key, ".signalSet"))
+                    flags |= CWaveGroup::KindSignalSet;
+                next(field);
+                std::vector<std::string> members;
+                for (const std::string& m : NWave::splitNames(inner(field)))
+                    members.push_back(withoutQuotes(m));
+                listText = joined(members, " ");
+                std::string nameField;
+                next(nameField);
+                name = inner(nameField);
+            } else if (iequals(key, ".signalRow")) {
+                next(field);
+                fileRow = std::atol(field.c_str());
+                if (firstRowPending) {
+                    rowOffset = startRow - fileRow;
+                    firstRowPending = false;
+                }
+            } else if (iequals(key, ".signalMode")) {
+                next(field);
+                if (field == "READ")
+                    flags &= ~CWaveGroup::KindEditable;
+                else if (field == "WRITE")
+                    flags |= CWaveGroup::KindEditable;
+                else {
+                    err = std::string(NWave::Str::kUnknownMode) + name + "): " + field;
+                    return 0;
+                }
+            } else if (iequals(key, ".signalType")) {
+                next(field);
+                if (field == "ENUMERATED")
+                    flags |= CWaveGroup::KindEnumerated;
+                else if (field == "EXPRESSION")
+                    flags |= CWaveGroup::KindExpression | CWaveGroup::KindEditable;
+                else if (field == "SIGNALSET")
+                    flags |= CWaveGroup::KindSignalSet;
+                else if (field != "LOGIC") {
+                    err = std::string(NWave::Str::kUnknownType) + name + "): " + field;
+                    return 0;
+                }
+            } else if (iequals(key, ".signalDir")) {
+                next(field);
+                if (!NSim::sdsStringToDirection(field, direction)) {
+                    err = std::string(NWave::Str::kBadDirection) + name + "): " + field;
+                    return 0;
+                }
+            } else if (iequals(key, ".signalRadix")) {
+                next(field);
+                if (!NSim::sdsStringToRadix(field, radix)) {
+                    err = std::string(NWave::Str::kBadRadix) + name + "): " + field;
+                    return 0;
+                }
+            } else if (iequals(key, ".signalMnemonic")) {
+                next(field);
+                if (iequals(field, "TRUE"))
+                    mnemonic = 1;
+                else if (iequals(field, "FALSE"))
+                    mnemonic = 0;
+                else {
+                    err = std::string(NWave::Str::kUnknownMnemonic) + name + "): " + field;
+                    return 0;
+                }
+            } else if (iequals(key, ".signalExpression")) {
+                next(field);
+                transformA = transformB = 0;
+                expression = inner(field);
+            } else if (iequals(key, ".signalTransform") || iequals(key, ".expressionTransform")) {
+                // The writer's keyword is read too, so a transform written comes back.
+                if (next(field))
+                    transformA = std::atol(field.c_str());
+                if (next(field))
+                    transformB = std::atol(field.c_str());
+            } else if (iequals(key, ".signalOverlay")) {
+                flags |= CWaveGroup::KindOverlay;
+            } else if (iequals(key, ".signalEnd")) {
+                makeSignal();
+            } else if (iequals(key, ".timeMarker")) {
+                std::string t, kind, label;
+                next(t);
+                next(kind);
+                next(label);
+                if (label == "NULL")
+                    label.clear();
+                g->AddMarker(static_cast<CWaveGroup::Time>(std::atol(t.c_str())), kind, label);
+            } else if (iequals(key, ".mnemonicTable")) {
+                firstColumn.clear();
+                secondColumn.clear();
+                signalList.clear();
+            } else if (iequals(key, ".signalList")) {
+                next(field);
+                signalList = NWave::splitNames(withoutQuotes(inner(field)));
+            } else if (iequals(key, ".Encodings")) {
+                encodings = true;
+            } else if (iequals(key, ".mnemonicEnd")) {
+                g->AddMnemonicTable(firstColumn, secondColumn, signalList, std::string(), 0);
+                encodings = false;
+            } else if (encodings) {
+                next(field);
+                firstColumn.push_back(key);
+                secondColumn.push_back(field);
+            }
+        } while (next(key));
+    }
+    if (std::ferror(f)) {
+        err = std::string(NWave::Str::kReadingError) + path;
+        return 0;
+    }
+    g->SetTimeRange(0, 0);
+    g->EvaluateExpressions();
+    g->BuildSignalSets();
+    g->refreshRows();
+    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
+        w->Invalidate();
+    if (!failures.empty())
+        err = std::string(NWave::Str::kCannotAdd) + "\n" + failures;
+    return err.empty() ? 1 : 0;
+}
+
+void CWaveDoc::writeTocRecords(std::FILE* f)
+{
+    if (!f)
+        return;
+    CWaveGroup* g = m_group;
+    for (const auto& a : g->annotations().items()) {
+        const std::string text = NSim::convertHardToSoftNewLine(a->text);
+        if (a->signal) {
+            NSim::CSignal* s = a->signal->GetSignal();
+            if (!g->painterOfSignal(s) || s->IsSimResultSignal())
+                continue;
+            std::fprintf(f, ".textEdgeAnnotation (%ld, \"%s\") (%ld, %ld) (%ld, %ld)\n",
+                         static_cast<long>(a->anchorTime), s->GetName().c_str(),
+                         static_cast<long>(a->time - a->anchorTime),
+                         a->top - a->signal->GetLabelTop(), a->width, a->height);
+        } else {
+            std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->top,
+                         a->width, a->height);
+        }
+        std::fprintf(f, "\"%s\"\n", text.c_str());
+        std::fprintf(f, ".textEnd\n");
+    }
+    if (g->delays().size() > 0) {
+        std::fprintf(f, "\n");
+        for (const auto& d : g->delays().items()) {
+            if (!d->second || !d->first || d->second->GetSignal()->IsReadOnly())
+                continue;
+            const std::string n1 = d->first->GetSignal()->GetName();
+            const std::string n2 = d->second->GetSignal()->GetName();
+            if (!d->comment.empty())
+                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld \"%s\"\n", static_cast<long>(d->startTime),
+                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number, d->comment.c_str());
+            else
+                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime), n1.c_str(),
+                             static_cast<long>(d->endTime), n2.c_str(), d->number);
+        }
+    }
+    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    g->GetMnemonicSet()->WriteMnemonics(f);
+}
+
+void CWaveDoc::openSignalList()
+{
+    // The Open Signal List File dialog comes with the property dialogs.
+}
+
+void CWaveDoc::saveSignalList()
+{
+    // The Save Signal List File dialog comes with the property dialogs.
+}

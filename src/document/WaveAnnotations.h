@@ -1,0 +1,68 @@
+// The group's persistent annotation objects as the document stores them:
+// text annotations and delay arrows. They hold what the TOC records carry;
+// drawing and editing them belongs to the waveform window's objects.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWaveSignal;
+
+struct SWaveAnnotation
+{
+    std::string text;
+    std::int32_t time = 0;        // left edge of the box
+    long top = 0;                 // y of the box
+    long width = 0;
+    long height = 0;
+    std::int32_t anchorTime = 0;  // 0 = free annotation
+    CWaveSignal* signal = nullptr;  // attached row, or null
+};
+
+class CWaveLabelsContainer
+{
+public:
+    using Items = std::vector<std::unique_ptr<SWaveAnnotation>>;
+
+    SWaveAnnotation* add(std::unique_ptr<SWaveAnnotation> a);
+    void deleteAll() { m_items.clear(); }
+    // Removes every annotation attached to the painter; returns how many.
+    int removeAttachedTo(const CWaveSignal* painter);
+    // Drops annotations whose text is empty.
+    void deleteEmpty();
+    const Items& items() const { return m_items; }
+    std::size_t size() const { return m_items.size(); }
+
+private:
+    Items m_items;
+};
+
+struct SWaveDelay
+{
+    std::int32_t startTime = 0;
+    CWaveSignal* first = nullptr;
+    std::int32_t endTime = 0;
+    CWaveSignal* second = nullptr;
+    long number = 0;
+    std::string comment;
+    int displayMode = 0;  // 2 when it shows its comment
+};
+
+class CWavevDelaysContainer
+{
+public:
+    using Items = std::vector<std::unique_ptr<SWaveDelay>>;
+
+    SWaveDelay* add(std::unique_ptr<SWaveDelay> d);
+    void deleteAll() { m_items.clear(); }
+    int removeAttachedTo(const CWaveSignal* painter);
+    // Extra row height the arrows that start or end on this painter need.
+    int extraHeightFor(const CWaveSignal* painter) const;
+    const Items& items() const { return m_items; }
+    std::size_t size() const { return m_items.size(); }
+
+private:
+    Items m_items;
+};

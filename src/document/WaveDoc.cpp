@@ -1,0 +1,439 @@
+#include "document/WaveDoc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "display/WaveOptionDialog.h"
+#include "display/WaveMarkerSet.h"
+#include "display/WaveRuler.h"
+#include "display/WaveSignal.h"
+#include "display/WaveWindow.h"
+#include "document/WaveGroup.h"
+#include "host/FileFilters.h"
+#include "host/Globals.h"
+#include "host/SharedColours.h"
+#include "host/WaveAccessor.h"
+#include "host/WaveView.h"
+#include "nhdl/NameUtil.h"
+#include "nhdl/PathUtil.h"
+#include "nsim/core/HandleMap.h"
+#include "nsim/core/Replay.h"
+#include "nsim/core/SdsApi.h"
+#include "nsim/core/SimVars.h"
+#include "nsim/core/TocFile.h"
+#include "nsim/gen/StimGenSet.h"
+#include "nsim/store/SdsFile.h"
+#include "nsim/util/FileUtil.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/wnd/Cursor.h"
+#include "platform/wnd/Document.h"
+#include "resources/Strings.h"
+
+namespace {
+
+bool iequals(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The file name part: after the last backslash, else after the last slash;
+// a separator at position 0 does not count.
+std::string withoutDirectory(const std::string& text)
+{
+    std::size_t p = text.rfind('\\');
+    if (p == std::string::npos || p == 0)
+        p = text.rfind('/');
+    if (p == std::string::npos || p == 0)
+        return text;
+    return text.substr(p + 1);
+}
+
+}  // namespace
+
+CWaveDoc::CWaveDoc(IWaveAccessor* accessor) : m_group(new CWaveGroup(accessor)), m_accessor(accessor)
+{
+    int handle = NSim::g_groupMap.Set(static_cast<NSim::CSdsGroup*>(m_group));
+    m_group->setHandle(handle);
+    m_group->SetHandle(handle);
+    setTitle(NWave::Str::kNew);
+}
+
+CWaveDoc::~CWaveDoc()
+{
+    if (m_hostDocument)
+        m_hostDocument = nullptr;
+    NSim::g_groupMap.Remove(m_group->handle());
+    delete m_group;
+    NSim::closeUnconnectedData();
+}
+
+void CWaveDoc::setHostDocument(CDocument* doc) { m_hostDocument = doc; }
+
+int CWaveDoc::newDocument()
+{
+    setTitle(NWave::Str::kNew);
+    if (m_hostDocument)
+        m_hostDocument->SetModifiedFlag(FALSE);
+    return 1;
+}
+
+// --- opening ------------------------------------------------------------------
+
+int CWaveDoc::open(const std::string& path)
+{
+    if (iequals(NSim::getFileExtension(path), "TOC"))
+        return openToc(path);
+
+    std::vector<std::string> files = NHdl::listExistingNumeratedFileNames(path, 0);
+    if (files.empty()) {
+        // Nothing to connect is a failure, not an empty success.
+        AfxMessageBox(std::string(NWave::Str::kUnableToOpen) + path, MB_ICONSTOP);
+        return 0;
+    }
+    int result = connectDataFiles(files);
+    loadCompanionList(path);
+    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
+        w->ExtendToData();
+    updateAllViews(nullptr, HintRedrawAll);
+    return result;
+}
+
+int CWaveDoc::openOrCreate(const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    if (!NHdl::fileExists(path) && !writeToc(path))
+        return 0;
+    return open(path);
+}
+
+int CWaveDoc::openToc(const std::string& path)
+{
+    if (!m_group || path.empty())
+        return 0;
+    if (!NHdl::fileExists(path, 3)) {
+        AfxMessageBox(std::string(NWave::Str::kUnableToOpen) + path, MB_ICONSTOP);
+        return 0;
+    }
+    if (m_group->handle())
+        NSim::replayStop(m_group->handle());
+    closeData();
+    int result = readToc(path);
+    if (m_hostDocument) {
+        m_hostDocument->SetPathName(path, FALSE);
+        m_hostDocument->SetModifiedFlag(FALSE);
+    }
+    return result;
+}
+
+int CWaveDoc::readToc(const std::string& path)
+{
+    CWaitCursor wait;
+    NSim::CTocFile toc(path);
+    if (!toc.OpenData(path, "r")) {
+        AfxMessageBox(std::string(NWave::Str::kUnableToOpen) + path, MB_ICONSTOP);
+        return 0;
+    }
+    IWaveUndoRecorder& undo = m_group->undo();
+    bool was = undo.setEnabled(false);
+    undo.clear();
+    if (!toc.ReadFile(m_group, 0)) {
+        std::string error = toc.GetError();
+        toc.Close();
+        closeData();
+        updateAllViews(nullptr, HintTocLoaded);
+        AfxMessageBox(error, MB_ICONSTOP);
+        undo.setEnabled(was);
+        return 0;
+    }
+    toc.Close();
+    undo.setEnabled(was);
+    if (NSim::CStimGenSet* gens = m_group->GetGeneratorSet())
+        gens->setDefaultGeneratorExpandMode();
+    m_group->resetSlants();
+    updateAllViews(nullptr, HintTocLoaded);
+    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr) {
+        w->Zoom(5, 2.0);
+        w->SetTimeUnits(m_group->GetResolution());
+    }
+    return 1;
+}
+
+void CWaveDoc::closeData()
+{
+    if (!m_group)
+        return;
+    IWaveUndoRecorder& undo = m_group->undo();
+    bool was = undo.setEnabled(false);
+    m_group->clearAll();
+    // Markers belong to the data shown: a document read next must not inherit them.
+    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
+        if (CWaveMarkerSet* markers = w->GetMarkerSet())
+            markers->DeleteAll();
+    for (int guard = 0; m_group->GetCurrentDataBase() && guard < 4096; ++guard)
+        if (!m_group->DisconnectData(m_group->GetCurrentDataBase()))
+            break;
+    NSim::closeUnconnectedData();
+    updateAllViews(nullptr, HintRedrawAll);
+    undo.setEnabled(was);
+    undo.clear();
+}
+
+// --- saving ------------------------------------------------------------------------
+
+int CWaveDoc::saveDocument(const std::string&)
+{
+    save();
+    if (!m_hostDocument)
+        return 1;
+    return m_hostDocument->IsModified() ? 0 : 1;
+}
+
+void CWaveDoc::save()
+{
+    std::string path = getPathName();
+    if (path.empty() || path.find(NWave::Str::kNew, 1) != std::string::npos) {
+        saveAs();
+        return;
+    }
+    if (writeToc(path) && m_hostDocument)
+        m_hostDocument->SetModifiedFlag(FALSE);
+}
+
+void CWaveDoc::saveAs()
+{
+    CWnd* parent = nullptr;
+    if (m_accessor && m_accessor->getView())
+        parent = m_accessor->getView()->getParent();
+    CFileDialog dlg(FALSE, "toc", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "TOC Files (*.toc)|*.toc||",
+                    parent);
+    if (dlg.DoModal() != IDOK)
+        return;
+    std::string path = dlg.GetPathName();
+    if (!iequals(dlg.GetFileExt(), "toc")) {
+        AfxMessageBox(NWave::Str::kOnlyToc);
+        return;
+    }
+    if (writeToc(path) && m_hostDocument) {
+        m_hostDocument->SetPathName(path, FALSE);
+        m_hostDocument->SetModifiedFlag(FALSE);
+    }
+}
+
+int CWaveDoc::writeToc(const std::string& path)
+{
+    m_group->beginRows(-1, -1);
+    while (CWaveSignal* p = m_group->nextPainter()) {
+        if (p->GetSignal()->IsSimResultSignal()) {
+            if (AfxMessageBox(NWave::Str::kSimResultsNotSaved, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                return 0;
+            break;
+        }
+    }
+
+    // The library writes beside the target and renames over it on commit, so
+    // a failure anywhere leaves the previous file as it was.
+    NSim::CTocFile toc(path);
+    if (!toc.OpenData(path, "w")) {
+        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        return 0;
+    }
+    if (!toc.WriteFile(m_group)) {
+        toc.Abandon();
+        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        return 0;
+    }
+    writeTocRecords(toc.GetFilePtr());
+    if (!toc.Commit()) {
+        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        return 0;
+    }
+    return 1;
+}
+
+// --- result files -------------------------------------------------------------------
+
+int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
+{
+    if (!m_group || path.empty())
+        return 0;
+    CWaitCursor wait;
+    std::string error;
+    NSim::CSdsFile* db = m_group->ConnectData(path, fileType, &error);
+    if (!db) {
+        // The library names the file and the line; say so instead of
+        // pretending the file was connected.
+        AfxMessageBox(error.empty() ? std::string(NWave::Str::kUnableToOpen) + path : error, MB_ICONSTOP);
+        return 0;
+    }
+    if (!db->GetWarnings().empty()) {
+        std::string text;
+        for (const std::string& w : db->GetWarnings())
+            text += w + "\n";
+        AfxMessageBox(text, MB_ICONINFORMATION);
+    }
+    int dataHandle = NSim::g_dataMap.Set(db);
+    if (colour)
+        NSim::setSignalNameColor(dataHandle, NWave::sharedColours().readOnlyNameColour);
+    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    if (w)
+        w->SetTimeUnits(m_group->GetResolution());
+    NSim::g_simVars.Set(1, m_group->GetResolution());
+    NSim::g_simVars.Set(2, m_group->GetResolution());
+    if (w) {
+        CWaveGroup::Time start = 0, end = 0;
+        w->GetVisibleRange(start, end);
+        m_group->SetTimeRange(start, end);
+    }
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
+        r->SetDivisor(static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
+    if (m_hostDocument)
+        m_hostDocument->SetTitle(getPathName());
+    updateAllViews(nullptr, HintRedrawAll);
+    return 1;
+}
+
+int CWaveDoc::connectDataFiles(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> sorted = paths;
+    std::sort(sorted.begin(), sorted.end());
+    int all = 1;
+    for (const std::string& p : sorted)
+        if (connectDataFile(p, 0, 0) != 1)
+            all = 0;
+    return all;
+}
+
+void CWaveDoc::closeDataFile()
+{
+    if (!m_group)
+        return;
+    if (NSim::CSdsFile* db = m_group->GetCurrentDataBase())
+        db->ClearSignalNameColor();
+    m_group->DisconnectData(nullptr);
+    NSim::closeUnconnectedData();
+    if (m_hostDocument)
+        m_hostDocument->SetTitle(getPathName());
+    updateAllViews(nullptr, HintRedrawAll);
+}
+
+void CWaveDoc::openDataFile()
+{
+    NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
+    CWaveOptionDialog* o = g ? g->getOptions() : nullptr;
+    std::string ext = o ? o->lastExtension : "wav";
+    CWnd* parent = nullptr;
+    if (m_accessor && m_accessor->getView())
+        parent = m_accessor->getView()->getParent();
+    CFileDialog dlg(TRUE, ext.c_str(), "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    NWave::openResultFileFilter().c_str(), parent);
+    if (o)
+        dlg.m_ofn.nFilterIndex = static_cast<DWORD>(o->lastFilterIndex);
+    if (dlg.DoModal() != IDOK)
+        return;
+    std::string chosen = dlg.GetFileExt();
+    int fileType = iequals(chosen.substr(0, 3), "vec") ? 2 : 0;
+    connectDataFile(dlg.GetPathName(), fileType, 1);
+    if (o) {
+        o->lastExtension = chosen;
+        o->lastFilterIndex = static_cast<int>(dlg.m_ofn.nFilterIndex);
+    }
+}
+
+std::string CWaveDoc::companionListName(const std::string& path)
+{
+    return NSim::buildFileName(path, "sig");
+}
+
+void CWaveDoc::loadCompanionList(const std::string& dataPath)
+{
+    std::string name = companionListName(dataPath);
+    if (!NHdl::fileExists(name, 3))
+        return;
+    std::vector<std::string> dataNames;
+    for (int h : NSim::g_dataMap.Handles())
+        if (auto* db = NSim::g_dataMap.Get<NSim::CSdsFile>(h))
+            dataNames.push_back(db->GetFileName());
+    int count = 0;
+    std::string error;
+    readSignalList(name, 0, &count, &error, false, &dataNames);
+}
+
+void CWaveDoc::writeCompanionList()
+{
+    // A document without a path has no place for its list yet.
+    std::string path = getPathName();
+    if (path.empty() || path.find(NWave::Str::kNew, 1) != std::string::npos)
+        return;
+    writeSignalList(companionListName(path), 0, -1);
+}
+
+// --- host document --------------------------------------------------------------------
+
+std::string CWaveDoc::getPathName() const
+{
+    return m_hostDocument ? m_hostDocument->GetPathName() : std::string();
+}
+
+void CWaveDoc::setTitle(const std::string& text)
+{
+    std::string dataName;
+    if (m_group)
+        if (NSim::CSdsFile* db = m_group->GetCurrentDataBase())
+            dataName = withoutDirectory(db->GetFileName());
+    std::string title;
+    if (text.empty() || text.find(NWave::Str::kNew, 1) != std::string::npos)
+        title = NWave::Str::kNew;
+    else
+        title = withoutDirectory(text);
+    if (!dataName.empty()) {
+        title = title == NWave::Str::kNew ? std::string() : title + " : ";
+        title += "[SIM] - " + dataName;
+    }
+    m_title = title;
+}
+
+void CWaveDoc::setModified(bool flag)
+{
+    if (m_hostDocument)
+        m_hostDocument->SetModifiedFlag(flag ? TRUE : FALSE);
+}
+
+void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
+{
+    if (m_hostDocument)
+        m_hostDocument->UpdateAllViews(sender, hint, object);
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void CWaveDoc::editOptions()
+{
+    NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
+    if (CWaveOptionDialog* o = g ? g->getOptions() : nullptr)
+        o->EditOptions();
+}
+
+void CWaveDoc::editTimeOptions()
+{
+    // The time options dialog comes with the property dialogs.
+}
+
+void CWaveDoc::onAddSignal()
+{
+    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr) {
+        w->ClearSelection(nullptr);
+        w->SetTool(CWaveWindow::ToolAddSignal);
+    }
+}
+
+// These land in parts of the editor that are not built yet.
+void CWaveDoc::onAddExpression() {}
+void CWaveDoc::onBrowseSignal() {}
+void CWaveDoc::onToolsTraceback() {}
+void CWaveDoc::onGenerator(int) {}

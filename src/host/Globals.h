@@ -1,0 +1,48 @@
+// Per-instance settings that belong to no window: the options object, the
+// text font, the character width, the ruler tab sprites and a few names.
+#pragma once
+
+#include <string>
+
+#include "host/DialogWrapper.h"
+
+class CFont;
+class CWaveOptionDialog;
+class IWaveAccessor;
+namespace NSim {
+class CSprite;
+}
+
+namespace NWave {
+
+class CGlobals
+{
+public:
+    explicit CGlobals(IWaveAccessor* accessor);
+    ~CGlobals();
+    CGlobals(const CGlobals&) = delete;
+    CGlobals& operator=(const CGlobals&) = delete;
+
+    // The options object: the Options dialog and the store of option values.
+    CWaveOptionDialog* getOptions() const;
+    CFont* getFont() const;
+    int getCharacterWidth() const;
+    void setCharacterWidth(int width);
+    NSim::CSprite* getTimeLineSprite() const;
+    NSim::CSprite* getMarkerSprite() const;
+    // Takes ownership of both (made by the waveform window's initial update).
+    void setSprites(NSim::CSprite* timeLine, NSim::CSprite* marker);
+    const std::string& getSimCompLogName() const;
+    void setSimCompLogName(const std::string& name);
+    const std::string& getBrowseCompareName() const;
+    const std::string& getBrowseInfoName() const;
+    // Extra width the names column adds to its own (see CWaveView::setColumnWidth).
+    int getExtraNameWidth() const;
+
+    class CImpl;
+
+private:
+    CImpl* m_impl;
+};
+
+}  // namespace NWave

@@ -1,0 +1,250 @@
+#include "host/WaveManager.h"
+
+#include <new>
+
+#include "display/WaveRuler.h"
+#include "display/WaveSignal.h"
+#include "display/WaveTimeLine.h"
+#include "display/WaveWindow.h"
+#include "nsim/util/FileUtil.h"
+#include "document/WaveDoc.h"
+#include "document/WaveGroup.h"
+#include "host/Globals.h"
+#include "host/HolderView.h"
+#include "host/SharedColours.h"
+#include "host/WaveController.h"
+#include "host/WaveFrame.h"
+#include "host/WaveInterface.h"
+#include "host/WaveManagerImpl.h"
+#include "host/WaveView.h"
+#include "nhdl/HdlProject.h"
+#include "nhdl/NameUtil.h"
+#include "platform/wnd/Document.h"
+#include "platform/wnd/Wnd.h"
+
+namespace NWave {
+
+// --- the implementation object ------------------------------------------------------
+
+CWaveManager::CImpl::CImpl()
+{
+    resetSharedColours();
+    controller = new (std::nothrow) CWaveController(this);
+    view = new (std::nothrow) CWaveView(this);
+    globals = new (std::nothrow) CGlobals(this);
+    document = new (std::nothrow) CWaveDoc(this);
+    frame = new (std::nothrow) CWaveFrame(this);
+    if (IInterface* itf = acquireWaveInterface()) {
+        updateListener = new (std::nothrow) CUpdate(this);
+        if (updateListener)
+            itf->addListener(updateListener);
+        releaseWaveInterface(itf);
+    }
+}
+
+CWaveManager::CImpl::~CImpl()
+{
+    delete view;
+    view = nullptr;
+    root.reset();
+    delete controller;
+    controller = nullptr;
+    delete document;
+    document = nullptr;
+    delete globals;
+    globals = nullptr;
+    delete frame;
+    frame = nullptr;
+    if (IInterface* itf = acquireWaveInterface()) {
+        if (updateListener)
+            itf->removeListener(updateListener);
+        releaseWaveInterface(itf);
+    }
+    delete updateListener;
+}
+
+CWaveRuler* CWaveManager::CImpl::getRuler() { return view ? view->getRuler() : nullptr; }
+CWaveNameView* CWaveManager::CImpl::getNameView() { return view ? view->getNameView() : nullptr; }
+CWaveWindow* CWaveManager::CImpl::getWaveWindow() { return view ? view->getWaveWindow() : nullptr; }
+CWaveSignalValue* CWaveManager::CImpl::getValueView() { return view ? view->getValueView() : nullptr; }
+CHolderView* CWaveManager::CImpl::getHolderView() { return view ? view->getHolderView() : nullptr; }
+
+QWidget* CWaveManager::CImpl::createInWidget(QWidget* parent)
+{
+    if (!view || !parent)
+        return nullptr;
+    auto r = std::make_unique<CWnd>();
+    if (!r->CreateInWidget(parent))
+        return nullptr;
+    CCreateContext ctx;
+    ctx.m_pCurrentDoc = document ? document->hostDocument() : nullptr;
+    root = std::move(r);
+    if (!view->create(root.get(), &ctx)) {
+        root.reset();
+        return nullptr;
+    }
+    return root->GetWidget();
+}
+
+void CWaveManager::CImpl::addSignalsByName(const std::vector<std::string>& names)
+{
+    if (names.empty() || !document)
+        return;
+    CWaveGroup* group = document->group();
+    std::string path = document->getPathName();
+    if (std::shared_ptr<NHdl::Tolm> tolm = NHdl::ITolmInterfacesHelper::getTolm())
+        tolm->setCompanionFile(path.empty() ? path : NSim::buildFileName(path, "vcd"));
+    int row = group->rowHead(group->lastUsedRow()) ? group->lastUsedRow() + 1 : 0;
+    for (const std::string& n : names) {
+        std::string wave = NHdl::fullHierPathItem2WaveNameStr(n, ':');
+        if (wave.empty())
+            continue;
+        // A signal of the connected data when it has one, else a stimulus.
+        CWaveSignal* p = group->createSignalInRow(wave, row, 0, "");
+        if (!p)
+            p = group->createSignalInRow(wave, row, CWaveGroup::KindEditable, "-d");
+        if (p)
+            ++row;
+    }
+    document->writeCompanionList();
+    document->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
+}
+
+// --- the facade --------------------------------------------------------------------
+
+CWaveManager::CWaveManager() : m_impl(new (std::nothrow) CImpl) {}
+
+CWaveManager::~CWaveManager() { delete m_impl; }
+
+int CWaveManager::newDocument() { return m_impl->document->newDocument(); }
+int CWaveManager::openDocument(const std::string& path) { return m_impl->document->open(path); }
+int CWaveManager::saveDocument(const std::string& path) { return m_impl->document->saveDocument(path); }
+
+void CWaveManager::setDocument(CDocument* hostDocument)
+{
+    m_impl->document->setHostDocument(hostDocument);
+    // Panes made before the host document was known still get its updates.
+    if (hostDocument && m_impl->view)
+        m_impl->view->attachDocument(hostDocument);
+}
+
+void CWaveManager::onSaveDocument() { m_impl->document->save(); }
+
+CView* CWaveManager::createView(CWnd* parent, CCreateContext* ctx)
+{
+    return m_impl->view ? m_impl->view->create(parent, ctx) : nullptr;
+}
+
+QWidget* CWaveManager::createView(QWidget* parent) { return m_impl->createInWidget(parent); }
+
+void CWaveManager::addSignals(const std::vector<std::string>& names)
+{
+    if (m_impl && m_impl->getNameView())
+        m_impl->addSignalsByName(names);
+}
+
+void CWaveManager::SimStarted()
+{
+    if (!m_impl || !m_impl->view || !m_impl->document)
+        return;
+    CWaveGroup* group = m_impl->document->group();
+    std::vector<std::string> names;
+    group->beginRows(-1, -1);
+    while (CWaveSignal* p = group->nextPainter())
+        names.push_back(p->GetName());
+    group->reloadSimulationData(names);
+}
+
+void CWaveManager::TryMore()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->FollowData();
+}
+
+void CWaveManager::setStatusTextCallback(StatusTextFn fn)
+{
+    if (m_impl->controller)
+        m_impl->controller->setStatusTextCallback(std::move(fn));
+}
+
+// Tool commands.
+void CWaveManager::onAddEdge() { m_impl->frame->onAddEdge(); }
+void CWaveManager::onAddEdgeUpdateUI(CCmdUI* ui) { m_impl->frame->onAddEdgeUpdateUI(ui); }
+void CWaveManager::onAddDelay() { m_impl->frame->onAddDelay(); }
+void CWaveManager::onAddDelayUpdateUI(CCmdUI* ui) { m_impl->frame->onAddDelayUpdateUI(ui); }
+void CWaveManager::onAddText() { m_impl->frame->onAddText(); }
+void CWaveManager::onAddTextUpdateUI(CCmdUI* ui) { m_impl->frame->onAddTextUpdateUI(ui); }
+void CWaveManager::onTimeMeasure() { m_impl->frame->onTimeMeasure(); }
+void CWaveManager::onTimeMeasureUpdateUI(CCmdUI* ui) { m_impl->frame->onTimeMeasureUpdateUI(ui); }
+void CWaveManager::onAddTimeMarker() { m_impl->frame->onAddTimeMarker(); }
+void CWaveManager::onAddTimeMarkerUpdateUI(CCmdUI* ui) { m_impl->frame->onAddTimeMarkerUpdateUI(ui); }
+void CWaveManager::onSelectObjects() { m_impl->frame->onSelectObjects(); }
+void CWaveManager::onSelectObjectsUpdateUI(CCmdUI* ui) { m_impl->frame->onSelectObjectsUpdateUI(ui); }
+void CWaveManager::onAddSignal() { m_impl->document->onAddSignal(); }
+void CWaveManager::onAddSignalUpdateUI(CCmdUI* ui) { m_impl->frame->onAddSignalUpdateUI(ui); }
+
+// Commands to the document or through it.
+void CWaveManager::onAddExpression() { m_impl->document->onAddExpression(); }
+void CWaveManager::onAddExpressionUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onBrowseSignal() { m_impl->document->onBrowseSignal(); }
+void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+// The picture copy comes with printing.
+void CWaveManager::onCopyToClipboard() {}
+void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
+
+#define PW_GENERATOR(Name, Code)                                                        \
+    void CWaveManager::onGenerators##Name() { m_impl->document->onGenerator(Code); }     \
+    void CWaveManager::onGenerators##Name##UpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+PW_GENERATOR(Clock, 0)
+PW_GENERATOR(CompoundClock, 1)
+PW_GENERATOR(Pulse, 2)
+PW_GENERATOR(Range, 3)
+PW_GENERATOR(Fixed, 4)
+PW_GENERATOR(Random, 5)
+PW_GENERATOR(OneHot, 6)
+PW_GENERATOR(ZeroHot, 7)
+PW_GENERATOR(Johnson, 8)
+PW_GENERATOR(GrayCount, 9)
+PW_GENERATOR(BinCount, 10)
+PW_GENERATOR(Trigger, 11)
+PW_GENERATOR(Custom, 12)
+#undef PW_GENERATOR
+
+void CWaveManager::onToolsSimcomp() {}
+void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onToolsTraceback() { m_impl->document->onToolsTraceback(); }
+void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+
+void CWaveManager::onViewRedrawAll()
+{
+    if (CWaveRuler* r = m_impl->getRuler())
+        r->Invalidate(true);
+    CWaveGroup* group = m_impl->document ? m_impl->document->group() : nullptr;
+    CWaveWindow* w = m_impl->getWaveWindow();
+    if (group && w)
+        if (CWaveMainTimeLine* tl = w->GetMainTimeLine())
+            group->SetTime(tl->GetTime());
+    if (m_impl->document)
+        m_impl->document->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
+}
+
+void CWaveManager::onZoomIn()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->Zoom(0, 2.0);
+}
+void CWaveManager::onZoomInUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onZoomOut()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->Zoom(1, 2.0);
+}
+void CWaveManager::onZoomOutUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onZoomToFit()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->Zoom(5, 2.0);
+}
+void CWaveManager::onZoomToFitUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+
+}  // namespace NWave

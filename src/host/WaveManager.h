@@ -1,0 +1,126 @@
+// The one class the editor library exports. One CWaveManager is one editor
+// instance: one wave document, its panes inside a host window, and the
+// command handlers the host's menus and tool bars call.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CWnd;
+class CView;
+class CCmdUI;
+class CDocument;
+struct CCreateContext;
+class QWidget;
+
+#ifndef NWAVE_API
+#define NWAVE_API __attribute__((visibility("default")))
+#endif
+
+namespace NWave {
+
+class NWAVE_API CWaveManager
+{
+public:
+    class CImpl;
+
+    CWaveManager();
+    virtual ~CWaveManager();
+
+    // Two facades must never delete one implementation.
+    CWaveManager(const CWaveManager&) = delete;
+    CWaveManager& operator=(const CWaveManager&) = delete;
+
+    // Document, view and host notifications.
+    int newDocument();
+    int openDocument(const std::string& path);
+    int saveDocument(const std::string& path);
+    void setDocument(CDocument* hostDocument);
+    void onSaveDocument();
+    // Builds the splitters and panes inside parent; returns the waveform
+    // pane, or null when a window could not be made.
+    CView* createView(CWnd* parent, CCreateContext* ctx);
+    // For a Qt host: builds the panes inside a plain QWidget (a tab) and
+    // returns the editor's root widget, already laid into parent, or null.
+    QWidget* createView(QWidget* parent);
+    void addSignals(const std::vector<std::string>& names);
+    void SimStarted();
+    void TryMore();
+
+    // Status text (pane: 0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
+    using StatusTextFn = std::function<void(int pane, const std::string& text)>;
+    void setStatusTextCallback(StatusTextFn fn);
+
+    // Tool commands (to the frame).
+    void onAddEdge();
+    void onAddEdgeUpdateUI(CCmdUI* cmdUI);
+    void onAddDelay();
+    void onAddDelayUpdateUI(CCmdUI* cmdUI);
+    void onAddText();
+    void onAddTextUpdateUI(CCmdUI* cmdUI);
+    void onTimeMeasure();
+    void onTimeMeasureUpdateUI(CCmdUI* cmdUI);
+    void onAddTimeMarker();
+    void onAddTimeMarkerUpdateUI(CCmdUI* cmdUI);
+    void onSelectObjects();
+    void onSelectObjectsUpdateUI(CCmdUI* cmdUI);
+    void onAddSignal();
+    void onAddSignalUpdateUI(CCmdUI* cmdUI);
+
+    // Commands to the document or through it.
+    void onAddExpression();
+    void onAddExpressionUpdateUI(CCmdUI* cmdUI);
+    void onBrowseSignal();
+    void onBrowseSignalUpdateUI(CCmdUI* cmdUI);
+    void onCopyToClipboard();
+    void onCopyToClipboardUpdateUI(CCmdUI* cmdUI);
+
+    void onGeneratorsClock();
+    void onGeneratorsClockUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsCompoundClock();
+    void onGeneratorsCompoundClockUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsPulse();
+    void onGeneratorsPulseUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsRange();
+    void onGeneratorsRangeUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsFixed();
+    void onGeneratorsFixedUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsRandom();
+    void onGeneratorsRandomUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsOneHot();
+    void onGeneratorsOneHotUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsZeroHot();
+    void onGeneratorsZeroHotUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsJohnson();
+    void onGeneratorsJohnsonUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsGrayCount();
+    void onGeneratorsGrayCountUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsBinCount();
+    void onGeneratorsBinCountUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsTrigger();
+    void onGeneratorsTriggerUpdateUI(CCmdUI* cmdUI);
+    void onGeneratorsCustom();
+    void onGeneratorsCustomUpdateUI(CCmdUI* cmdUI);
+
+    void onToolsSimcomp();
+    void onToolsSimcompUpdateUI(CCmdUI* cmdUI);
+    void onToolsTraceback();
+    void onToolsTracebackUpdateUI(CCmdUI* cmdUI);
+    void onViewRedrawAll();
+    void onZoomIn();
+    void onZoomInUpdateUI(CCmdUI* cmdUI);
+    void onZoomOut();
+    void onZoomOutUpdateUI(CCmdUI* cmdUI);
+    void onZoomToFit();
+    void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+
+    // The instance's implementation (tests and in-process tools reach the
+    // instance's objects through its accessor; not for host use).
+    CImpl* impl() const { return m_impl; }
+
+private:
+    CImpl* m_impl;
+};
+
+}  // namespace NWave

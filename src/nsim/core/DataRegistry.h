@@ -1,0 +1,21 @@
+// Process-wide list of loaded result files, shared by the groups that
+// connect them. Internal to the library.
+#pragma once
+
+#include <string>
+
+namespace NSim {
+
+class CSdsFile;
+class CSdsGroup;
+
+namespace DataRegistry {
+// The loaded file for path (loading it on first use); null with error set.
+CSdsFile* Acquire(const std::string& path, int fileType, std::string& error);
+void RegisterGroup(CSdsGroup* group);
+void UnregisterGroup(CSdsGroup* group);
+// Frees files no live group holds.
+void CloseUnconnected();
+} // namespace DataRegistry
+
+} // namespace NSim

@@ -1,0 +1,156 @@
+#include "nsim/core/SignalSet.h"
+
+#include <algorithm>
+
+#include "nsim/core/Group.h"
+#include "nsim/util/StringUtil.h"
+
+namespace NSim {
+
+namespace {
+
+bool equalNoCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<std::string> splitMembers(const std::string& list)
+{
+    std::vector<std::string> out;
+    std::string cur;
+    int depth = 0;
+    for (char c : list) {
+        if (c == '<' || c == '[')
+            ++depth;
+        else if ((c == '>' || c == ']') && depth > 0)
+            --depth;
+        if ((c == ' ' || c == '\t' || (c == ',' && depth == 0))) {
+            if (!cur.empty())
+                out.push_back(cur);
+            cur.clear();
+        } else if (c != '"') {
+            cur += c;
+        }
+    }
+    if (!cur.empty())
+        out.push_back(cur);
+    return out;
+}
+
+} // namespace
+
+SdsSignalSet::SdsSignalSet(const std::string& name, const std::string& memberList, int kindFlags)
+    : CSignal(name, kindFlags | eKindSignalSet), m_memberNames(splitMembers(memberList))
+{
+    std::string list;
+    for (const auto& m : m_memberNames)
+        list += (list.empty() ? "" : " ") + m;
+    SetSignalList(list.empty() ? name : list);
+    std::uint32_t width = 0;
+    for (const auto& m : m_memberNames) {
+        std::vector<std::string> bits;
+        getMemberBits(m, bits);
+        width += static_cast<std::uint32_t>(std::max<std::size_t>(1, bits.size()));
+    }
+    if (width > 0)
+        SetBitWidth(width);
+}
+
+SdsSignalSet::~SdsSignalSet()
+{
+    for (CSignal* m : m_members)
+        m->SetParentSet(nullptr);
+}
+
+int SdsSignalSet::AddToSet(CSignal* signal)
+{
+    if (!signal || signal == this || IsMember(signal))
+        return 0;
+    for (SdsSignalSet* p = GetParentSet(); p; p = p->GetParentSet())
+        if (p == signal)
+            return 0; // a set never contains its own ancestor
+    if (SdsSignalSet* old = signal->GetParentSet(); old && old != this)
+        old->RemoveFromSet(signal);
+    m_members.push_back(signal);
+    signal->SetParentSet(this);
+    return 1;
+}
+
+int SdsSignalSet::RemoveFromSet(CSignal* signal)
+{
+    auto it = std::find(m_members.begin(), m_members.end(), signal);
+    if (it == m_members.end())
+        return 0;
+    m_members.erase(it);
+    if (signal->GetParentSet() == this)
+        signal->SetParentSet(nullptr);
+    return 1;
+}
+
+void SdsSignalSet::ForgetMember(const CSignal* signal)
+{
+    m_members.erase(std::remove(m_members.begin(), m_members.end(), signal), m_members.end());
+}
+
+bool SdsSignalSet::IsMember(const CSignal* signal) const
+{
+    return std::find(m_members.begin(), m_members.end(), signal) != m_members.end();
+}
+
+bool SdsSignalSet::ClaimsName(const std::string& name) const
+{
+    for (const auto& m : m_memberNames)
+        if (m == name)
+            return true;
+    for (const auto& m : m_memberNames)
+        if (equalNoCase(m, name))
+            return true;
+    // A bit of a bus member: compare bit names.
+    std::vector<std::string> wanted;
+    getMemberBits(name, wanted);
+    if (wanted.empty())
+        return false;
+    for (const auto& m : m_memberNames) {
+        std::vector<std::string> bits;
+        getMemberBits(m, bits);
+        if (bits.size() < 2)
+            continue;
+        bool all = true;
+        for (const auto& w : wanted)
+            all = all && std::any_of(bits.begin(), bits.end(), [&](const std::string& b) { return equalNoCase(b, w); });
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+void SdsSignalSet::SelectMembers(bool on)
+{
+    for (CSignal* m : m_members) {
+        m->Select(on);
+        if (m->IsSignalSet())
+            static_cast<SdsSignalSet*>(m)->SelectMembers(on);
+    }
+}
+
+int SdsSignalSet::CreateSet()
+{
+    CSdsGroup* group = GetGroup();
+    if (group) {
+        for (const auto& name : m_memberNames) {
+            CSignal* s = group->FindSignal(name);
+            if (s && s != this && !IsMember(s))
+                AddToSet(s);
+        }
+    }
+    return !m_members.empty() || m_memberNames.empty() ? 1 : 0;
+}
+
+CSignal* SdsSignalSet::GetMember(int index) const
+{
+    return index >= 0 && index < GetMemberCount() ? m_members[static_cast<std::size_t>(index)] : nullptr;
+}
+
+} // namespace NSim

@@ -1,0 +1,91 @@
+// The generators of one group, by id (the state codes 1000..19999 of their
+// regions), and the Tcl code strings their custom generators share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "nsim/gen/StimGen.h"
+
+namespace NSim {
+
+class IExprOperandSource;
+
+class CStimGenSet
+{
+public:
+    CStimGenSet();
+    ~CStimGenSet();
+    CStimGenSet(const CStimGenSet&) = delete;
+    CStimGenSet& operator=(const CStimGenSet&) = delete;
+
+    // A generator of type with default parameters (cycle time = the global
+    // cycle time, simulation variable 0) for the signal and its member list,
+    // placed at start. Returns its id, 0 when the type is bad or the set is full.
+    int addDefaultGenerator(SimTime start, int type, const std::string& signalName,
+                            const std::string& memberList);
+    // Takes ownership and returns the new id; 0 (ownership stays with the
+    // caller) when gen is null, already in a set, or the set is full.
+    int addGenerator(CStimGen* gen);
+    CStimGen* getGenerator(int id) const;
+    // 1 when the generator was deleted, 0 when the set has no such id.
+    int deleteGenerator(int id);
+    void clear();
+    std::size_t size() const { return m_gens.size(); }
+
+    // Traversal in id order; getNextStimGenPtr returns null after the last.
+    void startGensetTraversal();
+    CStimGen* getNextStimGenPtr();
+
+    // Tcl code strings by index (1, 2, ...). "NULL" is the text of no code and
+    // is what an unknown index gives.
+    const std::string& getTCLCodeString(int index) const;
+    int addTCLCodeString(const std::string& text);
+    int deleteTCLCodeString(int index); // 1 deleted, 0 unknown index
+    void setTCLCodeStringLabel(int index, const std::string& label);
+    const std::string& getTCLCodeStringLabel(int index) const;
+    std::vector<int> getTCLCodeIndices() const;
+
+    // Every generator's expand flag back to its type's default.
+    void setDefaultGeneratorExpandMode();
+    // Runs every custom generator's script; false with the first error,
+    // prefixed by the generator's name.
+    bool expandCustomGenerators(std::string& error);
+
+    // Widths of signals named by custom generators; without a resolver a
+    // name's own bus range decides (one bit when it has none).
+    void setSignalWidthResolver(std::function<std::uint32_t(const std::string&)> resolver);
+    std::uint32_t signalWidth(const std::string& name) const;
+    // Operand signals of trigger conditions (the group); not owned.
+    void setOperandSource(IExprOperandSource* source) { m_operands = source; }
+    IExprOperandSource* getOperandSource() const { return m_operands; }
+
+    // Text form inside the .toc body: every generator with every parameter
+    // and every code string. read accepts what write wrote, counting lines in
+    // line and stopping after its own end line; on failure error names the
+    // line's problem and the set is left as before.
+    bool write(std::ostream& out) const;
+    bool read(std::istream& in, int& line, std::string& error);
+    static const char* sectionHeader(); // first line of the section, for readers that dispatch on it
+
+private:
+    struct SCode
+    {
+        std::string text;
+        std::string label;
+    };
+    int freeId() const;
+    std::map<int, std::unique_ptr<CStimGen>> m_gens;
+    std::map<int, SCode> m_codes;
+    int m_nextCode = 1;
+    int m_travNext = kGenIdLast + 1; // traversal position: the next id to look at
+    std::function<std::uint32_t(const std::string&)> m_widthResolver;
+    IExprOperandSource* m_operands = nullptr;
+};
+
+} // namespace NSim

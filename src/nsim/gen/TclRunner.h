@@ -1,0 +1,67 @@
+// Runs custom generator scripts in a safe Tcl interpreter with a time and
+// memory budget. Scripts come from documents, so they are outside input:
+// no file, channel, process, socket, load or sub-interpreter commands exist
+// in the interpreter, and runaway scripts are stopped with a clear message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "nsim/gen/GenEvent.h"
+
+namespace NSim {
+
+struct STclLimits
+{
+    double seconds = 2.0;                      // wall-clock budget of one run
+    std::size_t memoryBytes = 256u << 20;      // growth of the heap allowed during a run
+    std::size_t maxEvents = 4'000'000;         // driven values kept, over all signals
+    std::size_t maxOutputBytes = 64u << 10;    // text collected from puts
+    // Run in a child process (hard memory limit; a crash of the interpreter
+    // cannot take the editor down). In-process when false.
+    bool isolate = true;
+};
+
+struct STclSignal
+{
+    std::string name;
+    std::uint32_t width = 1;
+};
+
+struct STclResult
+{
+    // Events per signal, keyed by the signal's name in lower case; times are
+    // start + cycle x cycle index.
+    std::map<std::string, std::vector<SGenEvent>> events;
+    std::string output; // what the script printed with puts
+    long cycles = 0;
+};
+
+class CTclRunner
+{
+public:
+    // Evaluates init (may be empty) and then script for the signals over
+    // cycles start, start + cycle, ... before stop. False with a message that
+    // holds Tcl's own error text and the script line.
+    static bool run(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
+                    SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
+                    std::string& error);
+    // Compile and dry run: the same run with the results dropped.
+    static bool check(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
+                      SimTime start, SimTime stop, long cycle, std::string& error);
+
+    // Procedures of an import file for the custom generator dialog.
+    struct SImportEntry
+    {
+        std::string code; // the procedure's text
+        std::string head; // its name
+        std::string tail; // its argument list
+    };
+    // Reads the procedures a Tcl file defines, without running anything else.
+    static bool readTclImport(const std::string& path, std::vector<SImportEntry>& out, std::string& error);
+};
+
+} // namespace NSim

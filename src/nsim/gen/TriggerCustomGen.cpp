@@ -1,0 +1,296 @@
+// The two generators that look outside themselves: the trigger (the
+// group's signals) and the custom generator (its Tcl script).
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "nsim/gen/Expr.h"
+#include "nsim/gen/GenUtil.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
+#include "nsim/gen/TclRunner.h"
+
+namespace NSim {
+
+namespace {
+
+bool readLongParam(const std::string& v, long& out) { return GenUtil::parseLong(v, out); }
+
+bool readQuotedParam(const std::string& v, std::string& out)
+{
+    std::size_t pos = 0;
+    return GenUtil::unquote(v, pos, out) && pos == v.size();
+}
+
+// Events of a sorted list for the window [from, to), preceded by the one in
+// effect at from.
+void window(const std::vector<SGenEvent>& ev, SimTime from, SimTime to, std::vector<SGenEvent>& out)
+{
+    auto it = std::upper_bound(ev.begin(), ev.end(), from, [](SimTime t, const SGenEvent& e) { return t < e.time; });
+    if (it != ev.begin())
+        --it;
+    for (; it != ev.end(); ++it) {
+        if (it->time >= to && it->time > from)
+            break;
+        out.push_back(*it);
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ trigger
+
+CTriggerStimGen::CTriggerStimGen() : CStimGen(eStimGenTrigger) {}
+
+SimTime CTriggerStimGen::getDuration() const
+{
+    const long shown = m_displayWidth > 0 ? m_displayWidth : m_timeout > 0 ? m_timeout : std::max<long>(getCycleTime(), 1);
+    return satAdd(static_cast<SimTime>(std::clamp<long>(getTimeOffset(), 0, kEndOfTime)), shown);
+}
+
+void CTriggerStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                  std::vector<SGenEvent>& out) const
+{
+    // A wait drives nothing: the region reads as released (z).
+    if (start <= from || start < to)
+        out.push_back({start, std::string(std::max<std::uint32_t>(width, 1), 'z')});
+}
+
+bool CTriggerStimGen::checkCondition(std::string& error) const
+{
+    CExpression e;
+    if (!e.compile(m_condition, error)) {
+        error = "Trigger condition, " + error;
+        return false;
+    }
+    return true;
+}
+
+SimTime CTriggerStimGen::findTriggerTime(SimTime start, std::string& error) const
+{
+    CExpression e;
+    if (!e.compile(m_condition, error)) {
+        error = "Trigger condition, " + error;
+        return -1;
+    }
+    IExprOperandSource* src = owner() ? owner()->getOperandSource() : nullptr;
+    if (!src) {
+        error = "the trigger condition has no signals to look at";
+        return -1;
+    }
+    const SimTime t0 = satAdd(start, std::max<long>(getTimeOffset(), 0));
+    const SimTime deadline = m_timeout > 0 ? satAdd(t0, m_timeout) : kEndOfTime;
+    std::vector<SGenEvent> ev;
+    if (!e.evaluateOver(*src, t0, deadline, ev, error))
+        return -1;
+    auto holds = [](const std::string& v) {
+        return v.find('1') != std::string::npos && v.find_first_not_of("01") == std::string::npos;
+    };
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        if (!holds(ev[i].value))
+            continue;
+        if (m_edge == 0)
+            return ev[i].time;
+        // An edge: the condition changes from false to true after the wait began.
+        if (i > 0 && ev[i - 1].value.find_first_not_of('0') == std::string::npos)
+            return ev[i].time;
+    }
+    return deadline;
+}
+
+void CTriggerStimGen::getParams(GenParams& out) const
+{
+    CStimGen::getParams(out);
+    out.emplace_back("timeout", std::to_string(m_timeout));
+    out.emplace_back("display_width", std::to_string(m_displayWidth));
+    out.emplace_back("edge", std::to_string(m_edge));
+    out.emplace_back("condition", GenUtil::quote(m_condition));
+}
+
+bool CTriggerStimGen::setParam(const std::string& key, const std::string& value)
+{
+    if (key == "timeout")
+        return readLongParam(value, m_timeout);
+    if (key == "display_width")
+        return readLongParam(value, m_displayWidth);
+    if (key == "edge") {
+        long v;
+        if (!readLongParam(value, v))
+            return false;
+        m_edge = static_cast<int>(v);
+        return true;
+    }
+    if (key == "condition")
+        return readQuotedParam(value, m_condition);
+    return CStimGen::setParam(key, value);
+}
+
+// ------------------------------------------------------------------- custom
+
+struct CCustomStimGen::Cache
+{
+    bool ok = false;
+    std::string error;
+    STclResult result;
+};
+
+CCustomStimGen::CCustomStimGen() : CStimGen(eStimGenCustom) {}
+CCustomStimGen::~CCustomStimGen() = default;
+
+CCustomStimGen::CCustomStimGen(const CCustomStimGen& o)
+    : CStimGen(o), m_codeIndex(o.m_codeIndex), m_startTime(o.m_startTime), m_stopTime(o.m_stopTime),
+      m_signalList(o.m_signalList), m_initFile(o.m_initFile), m_importFile(o.m_importFile)
+{
+}
+
+CStimGen* CCustomStimGen::clone() const { return new CCustomStimGen(*this); }
+
+void CCustomStimGen::setTCLSourceCodeIndex(int i)
+{
+    m_codeIndex = i;
+    resetExpandDataList();
+}
+void CCustomStimGen::setStartTime(long t)
+{
+    m_startTime = t;
+    resetExpandDataList();
+}
+void CCustomStimGen::setStopTime(long t)
+{
+    m_stopTime = t;
+    resetExpandDataList();
+}
+void CCustomStimGen::setSignalList(const std::string& list)
+{
+    m_signalList = list;
+    resetExpandDataList();
+}
+void CCustomStimGen::setTCLInitFile(const std::string& f)
+{
+    m_initFile = f;
+    resetExpandDataList();
+}
+
+void CCustomStimGen::resetExpandDataList() { m_cache.reset(); }
+
+long CCustomStimGen::getNumVectors() const
+{
+    const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
+    if (code.empty() || code == "NULL" || getCycleTime() <= 0 || m_stopTime <= m_startTime)
+        return 0;
+    return (m_stopTime - m_startTime) / getCycleTime();
+}
+
+SimTime CCustomStimGen::getDuration() const
+{
+    return static_cast<SimTime>(std::clamp<long>(m_stopTime - m_startTime, 0, kEndOfTime));
+}
+
+bool CCustomStimGen::runScript(std::string& error) const
+{
+    if (m_cache) {
+        error = m_cache->error;
+        return m_cache->ok;
+    }
+    m_cache = std::make_unique<Cache>();
+    const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
+    if (code.empty() || code == "NULL") {
+        m_cache->error = "no Tcl code";
+    } else {
+        std::vector<STclSignal> sigs;
+        std::vector<std::string> names = GenUtil::splitBlanks(m_signalList);
+        if (names.empty())
+            names.push_back(getSignalName());
+        for (const auto& n : names)
+            sigs.push_back({n, owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)});
+        std::string init;
+        bool initOk = true;
+        if (!m_initFile.empty()) {
+            std::ifstream f(m_initFile, std::ios::binary);
+            if (!f) {
+                m_cache->error = "Cannot open TCL initialization file " + m_initFile;
+                initOk = false;
+            } else {
+                std::ostringstream ss;
+                ss << f.rdbuf();
+                init = ss.str();
+            }
+        }
+        if (initOk) {
+            const SimTime start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
+            const SimTime stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
+            m_cache->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(),
+                                          m_cache->result, m_cache->error);
+        }
+    }
+    error = m_cache->error;
+    return m_cache->ok;
+}
+
+std::string CCustomStimGen::getExpandError() const { return m_cache ? m_cache->error : std::string(); }
+
+void CCustomStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                 std::vector<SGenEvent>& out) const
+{
+    if (width == 0)
+        width = 1;
+    std::string error;
+    const std::vector<SGenEvent>* ev = nullptr;
+    if (runScript(error)) {
+        auto it = m_cache->result.events.find(GenUtil::toLower(getSignalName()));
+        if (it != m_cache->result.events.end())
+            ev = &it->second;
+    }
+    // Script times run from the start time; the region may sit elsewhere.
+    const std::int64_t shift = static_cast<std::int64_t>(start) - std::clamp<long>(m_startTime, 0, kEndOfTime);
+    std::vector<SGenEvent> shifted;
+    if (!ev || ev->empty() || (*ev)[0].time + shift > start)
+        shifted.push_back({start, std::string(width, 'x')});
+    if (ev) {
+        for (const auto& e : *ev) {
+            SGenEvent s{satAdd(e.time, shift), e.value};
+            GenUtil::fitWidth(s.value, width);
+            if (!shifted.empty() && shifted.back().time == s.time)
+                shifted.back() = std::move(s);
+            else
+                shifted.push_back(std::move(s));
+        }
+    }
+    window(shifted, from, to, out);
+}
+
+void CCustomStimGen::getParams(GenParams& out) const
+{
+    CStimGen::getParams(out);
+    out.emplace_back("code", std::to_string(m_codeIndex));
+    out.emplace_back("start", std::to_string(m_startTime));
+    out.emplace_back("stop", std::to_string(m_stopTime));
+    out.emplace_back("signals", GenUtil::quote(m_signalList));
+    out.emplace_back("init_file", GenUtil::quote(m_initFile));
+    out.emplace_back("import_file", GenUtil::quote(m_importFile));
+}
+
+bool CCustomStimGen::setParam(const std::string& key, const std::string& value)
+{
+    resetExpandDataList();
+    if (key == "code") {
+        long v;
+        if (!readLongParam(value, v) || v < 0 || v > 0x7fffffff)
+            return false;
+        m_codeIndex = static_cast<int>(v);
+        return true;
+    }
+    if (key == "start")
+        return readLongParam(value, m_startTime);
+    if (key == "stop")
+        return readLongParam(value, m_stopTime);
+    if (key == "signals")
+        return readQuotedParam(value, m_signalList);
+    if (key == "init_file")
+        return readQuotedParam(value, m_initFile);
+    if (key == "import_file")
+        return readQuotedParam(value, m_importFile);
+    return CStimGen::setParam(key, value);
+}
+
+} // namespace NSim

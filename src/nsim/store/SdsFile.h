@@ -1,0 +1,141 @@
+// One connected result file (a data base): its variables with their change
+// stores, browse tree, resolution and data range. Read-only once loaded;
+// the stores may be shared with signals that outlive nothing: a signal keeps
+// its store alive through the shared pointer.
+#pragma once
+
+#include "nsim/store/ChangeStore.h"
+#include "nsim/store/SdsBrowseNode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace NSim {
+
+// File kinds of the open filter; 0 chooses by the file's extension.
+enum ESdsFileType : int
+{
+    kSdsFileAuto = 0,
+    kSdsFileWav = 1,
+    kSdsFileTrc = 2,
+    kSdsFileVcd = 3, // names its signals in the editor's own naming
+    kSdsFileVan = 4,
+    kSdsFileVec = 5,
+};
+
+// Information items of CSdsFile::GetInfo.
+enum ESdsInfo : int
+{
+    kSdsInfoResolution = 0,   // the resolution unit text, e.g. "ns"
+    kSdsInfoInstanceFile = 1, // hierarchical instance name file (none for VCD)
+    kSdsInfoVersion = 2,      // the writer's version text ($version)
+    kSdsInfoDate = 3,         // $date text
+    kSdsInfoTimescale = 4,    // $timescale as written, e.g. "1 fs"
+    kSdsInfoMessages = 5,     // load warnings, one a line
+};
+
+struct SdsVariable
+{
+    std::string name;    // editor name: "/tb/dut/q<7:0>"
+    std::string scope;   // "/tb/dut" ("/" for a variable outside every scope)
+    std::string leaf;    // "q<7:0>"
+    std::string varType; // as declared: "wire", "reg", "integer", "real", "event", ...
+    std::string idCode;  // the file's identifier code
+    EValueKind kind = EValueKind::Logic;
+    std::uint32_t width = 1;
+    bool hasRange = false; // msb/lsb hold the declared range
+    int msb = 0;
+    int lsb = 0;
+    std::shared_ptr<const CChangeStore> store; // shared by aliased identifiers
+};
+
+struct VcdData;
+
+struct SdsLoadOptions
+{
+    unsigned threads = 0; // 0: every core
+};
+
+class CSdsFile
+{
+public:
+    CSdsFile();
+    ~CSdsFile();
+    CSdsFile(const CSdsFile&) = delete;
+    CSdsFile& operator=(const CSdsFile&) = delete;
+
+    // Loads a result file. False when it cannot be read at all: GetError()
+    // then says "FILE:LINE: message". A damaged or rescaled file loads with
+    // warnings (GetWarnings).
+    bool Open(const std::string& path, int fileType = kSdsFileAuto, const SdsLoadOptions& options = {});
+    // The same from text in memory (a dump made on the fly); name is the
+    // file name messages use.
+    bool OpenVcdText(std::string_view text, const std::string& name, const SdsLoadOptions& options = {});
+    const std::string& GetError() const { return m_error; }
+    const std::vector<std::string>& GetWarnings() const { return m_warnings; }
+
+    // The kind a file type or extension stands for; kSdsFileAuto when unknown.
+    static int FileTypeFromExtension(std::string_view path);
+
+    const std::string& GetFileName() const { return m_path; } // the path as opened
+    int GetFileType() const { return m_fileType; }
+    // Result files report kind 1 (simulation result data).
+    int GetKind() const { return 1; }
+
+    // One of the unit texts "fs" .. "100ms " (with its blank), "sec", "min", "hr".
+    const std::string& GetResolution() const { return m_resolution; }
+    // First and last time of the file in resolution units (0, 0 when empty).
+    void GetDataRange(SimTime& start, SimTime& end) const;
+    // False for an item the file does not have.
+    bool GetInfo(int item, std::string& out) const;
+
+    // 0x00BBGGRR; HasSignalNameColor() false until one is set.
+    std::uint32_t GetSignalNameColor() const { return m_nameColor; }
+    bool HasSignalNameColor() const { return m_hasNameColor; }
+    void SetSignalNameColor(std::uint32_t colour);
+    void ClearSignalNameColor() { m_hasNameColor = false; }
+
+    // Variables in declaration order (an alias is its own entry).
+    std::size_t GetVariableCount() const { return m_vars.size(); }
+    const SdsVariable& GetVariable(std::size_t i) const { return m_vars[i]; }
+    const std::vector<SdsVariable>& GetVariables() const { return m_vars; }
+    // By editor name: an exact match first, else one ignoring case. Null if none.
+    const SdsVariable* FindVariable(std::string_view name) const;
+
+    SdsBrowseNode* GetSignalTree() { return m_tree.get(); }
+    const SdsBrowseNode* GetSignalTree() const { return m_tree.get(); }
+
+    // Distinct stores (aliases counted once) and their changes.
+    std::size_t GetStoreCount() const { return m_storeCount; }
+    std::size_t GetChangeCount() const { return m_changeCount; }
+    std::size_t MemoryBytes() const;
+
+private:
+    void Clear();
+    bool Take(VcdData& data, bool ok);
+    void Index();
+
+    std::string m_path;
+    int m_fileType = kSdsFileAuto;
+    std::string m_error;
+    std::vector<std::string> m_warnings;
+    std::string m_resolution = "ns";
+    SimTime m_start = 0;
+    SimTime m_end = 0;
+    std::string m_version, m_date, m_timescale;
+    std::uint32_t m_nameColor = 0;
+    bool m_hasNameColor = false;
+    std::vector<SdsVariable> m_vars;
+    std::unordered_map<std::string, std::size_t> m_byName;   // exact
+    std::unordered_map<std::string, std::size_t> m_byLower;  // lower case, first declared wins
+    std::unique_ptr<SdsBrowseNode> m_tree;
+    std::size_t m_storeCount = 0;
+    std::size_t m_changeCount = 0;
+};
+
+} // namespace NSim

@@ -1,0 +1,1110 @@
+#include "nsim/store/VcdReader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace NSim {
+
+namespace {
+
+using u128 = unsigned __int128;
+
+struct UnitDef
+{
+    const char* text;
+    std::uint64_t fs;
+};
+
+constexpr UnitDef kUnits[] = {
+    {"fs", 1ull},
+    {"10fs", 10ull},
+    {"100fs", 100ull},
+    {"ps", 1000ull},
+    {"10ps", 10000ull},
+    {"100ps", 100000ull},
+    {"ns", 1000000ull},
+    {"10ns", 10000000ull},
+    {"100ns", 100000000ull},
+    {"us", 1000000000ull},
+    {"10us", 10000000000ull},
+    {"100us", 100000000000ull},
+    {"ms", 1000000000000ull},
+    {"10ms", 10000000000000ull},
+    {"100ms ", 100000000000000ull},
+    {"sec", 1000000000000000ull},
+    {"min", 60000000000000000ull},
+    {"hr", 3600000000000000000ull},
+};
+constexpr std::size_t kUnitCount = sizeof kUnits / sizeof kUnits[0];
+
+struct WsTable
+{
+    bool ws[256];
+    constexpr WsTable() : ws()
+    {
+        ws[static_cast<unsigned char>(' ')] = true;
+        ws[static_cast<unsigned char>('\t')] = true;
+        ws[static_cast<unsigned char>('\n')] = true;
+        ws[static_cast<unsigned char>('\r')] = true;
+        ws[static_cast<unsigned char>('\v')] = true;
+        ws[static_cast<unsigned char>('\f')] = true;
+    }
+};
+constexpr WsTable kWs;
+
+inline bool IsWs(char c)
+{
+    return kWs.ws[static_cast<unsigned char>(c)];
+}
+
+inline bool IsLogicChar(char c)
+{
+    switch (c) {
+    case '0': case '1': case 'x': case 'X': case 'z': case 'Z': case 'u': case 'U':
+    case 'w': case 'W': case 'l': case 'L': case 'h': case 'H': case '-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A token shown in a message: short and printable.
+std::string Excerpt(std::string_view tok)
+{
+    std::string s;
+    for (char c : tok.substr(0, 40))
+        s += (static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127) ? c : '?';
+    if (tok.size() > 40)
+        s += "...";
+    return s;
+}
+
+struct Slot
+{
+    EValueKind kind;
+    std::uint32_t width;
+};
+
+// Identifier codes of up to four printable characters map to a dense index.
+constexpr std::uint64_t kNoCode = ~0ull;
+inline std::uint64_t DenseCode(const char* s, std::size_t n)
+{
+    static constexpr std::uint64_t kOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
+    if (n == 0 || n > 4)
+        return kNoCode;
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        if (c < 33 || c > 126)
+            return kNoCode;
+        v = v * 94 + (c - 33);
+    }
+    return kOffset[n] + v;
+}
+
+struct IdMap
+{
+    std::vector<std::int32_t> dense; // -1: no such identifier
+    std::unordered_map<std::string, std::uint32_t> other;
+    bool useDense = false;
+
+    std::int32_t Find(const char* s, std::size_t n) const
+    {
+        if (useDense) {
+            const std::uint64_t c = DenseCode(s, n);
+            if (c < dense.size())
+                return dense[c];
+            if (c != kNoCode)
+                return -1;
+        }
+        auto it = other.find(std::string(s, n));
+        return it == other.end() ? -1 : static_cast<std::int32_t>(it->second);
+    }
+};
+
+struct Header
+{
+    std::vector<Slot> slots;
+    IdMap ids;
+    std::size_t bodyOffset = 0;
+    std::size_t bodyLine = 1;
+    std::uint64_t timescaleFs = 1000000; // 1 ns unless the file says otherwise
+    bool complete = false;               // $enddefinitions seen
+};
+
+struct Lexer
+{
+    const char* p;
+    const char* end;
+    std::size_t line = 1;
+
+    bool Next(std::string_view& tok)
+    {
+        while (p < end && IsWs(*p)) {
+            if (*p == '\n')
+                ++line;
+            ++p;
+        }
+        if (p == end)
+            return false;
+        const char* s = p;
+        while (p < end && !IsWs(*p))
+            ++p;
+        tok = std::string_view(s, static_cast<std::size_t>(p - s));
+        return true;
+    }
+};
+
+bool ParseUnsigned(std::string_view s, std::uint64_t& v)
+{
+    if (s.empty())
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseInt(std::string_view s, int& v)
+{
+    if (s.empty())
+        return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// "1ps", "10 ns", "100 s": the size in fs (0 when not understood).
+std::uint64_t ParseTimescale(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    std::uint64_t n = 0;
+    if (!ParseUnsigned(std::string_view(text).substr(0, i), n) || (n != 1 && n != 10 && n != 100))
+        return 0;
+    std::string unit;
+    for (std::size_t j = i; j < text.size(); ++j)
+        if (!IsWs(text[j]))
+            unit += static_cast<char>(std::tolower(static_cast<unsigned char>(text[j])));
+    std::uint64_t f = 0;
+    if (unit == "s" || unit == "sec")
+        f = 1000000000000000ull;
+    else if (unit == "ms")
+        f = 1000000000000ull;
+    else if (unit == "us")
+        f = 1000000000ull;
+    else if (unit == "ns")
+        f = 1000000ull;
+    else if (unit == "ps")
+        f = 1000ull;
+    else if (unit == "fs")
+        f = 1ull;
+    return f * n;
+}
+
+// Converts a declared reference ("q", "q [7:0]", "q[7:0]", "\a.b ") to the
+// editor's leaf name; fills the range.
+std::string LeafName(const std::vector<std::string_view>& refTokens, SdsVariable& v)
+{
+    std::string base(refTokens[0]);
+    std::string ranges;
+    if (!base.empty() && base[0] == '\\') {
+        base.erase(0, 1);
+    } else {
+        const std::size_t lb = base.find('[');
+        if (lb != std::string::npos && lb > 0 && base.back() == ']') {
+            ranges = base.substr(lb);
+            base.erase(lb);
+        }
+    }
+    for (std::size_t i = 1; i < refTokens.size(); ++i)
+        ranges += refTokens[i];
+    std::string out = base;
+    // Each [..] group becomes <..>; the last one gives msb/lsb.
+    std::size_t pos = 0;
+    while (pos < ranges.size()) {
+        const std::size_t lb = ranges.find('[', pos);
+        if (lb == std::string::npos) {
+            out += ranges.substr(pos);
+            break;
+        }
+        out += ranges.substr(pos, lb - pos);
+        const std::size_t rb = ranges.find(']', lb);
+        if (rb == std::string::npos) {
+            out += ranges.substr(lb);
+            break;
+        }
+        const std::string inner = ranges.substr(lb + 1, rb - lb - 1);
+        out += '<';
+        out += inner;
+        out += '>';
+        const std::size_t colon = inner.find(':');
+        int a = 0, b = 0;
+        if (colon == std::string::npos) {
+            if (ParseInt(inner, a)) {
+                v.hasRange = true;
+                v.msb = v.lsb = a;
+            }
+        } else if (ParseInt(std::string_view(inner).substr(0, colon), a) &&
+                   ParseInt(std::string_view(inner).substr(colon + 1), b)) {
+            v.hasRange = true;
+            v.msb = a;
+            v.lsb = b;
+        }
+        pos = rb + 1;
+    }
+    return out;
+}
+
+std::string StripEscape(std::string_view s)
+{
+    if (!s.empty() && s[0] == '\\')
+        s.remove_prefix(1);
+    return std::string(s);
+}
+
+bool ParseHeader(const char* data, std::size_t size, const std::string& name, Header& h, VcdData& out)
+{
+    Lexer lx{data, data + size};
+    std::string_view tok;
+    std::vector<std::string> scope;
+    std::unordered_map<std::string, std::uint32_t> byId;
+    bool sawKeyword = false;
+    bool sawVar = false;
+    std::size_t keywordLine = 1;
+
+    auto fail = [&](std::size_t line, const std::string& msg) {
+        out.error = name + ":" + std::to_string(line) + ": " + msg;
+        return false;
+    };
+    // Collects the tokens of a section up to its $end; false at end of file.
+    auto section = [&](std::vector<std::string_view>& toks) {
+        toks.clear();
+        while (lx.Next(tok)) {
+            if (tok == "$end")
+                return true;
+            toks.push_back(tok);
+        }
+        return false;
+    };
+    auto joined = [](const std::vector<std::string_view>& toks) {
+        std::string s;
+        for (auto t : toks) {
+            if (!s.empty())
+                s += ' ';
+            s += t;
+        }
+        return s;
+    };
+    auto truncated = [&]() {
+        if (!sawVar)
+            return fail(lx.line, sawKeyword ? "the file ends before $enddefinitions (no variables were declared)"
+                                            : "empty file, not a value change dump");
+        out.warnings.push_back(name + ":" + std::to_string(lx.line) +
+                               ": the file ends inside its declarations; the variables were read but no values");
+        h.bodyOffset = size;
+        h.bodyLine = lx.line;
+        return true;
+    };
+
+    std::vector<std::string_view> toks;
+    while (true) {
+        if (!lx.Next(tok))
+            return truncated();
+        keywordLine = lx.line;
+        if (tok.empty() || tok[0] != '$') {
+            if (!sawKeyword)
+                return fail(lx.line, "not a value change dump: expected a declaration keyword such as $date, "
+                                     "$timescale or $scope, found '" + Excerpt(tok) + "'");
+            return fail(lx.line, "expected a declaration keyword ($scope, $var, $upscope, $enddefinitions ...), "
+                                 "found '" + Excerpt(tok) + "'");
+        }
+        sawKeyword = true;
+        if (tok == "$enddefinitions") {
+            if (!section(toks))
+                return truncated();
+            h.bodyOffset = static_cast<std::size_t>(lx.p - data);
+            h.bodyLine = lx.line;
+            h.complete = true;
+            break;
+        }
+        if (tok == "$var") {
+            if (!section(toks))
+                return truncated();
+            if (toks.size() < 4)
+                return fail(keywordLine, "$var: expected 'TYPE WIDTH ID NAME [RANGE] $end'");
+            std::uint64_t width = 0;
+            if (!ParseUnsigned(toks[1], width) || width == 0 || width > (1u << 24))
+                return fail(keywordLine, "$var: expected a width of at least 1, found '" + Excerpt(toks[1]) + "'");
+            SdsVariable v;
+            v.varType = std::string(toks[0]);
+            std::string type = v.varType;
+            std::transform(type.begin(), type.end(), type.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (type == "real" || type == "realtime" || type == "shortreal")
+                v.kind = EValueKind::Real;
+            else if (type == "event")
+                v.kind = EValueKind::Event;
+            v.width = static_cast<std::uint32_t>(width);
+            v.idCode = std::string(toks[2]);
+            std::vector<std::string_view> ref(toks.begin() + 3, toks.end());
+            v.leaf = LeafName(ref, v);
+            v.scope = "/";
+            for (std::size_t i = 0; i < scope.size(); ++i)
+                v.scope += (i ? "/" : "") + scope[i];
+            v.name = (scope.empty() ? "/" : v.scope + "/") + v.leaf;
+            auto it = byId.find(v.idCode);
+            std::uint32_t slot;
+            if (it == byId.end()) {
+                slot = static_cast<std::uint32_t>(h.slots.size());
+                h.slots.push_back(Slot{v.kind, v.width});
+                byId.emplace(v.idCode, slot);
+            } else {
+                slot = it->second;
+                if (h.slots[slot].kind != v.kind || h.slots[slot].width != v.width) {
+                    out.warnings.push_back(name + ":" + std::to_string(keywordLine) + ": '" + v.name +
+                                           "' shares its identifier with a variable of another size; it shows "
+                                           "that variable's values");
+                    v.kind = h.slots[slot].kind;
+                    v.width = h.slots[slot].width;
+                }
+            }
+            out.vars.push_back(std::move(v));
+            out.scopes.push_back(scope);
+            sawVar = true;
+            continue;
+        }
+        if (tok == "$scope") {
+            if (!section(toks))
+                return truncated();
+            if (toks.empty())
+                return fail(keywordLine, "$scope: expected 'TYPE NAME $end'");
+            scope.push_back(StripEscape(toks.size() >= 2 ? toks[1] : toks[0]));
+            continue;
+        }
+        if (tok == "$upscope") {
+            if (!section(toks))
+                return truncated();
+            if (!scope.empty())
+                scope.pop_back();
+            continue;
+        }
+        if (tok == "$timescale") {
+            if (!section(toks))
+                return truncated();
+            out.timescale = joined(toks);
+            const std::uint64_t fs = ParseTimescale(out.timescale);
+            if (fs == 0)
+                return fail(keywordLine, "$timescale: expected 1, 10 or 100 and a unit s, ms, us, ns, ps or fs, "
+                                         "found '" + Excerpt(out.timescale) + "'");
+            h.timescaleFs = fs;
+            continue;
+        }
+        if (tok == "$date" || tok == "$version") {
+            const bool date = tok == "$date";
+            if (!section(toks))
+                return truncated();
+            (date ? out.date : out.version) = joined(toks);
+            continue;
+        }
+        // $comment and anything else we do not know: skip to its $end.
+        if (!section(toks))
+            return truncated();
+    }
+
+    // Identifier look-up: dense when the codes are short and not sparse.
+    std::uint64_t maxCode = 0;
+    bool allDense = true;
+    for (const auto& [id, slot] : byId) {
+        const std::uint64_t c = DenseCode(id.data(), id.size());
+        if (c == kNoCode)
+            allDense = false;
+        else
+            maxCode = std::max(maxCode, c);
+    }
+    const std::uint64_t limit = std::max<std::uint64_t>(1u << 20, 16ull * byId.size());
+    h.ids.useDense = !byId.empty() && maxCode < limit;
+    if (h.ids.useDense) {
+        h.ids.dense.assign(maxCode + 1, -1);
+        for (const auto& [id, slot] : byId) {
+            const std::uint64_t c = DenseCode(id.data(), id.size());
+            if (c == kNoCode)
+                h.ids.other.emplace(id, slot);
+            else
+                h.ids.dense[c] = static_cast<std::int32_t>(slot);
+        }
+    } else {
+        h.ids.other = std::move(byId);
+    }
+    (void)allDense;
+    return true;
+}
+
+struct Scale
+{
+    std::uint64_t mul = 1; // file units -> fs
+    std::uint64_t div = 1; // fs per resolution unit
+    std::uint64_t maxRaw = 0; // largest raw time that fits
+};
+
+Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
+{
+    Scale s;
+    s.mul = timescaleFs;
+    s.div = kUnits[unit].fs;
+    // Largest raw with raw * mul / div <= INT32_MAX.
+    const u128 lim = (static_cast<u128>(0x7FFFFFFF) + 1) * s.div; // raw*mul < lim
+    const u128 m = (lim - 1) / s.mul;
+    s.maxRaw = m > ~0ull ? ~0ull : static_cast<std::uint64_t>(m);
+    return s;
+}
+
+struct ChunkOut
+{
+    std::vector<CChangeStore*> target;                 // per slot
+    std::vector<std::unique_ptr<CChangeStore>> owned;  // chunk-local stores
+    std::vector<std::uint32_t> touched;                // slots with a local store, first touch order
+    std::size_t newlines = 0;
+    bool anyTime = false;
+    std::uint64_t firstRaw = 0, lastRaw = 0, maxRaw = 0, minRaw = 0;
+    bool overflow = false;
+    bool damaged = false;
+    std::size_t damageLine = 0; // local newlines before the damage
+    std::string damageMsg;
+    bool unsafeEnd = false; // ended inside a $comment: the split was not at a real time line
+    std::size_t unknownCount = 0;
+    std::size_t unknownLine = 0;
+    std::string unknownId;
+    bool backwards = false;
+    std::size_t backLine = 0;
+    bool changesBeforeTime = false;
+};
+
+struct BodyCtx
+{
+    const Header* h;
+    Scale scale;
+    bool local; // stores made per chunk (several chunks) or the final ones
+};
+
+CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    CChangeStore* s = c.target[slot];
+    if (s)
+        return s;
+    const Slot& sl = ctx.h->slots[slot];
+    c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
+    c.touched.push_back(slot);
+    return c.target[slot] = c.owned[slot].get();
+}
+
+// floorRaw: the latest time reached before this chunk; a time line below it
+// leaves the time where it is.
+void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0)
+{
+    const char* p = b;
+    std::size_t nl = 0;
+    SimTime cur = 0;
+    std::uint64_t lastRaw = floorRaw;
+    bool anyTime = false;
+    const Scale& sc = ctx.scale;
+    const IdMap& ids = ctx.h->ids;
+
+    auto damage = [&](const char* at, std::string msg) {
+        c.damaged = true;
+        c.damageLine = nl;
+        c.damageMsg = std::move(msg);
+        (void)at;
+    };
+    // True when a token reaching the end of the data may have been cut off.
+    auto cutAtEof = [&](const char* tokEnd) { return atEof && tokEnd == e; };
+    auto readToken = [&](const char*& s, const char*& t) {
+        while (p < e && IsWs(*p)) {
+            if (*p == '\n')
+                ++nl;
+            ++p;
+        }
+        s = p;
+        while (p < e && !IsWs(*p))
+            ++p;
+        t = p;
+    };
+    auto unknown = [&](const char* s, std::size_t n) {
+        if (c.unknownCount++ == 0) {
+            c.unknownLine = nl;
+            c.unknownId = Excerpt(std::string_view(s, n));
+        }
+    };
+    const char* kTrunc = "the file ends in the middle of a value change (an unfinished run?); everything before "
+                         "this line was read";
+
+    while (true) {
+        while (p < e && IsWs(*p)) {
+            if (*p == '\n')
+                ++nl;
+            ++p;
+        }
+        if (p >= e)
+            break;
+        const char* ts = p;
+        const char ch = *p;
+        if (ch == '#') {
+            ++p;
+            std::uint64_t raw = 0;
+            const char* ds = p;
+            bool big = false;
+            while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+                const std::uint64_t d = static_cast<std::uint64_t>(*p - '0');
+                if (raw > (~0ull - d) / 10)
+                    big = true;
+                else
+                    raw = raw * 10 + d;
+                ++p;
+            }
+            if (p == ds || (p < e && !IsWs(*p))) {
+                while (p < e && !IsWs(*p))
+                    ++p;
+                damage(ts, "expected a time after '#', found '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                               "'; the rest of the file was not read");
+                return;
+            }
+            if (big) {
+                damage(ts, "time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                               "' is too large; the rest of the file was not read");
+                return;
+            }
+            if (!anyTime) {
+                anyTime = true;
+                c.firstRaw = raw;
+                c.minRaw = raw;
+            }
+            c.minRaw = std::min(c.minRaw, raw);
+            if (raw < lastRaw) {
+                if (!c.backwards) {
+                    c.backwards = true;
+                    c.backLine = nl;
+                }
+                raw = lastRaw;
+            }
+            if (raw > c.maxRaw)
+                c.maxRaw = raw;
+            lastRaw = raw;
+            if (raw > sc.maxRaw) {
+                c.overflow = true;
+                cur = kEndOfTime;
+            } else {
+                cur = static_cast<SimTime>(static_cast<u128>(raw) * sc.mul / sc.div);
+            }
+            continue;
+        }
+        if (IsLogicChar(ch)) {
+            ++p;
+            const char* is = p;
+            while (p < e && !IsWs(*p))
+                ++p;
+            const std::size_t n = static_cast<std::size_t>(p - is);
+            if (n == 0) {
+                damage(ts, cutAtEof(p) ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                return;
+            }
+            const std::int32_t slot = ids.Find(is, n);
+            if (slot < 0) {
+                if (cutAtEof(p)) {
+                    damage(ts, kTrunc);
+                    return;
+                }
+                unknown(is, n);
+                continue;
+            }
+            if (!anyTime)
+                c.changesBeforeTime = true;
+            CChangeStore* st = Target(c, ctx, static_cast<std::uint32_t>(slot));
+            if (st->Kind() == EValueKind::Real)
+                continue;
+            st->Append(cur, std::string_view(ts, 1));
+            continue;
+        }
+        if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
+            ++p;
+            const char* vs = p;
+            while (p < e && !IsWs(*p))
+                ++p;
+            const char* ve = p;
+            const char *is, *ie;
+            readToken(is, ie);
+            const std::size_t n = static_cast<std::size_t>(ie - is);
+            if (n == 0 || (ie == e && atEof && ids.Find(is, n) < 0)) {
+                damage(ts, atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                return;
+            }
+            const bool real = ch == 'r' || ch == 'R';
+            std::string_view val(vs, static_cast<std::size_t>(ve - vs));
+            double rv = 0;
+            if (real) {
+                auto r = std::from_chars(vs, ve, rv);
+                if (r.ec != std::errc() || r.ptr != ve) {
+                    damage(ts, "expected a real number after 'r', found '" + Excerpt(val) +
+                                   "'; the rest of the file was not read");
+                    return;
+                }
+            } else {
+                for (char v : val)
+                    if (!IsLogicChar(v)) {
+                        damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
+                                       "'; the rest of the file was not read");
+                        return;
+                    }
+            }
+            const std::int32_t slot = ids.Find(is, n);
+            if (slot < 0) {
+                unknown(is, n);
+                continue;
+            }
+            if (!anyTime)
+                c.changesBeforeTime = true;
+            CChangeStore* st = Target(c, ctx, static_cast<std::uint32_t>(slot));
+            switch (st->Kind()) {
+            case EValueKind::Logic:
+                if (!real)
+                    st->Append(cur, val);
+                break;
+            case EValueKind::Real:
+                if (real)
+                    st->AppendReal(cur, rv);
+                break;
+            case EValueKind::Event:
+                st->Append(cur, "1");
+                break;
+            }
+            continue;
+        }
+        if (ch == 's' || ch == 'S') {
+            // String values (a writer's extension): not shown, skipped.
+            const char *a, *z;
+            while (p < e && !IsWs(*p))
+                ++p;
+            readToken(a, z);
+            continue;
+        }
+        if (ch == '$') {
+            while (p < e && !IsWs(*p))
+                ++p;
+            std::string_view kw(ts, static_cast<std::size_t>(p - ts));
+            if (kw == "$comment") {
+                bool closed = false;
+                const char *a, *z;
+                while (true) {
+                    readToken(a, z);
+                    if (a == z)
+                        break;
+                    if (std::string_view(a, static_cast<std::size_t>(z - a)) == "$end") {
+                        closed = true;
+                        break;
+                    }
+                }
+                if (!closed && !atEof)
+                    c.unsafeEnd = true;
+            }
+            // $dumpvars, $dumpall, $dumpon, $dumpoff and $end only frame values.
+            continue;
+        }
+        while (p < e && !IsWs(*p))
+            ++p;
+        damage(ts, "unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                       "' where a time (#...) or a value change was expected; the rest of the file was not read");
+        return;
+    }
+    c.newlines = nl;
+    c.anyTime = anyTime;
+    c.lastRaw = lastRaw;
+}
+
+// Finds the last "#digits" time near the end: a good first guess of the
+// largest time, so that rescaling rarely needs a second pass.
+std::uint64_t TailTime(const char* b, const char* e)
+{
+    const char* lo = (e - b) > (4 << 20) ? e - (4 << 20) : b;
+    for (const char* p = e; p > lo;) {
+        --p;
+        if (*p == '#' && (p == b || p[-1] == '\n')) {
+            std::uint64_t v = 0;
+            const char* q = p + 1;
+            while (q < e && static_cast<unsigned>(*q - '0') < 10 && v < (~0ull / 10 - 9))
+                v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+            return v;
+        }
+    }
+    return 0;
+}
+
+std::size_t UnitFor(std::uint64_t timescaleFs, std::uint64_t maxRaw)
+{
+    // The unit of the timescale itself; 10 s and 100 s read in whole seconds.
+    std::size_t u = 0;
+    while (u + 1 < kUnitCount && kUnits[u + 1].fs <= timescaleFs)
+        ++u;
+    while (u + 1 < kUnitCount && MakeScale(timescaleFs, u).maxRaw < maxRaw)
+        ++u;
+    return u;
+}
+
+std::size_t NativeUnit(std::uint64_t timescaleFs)
+{
+    return UnitFor(timescaleFs, 0);
+}
+
+using Release = void (*)(const char*, const char*);
+
+struct BodyResult
+{
+    std::vector<std::shared_ptr<CChangeStore>> stores;
+    bool overflow = false;
+    std::uint64_t maxRaw = 0;
+    bool unsafe = false;
+    bool anyTime = false;
+    std::uint64_t firstRaw = 0;
+    std::uint64_t lastRaw = 0;
+    std::vector<std::string> warnings;
+};
+
+void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r, std::uint64_t& prevLast,
+               bool& havePrev)
+{
+    if (c.unknownCount) {
+        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.unknownLine) + ": unknown identifier '" +
+                             c.unknownId + "'" +
+                             (c.unknownCount > 1 ? " (and " + std::to_string(c.unknownCount - 1) + " more changes of unknown identifiers)" : "") +
+                             "; those changes were skipped");
+    }
+    if (c.backwards)
+        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.backLine) +
+                             ": time goes backwards; those changes were kept at the latest time reached");
+    if (c.anyTime) {
+        if (!r.anyTime) {
+            r.anyTime = true;
+            r.firstRaw = c.firstRaw;
+        }
+        prevLast = std::max(prevLast, c.lastRaw);
+        r.lastRaw = prevLast;
+        havePrev = true;
+    }
+    r.maxRaw = std::max(r.maxRaw, c.maxRaw);
+    r.overflow = r.overflow || c.overflow;
+}
+
+void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Scale& scale, unsigned threads,
+                  std::size_t chunkBytes, const std::string& name, Release release, BodyResult& r)
+{
+    const std::size_t nslots = h.slots.size();
+    r.stores.clear();
+    r.stores.reserve(nslots);
+    for (const Slot& s : h.slots)
+        r.stores.push_back(std::make_shared<CChangeStore>(s.kind, s.width));
+
+    const char* body = data + h.bodyOffset;
+    const char* end = data + size;
+    const std::size_t bodySize = static_cast<std::size_t>(end - body);
+    std::uint64_t prevLast = 0;
+    bool havePrev = false;
+
+    std::size_t chunkSize = bodySize;
+    if (threads > 1 && chunkBytes > 0)
+        chunkSize = chunkBytes;
+    else if (threads > 1 && bodySize > (4u << 20))
+        chunkSize = std::clamp<std::size_t>(bodySize / (threads * 4), 2u << 20, 32u << 20);
+
+    std::vector<const char*> starts;
+    starts.push_back(body);
+    for (const char* pos = body + chunkSize; pos < end;) {
+        const char* q = pos;
+        const char* found = nullptr;
+        while (q < end) {
+            const void* nlp = std::memchr(q, '\n', static_cast<std::size_t>(end - q));
+            if (!nlp)
+                break;
+            const char* n = static_cast<const char*>(nlp) + 1;
+            if (n < end && *n == '#') {
+                found = n;
+                break;
+            }
+            q = n;
+        }
+        if (!found)
+            break;
+        starts.push_back(found);
+        pos = found + chunkSize;
+    }
+    const std::size_t nchunks = starts.size();
+
+    if (nchunks == 1) {
+        ChunkOut c;
+        c.target.resize(nslots);
+        for (std::size_t i = 0; i < nslots; ++i)
+            c.target[i] = r.stores[i].get();
+        BodyCtx ctx{&h, scale, false};
+        ParseBody(body, end, true, ctx, c);
+        if (release)
+            release(body, end);
+        NoteChunk(c, h.bodyLine, name, r, prevLast, havePrev);
+        if (c.damaged)
+            r.warnings.push_back(name + ":" + std::to_string(h.bodyLine + c.damageLine) + ": " + c.damageMsg);
+        return;
+    }
+
+    BodyCtx ctx{&h, scale, true};
+    std::vector<std::unique_ptr<ChunkOut>> results(nchunks);
+    std::vector<bool> ready(nchunks, false);
+    std::mutex m;
+    std::mutex mergeMutex;
+    std::condition_variable cv;
+    std::atomic<std::size_t> next{0};
+    std::size_t merged = 0;
+    std::size_t lineBase = h.bodyLine;
+    bool stop = false;
+    const std::size_t window = static_cast<std::size_t>(threads) * 2;
+
+    // Joins finished chunks in order; whoever holds mergeMutex does it.
+    auto mergeReady = [&]() {
+        while (true) {
+            std::unique_lock<std::mutex> ml(mergeMutex, std::try_to_lock);
+            if (!ml.owns_lock())
+                return;
+            while (true) {
+                std::unique_ptr<ChunkOut> c;
+                {
+                    std::lock_guard<std::mutex> lk(m);
+                    if (merged >= nchunks || !ready[merged] || stop)
+                        break;
+                    c = std::move(results[merged]);
+                }
+                if (c->unsafeEnd) {
+                    // Split inside a comment: this chunk and the ones after
+                    // are read again in one piece by the caller.
+                    std::lock_guard<std::mutex> lk(m);
+                    r.unsafe = true;
+                    stop = true;
+                    cv.notify_all();
+                    break;
+                }
+                if (c->anyTime && havePrev && c->minRaw < prevLast) {
+                    // Time went back across the split: read this chunk again
+                    // from the latest time reached so far.
+                    const std::size_t k = merged;
+                    auto again = std::make_unique<ChunkOut>();
+                    again->target.assign(nslots, nullptr);
+                    again->owned.resize(nslots);
+                    ParseBody(starts[k], k + 1 < nchunks ? starts[k + 1] : end, k + 1 == nchunks, ctx, *again, prevLast);
+                    again->backwards = true;
+                    c = std::move(again);
+                }
+                for (std::uint32_t s : c->touched)
+                    r.stores[s]->AppendStore(std::move(*c->owned[s]));
+                NoteChunk(*c, lineBase, name, r, prevLast, havePrev);
+                const bool damaged = c->damaged;
+                if (damaged)
+                    r.warnings.push_back(name + ":" + std::to_string(lineBase + c->damageLine) + ": " + c->damageMsg);
+                lineBase += c->newlines;
+                c.reset();
+                std::lock_guard<std::mutex> lk(m);
+                ++merged;
+                if (damaged)
+                    stop = true;
+                cv.notify_all();
+            }
+            ml.unlock();
+            std::lock_guard<std::mutex> lk(m);
+            if (merged >= nchunks || !ready[merged] || stop)
+                return;
+        }
+    };
+
+    auto worker = [&]() {
+        while (true) {
+            const std::size_t k = next.fetch_add(1);
+            if (k >= nchunks)
+                return;
+            {
+                std::unique_lock<std::mutex> lk(m);
+                cv.wait(lk, [&] { return k < merged + window || stop; });
+                if (stop)
+                    return;
+            }
+            auto c = std::make_unique<ChunkOut>();
+            c->target.assign(nslots, nullptr);
+            c->owned.resize(nslots);
+            const char* e = k + 1 < nchunks ? starts[k + 1] : end;
+            ParseBody(starts[k], e, k + 1 == nchunks, ctx, *c);
+            if (release)
+                release(starts[k], e);
+            {
+                std::lock_guard<std::mutex> lk(m);
+                results[k] = std::move(c);
+                ready[k] = true;
+            }
+            mergeReady();
+        }
+    };
+
+    std::vector<std::thread> pool;
+    const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(nchunks));
+    for (unsigned i = 0; i < n; ++i)
+        pool.emplace_back(worker);
+    for (auto& t : pool)
+        t.join();
+    mergeReady();
+}
+
+void ReleaseMapped(const char* b, const char* e)
+{
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(b) + page - 1) & ~(page - 1);
+    std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(e) & ~(page - 1);
+    if (hi > lo)
+        madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+}
+
+bool ReadVcdData(const char* data, std::size_t size, const std::string& name, unsigned threads, std::size_t chunkBytes,
+                 Release release, VcdData& out)
+{
+    out = VcdData{};
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    Header h;
+    if (!ParseHeader(data, size, name, h, out))
+        return false;
+
+    std::size_t unit = UnitFor(h.timescaleFs, TailTime(data + h.bodyOffset, data + size));
+    BodyResult r;
+    for (int pass = 0; pass < 3; ++pass) {
+        r = BodyResult{};
+        ParseBodyAll(data, size, h, MakeScale(h.timescaleFs, unit), threads, chunkBytes, name, release, r);
+        if (r.unsafe) {
+            // A chunk split fell inside a comment: read the body in one piece.
+            r = BodyResult{};
+            ParseBodyAll(data, size, h, MakeScale(h.timescaleFs, unit), 1, 0, name, release, r);
+        }
+        if (!r.overflow)
+            break;
+        const std::size_t need = UnitFor(h.timescaleFs, r.maxRaw);
+        if (need == unit)
+            break; // even hours do not hold it: the latest times stay at the end of time
+        unit = need;
+    }
+    out.resolution = kUnits[unit].text;
+    const Scale sc = MakeScale(h.timescaleFs, unit);
+    if (unit != NativeUnit(h.timescaleFs)) {
+        std::string res = kUnits[unit].text;
+        while (!res.empty() && res.back() == ' ')
+            res.pop_back();
+        out.warnings.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" +
+                               out.timescale + "); it was read in units of " + res + ", times rounded down to whole " +
+                               res);
+    }
+    if (r.overflow)
+        out.warnings.push_back(name + ": times beyond the end of time were set to the end of time");
+    for (auto& w : r.warnings)
+        out.warnings.push_back(std::move(w));
+
+    auto toTime = [&](std::uint64_t raw) {
+        return raw > sc.maxRaw ? kEndOfTime : static_cast<SimTime>(static_cast<u128>(raw) * sc.mul / sc.div);
+    };
+    out.start = r.anyTime ? toTime(r.firstRaw) : 0;
+    out.end = r.anyTime ? toTime(r.lastRaw) : 0;
+    if (out.start > 0) {
+        // Values given before the first time line count from 0.
+        for (const auto& s : r.stores)
+            if (s->Count() && s->TimeAt(0) < out.start) {
+                out.start = 0;
+                break;
+            }
+    }
+    for (auto& s : r.stores) {
+        s->Seal();
+        out.changeCount += s->Count();
+        out.end = std::max(out.end, s->LastTime());
+    }
+    out.storeCount = r.stores.size();
+    // Map every variable to its slot's store.
+    std::unordered_map<std::string, std::size_t> slotOf;
+    {
+        std::size_t next = 0;
+        for (auto& v : out.vars) {
+            auto [it, added] = slotOf.emplace(v.idCode, next);
+            if (added)
+                ++next;
+            v.store = r.stores[it->second];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+const std::vector<std::string>& ResolutionUnitTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> t;
+        for (const auto& u : kUnits)
+            t.emplace_back(u.text);
+        return t;
+    }();
+    return texts;
+}
+
+long double ResolutionUnitFs(std::size_t index)
+{
+    return index < kUnitCount ? static_cast<long double>(kUnits[index].fs) : 0.0L;
+}
+
+bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
+                   std::size_t chunkBytes)
+{
+    return ReadVcdData(text.data(), text.size(), name, threads, chunkBytes, nullptr, out);
+}
+
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes)
+{
+    out = VcdData{};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = path + ":0: cannot open the file: " + std::strerror(errno);
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.error = path + ":0: not a regular file";
+        ::close(fd);
+        return false;
+    }
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) {
+        ::close(fd);
+        out.error = path + ":1: empty file, not a value change dump";
+        return false;
+    }
+    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (map == MAP_FAILED) {
+        out.error = path + ":0: cannot map the file: " + std::strerror(errno);
+        return false;
+    }
+    madvise(map, size, MADV_SEQUENTIAL);
+    const bool ok = ReadVcdData(static_cast<const char*>(map), size, path, threads, chunkBytes, &ReleaseMapped, out);
+    munmap(map, size);
+    return ok;
+}
+
+} // namespace NSim

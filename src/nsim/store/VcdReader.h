@@ -1,0 +1,40 @@
+// Value change dump reader. Parses the header once, then the body in chunks
+// split at '#' time lines, on several threads, into per-signal change stores.
+#pragma once
+
+#include "nsim/store/ChangeStore.h"
+#include "nsim/store/SdsFile.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace NSim {
+
+struct VcdData
+{
+    std::vector<SdsVariable> vars; // declaration order; tree built by the caller
+    std::vector<std::vector<std::string>> scopes; // scope path of each variable
+    std::string resolution = "ns"; // unit text the times are in
+    std::string timescale;         // as written
+    std::string version, date;
+    SimTime start = 0, end = 0;
+    std::size_t storeCount = 0;
+    std::size_t changeCount = 0;
+    std::vector<std::string> warnings;
+    std::string error; // "FILE:LINE: message" when the file cannot be read
+};
+
+// The 18 resolution unit texts, finest first, and their size in fs.
+const std::vector<std::string>& ResolutionUnitTexts();
+long double ResolutionUnitFs(std::size_t index);
+
+// threads 0: every core. name is what messages call the file. chunkBytes 0
+// sizes the body's chunks from the file and thread count; tests set it small
+// to split little files.
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes = 0);
+bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
+                   std::size_t chunkBytes = 0);
+
+} // namespace NSim

@@ -1,0 +1,188 @@
+#include "nsim/store/ChangeStore.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+using NSim::CChangeStore;
+using NSim::EValueKind;
+using NSim::SimTime;
+
+namespace {
+
+// Plain model of the append rules the store must follow.
+struct Model
+{
+    bool event = false;
+    std::vector<std::pair<SimTime, std::string>> changes;
+
+    void Append(SimTime t, const std::string& v)
+    {
+        if (!changes.empty() && t < changes.back().first)
+            t = changes.back().first;
+        if (!changes.empty() && changes.back().first == t) {
+            if (event)
+                return;
+            changes.back().second = v;
+            if (changes.size() >= 2 && changes[changes.size() - 2].second == v)
+                changes.pop_back();
+            return;
+        }
+        if (!event && !changes.empty() && changes.back().second == v)
+            return;
+        changes.emplace_back(t, v);
+    }
+};
+
+void ExpectSame(const CChangeStore& s, const Model& m)
+{
+    ASSERT_EQ(s.Count(), m.changes.size());
+    std::string v;
+    for (std::size_t i = 0; i < m.changes.size(); ++i) {
+        ASSERT_EQ(s.TimeAt(i), m.changes[i].first) << i;
+        s.ValueAt(i, v);
+        ASSERT_EQ(v, m.changes[i].second) << i;
+    }
+    // Walk forward and back with a cursor.
+    CChangeStore::Cursor c(&s);
+    c.Seek(0);
+    for (std::size_t i = 0; i < m.changes.size(); ++i) {
+        ASSERT_TRUE(c.Valid());
+        ASSERT_EQ(c.Index(), i);
+        ASSERT_EQ(c.Time(), m.changes[i].first);
+        c.Value(v);
+        ASSERT_EQ(v, m.changes[i].second);
+        c.Next();
+    }
+    EXPECT_FALSE(c.Valid());
+    for (std::size_t i = m.changes.size(); i-- > 0;) {
+        ASSERT_TRUE(c.Prev());
+        ASSERT_EQ(c.Index(), i);
+        ASSERT_EQ(c.Time(), m.changes[i].first) << i;
+    }
+    EXPECT_FALSE(c.Prev());
+    if (!m.changes.empty()) {
+        EXPECT_EQ(s.LastTime(), m.changes.back().first);
+    }
+}
+
+std::string RandomValue(std::mt19937& rng, std::uint32_t width, const char* alphabet)
+{
+    const std::size_t n = std::char_traits<char>::length(alphabet);
+    std::string v(width, '0');
+    for (auto& c : v)
+        c = alphabet[rng() % n];
+    return v;
+}
+
+} // namespace
+
+TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
+{
+    struct Case
+    {
+        std::uint32_t width;
+        const char* alphabet;
+    };
+    const Case cases[] = {{1, "01"},   {1, "01xz"}, {1, "01xzuwlh-"}, {2, "01"},   {3, "01xz"},
+                          {4, "0101x"}, {8, "01"},   {13, "01xzu"},    {64, "01"}, {200, "01xz-"}};
+    std::mt19937 rng(7);
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.width);
+        for (int join = 0; join < 2; ++join) {
+            Model m;
+            CChangeStore whole(EValueKind::Logic, cs.width);
+            std::vector<CChangeStore> parts;
+            parts.emplace_back(EValueKind::Logic, cs.width);
+            SimTime t = 0;
+            for (int i = 0; i < 2000; ++i) {
+                const unsigned r = rng() % 10;
+                if (r < 6)
+                    t += 1 + static_cast<SimTime>(rng() % (r == 0 ? 100000 : 5));
+                else if (r == 6 && join)
+                    parts.emplace_back(EValueKind::Logic, cs.width); // a chunk boundary, maybe at one time
+                const std::string v = RandomValue(rng, cs.width, cs.alphabet);
+                m.Append(t, v);
+                whole.Append(t, v);
+                parts.back().Append(t, v);
+            }
+            ExpectSame(whole, m);
+            if (join) {
+                CChangeStore joined(EValueKind::Logic, cs.width);
+                for (auto& p : parts)
+                    joined.AppendStore(std::move(p));
+                joined.Seal();
+                ExpectSame(joined, m);
+            }
+        }
+    }
+}
+
+TEST(ChangeStore, LookupsFindChangeInForce)
+{
+    CChangeStore s(EValueKind::Logic, 1);
+    Model m;
+    for (SimTime t = 10; t < 10 * 1000; t += 10) {
+        const std::string v = (t / 10) % 2 ? "1" : "0";
+        s.Append(t, v);
+        m.Append(t, v);
+    }
+    ASSERT_EQ(s.Count(), m.changes.size());
+    EXPECT_EQ(s.IndexAt(9), CChangeStore::npos);
+    EXPECT_EQ(s.LowerBound(0), 0u);
+    EXPECT_EQ(s.LowerBound(100000), s.Count());
+    for (SimTime q = 0; q < 10 * 1001; q += 3) {
+        const std::size_t idx = s.IndexAt(q);
+        const std::size_t lb = s.LowerBound(q);
+        const std::size_t want = q < 10 ? CChangeStore::npos : static_cast<std::size_t>(std::min(q, 9990) / 10 - 1);
+        ASSERT_EQ(idx, want) << q;
+        const std::size_t wantLb = q <= 10 ? 0 : std::min<std::size_t>((q + 9) / 10 - 1, s.Count());
+        ASSERT_EQ(lb, wantLb) << q;
+    }
+    CChangeStore::Cursor c(&s);
+    c.SeekTime(5);
+    EXPECT_FALSE(c.Valid());
+    c.SeekTime(1234);
+    ASSERT_TRUE(c.Valid());
+    EXPECT_EQ(c.Time(), 1230);
+    EXPECT_EQ(c.Bit(0), '1');
+}
+
+TEST(ChangeStore, EventsRealsAndExtension)
+{
+    CChangeStore ev(EValueKind::Event, 1);
+    ev.Append(5, "1");
+    ev.Append(5, "1"); // one trigger per time
+    ev.Append(7, "1");
+    ev.Append(9, "1");
+    ASSERT_EQ(ev.Count(), 3u);
+    std::string v;
+    ev.ValueAt(2, v);
+    EXPECT_EQ(v, "1");
+
+    CChangeStore r(EValueKind::Real, 64);
+    r.AppendReal(0, 1.5);
+    r.AppendReal(1, 1.5);
+    r.AppendReal(2, 0.1);
+    r.AppendReal(2, -3.25);
+    ASSERT_EQ(r.Count(), 2u);
+    EXPECT_EQ(r.RealAt(1), -3.25);
+    r.ValueAt(0, v);
+    EXPECT_EQ(v, "1.5");
+
+    // Short values are extended by the dump rules: x and z repeat, others pad 0.
+    CChangeStore b(EValueKind::Logic, 6);
+    const std::pair<const char*, const char*> ext[] = {{"1", "000001"}, {"x1", "xxxxx1"}, {"Z", "zzzzzz"},
+                                                       {"10", "000010"}, {"U1", "0000u1"}, {"", "000000"}};
+    SimTime t = 0;
+    for (auto [in, want] : ext) {
+        b.Append(++t, in);
+        b.ValueAt(b.Count() - 1, v);
+        EXPECT_EQ(v, want) << in;
+        EXPECT_EQ(b.BitAt(b.Count() - 1, 0), want[5]);
+    }
+    EXPECT_FALSE(b.IsFourState());
+}

@@ -1,0 +1,210 @@
+// The reader against the plain second reader, on the fixtures and on
+// generated dumps that mix every construct the reader must handle.
+#include "RefVcd.h"
+
+#include "nsim/store/SdsDump.h"
+#include "nsim/store/SdsFile.h"
+#include "nsim/store/VcdReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::string OurDump(const std::string& text, unsigned threads, std::size_t chunk)
+{
+    NSim::VcdData data;
+    // Through the data base so that naming and the dump are the real ones.
+    NSim::CSdsFile file;
+    NSim::SdsLoadOptions opt;
+    opt.threads = threads;
+    if (chunk == 0) {
+        if (!file.OpenVcdText(text, "gen.vcd", opt))
+            return "error: " + file.GetError();
+        return NSim::SdsDumpText(file);
+    }
+    // Small chunks only reach the reader directly; rebuild the dump from it.
+    if (!NSim::ReadVcdBuffer(text, "gen.vcd", threads, data, chunk))
+        return "error: " + data.error;
+    std::string unit = data.resolution;
+    while (!unit.empty() && unit.back() == ' ')
+        unit.pop_back();
+    std::string out = "resolution " + unit + "\n";
+    std::string v;
+    for (const auto& var : data.vars) {
+        out += "signal " + var.name + " " + std::to_string(var.width) + "\n";
+        NSim::CChangeStore::Cursor c(var.store.get());
+        for (c.Seek(0); c.Valid(); c.Next()) {
+            c.Value(v);
+            out += std::to_string(c.Time()) + " " + v + "\n";
+        }
+    }
+    return out;
+}
+
+// A random dump: nested and escaped scopes, every variable kind, aliases,
+// short and upper-case vectors, nine-valued states, comments with '#' lines,
+// dump sections, repeated and backward times, CRLF, and times that need
+// rescaling.
+std::string Generate(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const bool crlf = pick(4) == 0;
+    const char* nl = crlf ? "\r\n" : "\n";
+    std::ostringstream o;
+    const char* scales[] = {"1 fs", "10fs", "100 ps", "1ns", "10 us", "1 ms", "100 s", "1 s"};
+    o << "$date today $end" << nl << "$version gen " << seed << " $end" << nl;
+    o << "$timescale " << scales[pick(8)] << " $end" << nl;
+    struct V
+    {
+        std::string id;
+        int width;
+        char kind; // l r e
+    };
+    std::vector<V> vars;
+    int depth = 0;
+    int nextId = 0;
+    auto newId = [&]() {
+        std::string id;
+        int n = nextId++;
+        do {
+            id += static_cast<char>(33 + n % 94);
+            n /= 94;
+        } while (n);
+        return id;
+    };
+    const int nvars = 1 + pick(25);
+    for (int i = 0; i < nvars; ++i) {
+        if (pick(4) == 0) {
+            const char* kinds[] = {"module", "task", "function", "begin", "fork", "interface"};
+            o << "$scope " << kinds[pick(6)] << " " << (pick(5) == 0 ? "\\esc.s" : "s") << depth << "_" << i
+              << " $end" << nl;
+            ++depth;
+        } else if (depth > 0 && pick(5) == 0) {
+            o << "$upscope $end" << nl;
+            --depth;
+        }
+        V v;
+        const int t = pick(10);
+        if (!vars.empty() && pick(6) == 0) {
+            v = vars[static_cast<std::size_t>(pick(static_cast<int>(vars.size())))]; // alias
+        } else {
+            v.id = newId();
+            v.kind = t == 0 ? 'r' : (t == 1 ? 'e' : 'l');
+            v.width = v.kind == 'l' ? (pick(3) == 0 ? 1 + pick(70) : 1) : 1;
+        }
+        const std::string type = v.kind == 'r' ? "real" : v.kind == 'e' ? "event" : (pick(2) ? "wire" : "reg");
+        o << "$var " << type << " " << (v.kind == 'r' ? 64 : v.width) << " " << v.id << " ";
+        if (pick(6) == 0)
+            o << "\\weird/n$" << i << " ";
+        else
+            o << "n" << i;
+        if (v.kind == 'l' && v.width > 1)
+            o << (pick(2) ? " [" : "[") << v.width - 1 << ":0]";
+        else if (v.kind == 'l' && pick(4) == 0)
+            o << " [" << pick(9) << "]";
+        o << " $end" << nl;
+        vars.push_back(v);
+    }
+    while (depth-- > 0)
+        o << "$upscope $end" << nl;
+    o << "$enddefinitions $end" << nl;
+    const bool huge = pick(5) == 0;
+    unsigned long long t = 0;
+    const char* states = "01xzXZuwlhUWLH-";
+    auto value = [&](const V& v) {
+        std::ostringstream s;
+        if (v.kind == 'r') {
+            const double choices[] = {0.0, 1.5, -2.25, 1e300, 3.141592653589793, 0.1};
+            s << "r" << choices[pick(6)] << " " << v.id;
+        } else if (v.kind == 'e' || v.width == 1) {
+            s << (v.kind == 'e' ? '1' : states[pick(pick(3) ? 4 : 15)]) << v.id;
+        } else {
+            s << (pick(2) ? "b" : "B");
+            const int len = 1 + pick(v.width);
+            for (int k = 0; k < len; ++k)
+                s << states[pick(pick(3) ? 2 : 15)];
+            s << " " << v.id;
+        }
+        return s.str();
+    };
+    o << "#0" << nl << "$dumpvars" << nl;
+    for (const V& v : vars)
+        o << value(v) << nl;
+    o << "$end" << nl;
+    const int steps = pick(400);
+    for (int s = 0; s < steps; ++s) {
+        const int what = pick(20);
+        if (what == 0) {
+            o << "$comment" << nl << "#999 not a time" << nl << "$end" << nl;
+        } else if (what == 1) {
+            o << "$dumpoff" << nl;
+            for (const V& v : vars)
+                if (v.kind == 'l')
+                    o << (v.width == 1 ? "x" : "bx ") << v.id << nl;
+            o << "$end" << nl;
+        } else if (what == 2 && t > 5) {
+            o << "#" << t - 3 << nl; // backwards: kept at the latest time
+        } else if (what < 8) {
+            t += huge ? 1000000000ull * (1 + static_cast<unsigned long long>(pick(1000000))) : static_cast<unsigned long long>(pick(4));
+            o << "#" << t << nl;
+        } else {
+            o << value(vars[static_cast<std::size_t>(pick(static_cast<int>(vars.size())))]) << nl;
+        }
+    }
+    return o.str();
+}
+
+std::vector<std::filesystem::path> Fixtures()
+{
+    std::vector<std::filesystem::path> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(PW_TEST_DATA) + "/vcd"))
+        if (e.path().extension() == ".vcd")
+            out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(VcdDifferential, EveryFixtureAgreesWithPlainReader)
+{
+    const auto files = Fixtures();
+    ASSERT_FALSE(files.empty());
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.filename().string());
+        const std::string text = ReadAll(f);
+        std::string err;
+        const std::string ref = RefVcd::Dump(text, err);
+        if (ref.empty())
+            continue; // files that are not dumps at all are checked elsewhere
+        EXPECT_EQ(OurDump(text, 1, 0), ref);
+        EXPECT_EQ(OurDump(text, 4, 97), ref);
+    }
+}
+
+TEST(VcdDifferential, GeneratedDumpsAgreeOnOneAndManyThreads)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string text = Generate(seed);
+        std::string err;
+        const std::string ref = RefVcd::Dump(text, err);
+        ASSERT_FALSE(ref.empty()) << err;
+        ASSERT_EQ(OurDump(text, 1, 0), ref) << text;
+        ASSERT_EQ(OurDump(text, 3, 1 + seed % 200), ref) << text;
+    }
+}
