@@ -26,25 +26,35 @@ BOOL CWaveOptionDialog::OnInitDialog()
 void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_WAVE_HEIGHT, waveHeight);
-    DDV_MinMaxInt(pDX, waveHeight, 0, 100);
-    DDX_Text(pDX, IDC_WAVE_SPACING, waveSpacing);
-    DDV_MinMaxInt(pDX, waveSpacing, 1, 100);
-    DDX_Text(pDX, IDC_BUS_SLANT, busSlant);
-    DDV_MinMaxInt(pDX, busSlant, 0, 15);
-    int radix = showRadix ? 1 : 0;
+    // Exchange through copies: a refused value leaves every option as it was.
+    int height = waveHeight, spacing = waveSpacing, bus = busSlant, slant = waveSlant;
+    int radix = showRadix ? 1 : 0, cycles = showCycleBoundaries ? 1 : 0, rows = showSignalBoundaries ? 1 : 0;
+    int sign = signedDisplay;
+    std::string grid = gridText;
+    DDX_Text(pDX, IDC_WAVE_HEIGHT, height);
+    DDV_MinMaxInt(pDX, height, 0, 100);
+    DDX_Text(pDX, IDC_WAVE_SPACING, spacing);
+    DDV_MinMaxInt(pDX, spacing, 1, 100);
+    DDX_Text(pDX, IDC_BUS_SLANT, bus);
+    DDV_MinMaxInt(pDX, bus, 0, 15);
     DDX_Check(pDX, IDC_SHOW_RADIX, radix);
-    showRadix = radix != 0;
-    DDX_Text(pDX, IDC_WAVE_SLANT, waveSlant);
-    DDV_MinMaxInt(pDX, waveSlant, 0, 100);
-    DDX_Text(pDX, IDC_GRID_SIZE, gridText);
-    int cycles = showCycleBoundaries ? 1 : 0;
+    DDX_Text(pDX, IDC_WAVE_SLANT, slant);
+    DDV_MinMaxInt(pDX, slant, 0, 100);
+    DDX_Text(pDX, IDC_GRID_SIZE, grid);
     DDX_Check(pDX, IDC_SHOW_CYCLE_BOUNDARIES, cycles);
-    showCycleBoundaries = cycles != 0;
-    int rows = showSignalBoundaries ? 1 : 0;
     DDX_Check(pDX, IDC_SHOW_SIGNAL_BOUNDARIES, rows);
+    DDX_Radio(pDX, IDC_SIGNED, sign);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    waveHeight = height;
+    waveSpacing = spacing;
+    busSlant = bus;
+    waveSlant = slant;
+    showRadix = radix != 0;
+    gridText = grid;
+    showCycleBoundaries = cycles != 0;
     showSignalBoundaries = rows != 0;
-    DDX_Radio(pDX, IDC_SIGNED, signedDisplay);
+    signedDisplay = sign;
 }
 
 void CWaveOptionDialog::OnDefaults()

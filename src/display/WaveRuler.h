@@ -63,6 +63,7 @@ public:
     // Enter in the time box.
     void OnTimeEnter();
     BOOL OnCommand(UINT id) override;
+    void DialogKey(bool enter, CControlWnd* from) override;
 
 
 protected:
@@ -95,4 +96,5 @@ private:
     Time m_divisor = 1;
     NWave::CTimeEditBox m_timeEdit;
     int m_rulerWidth = 1200;
+    int m_screenLeft = 0;
 };

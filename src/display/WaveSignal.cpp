@@ -49,7 +49,6 @@ bool IsValue(unsigned s) { return s >= CWaveSignal::kValueFirst && s <= 65534; }
 bool IsBusShape(int s) { return s == 4 || s == 6 || s == 7 || s == 8; }
 bool IsLevelShape(int s) { return s == 0 || s == 1; }
 bool IsMidShape(int s) { return s == 2 || s == 18 || s == 19; }
-bool IsOtherShape(int s) { return s == 3 || s == 9 || s == 10 || (s >= 12 && s <= 17); }
 
 // Polygons filled at once with a brush, without outline.
 void FillPolygon(CDC* dc, CBrush* brush, std::initializer_list<CPoint> pts)

@@ -24,6 +24,7 @@
 #include "host/Globals.h"
 #include "host/WaveAccessor.h"
 #include "host/WaveController.h"
+#include "host/WaveView.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/util/Units.h"
@@ -1037,7 +1038,13 @@ CPoint CWaveWindow::ClampToClient(CPoint p) const
 
 void CWaveWindow::ScrollPanes(int code)
 {
-    // The three panes share one vertical position.
+    // The three panes share one vertical position: the splitter scrolls
+    // them together when it is there.
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
+    {
+        v->verticalScroll(static_cast<unsigned>(code));
+        return;
+    }
     OnVScroll(static_cast<UINT>(code), 0, nullptr);
     const CPoint sp = GetScrollPosition();
     if (m_accessor)

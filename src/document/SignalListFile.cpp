@@ -1,5 +1,6 @@
 // The signal list file (.sig) and the editor's records appended to a TOC
 // file. docs/formats.md describes both.
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +11,6 @@
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "document/WaveGroup.h"
 #include "host/WaveAccessor.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/util/StringUtil.h"

@@ -1,4 +1,6 @@
 #include "document/WaveDoc.h"
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveTimeOptionDlg.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,9 +10,11 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignal.h"
+#include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "document/WaveGroup.h"
+#include "host/DialogWrapper.h"
 #include "host/FileFilters.h"
+#include "host/WaveController.h"
 #include "host/Globals.h"
 #include "host/SharedColours.h"
 #include "host/WaveAccessor.h"
@@ -421,7 +425,52 @@ void CWaveDoc::editOptions()
 
 void CWaveDoc::editTimeOptions()
 {
-    // The time options dialog comes with the property dialogs.
+    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    long cycle = 0;
+    std::string oldResolution, oldPrecision;
+    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(1, oldResolution);
+    NSim::g_simVars.Get(2, oldPrecision);
+
+    NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w);
+    dlg->cycleText = CWaveWindow::TimeToText(static_cast<CWaveWindow::Time>(cycle));
+    dlg->resolution = oldResolution;
+    dlg->precision = oldPrecision;
+    if (dlg->DoModal() != IDOK) {
+        // The dialog may have shown another unit while open.
+        if (w)
+            w->SetTimeUnits(oldResolution);
+        return;
+    }
+    if (w)
+        if (CWaveMainTimeLine* tl = w->GetMainTimeLine())
+            tl->SetTime(tl->GetTime());
+    CWaveWindow::Time newCycle = 0;
+    if (!CWaveWindow::TextToTime(dlg->cycleText, newCycle)) {
+        AfxMessageBox(NWave::Str::kInvalidTime);
+    } else if (newCycle != cycle) {
+        NSim::g_simVars.Set(0, static_cast<long>(newCycle));
+        if (w)
+            w->Invalidate(TRUE);
+        if (CWaveController* c = m_accessor->getController()) {
+            NWave::CGlobals* g = m_accessor->getGlobals();
+            CWaveOptionDialog* o = g ? g->getOptions() : nullptr;
+            c->SetStatusText(CWaveController::PaneGrid, CWaveWindow::TimeToText(o ? o->gridSize : 10));
+            c->SetStatusText(CWaveController::PaneCycle, CWaveWindow::TimeToText(newCycle));
+        }
+        setModified(true);
+    }
+    if (dlg->resolution != m_group->GetResolution()) {
+        m_group->SetResolution(dlg->resolution);
+        m_group->SetTimeRange(0, 0);
+        updateAllViews(nullptr, HintRedrawAll);
+        setModified(true);
+    }
+    if (dlg->precision != oldPrecision) {
+        NSim::g_simVars.Set(2, dlg->precision);
+        m_group->SetTimePrecision(dlg->precision);
+        setModified(true);
+    }
 }
 
 void CWaveDoc::onAddSignal()

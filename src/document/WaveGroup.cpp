@@ -1,4 +1,4 @@
-#include "document/WaveGroup.h"
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/store/SdsFile.h"
 #include "nsim/util/StringUtil.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/ui/MessageBox.h"
@@ -185,7 +186,7 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
                                            const std::string& dataName)
 {
     if (NSim::CCache* cache = GetDefaultCache(dataName, (kindFlags & KindEditable) ? 0 : 1))
-        if (cache->GetDataBase() && cache->GetKind() == 1)
+        if (cache->GetDataBase() && cache->GetDataBase()->GetKind() == 1)
             kindFlags |= KindDataBaseKind1;
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
@@ -579,11 +580,6 @@ int CWaveGroup::refreshRows()
         return s && std::binary_search(heads.begin(), heads.end(), s);
     };
 
-    std::array<int, kRowCount> oldTop{};
-    for (int r = 0; r < kRowCount; ++r)
-        oldTop[r] = m_rows[r] ? m_rows[r]->GetLabelTop() : 0;
-    std::vector<CWaveSignal*> oldHeads(m_rows.begin(), m_rows.end());
-
     SLayoutBuild b{m_rows, std::vector<bool>(kRowCount, false), {}, {}, {}};
     b.out.reserve(kRowCount + 16);
     for (int src = 0; src < kRowCount; ++src) {
@@ -645,6 +641,8 @@ int CWaveGroup::refreshRows()
         }
         m_lastUsedRow = r;
         int height = spacing;
+        if (head->GetLabelTop() != y + margin)
+            moved = true;
         for (CWaveSignal* p = head; p; p = p->GetNext()) {
             int h = spacing + m_delays.extraHeightFor(p);
             p->SetRow(r);
@@ -653,10 +651,6 @@ int CWaveGroup::refreshRows()
             if (p == head)
                 height = h;
         }
-        auto it = std::find(oldHeads.begin(), oldHeads.end(), head);
-        int before = it == oldHeads.end() ? -1 : oldTop[static_cast<std::size_t>(it - oldHeads.begin())];
-        if (before != head->GetLabelTop())
-            moved = true;
         y += height;
     }
     return moved ? 1 : 0;

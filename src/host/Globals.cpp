@@ -1,6 +1,7 @@
 #include "host/Globals.h"
 
 #include "display/WaveOptionDialog.h"
+#include "display/WaveWindow.h"
 #include "host/WaveAccessor.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/GdiObjects.h"

@@ -1,10 +1,10 @@
 #include "host/WaveFrame.h"
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
 
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "document/WaveGroup.h"
 #include "editing/WaveTool.h"
 #include "host/WaveAccessor.h"
 #include "nsimui/EditLabel.h"

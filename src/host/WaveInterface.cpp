@@ -1,9 +1,9 @@
 #include "host/WaveInterface.h"
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
 #include <mutex>
 
-#include "document/WaveGroup.h"
 #include "host/WaveAccessor.h"
 #include "display/WaveWindow.h"
 

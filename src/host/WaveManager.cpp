@@ -1,4 +1,5 @@
 #include "host/WaveManager.h"
+#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
 
 #include <new>
 
@@ -8,7 +9,6 @@
 #include "display/WaveWindow.h"
 #include "nsim/util/FileUtil.h"
 #include "document/WaveDoc.h"
-#include "document/WaveGroup.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
 #include "host/SharedColours.h"
@@ -100,7 +100,8 @@ void CWaveManager::CImpl::addSignalsByName(const std::vector<std::string>& names
         if (wave.empty())
             continue;
         // A signal of the connected data when it has one, else a stimulus.
-        CWaveSignal* p = group->createSignalInRow(wave, row, 0, "");
+        const std::string data = group->GetCurrentDataName();
+        CWaveSignal* p = data.empty() ? nullptr : group->createSignalInRow(wave, row, 0, data);
         if (!p)
             p = group->createSignalInRow(wave, row, CWaveGroup::KindEditable, "-d");
         if (p)

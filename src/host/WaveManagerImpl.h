@@ -14,7 +14,8 @@ namespace NWave {
 
 class CUpdate;
 
-class CWaveManager::CImpl : public IWaveAccessor
+// Hidden: only the facade itself is exported.
+class __attribute__((visibility("hidden"))) CWaveManager::CImpl : public IWaveAccessor
 {
 public:
     CImpl();

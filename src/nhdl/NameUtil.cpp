@@ -22,8 +22,8 @@ std::string lowerCopy(std::string_view s)
     return out;
 }
 
-// Inside of a range or select -> "m:l" or "n"; blanks already removed except
-// around VHDL's downto/to, which we look for first.
+// Inside of a range or select -> "m:l" or "n": VHDL's downto/to become ':',
+// blanks go.
 std::string convertRange(std::string_view inside)
 {
     std::string text;
@@ -83,26 +83,35 @@ std::string fullHierPathItem2WaveNameStr(std::string_view path, char sep)
     if (segments.empty())
         return {};
 
-    // The last segment's trailing select becomes <...>.
+    // Every select of the leaf becomes <...>, as result signal names have them
+    // ("mem[3][7:0]" -> "mem<3><7:0>").
     std::string& last = segments.back();
-    std::string range;
-    if (!last.empty() && (last.back() == ']' || last.back() == ')' || last.back() == '>')) {
+    std::string leaf, range;
+    for (std::size_t i = 0; i < last.size();) {
+        const char c = last[i];
+        if (c != '[' && c != '(' && c != '<') {
+            (range.empty() ? leaf : range).push_back(c);
+            ++i;
+            continue;
+        }
         int d = 0;
-        std::size_t open = std::string::npos;
-        for (std::size_t i = last.size(); i-- > 0;) {
-            const char c = last[i];
-            if (c == ']' || c == ')' || c == '>')
+        std::size_t close = std::string::npos;
+        for (std::size_t k = i; k < last.size(); ++k) {
+            if (last[k] == c)
                 ++d;
-            else if ((c == '[' || c == '(' || c == '<') && --d == 0) {
-                open = i;
+            else if (last[k] == closerOf(c) && --d == 0) {
+                close = k;
                 break;
             }
         }
-        if (open != std::string::npos && closerOf(last[open]) == last.back()) {
-            range = "<" + convertRange(std::string_view(last).substr(open + 1, last.size() - open - 2)) + ">";
-            last.erase(open);
+        if (close == std::string::npos) {
+            (range.empty() ? leaf : range).append(last, i, std::string::npos);
+            break;
         }
+        range += "<" + convertRange(std::string_view(last).substr(i + 1, close - i - 1)) + ">";
+        i = close + 1;
     }
+    last = leaf;
     if (last.empty())
         return {};
     std::string out;

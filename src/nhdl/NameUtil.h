@@ -9,8 +9,9 @@ namespace NHdl {
 
 // A hierarchical path of the host ("top.cpu.data[7:0]", "/top/cpu/data[7:0]",
 // "top:cpu:data(7 downto 0)" with sep ':') -> the editor's wave name
-// "/top/cpu/data<7:0>": hierarchy joined by '/' with a leading '/', a range
-// [m:l], (m:l), (m downto l), (l to m) or <m:l> as <m:l>, a bit select as <n>.
+// "/top/cpu/data<7:0>": hierarchy joined by '/' with a leading '/'; every
+// select of the leaf ([m:l], (m:l), (m downto l), (a to b), <m:l>, [n]) as
+// <m:l>, <a:b> or <n>, indices in written order; scope names stay as given.
 // '.', '/' and sep separate hierarchy levels outside a range. An escaped
 // identifier loses its backslash. Empty for a path with no name in it.
 std::string fullHierPathItem2WaveNameStr(std::string_view path, char sep = ':');

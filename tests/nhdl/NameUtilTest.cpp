@@ -29,6 +29,8 @@ TEST(WaveName, HostPathsBecomeWaveNames)
         {"clk", ':', "/clk"},
         {"  top//cpu/./clk  ", ':', "/top/cpu/clk"},
         {"top.gen[2].u.q[1:0]", ':', "/top/gen[2]/u/q<1:0>"},
+        {"top.mem[3][7:0]", ':', "/top/mem<3><7:0>"},
+        {"top.q[7:0", ':', "/top/q[7:0"},
         {"top.\\bus.x  .q", ':', "/top/bus.x/q"},
         {"top.m[WIDTH-1:0]", ':', "/top/m<WIDTH-1:0>"},
         {"a:b", '\0', "/a:b"},

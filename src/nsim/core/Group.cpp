@@ -475,13 +475,7 @@ int CSdsGroup::GetDataRange(SimTime& start, SimTime& end) const
     for (const CSignal* s : m_signals) {
         if (s->IsSimResultSignal() || s->EventCount() == 0)
             continue;
-        std::vector<CSignal::SEventView> ev;
-        s->GetEvents(ev);
-        SimTime last = ev.front().time;
-        for (const auto& e : ev)
-            if (e.time < kEndOfTime)
-                last = e.time;
-        take(ev.front().time, last);
+        take(s->GetFirstEventTime(), s->GetLastEventTime());
     }
     start = any ? lo : 0;
     end = any ? hi : 0;

@@ -9,6 +9,7 @@
 #include "nsim/core/DataRegistry.h"
 #include "nsim/core/Group.h"
 #include "nsim/core/HandleMap.h"
+#include "nsim/gen/StimGenSet.h"
 #include "nsim/store/SdsFile.h"
 
 namespace NSim {
@@ -156,6 +157,17 @@ int getSdsFileType(int data)
 {
     const CSdsFile* db = getDataBase(data);
     return db ? db->GetFileType() : 0;
+}
+
+int expandCustomGenerators(int h, std::string& message)
+{
+    CSdsGroup* g = group(h);
+    if (!g) {
+        message = "no such group";
+        return 0;
+    }
+    message.clear();
+    return g->GetGeneratorSet()->expandCustomGenerators(message) ? 1 : 0;
 }
 
 int setSignalNameColor(int data, std::uint32_t colour)

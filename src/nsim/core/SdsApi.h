@@ -32,6 +32,9 @@ int getDataRange(int data, long& from, long& to);
 int setTimeRange(int group, long from, long to);
 int setTime(int group, long t);
 int getSdsFileType(int data);
+// Runs every custom generator of the group's set; 0 with message set to
+// the first failure.
+int expandCustomGenerators(int group, std::string& message);
 int setSignalNameColor(int data, std::uint32_t colour);
 // Information item of a data file by path (connected or not): 0 the time
 // scale text, 1 the instance name file, 2 version, 3 date.

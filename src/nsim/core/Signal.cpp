@@ -444,7 +444,8 @@ void CSignal::Touched()
 
 int CSignal::AddEvent(SimTime t, StateCode state)
 {
-    if (!CanEdit() || t < 0)
+    // Nothing can start at the end of time.
+    if (!CanEdit() || t < 0 || t >= kEndOfTime)
         return 0;
     SEvent ev{t, state, kNoText};
     if (isValueCode(state)) {
@@ -461,7 +462,7 @@ int CSignal::AddEvent(SimTime t, StateCode state)
 
 int CSignal::AddEvent(SimTime t, const std::string& text)
 {
-    if (!CanEdit() || t < 0)
+    if (!CanEdit() || t < 0 || t >= kEndOfTime)
         return 0;
     SEvent ev{t, 0, kNoText};
     MakeEvent(text, ev);
@@ -662,6 +663,11 @@ long CSignal::EventCount(SimTime t0, SimTime t1) const
     return hi > lo ? static_cast<long>(hi - lo) : 0;
 }
 
+SimTime CSignal::GetFirstEventTime() const
+{
+    return Count() == 0 ? -1 : TimeOf(0);
+}
+
 SimTime CSignal::GetLastEventTime() const
 {
     const std::size_t n = Count();
@@ -722,12 +728,12 @@ bool CSignal::FillGenWindow(SimTime from)
         if (m_gen.events.size() > 4096 && m_gen.span > 1)
             m_gen.span /= 2;
         if (any || to >= m_gen.regionEnd) {
-            if (m_gen.events.size() < 16 && m_gen.span < (1 << 30))
-                m_gen.span *= 2;
+            if (m_gen.events.size() < 16)
+                m_gen.span = std::min<std::int64_t>(m_gen.span * 2, kEndOfTime);
             return !m_gen.events.empty();
         }
-        if (m_gen.span < (1 << 30))
-            m_gen.span *= 4;
+        // Nothing starts here: look further, up to the region's end.
+        m_gen.span = std::min<std::int64_t>(m_gen.span * 4, kEndOfTime);
     }
 }
 
@@ -750,18 +756,18 @@ bool CSignal::EnterGenerator(bool fromEnd, SimTime at)
     SimTime from = at;
     if (fromEnd) {
         // Look backwards in growing windows until an event starts in one.
-        SimTime span = std::max<SimTime>(1, m_gen.span);
+        std::int64_t span = std::max<std::int64_t>(1, m_gen.span);
         for (;;) {
             from = static_cast<SimTime>(std::max<std::int64_t>(start, std::int64_t{at} - span + 1));
-            const SimTime keep = m_gen.span;
-            m_gen.span = static_cast<SimTime>(std::int64_t{at} - from + 1);
+            const std::int64_t keep = m_gen.span;
+            m_gen.span = std::int64_t{at} - from + 1;
             const bool ok = FillGenWindow(from);
             m_gen.span = keep;
             if (!ok)
                 return false;
             if (from == start || m_gen.events.size() > 1 || (!m_gen.events.empty() && m_gen.events[0].time >= from))
                 break;
-            span = span < (1 << 29) ? span * 4 : kEndOfTime;
+            span = std::min<std::int64_t>(span * 4, kEndOfTime);
         }
     } else if (!FillGenWindow(from)) {
         return false;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "nsim/core/StateCode.h"
+#include "nsim/core/StateTable.h"
 #include "nsim/gen/GenEvent.h"
 #include "nsim/store/ChangeStore.h"
 #include "nsim/util/Types.h"
@@ -142,7 +143,8 @@ public:
     int CheckIsSimulationSignal();
 
     // ---- events -------------------------------------------------------
-    // Adding at the time of an existing event replaces its state. A bare
+    // Adding at the time of an existing event replaces its state; times run
+    // from 0 to kEndOfTime - 1 (nothing starts at the end of time). A bare
     // value code (>= 20000) reuses the text this signal keeps for it.
     // Text: one character on a single-bit signal is its state; on a bus a
     // bit string (extended on the left by the VCD rules or cut to the
@@ -174,7 +176,8 @@ public:
     int CopyEvents(const CSignal* src, SimTime t0, SimTime t1, SimTime dest = -1, int stateAtStart = 0);
     // Events with t0 <= time <= t1; (-1, -1) or t1 < 0 counts all.
     long EventCount(SimTime t0 = -1, SimTime t1 = -1) const;
-    // Time of the last event; -1 without events.
+    // Time of the first / last event; -1 without events.
+    SimTime GetFirstEventTime() const;
     SimTime GetLastEventTime() const;
     // Drops events in [t0, t1] whose state and value repeat the previous one.
     int RemoveDuplicateEvents(SimTime t0 = 0, SimTime t1 = kEndOfTime);
@@ -266,7 +269,7 @@ private:
         SimTime from = 0, to = 0; // expanded part [from, to)
         std::vector<SGenEvent> events;
         std::size_t sub = 0;
-        SimTime span = 1024; // adapts so that a window holds tens to thousands of events
+        std::int64_t span = 1024; // adapts so that a window holds tens to thousands of events
     };
 
     bool CanEdit() const;

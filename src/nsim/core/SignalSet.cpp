@@ -58,6 +58,16 @@ SdsSignalSet::SdsSignalSet(const std::string& name, const std::string& memberLis
         SetBitWidth(width);
 }
 
+void SdsSignalSet::SetMemberList(const std::string& memberList)
+{
+    m_memberNames = splitMembers(memberList);
+    std::string list;
+    for (const auto& m : m_memberNames)
+        list += (list.empty() ? "" : " ") + m;
+    if (!list.empty())
+        SetSignalList(list);
+}
+
 SdsSignalSet::~SdsSignalSet()
 {
     for (CSignal* m : m_members)

@@ -37,6 +37,9 @@ public:
     CSignal* GetMember(int index) const;
     const std::vector<CSignal*>& GetMembers() const { return m_members; }
     const std::vector<std::string>& GetMemberNames() const { return m_memberNames; }
+    // Replaces the member names (the signal list text follows); members
+    // already joined stay until CreateSet or RemoveFromSet changes them.
+    void SetMemberList(const std::string& memberList);
     // Drops a member that is being deleted, without touching it.
     void ForgetMember(const CSignal* signal);
 

@@ -462,6 +462,15 @@ int CTocFile::ReadFile(CSdsGroup* group, int)
             return 0;
         }
     }
+    return ReadText(group, content);
+}
+
+int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
+{
+    if (!group) {
+        m_error = m_path + ": no group to read into";
+        return 0;
+    }
     std::istringstream in(content);
     int line = 0;
     std::string text;
@@ -488,8 +497,10 @@ int CTocFile::ReadFile(CSdsGroup* group, int)
         found = true;
         break;
     }
-    if (!found)
+    if (!found) {
+        ++line; // the end of the file is the line after the last
         return fail("expected \"" + std::string(kMagic) + " <version>\", found the end of the file");
+    }
 
     struct SPending
     {
@@ -645,10 +656,14 @@ int CTocFile::ReadFile(CSdsGroup* group, int)
             return fail("expected a body record (.signal, .resolution, GENERATORS, .tocEnd ...), found \"" + key + "\"");
         }
     }
-    if (cur)
+    if (cur) {
+        ++line;
         return fail("expected .signalEnd before the end of the file");
-    if (!ended)
+    }
+    if (!ended) {
+        ++line;
         return fail("expected .tocEnd before the end of the file");
+    }
 
     // Set membership in file order.
     for (const SPending& p : pending) {
@@ -784,8 +799,10 @@ int CTocFile::ReadFile(CSdsGroup* group, int)
             return fail("expected an annotation, delay, marker or mnemonic record, found \"" + key + "\"");
         }
     }
-    if (inTable)
+    if (inTable) {
+        ++line;
         return fail("expected .mnemonicEnd before the end of the file");
+    }
 
     group->UpdateMnemonicTables();
     group->EvaluateExpressions();

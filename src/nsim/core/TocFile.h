@@ -42,6 +42,8 @@ public:
     // the group's callbacks. task is kept for callers and not used. 0 on
     // failure with GetError() naming the file, the line and what was expected.
     int ReadFile(CSdsGroup* group, int task = 0);
+    // The same from a text in memory (errors name the constructor's path).
+    int ReadText(CSdsGroup* group, const std::string& content);
     // Ends a write: 1 when the target now holds the new file.
     int Commit();
     // Ends a write without touching the target.

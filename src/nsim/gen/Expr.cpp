@@ -46,7 +46,7 @@ struct SInstr
     std::uint32_t arg = 0; // operand or literal index
 };
 
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 400; // two per parenthesis level
 constexpr std::size_t kMaxLiteralBits = 65536;
 
 // Extension character of a value: its top bit when that is unknown-like.
@@ -334,28 +334,28 @@ private:
     {
         if (!enter(depth))
             return;
-        parseXor(depth + 1);
+        parseXor(depth);
         while (!m_failed && isOp('+')) {
             next();
-            parseXor(depth + 1);
+            parseXor(depth);
             emit(EOp::Or);
         }
     }
     void parseXor(int depth)
     {
-        parseAnd(depth + 1);
+        parseAnd(depth);
         while (!m_failed && isOp('^')) {
             next();
-            parseAnd(depth + 1);
+            parseAnd(depth);
             emit(EOp::Xor);
         }
     }
     void parseAnd(int depth)
     {
-        parseCmp(depth + 1);
+        parseCmp(depth);
         while (!m_failed && isOp('*')) {
             next();
-            parseCmp(depth + 1);
+            parseCmp(depth);
             emit(EOp::And);
         }
     }
@@ -375,8 +375,10 @@ private:
         } else {
             emit(EOp::Eq);
         }
-        if (!m_failed && isOp('='))
-            fail("an operator other than a second \"=\" (use parentheses)");
+        if (!m_failed && isOp('=')) {
+            m_failed = true;
+            m_error = "column " + std::to_string(m_tokPos + 1) + ": comparisons do not chain, use parentheses";
+        }
     }
     void parseUnary(int depth)
     {
@@ -388,7 +390,7 @@ private:
             emit(EOp::Not);
             return;
         }
-        parsePrimary(depth + 1);
+        parsePrimary(depth);
     }
     void parsePrimary(int depth)
     {

@@ -9,6 +9,13 @@ namespace NSim::GenUtil {
 void intToBits(__int128 v, std::uint32_t width, std::string& out)
 {
     out.assign(width, '0');
+    if (width <= 64) {
+        // The common case: no 128-bit shifts per bit.
+        std::uint64_t u = static_cast<std::uint64_t>(v);
+        for (std::uint32_t i = width; i-- > 0; u >>= 1)
+            out[i] = static_cast<char>('0' + (u & 1));
+        return;
+    }
     const bool neg = v < 0;
     for (std::uint32_t i = 0; i < width; ++i) {
         char c;

@@ -105,6 +105,12 @@ CStimGen::CStimGen(EStimGenType type, std::string name, std::string signalName, 
 {
 }
 
+CStimGen::CStimGen(const CStimGen& o)
+    : m_type(o.m_type), m_name(o.m_name), m_signalName(o.m_signalName), m_signalNameList(o.m_signalNameList),
+      m_cycleTime(o.m_cycleTime), m_timeOffset(o.m_timeOffset), m_expand(o.m_expand), m_bitWidth(o.m_bitWidth)
+{
+}
+
 CStimGen::~CStimGen() = default;
 
 void CStimGen::setSignalNameList(const std::string& list) { m_signalNameList = list; }

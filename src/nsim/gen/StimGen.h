@@ -77,7 +77,8 @@ public:
     virtual std::string getExpandError() const { return {}; }
 
 protected:
-    CStimGen(const CStimGen&) = default;
+    // A copy belongs to no set until it is added to one.
+    CStimGen(const CStimGen& o);
     CStimGen& operator=(const CStimGen&) = delete;
     CStimGenSet* owner() const { return m_set; }
 

@@ -1,11 +1,14 @@
 #include "nsim/gen/StimGenSet.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <istream>
 #include <ostream>
 
 #include "nsim/core/SimVars.h"
 #include "nsim/gen/GenUtil.h"
+#include "nsim/gen/TclRunner.h"
 
 namespace NSim {
 
@@ -204,6 +207,27 @@ std::vector<int> CStimGenSet::getTCLCodeIndices() const
     for (const auto& [i, c] : m_codes)
         r.push_back(i);
     return r;
+}
+
+bool CStimGenSet::checkTCLCode(const std::string& code, const std::string& signalList, long start, long stop,
+                               long cycle, const std::string& initFile, std::string& error) const
+{
+    std::vector<STclSignal> sigs;
+    for (const auto& n : GenUtil::splitBlanks(signalList))
+        sigs.push_back({n, signalWidth(n)});
+    std::string init;
+    if (!initFile.empty()) {
+        std::ifstream f(initFile, std::ios::binary);
+        if (!f) {
+            error = "Cannot open TCL initialization file " + initFile;
+            return false;
+        }
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        init = ss.str();
+    }
+    const auto clampT = [](long t) { return static_cast<SimTime>(std::clamp<long>(t, 0, kEndOfTime)); };
+    return CTclRunner::check(code, init, sigs, clampT(start), clampT(stop), cycle, error);
 }
 
 void CStimGenSet::setDefaultGeneratorExpandMode()

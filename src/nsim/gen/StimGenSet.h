@@ -51,6 +51,13 @@ public:
     const std::string& getTCLCodeStringLabel(int index) const;
     std::vector<int> getTCLCodeIndices() const;
 
+    // The custom dialog's code check: compiles and dry-runs code for the
+    // signals of signalList (blank separated) from start to stop at cycle,
+    // after the initialization file when one is named. False with Tcl's own
+    // error text and line.
+    bool checkTCLCode(const std::string& code, const std::string& signalList, long start, long stop, long cycle,
+                      const std::string& initFile, std::string& error) const;
+
     // Every generator's expand flag back to its type's default.
     void setDefaultGeneratorExpandMode();
     // Runs every custom generator's script; false with the first error,

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <malloc.h>
 #include <mutex>
 #include <poll.h>
 #include <signal.h>
@@ -34,12 +33,6 @@ void initTcl()
     std::call_once(g_tclOnce, [] { Tcl_FindExecutable(nullptr); });
 }
 
-std::size_t heapInUse()
-{
-    const struct mallinfo2 mi = mallinfo2();
-    return mi.uordblks + mi.hblkhd;
-}
-
 struct SDrive
 {
     long cycle;
@@ -59,8 +52,6 @@ struct SRun
     std::size_t driveCount = 0;
     const STclLimits* limits = nullptr;
     std::string output;
-    bool memoryExceeded = false;
-    std::size_t heapBase = 0;
 };
 
 int findSignal(SRun& r, Tcl_Interp* ip, Tcl_Obj* nameObj)
@@ -294,29 +285,13 @@ int cmdLrepeat(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
-// Called every few commands: keeps the run going while the heap is within budget.
-void commandLimitHandler(ClientData cd, Tcl_Interp* ip)
-{
-    auto& r = *static_cast<SRun*>(cd);
-    const std::size_t now = heapInUse();
-    if (now > r.heapBase && now - r.heapBase > r.limits->memoryBytes) {
-        r.memoryExceeded = true;
-        return;
-    }
-    Tcl_LimitSetCommands(ip, Tcl_LimitGetCommands(ip) + 64);
-}
-
 const char* const kRemoved[] = {"after", "vwait", "update", "interp", "chan", "fconfigure", "fblocked",
                                 "eof", "gets", "read", "seek", "tell", "flush", "close", "fcopy",
                                 "fileevent", "socket", "open", "exec", "file", "load", "source", "cd",
                                 "pwd", "glob", "exit", "encoding", "puts", "lrepeat", "unload", "zlib"};
 
-std::string errorText(Tcl_Interp* ip, int code, const SRun& r, const STclLimits& limits)
+std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 {
-    if (r.memoryExceeded) {
-        return "the script used more than " + std::to_string(limits.memoryBytes >> 20) +
-               " MB of memory and was stopped";
-    }
     const std::string msg = Tcl_GetStringResult(ip);
     if (Tcl_LimitExceeded(ip) || msg == "time limit exceeded") {
         char buf[64];
@@ -382,9 +357,7 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
     Tcl_SetVar2Ex(ip, "stop", nullptr, Tcl_NewWideIntObj(stop), 0);
     Tcl_SetVar2Ex(ip, "cycle_time", nullptr, Tcl_NewWideIntObj(cycle), 0);
 
-    r.heapBase = heapInUse();
     Tcl_LimitTypeSet(ip, TCL_LIMIT_TIME);
-    Tcl_LimitTypeSet(ip, TCL_LIMIT_COMMANDS);
     Tcl_Time deadline;
     Tcl_GetTime(&deadline);
     const long us = static_cast<long>(limits.seconds * 1e6);
@@ -396,9 +369,6 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
     }
     Tcl_LimitSetTime(ip, &deadline);
     Tcl_LimitSetGranularity(ip, TCL_LIMIT_TIME, 1);
-    Tcl_LimitSetCommands(ip, 64);
-    Tcl_LimitSetGranularity(ip, TCL_LIMIT_COMMANDS, 1);
-    Tcl_LimitAddHandler(ip, TCL_LIMIT_COMMANDS, commandLimitHandler, &r, nullptr);
 
     bool ok = true;
     for (int part = 0; part < 2 && ok; ++part) {
@@ -407,7 +377,7 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
             continue;
         const int rc = Tcl_EvalEx(ip, code.c_str(), static_cast<int>(code.size()), TCL_EVAL_GLOBAL);
         if (rc != TCL_OK && rc != TCL_RETURN) {
-            error = (part == 0 ? "initialization file, " : "") + errorText(ip, rc, r, limits);
+            error = (part == 0 ? "initialization file, " : "") + errorText(ip, rc, limits);
             ok = false;
         }
     }
@@ -596,8 +566,8 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
     }
     if (!buf.empty() && buf[0] == 'P') {
         CReader rd{buf, 1};
-        error = "the script exhausted the interpreter (" + rd.str() + "); its memory budget is " +
-                std::to_string(limits.memoryBytes >> 20) + " MB";
+        error = "the script ran out of its memory budget of " + std::to_string(limits.memoryBytes >> 20) +
+                " MB and was stopped (" + rd.str() + ")";
         return false;
     }
     if (buf.empty() || (buf[0] != '1' && buf[0] != '0')) {

@@ -16,12 +16,14 @@ namespace NSim {
 
 struct STclLimits
 {
-    double seconds = 2.0;                      // wall-clock budget of one run
-    std::size_t memoryBytes = 256u << 20;      // growth of the heap allowed during a run
-    std::size_t maxEvents = 4'000'000;         // driven values kept, over all signals
-    std::size_t maxOutputBytes = 64u << 10;    // text collected from puts
-    // Run in a child process (hard memory limit; a crash of the interpreter
-    // cannot take the editor down). In-process when false.
+    double seconds = 2.0;                   // wall-clock budget of one run
+    std::size_t memoryBytes = 256u << 20;   // address space a run may add (isolated runs)
+    std::size_t maxEvents = 4'000'000;      // driven values kept, over all signals
+    std::size_t maxOutputBytes = 64u << 10; // text collected from puts
+    // Run in a child process with a hard memory limit, so that neither a
+    // memory bomb nor a crash of the interpreter can take the editor down.
+    // In-process runs (false) keep the time budget and the command set but
+    // not the memory budget: for trusted code and tests only.
     bool isolate = true;
 };
 

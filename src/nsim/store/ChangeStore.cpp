@@ -14,13 +14,14 @@ constexpr std::size_t kBlock = 64;
 
 constexpr char kCodeChar[16] = {'0', '1', 'x', 'z', 'u', 'w', 'l', 'h', '-', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
 
+// Character -> state code; 0xFF for a character that is no state.
 struct CodeTable
 {
     std::uint8_t code[256];
     constexpr CodeTable() : code()
     {
         for (int i = 0; i < 256; ++i)
-            code[i] = 2;
+            code[i] = 0xFF;
         const char* lower = "01xzuwlh-";
         const char* upper = "01XZUWLH-";
         for (int i = 0; i < 9; ++i) {
@@ -31,7 +32,7 @@ struct CodeTable
 };
 constexpr CodeTable kCodes;
 
-inline std::uint8_t CharCode(char c)
+inline std::uint8_t RawCode(char c)
 {
     return kCodes.code[static_cast<unsigned char>(c)];
 }
@@ -83,7 +84,8 @@ struct Block
 {
     std::size_t first;   // index of the block's first change
     std::size_t timeOff; // offset of its first delta in the time stream
-    std::size_t valOff;  // byte offset of its first value
+    std::size_t valBit;  // bit offset of its first value (blocks joined from
+                         // another store may start inside a byte)
     SimTime base;        // time of its first change (no delta stored)
 };
 
@@ -96,10 +98,46 @@ struct CChangeStore::Impl
     std::size_t count = 0;
     SimTime lastTime = 0;
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
+    // Kept beside the hot fields so that an append reads no block entry.
+    std::size_t lastPos = 0;        // bit position of the last change's value
+    std::size_t lastBlockFirst = 0; // index of the first change of the last block
+    // The value being appended, encoded at bit 0 (small values stay inline).
+    std::uint8_t smallScratch[16] = {};
+    std::vector<std::uint8_t> bigScratch;
     std::vector<Block> blocks;
     std::vector<std::uint8_t> times;
     std::vector<std::uint8_t> vals;
-    std::vector<std::uint8_t> scratch; // the value being appended, encoded at bit 0
+
+    std::uint8_t* Scratch() { return SlotBytes() <= sizeof smallScratch ? smallScratch : bigScratch.data(); }
+    void ResetScratch()
+    {
+        if (SlotBytes() > sizeof smallScratch)
+            bigScratch.assign(SlotBytes(), 0);
+    }
+    // Empty again, keeping the memory (chunk stores are reused).
+    void Clear()
+    {
+        count = 0;
+        lastTime = 0;
+        lastTimeStart = lastPos = lastBlockFirst = 0;
+        blocks.clear();
+        times.clear();
+        vals.clear();
+        if (kind == EValueKind::Logic && bpb != 2) {
+            bpb = 2;
+            stride = StrideBits(kind, width, 2);
+            ResetScratch();
+        }
+    }
+    void Recache()
+    {
+        if (count == 0) {
+            lastPos = lastBlockFirst = 0;
+            return;
+        }
+        lastBlockFirst = blocks.back().first;
+        lastPos = blocks.back().valBit + (count - 1 - lastBlockFirst) * stride;
+    }
 
     std::size_t BlockOf(std::size_t i) const
     {
@@ -110,10 +148,9 @@ struct CChangeStore::Impl
     std::size_t BlockEnd(std::size_t b) const { return b + 1 < blocks.size() ? blocks[b + 1].first : count; }
 
     std::size_t SlotBytes() const { return stride >= 8 ? stride / 8 : 1; }
-    std::size_t BlockValueBytes(std::size_t n) const { return (n * stride + 7) / 8; }
 
     // Bit position of slot k of block b.
-    std::size_t SlotPos(std::size_t b, std::size_t k) const { return blocks[b].valOff * 8 + k * stride; }
+    std::size_t SlotPos(std::size_t b, std::size_t k) const { return blocks[b].valBit + k * stride; }
 
     unsigned CodeAt(std::size_t pos, std::uint32_t bit) const
     {
@@ -129,7 +166,11 @@ struct CChangeStore::Impl
             const unsigned mask = (1u << stride) - 1;
             return ((vals[pos >> 3] >> (pos & 7)) & mask) == (enc[0] & mask);
         }
-        return std::memcmp(vals.data() + pos / 8, enc, stride / 8) == 0;
+        const std::uint8_t* a = vals.data() + pos / 8;
+        for (std::uint32_t i = 0; i < stride / 8; ++i)
+            if (a[i] != enc[i])
+                return false;
+        return true;
     }
 
     void WriteSlot(std::size_t pos, const std::uint8_t* enc)
@@ -182,10 +223,10 @@ struct CChangeStore::Impl
         std::size_t off = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             const std::size_t n = BlockEnd(b) - blocks[b].first;
-            const std::size_t oldOff = blocks[b].valOff;
-            blocks[b].valOff = off;
+            const std::size_t oldBit = blocks[b].valBit;
+            blocks[b].valBit = off * 8;
             for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t src = oldOff * 8 + k * oldStride;
+                const std::size_t src = oldBit + k * oldStride;
                 const std::size_t dst = off * 8 + k * newStride;
                 for (std::uint32_t j = 0; j < width; ++j) {
                     const std::size_t sp = src + j * 2;
@@ -199,37 +240,127 @@ struct CChangeStore::Impl
         vals.swap(next);
         bpb = 4;
         stride = newStride;
-        scratch.assign(SlotBytes(), 0);
+        ResetScratch();
+        Recache();
     }
 
-    void Encode(std::string_view bits)
+    // Encodes bits into scratch. strict: false (nothing encoded) on a
+    // character that is no state; otherwise such a character reads as x.
+    bool Encode(const char* bits, std::size_t len, bool strict)
     {
-        const std::size_t len = bits.size();
-        if (bpb == 2) {
-            for (char c : bits)
-                if (CharCode(c) > 3) {
-                    Widen();
-                    break;
-                }
+        if (width == 1 && len == 1) {
+            std::uint8_t c = RawCode(bits[0]);
+            if (c == 0xFF) {
+                if (strict)
+                    return false;
+                c = 2;
+            }
+            if (c > 3 && bpb == 2)
+                Widen();
+            Scratch()[0] = c;
+            return true;
         }
         std::uint8_t pad = 0;
         if (len > 0) {
-            const std::uint8_t first = CharCode(bits[0]);
+            const std::uint8_t first = RawCode(bits[0]);
             if (first == 2 || first == 3)
                 pad = first;
         }
-        std::fill(scratch.begin(), scratch.end(), 0);
-        for (std::uint32_t j = 0; j < width; ++j) {
-            const std::uint8_t c = j < len ? CharCode(bits[len - 1 - j]) : pad;
-            const std::size_t p = static_cast<std::size_t>(j) * bpb;
-            scratch[p >> 3] = static_cast<std::uint8_t>(scratch[p >> 3] | (c << (p & 7)));
+        if (bpb == 2 && len <= width && len > 0) {
+            // One pass for the usual value: 0 1 x z only, not longer than the width.
+            std::uint8_t* dst = Scratch();
+            const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
+            unsigned flags = 0;
+            std::size_t j = 0;
+            for (; j + 4 <= len; j += 4, src -= 4) {
+                const unsigned a = kCodes.code[src[-1]], b = kCodes.code[src[-2]];
+                const unsigned c = kCodes.code[src[-3]], d = kCodes.code[src[-4]];
+                flags |= a | b | c | d;
+                dst[j >> 2] = static_cast<std::uint8_t>(a | (b << 2) | (c << 4) | (d << 6));
+            }
+            if (flags <= 3) {
+                unsigned acc = 0;
+                for (; j < width; ++j) {
+                    unsigned c = pad;
+                    if (j < len) {
+                        c = kCodes.code[*--src];
+                        flags |= c;
+                    }
+                    acc |= (c & 3u) << ((j & 3) * 2);
+                    if ((j & 3) == 3) {
+                        dst[j >> 2] = static_cast<std::uint8_t>(acc);
+                        acc = 0;
+                    }
+                }
+                if (width & 3)
+                    dst[(width - 1) >> 2] = static_cast<std::uint8_t>(acc);
+                if (flags <= 3)
+                    return true;
+            }
+            // Something else in it: the general path below.
         }
+        const std::size_t used = len < width ? len : width;
+        if (strict || bpb == 2) {
+            bool wide = false;
+            for (std::size_t i = 0; i < len; ++i) {
+                const std::uint8_t c = RawCode(bits[i]);
+                if (c == 0xFF) {
+                    if (strict)
+                        return false;
+                } else if (c > 3) {
+                    wide = i >= len - used; // only the bits kept count
+                    if (wide && !strict)
+                        break;
+                }
+            }
+            if (wide && bpb == 2)
+                Widen();
+        }
+        std::uint8_t* dst = Scratch();
+        std::memset(dst, 0, SlotBytes());
+        const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
+        if (bpb == 2) {
+            std::size_t j = 0;
+            for (; j + 4 <= used; j += 4, src -= 4) {
+                const unsigned a = kCodes.code[src[-1]] & 3u, b = kCodes.code[src[-2]] & 3u;
+                const unsigned c = kCodes.code[src[-3]] & 3u, d = kCodes.code[src[-4]] & 3u;
+                dst[j >> 2] = static_cast<std::uint8_t>(a | (b << 2) | (c << 4) | (d << 6));
+            }
+            for (; j < width; ++j) {
+                unsigned c = pad;
+                if (j < used) {
+                    c = kCodes.code[*--src];
+                    c = c == 0xFF ? 2u : (c & 3u);
+                }
+                dst[j >> 2] = static_cast<std::uint8_t>(dst[j >> 2] | (c << ((j & 3) * 2)));
+            }
+            // A character that is no state reads as x in the fast loop too.
+            if (!strict)
+                for (std::size_t i = len - used; i < len; ++i)
+                    if (RawCode(bits[i]) == 0xFF) {
+                        const std::size_t jj = len - 1 - i;
+                        dst[jj >> 2] = static_cast<std::uint8_t>((dst[jj >> 2] & ~(3u << ((jj & 3) * 2))) |
+                                                                 (2u << ((jj & 3) * 2)));
+                    }
+            return true;
+        }
+        for (std::uint32_t j = 0; j < width; ++j) {
+            std::uint8_t c = pad;
+            if (j < used) {
+                c = RawCode(bits[len - 1 - j]);
+                if (c == 0xFF)
+                    c = 2;
+            }
+            const std::size_t p = static_cast<std::size_t>(j) * 4;
+            dst[p >> 3] = static_cast<std::uint8_t>(dst[p >> 3] | (c << (p & 7)));
+        }
+        return true;
     }
 
     void Push(SimTime t)
     {
-        if (count == 0 || count - blocks.back().first == kBlock) {
-            blocks.push_back(Block{count, times.size(), vals.size(), t});
+        if (count == 0 || count - lastBlockFirst == kBlock) {
+            blocks.push_back(Block{count, times.size(), vals.size() * 8, t});
             lastTimeStart = times.size();
         } else {
             lastTimeStart = times.size();
@@ -237,8 +368,12 @@ struct CChangeStore::Impl
         }
         const Block& b = blocks.back();
         const std::size_t k = count - b.first;
-        vals.resize(b.valOff + BlockValueBytes(k + 1), 0);
-        WriteSlot(b.valOff * 8 + k * stride, scratch.data());
+        lastBlockFirst = b.first;
+        lastPos = b.valBit + k * stride;
+        const std::size_t need = (lastPos + stride + 7) / 8;
+        if (vals.size() < need)
+            vals.resize(need, 0);
+        WriteSlot(lastPos, Scratch());
         lastTime = t;
         ++count;
     }
@@ -249,16 +384,18 @@ struct CChangeStore::Impl
         const std::size_t k = count - 1 - blocks[b].first;
         --count;
         if (k == 0) {
+            const std::vector<std::uint8_t> zero(SlotBytes(), 0);
+            WriteSlot(blocks[b].valBit, zero.data());
             times.resize(blocks[b].timeOff);
-            vals.resize(blocks[b].valOff);
+            vals.resize((blocks[b].valBit + 7) / 8);
             blocks.pop_back();
         } else {
             std::size_t off = lastTimeStart;
             lastTime = static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
             times.resize(lastTimeStart);
             const std::vector<std::uint8_t> zero(SlotBytes(), 0);
-            WriteSlot(blocks[b].valOff * 8 + k * stride, zero.data());
-            vals.resize(blocks[b].valOff + BlockValueBytes(k));
+            WriteSlot(blocks[b].valBit + k * stride, zero.data());
+            vals.resize((blocks[b].valBit + k * stride + 7) / 8);
             std::size_t s = times.size();
             if (k - 1 > 0) {
                 s = times.size() - 1;
@@ -268,8 +405,10 @@ struct CChangeStore::Impl
                 s = blocks[b].timeOff;
             }
             lastTimeStart = s;
+            Recache();
             return;
         }
+        Recache();
         if (count == 0) {
             lastTime = 0;
             lastTimeStart = 0;
@@ -297,20 +436,18 @@ struct CChangeStore::Impl
             Push(t);
             return;
         }
-        const std::size_t lb = blocks.size() - 1;
-        const std::size_t lastPos = SlotPos(lb, count - 1 - blocks[lb].first);
         if (t == lastTime) {
             if (kind == EValueKind::Event)
                 return;
-            WriteSlot(lastPos, scratch.data());
+            WriteSlot(lastPos, Scratch());
             if (count >= 2) {
                 const std::size_t pb = BlockOf(count - 2);
-                if (SlotEquals(SlotPos(pb, count - 2 - blocks[pb].first), scratch.data()))
+                if (SlotEquals(SlotPos(pb, count - 2 - blocks[pb].first), Scratch()))
                     Pop();
             }
             return;
         }
-        if (kind != EValueKind::Event && SlotEquals(lastPos, scratch.data()))
+        if (kind != EValueKind::Event && SlotEquals(lastPos, Scratch()))
             return;
         Push(t);
     }
@@ -330,7 +467,7 @@ CChangeStore::CChangeStore(EValueKind kind, std::uint32_t width) : m_impl(new Im
     m_impl->width = kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
     m_impl->bpb = 2;
     m_impl->stride = StrideBits(kind, m_impl->width, 2);
-    m_impl->scratch.assign(m_impl->SlotBytes(), 0);
+    m_impl->ResetScratch();
 }
 
 CChangeStore::~CChangeStore()
@@ -382,15 +519,30 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         return;
     }
     if (im.kind == EValueKind::Logic)
-        im.Encode(bits);
+        im.Encode(bits.data(), bits.size(), false);
     im.AppendScratch(t);
+}
+
+[[gnu::flatten]] bool CChangeStore::AppendBits(SimTime t, const char* bits, std::size_t len)
+{
+    if (!m_impl)
+        return false;
+    Impl& im = *m_impl;
+    if (im.kind == EValueKind::Logic) {
+        if (!im.Encode(bits, len, true))
+            return false;
+    } else if (im.kind != EValueKind::Event) {
+        return false;
+    }
+    im.AppendScratch(t);
+    return true;
 }
 
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)
         return;
-    std::memcpy(m_impl->scratch.data(), &v, sizeof v);
+    std::memcpy(m_impl->Scratch(), &v, sizeof v);
     m_impl->AppendScratch(t);
 }
 
@@ -407,45 +559,58 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     else if (a.bpb > o.bpb)
         o.Widen();
 
-    // The first block goes through the append rules (it may repeat or replace
-    // this store's last change); the rest is copied block by block.
-    const std::size_t firstEnd = o.BlockEnd(0);
-    {
-        SimTime t = o.blocks[0].base;
-        std::size_t off = o.blocks[0].timeOff;
-        for (std::size_t i = 0; i < firstEnd; ++i) {
-            if (i > 0)
-                t = AddDelta(t, GetVarint(o.times.data(), off));
-            o.ReadSlot(o.SlotPos(0, i), a.scratch.data());
-            a.AppendScratch(t);
+    // The first change goes through the append rules (it may repeat or
+    // replace this store's last change); the rest is copied as it stands:
+    // it differs from what is now last and comes later.
+    o.ReadSlot(o.SlotPos(0, 0), a.Scratch());
+    a.AppendScratch(o.blocks[0].base);
+    if (o.count > 1) {
+        const std::size_t n0 = o.BlockEnd(0);
+        std::size_t t0 = o.blocks[0].timeOff; // first delta to copy
+        std::size_t v0 = 0;                   // first value byte to copy
+        SimTime base1 = 0;
+        if (n0 > 1) {
+            std::size_t off = t0;
+            base1 = AddDelta(o.blocks[0].base, GetVarint(o.times.data(), off));
+            t0 = off;
+            v0 = (o.blocks[0].valBit + o.stride) / 8;
+        } else {
+            t0 = o.blocks[1].timeOff;
+            v0 = o.blocks[1].valBit / 8;
         }
-    }
-    if (o.blocks.size() > 1) {
-        const Block& from = o.blocks[1];
-        const std::size_t dIndex = a.count - from.first;
-        const std::size_t dTime = a.times.size() - from.timeOff;
-        const std::size_t dVal = a.vals.size() - from.valOff;
-        a.blocks.reserve(a.blocks.size() + o.blocks.size() - 1);
+        const std::size_t aT = a.times.size();
+        const std::size_t aV = a.vals.size() * 8;
+        const std::size_t aN = a.count;
+        if (n0 > 1)
+            a.blocks.push_back(Block{aN, aT, aV + (o.blocks[0].valBit + o.stride - v0 * 8), base1});
         for (std::size_t b = 1; b < o.blocks.size(); ++b) {
-            Block nb = o.blocks[b];
-            nb.first += dIndex;
-            nb.timeOff += dTime;
-            nb.valOff += dVal;
-            a.blocks.push_back(nb);
+            const Block& ob = o.blocks[b];
+            a.blocks.push_back(Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8), ob.base});
         }
-        a.times.insert(a.times.end(), o.times.begin() + static_cast<std::ptrdiff_t>(from.timeOff), o.times.end());
-        a.vals.insert(a.vals.end(), o.vals.begin() + static_cast<std::ptrdiff_t>(from.valOff), o.vals.end());
-        a.count += o.count - from.first;
+        a.times.insert(a.times.end(), o.times.begin() + static_cast<std::ptrdiff_t>(t0), o.times.end());
+        a.vals.insert(a.vals.end(), o.vals.begin() + static_cast<std::ptrdiff_t>(v0), o.vals.end());
+        a.count += o.count - 1;
         a.lastTime = o.lastTime;
-        a.lastTimeStart = o.lastTimeStart + dTime;
+        a.lastTimeStart = a.count - 1 == a.blocks.back().first ? a.blocks.back().timeOff : aT + (o.lastTimeStart - t0);
+        a.Recache();
     }
-    Impl fresh;
-    fresh.kind = o.kind;
-    fresh.width = o.width;
-    fresh.bpb = 2;
-    fresh.stride = StrideBits(o.kind, o.width, 2);
-    fresh.scratch.assign(fresh.SlotBytes(), 0);
-    o = std::move(fresh);
+    o.Clear();
+}
+
+void CChangeStore::Clear()
+{
+    if (m_impl)
+        m_impl->Clear();
+}
+
+void CChangeStore::ReserveScaled(double factor)
+{
+    if (!m_impl || factor <= 1)
+        return;
+    Impl& im = *m_impl;
+    im.blocks.reserve(static_cast<std::size_t>(static_cast<double>(im.blocks.size() + 1) * factor));
+    im.times.reserve(static_cast<std::size_t>(static_cast<double>(im.times.size() + 1) * factor));
+    im.vals.reserve(static_cast<std::size_t>(static_cast<double>(im.vals.size() + 1) * factor));
 }
 
 void CChangeStore::Seal()
@@ -573,7 +738,7 @@ std::size_t CChangeStore::MemoryBytes() const
         return sizeof(*this);
     const Impl& im = *m_impl;
     return sizeof(*this) + sizeof(Impl) + im.blocks.capacity() * sizeof(Block) + im.times.capacity() +
-           im.vals.capacity() + im.scratch.capacity();
+           im.vals.capacity() + im.bigScratch.capacity();
 }
 
 // --- Cursor ---------------------------------------------------------------

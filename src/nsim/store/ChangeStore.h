@@ -52,11 +52,19 @@ public:
     // the wrong length is aligned at its least significant end.
     void Append(SimTime t, std::string_view bits);
     void AppendReal(SimTime t, double v);
+    // The readers' form of Append: false, and nothing stored, when a
+    // character is no state (for an Event store any value is a trigger).
+    bool AppendBits(SimTime t, const char* bits, std::size_t len);
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);
     // Releases growth slack once loading is done.
     void Seal();
+    // Removes every change but keeps the memory for reuse.
+    void Clear();
+    // Makes room for factor times what the store holds now, for a reader
+    // that knows about how much more is coming.
+    void ReserveScaled(double factor);
 
     SimTime TimeAt(std::size_t i) const;
     void ValueAt(std::size_t i, std::string& out) const; // Width() chars, MSB first; a real as %.17g

@@ -14,7 +14,6 @@
 #include <unordered_map>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +151,7 @@ struct Lexer
     const char* p;
     const char* end;
     std::size_t line = 1;
+    std::size_t tokLine = 1; // line of the last token read
 
     bool Next(std::string_view& tok)
     {
@@ -163,6 +163,7 @@ struct Lexer
         if (p == end)
             return false;
         const char* s = p;
+        tokLine = line;
         while (p < end && !IsWs(*p))
             ++p;
         tok = std::string_view(s, static_cast<std::size_t>(p - s));
@@ -311,9 +312,9 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
     };
     auto truncated = [&]() {
         if (!sawVar)
-            return fail(lx.line, sawKeyword ? "the file ends before $enddefinitions (no variables were declared)"
+            return fail(lx.tokLine, sawKeyword ? "the file ends before $enddefinitions (no variables were declared)"
                                             : "empty file, not a value change dump");
-        out.warnings.push_back(name + ":" + std::to_string(lx.line) +
+        out.warnings.push_back(name + ":" + std::to_string(lx.tokLine) +
                                ": the file ends inside its declarations; the variables were read but no values");
         h.bodyOffset = size;
         h.bodyLine = lx.line;
@@ -490,7 +491,6 @@ struct ChunkOut
     std::string unknownId;
     bool backwards = false;
     std::size_t backLine = 0;
-    bool changesBeforeTime = false;
 };
 
 struct BodyCtx
@@ -505,22 +505,44 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     CChangeStore* s = c.target[slot];
     if (s)
         return s;
-    const Slot& sl = ctx.h->slots[slot];
-    c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
+    // Chunk stores are reused from chunk to chunk: their memory stays put.
+    if (!c.owned[slot]) {
+        const Slot& sl = ctx.h->slots[slot];
+        c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
+    }
     c.touched.push_back(slot);
     return c.target[slot] = c.owned[slot].get();
 }
 
+// Ready for the next chunk; stores keep their memory.
+void ResetChunk(ChunkOut& c)
+{
+    for (std::uint32_t s : c.touched) {
+        c.owned[s]->Clear();
+        c.target[s] = nullptr;
+    }
+    c.touched.clear();
+    c.newlines = 0;
+    c.anyTime = false;
+    c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
+    c.overflow = c.damaged = c.unsafeEnd = c.backwards = false;
+    c.damageLine = c.unknownCount = c.unknownLine = c.backLine = 0;
+    c.damageMsg.clear();
+    c.unknownId.clear();
+}
+
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
-void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0)
+void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
+               bool inComment = false)
 {
     const char* p = b;
     std::size_t nl = 0;
-    SimTime cur = 0;
+    const Scale& sc = ctx.scale;
+    // Changes before this piece's first time line happen at the time reached.
+    SimTime cur = floorRaw > sc.maxRaw ? kEndOfTime : static_cast<SimTime>(static_cast<u128>(floorRaw) * sc.mul / sc.div);
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
-    const Scale& sc = ctx.scale;
     const IdMap& ids = ctx.h->ids;
 
     auto damage = [&](const char* at, std::string msg) {
@@ -551,6 +573,19 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
     const char* kTrunc = "the file ends in the middle of a value change (an unfinished run?); everything before "
                          "this line was read";
 
+    if (inComment) {
+        // The previous piece ended inside a comment: skip to its end.
+        const char *a, *z;
+        while (true) {
+            readToken(a, z);
+            if (a == z) {
+                c.unsafeEnd = !atEof;
+                break;
+            }
+            if (std::string_view(a, static_cast<std::size_t>(z - a)) == "$end")
+                break;
+        }
+    }
     while (true) {
         while (p < e && IsWs(*p)) {
             if (*p == '\n')
@@ -629,12 +664,9 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 unknown(is, n);
                 continue;
             }
-            if (!anyTime)
-                c.changesBeforeTime = true;
-            CChangeStore* st = Target(c, ctx, static_cast<std::uint32_t>(slot));
-            if (st->Kind() == EValueKind::Real)
+            if (ctx.h->slots[static_cast<std::size_t>(slot)].kind == EValueKind::Real)
                 continue;
-            st->Append(cur, std::string_view(ts, 1));
+            Target(c, ctx, static_cast<std::uint32_t>(slot))->AppendBits(cur, ts, 1);
             continue;
         }
         if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
@@ -660,7 +692,11 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                                    "'; the rest of the file was not read");
                     return;
                 }
-            } else {
+            }
+            const std::int32_t slot = ids.Find(is, n);
+            const EValueKind kind = slot < 0 ? EValueKind::Logic : ctx.h->slots[static_cast<std::size_t>(slot)].kind;
+            if (!real && (slot < 0 || kind != EValueKind::Logic)) {
+                // Checked here; for a known vector the store checks as it packs.
                 for (char v : val)
                     if (!IsLogicChar(v)) {
                         damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
@@ -668,25 +704,25 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                         return;
                     }
             }
-            const std::int32_t slot = ids.Find(is, n);
             if (slot < 0) {
                 unknown(is, n);
                 continue;
             }
-            if (!anyTime)
-                c.changesBeforeTime = true;
             CChangeStore* st = Target(c, ctx, static_cast<std::uint32_t>(slot));
-            switch (st->Kind()) {
+            switch (kind) {
             case EValueKind::Logic:
-                if (!real)
-                    st->Append(cur, val);
+                if (!real && !st->AppendBits(cur, val.data(), val.size())) {
+                    damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
+                                   "'; the rest of the file was not read");
+                    return;
+                }
                 break;
             case EValueKind::Real:
                 if (real)
                     st->AppendReal(cur, rv);
                 break;
             case EValueKind::Event:
-                st->Append(cur, "1");
+                st->AppendBits(cur, "1", 1);
                 break;
             }
             continue;
@@ -754,7 +790,7 @@ std::size_t UnitFor(std::uint64_t timescaleFs, std::uint64_t maxRaw)
 {
     // The unit of the timescale itself; 10 s and 100 s read in whole seconds.
     std::size_t u = 0;
-    while (u + 1 < kUnitCount && kUnits[u + 1].fs <= timescaleFs)
+    while (u + 1 < kUnitCount && kUnits[u + 1].fs <= timescaleFs && timescaleFs % kUnits[u + 1].fs == 0)
         ++u;
     while (u + 1 < kUnitCount && MakeScale(timescaleFs, u).maxRaw < maxRaw)
         ++u;
@@ -765,8 +801,6 @@ std::size_t NativeUnit(std::uint64_t timescaleFs)
 {
     return UnitFor(timescaleFs, 0);
 }
-
-using Release = void (*)(const char*, const char*);
 
 struct BodyResult
 {
@@ -805,8 +839,66 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
     r.overflow = r.overflow || c.overflow;
 }
 
-void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Scale& scale, unsigned threads,
-                  std::size_t chunkBytes, const std::string& name, Release release, BodyResult& r)
+
+// Where the body comes from: text in memory, or a file read piece by piece
+// with pread so that memory holds only the pieces being parsed.
+struct Source
+{
+    const char* mem = nullptr;
+    int fd = -1;
+    std::size_t size = 0;
+
+    struct Buffer
+    {
+        std::unique_ptr<char[]> data;
+        std::size_t cap = 0;
+    };
+
+    // [off, off + len), or null when the file cannot be read.
+    const char* Get(std::size_t off, std::size_t len, Buffer& buf) const
+    {
+        if (mem)
+            return mem + off;
+        if (buf.cap < len) {
+            buf.data.reset(new char[len]);
+            buf.cap = len;
+        }
+        std::size_t got = 0;
+        while (got < len) {
+            const ssize_t n = ::pread(fd, buf.data.get() + got, len - got, static_cast<off_t>(off + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return nullptr;
+            got += static_cast<std::size_t>(n);
+        }
+        return buf.data.get();
+    }
+
+    // The next line that starts with '#' at or after from (its '#'); size if none.
+    std::size_t NextTimeLine(std::size_t from) const
+    {
+        Buffer buf;
+        constexpr std::size_t kWindow = 1 << 16;
+        bool prevNl = false;
+        for (std::size_t pos = from; pos < size;) {
+            const std::size_t len = std::min(kWindow, size - pos);
+            const char* d = Get(pos, len, buf);
+            if (!d)
+                return size;
+            for (std::size_t i = 0; i < len; ++i) {
+                if (prevNl && d[i] == '#')
+                    return pos + i;
+                prevNl = d[i] == '\n';
+            }
+            pos += len;
+        }
+        return size;
+    }
+};
+
+void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads, std::size_t chunkBytes,
+                  const std::string& name, bool sequential, BodyResult& r)
 {
     const std::size_t nslots = h.slots.size();
     r.stores.clear();
@@ -814,59 +906,66 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
     for (const Slot& s : h.slots)
         r.stores.push_back(std::make_shared<CChangeStore>(s.kind, s.width));
 
-    const char* body = data + h.bodyOffset;
-    const char* end = data + size;
-    const std::size_t bodySize = static_cast<std::size_t>(end - body);
+    const std::size_t body = h.bodyOffset;
+    const std::size_t end = src.size;
+    const std::size_t bodySize = end - body;
     std::uint64_t prevLast = 0;
     bool havePrev = false;
+    if (bodySize == 0)
+        return;
 
-    std::size_t chunkSize = bodySize;
-    if (threads > 1 && chunkBytes > 0)
+    // Pieces: one per few MB so that threads share the work and memory holds
+    // only the pieces in flight.
+    std::size_t chunkSize;
+    if (chunkBytes > 0)
         chunkSize = chunkBytes;
-    else if (threads > 1 && bodySize > (4u << 20))
-        chunkSize = std::clamp<std::size_t>(bodySize / (threads * 4), 2u << 20, 32u << 20);
-
-    std::vector<const char*> starts;
-    starts.push_back(body);
-    for (const char* pos = body + chunkSize; pos < end;) {
-        const char* q = pos;
-        const char* found = nullptr;
-        while (q < end) {
-            const void* nlp = std::memchr(q, '\n', static_cast<std::size_t>(end - q));
-            if (!nlp)
-                break;
-            const char* n = static_cast<const char*>(nlp) + 1;
-            if (n < end && *n == '#') {
-                found = n;
-                break;
-            }
-            q = n;
-        }
-        if (!found)
+    else if (threads <= 1)
+        chunkSize = src.mem ? bodySize : (16u << 20);
+    else
+        chunkSize = std::clamp<std::size_t>(bodySize / (threads * 4), 1u << 20, 16u << 20);
+    std::vector<std::size_t> starts{body};
+    for (std::size_t pos = body + chunkSize; pos < end;) {
+        const std::size_t at = src.NextTimeLine(pos);
+        if (at >= end)
             break;
-        starts.push_back(found);
-        pos = found + chunkSize;
+        starts.push_back(at);
+        pos = at + chunkSize;
     }
     const std::size_t nchunks = starts.size();
+    auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
+    const std::string readError = name + ": the file could not be read to its end; everything before was read";
 
-    if (nchunks == 1) {
-        ChunkOut c;
-        c.target.resize(nslots);
-        for (std::size_t i = 0; i < nslots; ++i)
-            c.target[i] = r.stores[i].get();
+    if (sequential || threads <= 1 || nchunks == 1) {
+        // In order, straight into the final stores.
         BodyCtx ctx{&h, scale, false};
-        ParseBody(body, end, true, ctx, c);
-        if (release)
-            release(body, end);
-        NoteChunk(c, h.bodyLine, name, r, prevLast, havePrev);
-        if (c.damaged)
-            r.warnings.push_back(name + ":" + std::to_string(h.bodyLine + c.damageLine) + ": " + c.damageMsg);
+        Source::Buffer buf;
+        std::size_t lineBase = h.bodyLine;
+        bool inComment = false;
+        for (std::size_t k = 0; k < nchunks; ++k) {
+            const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
+            if (!d) {
+                r.warnings.push_back(readError);
+                return;
+            }
+            ChunkOut c;
+            c.target.resize(nslots);
+            for (std::size_t i = 0; i < nslots; ++i)
+                c.target[i] = r.stores[i].get();
+            ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment);
+            inComment = c.unsafeEnd;
+            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            if (c.damaged) {
+                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " + c.damageMsg);
+                return;
+            }
+            lineBase += c.newlines;
+        }
         return;
     }
 
     BodyCtx ctx{&h, scale, true};
     std::vector<std::unique_ptr<ChunkOut>> results(nchunks);
-    std::vector<bool> ready(nchunks, false);
+    std::vector<char> ready(nchunks, 0);
     std::mutex m;
     std::mutex mergeMutex;
     std::condition_variable cv;
@@ -874,7 +973,10 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
     std::size_t merged = 0;
     std::size_t lineBase = h.bodyLine;
     bool stop = false;
+    bool failed = false;
     const std::size_t window = static_cast<std::size_t>(threads) * 2;
+    Source::Buffer mergeBuf;
+    std::vector<std::unique_ptr<ChunkOut>> spare; // merged chunks, ready for reuse (under m)
 
     // Joins finished chunks in order; whoever holds mergeMutex does it.
     auto mergeReady = [&]() {
@@ -890,11 +992,14 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
                         break;
                     c = std::move(results[merged]);
                 }
-                if (c->unsafeEnd) {
-                    // Split inside a comment: this chunk and the ones after
-                    // are read again in one piece by the caller.
+                if (!c || c->unsafeEnd) {
+                    // A read failure, or a split inside a comment: the caller
+                    // reads the body again in order.
                     std::lock_guard<std::mutex> lk(m);
-                    r.unsafe = true;
+                    if (c)
+                        r.unsafe = true;
+                    else
+                        failed = true;
                     stop = true;
                     cv.notify_all();
                     break;
@@ -906,19 +1011,30 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
                     auto again = std::make_unique<ChunkOut>();
                     again->target.assign(nslots, nullptr);
                     again->owned.resize(nslots);
-                    ParseBody(starts[k], k + 1 < nchunks ? starts[k + 1] : end, k + 1 == nchunks, ctx, *again, prevLast);
+                    const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], mergeBuf);
+                    if (d)
+                        ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, *again, prevLast);
                     again->backwards = true;
                     c = std::move(again);
                 }
                 for (std::uint32_t s : c->touched)
                     r.stores[s]->AppendStore(std::move(*c->owned[s]));
+                if (merged == 0 && nchunks > 2) {
+                    // Room for the whole file at the first chunk's rate, so
+                    // that the final stores do not keep moving while the
+                    // others parse.
+                    const double f = static_cast<double>(end - body) / static_cast<double>(chunkEnd(0) - body) * 1.05;
+                    for (auto& st : r.stores)
+                        st->ReserveScaled(f);
+                }
                 NoteChunk(*c, lineBase, name, r, prevLast, havePrev);
                 const bool damaged = c->damaged;
                 if (damaged)
                     r.warnings.push_back(name + ":" + std::to_string(lineBase + c->damageLine) + ": " + c->damageMsg);
                 lineBase += c->newlines;
-                c.reset();
+                ResetChunk(*c);
                 std::lock_guard<std::mutex> lk(m);
+                spare.push_back(std::move(c));
                 ++merged;
                 if (damaged)
                     stop = true;
@@ -932,6 +1048,7 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
     };
 
     auto worker = [&]() {
+        Source::Buffer buf;
         while (true) {
             const std::size_t k = next.fetch_add(1);
             if (k >= nchunks)
@@ -942,17 +1059,27 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
                 if (stop)
                     return;
             }
-            auto c = std::make_unique<ChunkOut>();
-            c->target.assign(nslots, nullptr);
-            c->owned.resize(nslots);
-            const char* e = k + 1 < nchunks ? starts[k + 1] : end;
-            ParseBody(starts[k], e, k + 1 == nchunks, ctx, *c);
-            if (release)
-                release(starts[k], e);
+            std::unique_ptr<ChunkOut> c;
+            const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
+            if (d) {
+                {
+                    std::lock_guard<std::mutex> lk(m);
+                    if (!spare.empty()) {
+                        c = std::move(spare.back());
+                        spare.pop_back();
+                    }
+                }
+                if (!c) {
+                    c = std::make_unique<ChunkOut>();
+                    c->target.assign(nslots, nullptr);
+                    c->owned.resize(nslots);
+                }
+                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, *c);
+            }
             {
                 std::lock_guard<std::mutex> lk(m);
                 results[k] = std::move(c);
-                ready[k] = true;
+                ready[k] = 1;
             }
             mergeReady();
         }
@@ -965,36 +1092,32 @@ void ParseBodyAll(const char* data, std::size_t size, const Header& h, const Sca
     for (auto& t : pool)
         t.join();
     mergeReady();
+    if (failed)
+        r.unsafe = true;
 }
 
-void ReleaseMapped(const char* b, const char* e)
+bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
+                   std::size_t chunkBytes, VcdData& out)
 {
-    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(b) + page - 1) & ~(page - 1);
-    std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(e) & ~(page - 1);
-    if (hi > lo)
-        madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
-}
-
-bool ReadVcdData(const char* data, std::size_t size, const std::string& name, unsigned threads, std::size_t chunkBytes,
-                 Release release, VcdData& out)
-{
-    out = VcdData{};
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
-    Header h;
-    if (!ParseHeader(data, size, name, h, out))
-        return false;
-
-    std::size_t unit = UnitFor(h.timescaleFs, TailTime(data + h.bodyOffset, data + size));
+    // A first guess of the largest time from the file's end, so that
+    // rescaling rarely needs a second pass.
+    std::uint64_t tail = 0;
+    {
+        const std::size_t len = std::min<std::size_t>(src.size - h.bodyOffset, 1u << 20);
+        Source::Buffer buf;
+        if (const char* d = src.Get(src.size - len, len, buf))
+            tail = TailTime(d, d + len);
+    }
+    std::size_t unit = UnitFor(h.timescaleFs, tail);
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
-        ParseBodyAll(data, size, h, MakeScale(h.timescaleFs, unit), threads, chunkBytes, name, release, r);
+        ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), threads, chunkBytes, name, false, r);
         if (r.unsafe) {
-            // A chunk split fell inside a comment: read the body in one piece.
             r = BodyResult{};
-            ParseBodyAll(data, size, h, MakeScale(h.timescaleFs, unit), 1, 0, name, release, r);
+            ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), 1, chunkBytes, name, true, r);
         }
         if (!r.overflow)
             break;
@@ -1023,30 +1146,22 @@ bool ReadVcdData(const char* data, std::size_t size, const std::string& name, un
     };
     out.start = r.anyTime ? toTime(r.firstRaw) : 0;
     out.end = r.anyTime ? toTime(r.lastRaw) : 0;
-    if (out.start > 0) {
-        // Values given before the first time line count from 0.
-        for (const auto& s : r.stores)
-            if (s->Count() && s->TimeAt(0) < out.start) {
-                out.start = 0;
-                break;
-            }
-    }
     for (auto& s : r.stores) {
         s->Seal();
         out.changeCount += s->Count();
         out.end = std::max(out.end, s->LastTime());
+        // Values given before the first time line count from 0.
+        if (s->Count() && s->TimeAt(0) < out.start)
+            out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
-    // Map every variable to its slot's store.
     std::unordered_map<std::string, std::size_t> slotOf;
-    {
-        std::size_t next = 0;
-        for (auto& v : out.vars) {
-            auto [it, added] = slotOf.emplace(v.idCode, next);
-            if (added)
-                ++next;
-            v.store = r.stores[it->second];
-        }
+    std::size_t nextSlot = 0;
+    for (auto& v : out.vars) {
+        auto [it, added] = slotOf.emplace(v.idCode, nextSlot);
+        if (added)
+            ++nextSlot;
+        v.store = r.stores[it->second];
     }
     return true;
 }
@@ -1072,7 +1187,14 @@ long double ResolutionUnitFs(std::size_t index)
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
                    std::size_t chunkBytes)
 {
-    return ReadVcdData(text.data(), text.size(), name, threads, chunkBytes, nullptr, out);
+    out = VcdData{};
+    Header h;
+    if (!ParseHeader(text.data(), text.size(), name, h, out))
+        return false;
+    Source src;
+    src.mem = text.data();
+    src.size = text.size();
+    return ReadVcdSource(src, h, name, threads, chunkBytes, out);
 }
 
 bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes)
@@ -1083,28 +1205,43 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
         out.error = path + ":0: cannot open the file: " + std::strerror(errno);
         return false;
     }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         out.error = path + ":0: not a regular file";
-        ::close(fd);
         return false;
     }
-    const std::size_t size = static_cast<std::size_t>(st.st_size);
-    if (size == 0) {
-        ::close(fd);
+    Source src;
+    src.fd = fd;
+    src.size = static_cast<std::size_t>(st.st_size);
+    if (src.size == 0) {
         out.error = path + ":1: empty file, not a value change dump";
         return false;
     }
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) {
-        out.error = path + ":0: cannot map the file: " + std::strerror(errno);
-        return false;
+    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // The declarations: read more until they end (or the file does).
+    Header h;
+    Source::Buffer buf;
+    for (std::size_t n = std::min<std::size_t>(src.size, 1u << 20);; n = std::min(src.size, n * 4)) {
+        out = VcdData{};
+        h = Header{};
+        const char* d = src.Get(0, n, buf);
+        if (!d) {
+            out.error = path + ":0: cannot read the file: " + std::strerror(errno);
+            return false;
+        }
+        if (!ParseHeader(d, n, path, h, out))
+            return false;
+        if (h.complete || n == src.size)
+            break;
     }
-    madvise(map, size, MADV_SEQUENTIAL);
-    const bool ok = ReadVcdData(static_cast<const char*>(map), size, path, threads, chunkBytes, &ReleaseMapped, out);
-    munmap(map, size);
-    return ok;
+    if (!h.complete)
+        h.bodyOffset = src.size;
+    return ReadVcdSource(src, h, path, threads, chunkBytes, out);
 }
 
 } // namespace NSim

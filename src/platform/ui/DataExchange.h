@@ -26,6 +26,7 @@ public:
     [[noreturn]] void Fail();
 
     CControlHost* Controls() const { return m_controls; }
+    CControlWnd* LastControl() const { return m_last; }
 
 private:
     CControlHost* m_controls;

@@ -267,3 +267,162 @@ UINT CScriptedUiDriver::TrackPopupMenu(const CPopupMenuRequest& request)
     m_popups.push_back(rec);
     return rec.chosen;
 }
+
+// --- CDialogScript ---------------------------------------------------------
+
+#include "platform/ui/Controls.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+CControlWnd* control(CDialog& d, int id)
+{
+    return d.FindControl(id);
+}
+} // namespace
+
+bool CDialogScript::IsOpen() const { return !m_dialog.IsModalEnded(); }
+
+void CDialogScript::Focus(int id)
+{
+    if (CControlWnd* c = control(m_dialog, id); c && c->GetWidget())
+        c->GetWidget()->setFocus(Qt::MouseFocusReason);
+}
+
+void CDialogScript::SetText(int id, const std::string& text)
+{
+    CControlWnd* c = control(m_dialog, id);
+    if (!c)
+        return;
+    Focus(id);
+    if (auto* e = dynamic_cast<CEdit*>(c)) {
+        e->SetText(text);
+    } else if (auto* cb = dynamic_cast<CComboBox*>(c); cb && cb->HasEdit()) {
+        // Typing in the edit field: the notifications a person's typing gives.
+        cb->Combo()->lineEdit()->setText(QString::fromStdString(text));
+        emit cb->Combo()->lineEdit()->textEdited(QString::fromStdString(text));
+    } else {
+        c->SetText(text);
+    }
+}
+
+std::string CDialogScript::GetText(int id) const
+{
+    CControlWnd* c = control(m_dialog, id);
+    return c ? c->GetText() : std::string();
+}
+
+void CDialogScript::Click(int id)
+{
+    auto* b = dynamic_cast<CButton*>(control(m_dialog, id));
+    if (!b)
+        return;
+    Focus(id);
+    b->Click();
+}
+
+void CDialogScript::Select(int id, int index)
+{
+    CControlWnd* c = control(m_dialog, id);
+    Focus(id);
+    if (auto* l = dynamic_cast<CListBox*>(c)) {
+        l->List()->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else if (auto* cb = dynamic_cast<CComboBox*>(c)) {
+        cb->Combo()->setCurrentIndex(index);
+        emit cb->Combo()->activated(index);
+    }
+}
+
+void CDialogScript::Select(int id, const std::string& text)
+{
+    CControlWnd* c = control(m_dialog, id);
+    int index = -1;
+    if (auto* l = dynamic_cast<CListBox*>(c)) {
+        for (int i = 0; i < l->GetCount() && index < 0; ++i)
+            if (l->List()->item(i)->text().toStdString() == text)
+                index = i;
+    } else if (auto* cb = dynamic_cast<CComboBox*>(c)) {
+        index = cb->Combo()->findText(QString::fromStdString(text), Qt::MatchExactly);
+    }
+    if (index >= 0)
+        Select(id, index);
+}
+
+void CDialogScript::DoubleClick(int id, int index)
+{
+    auto* l = dynamic_cast<CListBox*>(control(m_dialog, id));
+    if (!l || index < 0 || index >= l->GetCount())
+        return;
+    Select(id, index);
+    emit l->List()->itemDoubleClicked(l->List()->item(index));
+}
+
+void CDialogScript::PressOK()
+{
+    if (auto* b = dynamic_cast<CButton*>(control(m_dialog, IDOK))) {
+        Focus(IDOK);
+        b->Click();
+    } else {
+        m_dialog.DialogKey(true, nullptr);
+    }
+}
+
+void CDialogScript::PressCancel()
+{
+    if (auto* b = dynamic_cast<CButton*>(control(m_dialog, IDCANCEL))) {
+        Focus(IDCANCEL);
+        b->Click();
+    } else {
+        m_dialog.CancelFromWindow();
+    }
+}
+
+bool CDialogScript::IsEnabled(int id) const
+{
+    CControlWnd* c = control(m_dialog, id);
+    return c && c->GetWidget() && c->GetWidget()->isEnabled();
+}
+
+bool CDialogScript::IsVisible(int id) const
+{
+    CControlWnd* c = control(m_dialog, id);
+    return c && c->GetWidget() && !c->GetWidget()->isHidden();
+}
+
+bool CDialogScript::IsChecked(int id) const
+{
+    auto* b = dynamic_cast<CButton*>(control(m_dialog, id));
+    return b && b->GetCheck() == BST_CHECKED;
+}
+
+int CDialogScript::ItemCount(int id) const
+{
+    CControlWnd* c = control(m_dialog, id);
+    if (auto* l = dynamic_cast<CListBox*>(c))
+        return l->GetCount();
+    if (auto* cb = dynamic_cast<CComboBox*>(c))
+        return cb->GetCount();
+    return 0;
+}
+
+std::vector<std::string> CDialogScript::Items(int id) const
+{
+    std::vector<std::string> out;
+    CControlWnd* c = control(m_dialog, id);
+    CString t;
+    if (auto* l = dynamic_cast<CListBox*>(c))
+        for (int i = 0; i < l->GetCount(); ++i) {
+            l->GetText(i, t);
+            out.push_back(t);
+        }
+    if (auto* cb = dynamic_cast<CComboBox*>(c))
+        for (int i = 0; i < cb->GetCount(); ++i) {
+            cb->GetLBText(i, t);
+            out.push_back(t);
+        }
+    return out;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Small services: the beep, the key state and the one-message pump.
-#include "platform/gfx/Types.h"
+#include "platform/gfx/Geometry.h"
 
 // `type` is a message box icon value (MB_OK, MB_ICONHAND, ...) or 0xFFFFFFFF.
 BOOL MessageBeep(UINT type);
@@ -11,6 +11,9 @@ int MessageBeepCount();
 // VK_MENU and the mouse buttons, as of the input being handled.
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
+
+// Screen position of the mouse as of the input being handled.
+BOOL GetCursorPos(LPPOINT point);
 
 // Dispatches the events waiting now, once, without blocking, so that a long
 // loop on the user-interface thread lets a Stop button be pressed.

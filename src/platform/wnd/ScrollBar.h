@@ -5,6 +5,9 @@
 
 class QScrollBar;
 
+// Thickness of scroll bars in pixels.
+constexpr int kScrollBarWidth = 16;
+
 class CScrollBar : public CWnd {
 public:
     // vertical: SBS_VERT style; the owner hears the actions (its parent
@@ -30,6 +33,7 @@ public:
 private:
     void Sync();
     void Action(int qtAction);
+    void Report(UINT code, int pos);
 
     QScrollBar* m_bar = nullptr;
     CWnd* m_notify = nullptr;

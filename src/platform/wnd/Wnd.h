@@ -210,8 +210,9 @@ public:
     virtual void OnShowWindow(BOOL, UINT) {}
 
     // --- internals used by the widget and DCs --------------------------------------------
-    // Paints the invalid region into the surface now (when redraw is on).
-    void PaintPending();
+    // Paints the invalid region into the surface now (when redraw is on);
+    // `showing` is the region a Qt paint event is about to show.
+    void PaintPending(const QRegion* showing = nullptr);
     // Begins a paint: the region to paint, validated; erases first when asked.
     QRegion BeginPaintRegion(CDC* dc);
     void SurfaceTouched(const QRect& deviceRect);
@@ -227,6 +228,7 @@ protected:
 
 private:
     friend class PwWndWidget;
+    friend void PwWidgetGone(CWnd* wnd);
     BOOL CreateCommon(QWidget* parentWidget, CWnd* parent, CREATESTRUCT& cs, UINT id, CCreateContext* ctx);
     void DetachFromParent();
 
@@ -242,10 +244,13 @@ private:
     QImage m_surface;
     QRegion m_invalid;
     QRegion m_erase;
+    QRegion m_touchedInPaint;
     bool m_redraw = true;
     bool m_painting = false;
     COLORREF m_background = 0xFFFFFFFF; // none: the system window colour
     bool m_keepBackground = false;
+    bool m_sized = false;
+    bool m_created = false;
 
     std::unique_ptr<CScrollBar> m_ownBar[2];
     std::map<UINT_PTR, QTimer*> m_timers;

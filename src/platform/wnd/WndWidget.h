@@ -38,3 +38,7 @@ void PwNoteInputState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 unsigned PwVirtualKey(int qtKey);
 // The widget that shows the cursor SetCursor chooses.
 void PwSetCursorTarget(QWidget* w);
+// Focus moved to or from `wnd` by Qt.
+void PwFocusChanged(CWnd* wnd, bool in);
+// The widget of `wnd` is being destroyed.
+void PwWidgetGone(CWnd* wnd);

@@ -113,7 +113,7 @@ TEST(Generators, FirstEventsOfEveryType)
     };
     for (const auto& c : cases) {
         std::unique_ptr<CStimGen> g(c.make());
-        EXPECT_EQ(render(expand(*g, c.start, c.width, c.start, kEndOfTime), c.count), c.first) << c.what;
+        EXPECT_EQ(render(expand(*g, c.start, c.width, c.start, c.start + 201), c.count), c.first) << c.what;
     }
 }
 
@@ -218,21 +218,22 @@ TEST(GeneratorSet, IdsTraversalAndCodeStrings)
 
     EXPECT_EQ(set.deleteGenerator(a), 1);
     EXPECT_EQ(set.deleteGenerator(a), 0);
-    EXPECT_EQ(set.addGenerator(new CPulseStimGen()), 1000); // the free id is reused
-    CPulseStimGen owned;
-    EXPECT_EQ(set.addGenerator(set.getGenerator(1000)), 0); // already in a set
+    // A deleted id is not handed out again while higher ones are free, so a
+    // stale region never names a different generator.
+    EXPECT_EQ(set.addGenerator(new CPulseStimGen()), 1002);
+    EXPECT_EQ(set.addGenerator(set.getGenerator(1002)), 0); // already in a set
 
     std::vector<int> seen;
     set.startGensetTraversal();
     while (CStimGen* g = set.getNextStimGenPtr()) {
         seen.push_back(g->getId());
-        if (g->getId() == 1000)
-            set.deleteGenerator(1000); // deleting during the walk is safe
+        if (g->getId() == 1001)
+            set.deleteGenerator(1001); // deleting during the walk is safe
     }
-    EXPECT_EQ(seen, (std::vector<int>{1000, 1001}));
-    set.getGenerator(1001)->setGeneratorExpand(true);
+    EXPECT_EQ(seen, (std::vector<int>{1001, 1002}));
+    set.getGenerator(1002)->setGeneratorExpand(false);
     set.setDefaultGeneratorExpandMode();
-    EXPECT_FALSE(set.getGenerator(1001)->getGeneratorExpand());
+    EXPECT_TRUE(set.getGenerator(1002)->getGeneratorExpand());
     g_simVars.Reset();
 }
 

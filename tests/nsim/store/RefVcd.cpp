@@ -216,7 +216,7 @@ std::string Dump(const std::string& text, std::string& error)
         {"ms", 1000000000000ull}, {"10ms", 10000000000000ull}, {"100ms", 100000000000000ull},
         {"sec", 1000000000000000ull}, {"min", 60000000000000000ull}, {"hr", 3600000000000000000ull}};
     std::size_t u = 0;
-    while (u + 1 < units.size() && units[u + 1].second <= scaleFs)
+    while (u + 1 < units.size() && units[u + 1].second <= scaleFs && scaleFs % units[u + 1].second == 0)
         ++u;
     // Exact: in fs a time needs up to 128 bits.
     auto convert = [&](unsigned long long t, std::size_t unit) {

@@ -1,0 +1,46 @@
+#include "wave/Application.h"
+
+#include "platform/ui/MessageBox.h"
+#include "wave/EditorRender.h"
+#include "wave/MainWindow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+
+QString PwVersionText() { return QString("pellivar-wave %1").arg(PW_VERSION); }
+
+bool PwSaveScreenshot(CMainWindow& window, const QString& path)
+{
+    window.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    window.UpdateCommandUI();
+    QImage image = window.grab().toImage();
+    if (image.isNull() || !image.save(path, "PNG")) {
+        std::fprintf(stderr, "pellivar-wave: cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    return true;
+}
+
+int PwRunWave(const CCommandLine& line)
+{
+    AfxSetAppName("Pellivar Wave");
+    if (!line.render.isEmpty())
+        return PwRenderEditor(line) ? 0 : 1;
+
+    CMainWindow window;
+    if (line.files.isEmpty())
+        window.NewDocument();
+    else
+        window.OpenFiles(line.files);
+    if (!line.screenshot.isEmpty())
+        return PwSaveScreenshot(window, line.screenshot) ? 0 : 1;
+    window.show();
+    return QApplication::exec();
+}

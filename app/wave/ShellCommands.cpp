@@ -1,0 +1,100 @@
+#include "wave/ShellCommands.h"
+
+#include "host/WaveManager.h"
+
+using NWave::CWaveManager;
+
+const std::vector<CEditorCommand>& EditorCommands()
+{
+    using namespace PwCmd;
+    using M = CWaveManager;
+    static const std::vector<CEditorCommand> table = {
+        // Tools
+        {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "Esc",
+         &M::onSelectObjects, &M::onSelectObjectsUpdateUI},
+        {AddEdge, "Add &Edge", "Draw stimulus edges and states with the mouse\nAdd Edge", "E", &M::onAddEdge,
+         &M::onAddEdgeUpdateUI},
+        {AddText, "Add &Text", "Place a text annotation\nAdd Text", "T", &M::onAddText, &M::onAddTextUpdateUI},
+        {AddDelay, "Add &Delay", "Draw a delay arrow between two edges\nAdd Delay", "D", &M::onAddDelay,
+         &M::onAddDelayUpdateUI},
+        {TimeMeasure, "Time &Measure", "Measure the time between two points\nTime Measure", "M",
+         &M::onTimeMeasure, &M::onTimeMeasureUpdateUI},
+        {AddTimeMarker, "Add Time &Marker", "Place a time marker\nAdd Time Marker", "K", &M::onAddTimeMarker,
+         &M::onAddTimeMarkerUpdateUI},
+        // Signals
+        {AddSignal, "Add &Stimulus Signal...", "Add a stimulus signal in a row\nAdd Signal", "Ins",
+         &M::onAddSignal, &M::onAddSignalUpdateUI},
+        {AddExpression, "Add E&xpression...", "Add a signal computed from other signals\nAdd Expression", "",
+         &M::onAddExpression, &M::onAddExpressionUpdateUI},
+        {BrowseSignal, "&Browse Signals...", "Browse result files and add their signals\nBrowse Signals",
+         "Ctrl+B", &M::onBrowseSignal, &M::onBrowseSignalUpdateUI},
+        {CopyToClipboard, "&Copy Waveforms", "Copy the visible waveforms to the clipboard as a picture\nCopy",
+         "Ctrl+Shift+C", &M::onCopyToClipboard, &M::onCopyToClipboardUpdateUI},
+        // Generators: labels and prompts of the editor's resources
+        {GeneratorsClock, "&Clock...", "Generate clock signal \nClock Generator", "", &M::onGeneratorsClock,
+         &M::onGeneratorsClockUpdateUI},
+        {GeneratorsCompoundClock, "Co&mpound Clock...", "Generate compound clock signal\nCompound Clock Generator",
+         "", &M::onGeneratorsCompoundClock, &M::onGeneratorsCompoundClockUpdateUI},
+        {GeneratorsPulse, "&Pulse...", "Generate pulse signal\nPulse Generator", "", &M::onGeneratorsPulse,
+         &M::onGeneratorsPulseUpdateUI},
+        {GeneratorsRange, "Ran&ge...", "Generate a range of signal values with an increment\nRange Generator", "",
+         &M::onGeneratorsRange, &M::onGeneratorsRangeUpdateUI},
+        {GeneratorsFixed, "&Fixed...", "Generate fixed signal value\nFixed Value Generator", "",
+         &M::onGeneratorsFixed, &M::onGeneratorsFixedUpdateUI},
+        {GeneratorsRandom, "&Random...", "Generate random signal values\nRandom Generator", "",
+         &M::onGeneratorsRandom, &M::onGeneratorsRandomUpdateUI},
+        {GeneratorsOneHot, "&One Hot...", "Generate one high signal value in sequence\nOne Hot Generator", "",
+         &M::onGeneratorsOneHot, &M::onGeneratorsOneHotUpdateUI},
+        {GeneratorsZeroHot, "&Zero Hot...", "Generate one low signal value in sequence\nZero Hot Generator", "",
+         &M::onGeneratorsZeroHot, &M::onGeneratorsZeroHotUpdateUI},
+        {GeneratorsJohnson, "&Johnson Counter...", "Generate Johnson counter signal values\nJohnson Counter Generator",
+         "", &M::onGeneratorsJohnson, &M::onGeneratorsJohnsonUpdateUI},
+        {GeneratorsGrayCount, "&Gray Counter...", "Generate Gray counter signal values\nGray Counter Generator", "",
+         &M::onGeneratorsGrayCount, &M::onGeneratorsGrayCountUpdateUI},
+        {GeneratorsBinCount, "&Binary Counter...",
+         "Generate Binary counter signal values\nBinary Counter Generator", "", &M::onGeneratorsBinCount,
+         &M::onGeneratorsBinCountUpdateUI},
+        {GeneratorsTrigger, "Tri&gger...",
+         "Wait until the specified trigger condition is met or times out\nTrigger Generator", "",
+         &M::onGeneratorsTrigger, &M::onGeneratorsTriggerUpdateUI},
+        {GeneratorsCustom, "Cus&tom...", "Use TCL to define a custom stimulus generator\nCustom Generator", "",
+         &M::onGeneratorsCustom, &M::onGeneratorsCustomUpdateUI},
+        // Analysis
+        {ToolsSimcomp, "Simulation &Compare...",
+         "Compare a simulation output file with a golden one\nSimulation Compare", "", &M::onToolsSimcomp,
+         &M::onToolsSimcompUpdateUI},
+        {ToolsTraceback, "&Trace Back", "Trace the selected event back to its cause\nTrace Back", "",
+         &M::onToolsTraceback, &M::onToolsTracebackUpdateUI},
+        // View
+        {ViewRedrawAll, "&Redraw All", "Refresh the data and redraw every pane\nRedraw All", "F5",
+         &M::onViewRedrawAll, nullptr},
+        {ZoomIn, "Zoom &In", "Show half the time range\nZoom In", "Ctrl++", &M::onZoomIn, &M::onZoomInUpdateUI},
+        {ZoomOut, "Zoom &Out", "Show twice the time range\nZoom Out", "Ctrl+-", &M::onZoomOut,
+         &M::onZoomOutUpdateUI},
+        {ZoomToFit, "Zoom to &Fit", "Show the whole time range\nZoom to Fit", "Ctrl+0", &M::onZoomToFit,
+         &M::onZoomToFitUpdateUI},
+    };
+    return table;
+}
+
+const CEditorCommand* FindEditorCommand(UINT id)
+{
+    for (const auto& c : EditorCommands())
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+std::string PromptStatusText(const std::string& prompt)
+{
+    std::string s = prompt.substr(0, prompt.find('\n'));
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+std::string PromptToolTip(const std::string& prompt)
+{
+    size_t nl = prompt.find('\n');
+    return nl == std::string::npos ? PromptStatusText(prompt) : prompt.substr(nl + 1);
+}

@@ -1,0 +1,498 @@
+#include "document/WaveGroup.h"
+
+#include "display/WaveRuler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "display/DisplayAccess.h"
+#include "display/WaveMarkerSet.h"
+#include "display/WaveTimeLine.h"
+#include "display/WaveWindow.h"
+#include "editing/WaveTool.h"
+#include "host/WaveAccessor.h"
+#include "nsimui/DrawUtil.h"
+#include "nsimui/Sprite.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/DisplayResources.h"
+
+using Time = CWaveRuler::Time;
+
+CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
+{
+    NWave::RegisterDisplayResources();
+    OnCommandId(ID_RULER_DELETE_MARKER, [this] {
+        CWaveWindow* w = Window();
+        if (w && w->GetMarkerSet()->GetCurrent())
+            w->RemoveMarker(w->GetMarkerSet()->GetCurrent());
+    });
+    OnCommandId(ID_RULER_PROPERTIES, [this] {
+        CWaveWindow* w = Window();
+        if (w && w->GetMarkerSet()->GetCurrent())
+            w->GetMarkerSet()->GetCurrent()->EditProperties(w);
+    });
+    OnUpdateCommandId(ID_RULER_DELETE_MARKER, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    OnUpdateCommandId(ID_RULER_PROPERTIES, [](CCmdUI* ui) { ui->Enable(TRUE); });
+}
+
+CWaveRuler::~CWaveRuler() = default;
+
+CWaveWindow* CWaveRuler::Window() const { return NWave::Display::Window(m_accessor); }
+
+BOOL CWaveRuler::CreateBar(CWnd* parent)
+{
+    if (!parent)
+        return FALSE;
+    if (!Create(parent, IDD, CBRS_TOP, 0xE800))
+        return FALSE;
+    m_timeEdit.SubclassDlgItem(IDC_TIME_EDIT, this);
+    m_timeEdit.SetFont(NWave::Display::Font(m_accessor));
+    CRect pc;
+    parent->GetClientRect(&pc);
+    MoveWindow(&pc);
+    return TRUE;
+}
+
+BOOL CWaveRuler::OnCommand(UINT id)
+{
+    if (id == IDC_DEFAULT_BUTTON)
+    {
+        OnTimeEnter();
+        return TRUE;
+    }
+    return CDialogBar::OnCommand(id);
+}
+
+void CWaveRuler::DialogKey(bool enter, CControlWnd* from)
+{
+    if (enter && from && from->GetDlgCtrlID() == IDC_TIME_EDIT)
+    {
+        OnTimeEnter();
+        return;
+    }
+    CDialogBar::DialogKey(enter, from);
+}
+
+int CWaveRuler::RulerXOfCanvasX(int x) const
+{
+    const CWaveWindow* w = Window();
+    return x + m_paneOffset - (w ? w->GetVisibleLeftX() : 0);
+}
+
+Time CWaveRuler::TimeAtRulerX(int x) const
+{
+    const CWaveWindow* w = Window();
+    if (!w)
+        return x;
+    return w->XToTime(w->GetVisibleLeftX() - m_paneOffset + x);
+}
+
+void CWaveRuler::LayoutTimeEdit()
+{
+    if (!m_timeEdit.GetSafeHwnd())
+        return;
+    const int c = NWave::Display::CharWidth(m_accessor);
+    CRect r;
+    m_timeEdit.GetWindowRect(&r);
+    ScreenToClient(&r);
+    if (m_band.left >= 4 * c + 4)
+    {
+        int width = std::min(15 * c + 4, m_band.left - 12) - 4;
+        width = std::max(width, 8);
+        m_timeEdit.MoveWindow(r.left, r.top, width, r.Height(), TRUE);
+        m_timeEdit.ShowWindow(SW_SHOW);
+    }
+    else
+        m_timeEdit.ShowWindow(SW_HIDE);
+}
+
+void CWaveRuler::SetRulerPosition(int screenLeft, int width)
+{
+    m_rulerWidth = width;
+    m_screenLeft = screenLeft;
+    CRect strip(0, 0, width, 20);
+    CRect client(0, 0, width, 36);
+    if (GetSafeHwnd())
+    {
+        GetClientRect(&client);
+        if (CWnd* s = GetDlgItem(IDC_STRIP))
+        {
+            s->GetWindowRect(&strip);
+            ScreenToClient(&strip);
+        }
+        CRect me;
+        GetWindowRect(&me);
+        m_paneOffset = screenLeft - me.left;
+    }
+    else
+        m_paneOffset = screenLeft;
+    m_strip = strip;
+    m_baseline = m_strip.bottom - 3;
+    m_strip.left = m_paneOffset - 5;
+    m_strip.right = m_strip.left + width;
+    m_band = CRect(m_strip.left, m_strip.top, m_strip.right, client.bottom);
+    LayoutTimeEdit();
+}
+
+void CWaveRuler::SetRange(Time start, Time end)
+{
+    CWaveWindow* w = Window();
+    if (!w)
+        return;
+    m_tick = NWave::ComputeTickStep(w->GetScale(), start, end, m_divisor);
+    const Time s = start / m_divisor;
+    m_firstTick = s - (s % std::max<Time>(m_tick.step, 1));
+    m_firstTickX = RulerXOfCanvasX(w->TimeToX(NWave::AddSat(0, static_cast<Time>(std::min<std::int64_t>(
+                                                                 static_cast<std::int64_t>(m_firstTick) * m_divisor,
+                                                                 NWave::kTimeEnd)))));
+}
+
+void CWaveRuler::ShowTime(Time t)
+{
+    if (!m_timeEdit.GetSafeHwnd())
+        return;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(t) / m_divisor);
+    m_timeEdit.SetWindowText(buf);
+}
+
+void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
+{
+    CWaveWindow* w = Window();
+    if (!dc || !w)
+        return;
+    if (x0 == x1)
+    {
+        x0 = m_band.left;
+        x1 = m_band.right;
+        Time vs, ve;
+        w->GetVisibleRange(vs, ve);
+        SetRange(vs, ve);
+    }
+    const bool printing = dc->IsPrinting() != 0;
+    const int saved = dc->SaveDC();
+    if (!printing)
+        dc->IntersectClipRect(&m_band);
+    CPen pen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+    dc->SelectObject(&pen);
+    CRect fill(std::max(x0, m_strip.left), m_strip.top, std::min(x1, m_strip.right), m_strip.bottom);
+    dc->FillSolidRect(&fill, 0xFFFFFF);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+    dc->SetTextAlign(TA_BOTTOM | TA_LEFT);
+    dc->SelectObject(NWave::Display::Font(m_accessor));
+
+    Time vs, ve;
+    w->GetVisibleRange(vs, ve);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(ve / m_divisor));
+    const int spacing = std::max(m_tick.spacing, 1);
+    const bool everyLabel = dc->GetTextExtent(buf).cx < spacing;
+    const Time step = std::max<Time>(m_tick.step, 1);
+    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
+    lb.Clear();
+    std::int64_t tick = m_firstTick;
+    for (int x = m_firstTickX; x <= x1; x += spacing)
+    {
+        if (x >= x0 - spacing)
+        {
+            if (everyLabel || ((tick / step) % 2) == 0)
+                dc->TextOut(x, m_baseline - 3, NWave::TimeToText(static_cast<double>(tick)));
+            lb.AddLine(x, m_baseline + 4, x, m_baseline - 4);
+            for (int k = 1; k < m_tick.subdivisions; ++k)
+            {
+                const int mx = x + static_cast<int>(static_cast<double>(k) * spacing / m_tick.subdivisions);
+                const int len = k == 5 ? 4 : 2;
+                lb.AddLine(mx, m_baseline + len, mx, m_baseline - len);
+            }
+        }
+        tick = std::min<std::int64_t>(tick + step, NWave::kTimeEnd);
+    }
+    lb.Draw(dc);
+    dc->RestoreDC(saved);
+    if (!printing)
+    {
+        NSim::Draw3DBox(dc, m_strip, 0xFFFFFF, NSim::Box3DSunken, false);
+        CRect below(m_band.left, m_strip.bottom + 1, m_band.right, m_band.bottom);
+        if (below.Height() > 0)
+        {
+            const CRect clipBelow(std::max(x0, below.left), below.top, std::min(x1, below.right), below.bottom);
+            dc->FillSolidRect(&clipBelow, 0xC0C0C0);
+        }
+    }
+}
+
+void CWaveRuler::PaintBar(CDC* dc)
+{
+    CWaveWindow* w = Window();
+    if (!dc)
+        return;
+    const bool printing = dc->IsPrinting() != 0;
+    if (!printing)
+    {
+        CRect client;
+        GetClientRect(&client);
+        dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+        SetRulerPosition(m_screenLeft, m_rulerWidth);
+        if (w)
+            ShowTime(w->GetMainTimeLine()->GetTime());
+    }
+    DrawScale(dc, 0, 0);
+    if (w)
+    {
+        w->GetMainTimeLine()->DrawTab(dc, NSim::SpritePaint);
+        for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
+            m->DrawTab(dc, NSim::SpritePaint);
+    }
+}
+
+void CWaveRuler::OnPaint()
+{
+    CPaintDC dc(this);
+    PaintBar(&dc);
+    ValidateRect(nullptr);
+}
+
+void CWaveRuler::Scroll(int dx)
+{
+    if (dx == 0)
+        return;
+    const int spacing = std::max(m_tick.spacing, 1);
+    const Time step = std::max<Time>(m_tick.step, 1);
+    m_firstTickX += dx;
+    while (m_firstTickX <= m_band.left - spacing)
+    {
+        m_firstTickX += spacing;
+        m_firstTick = NWave::AddSat(m_firstTick, step);
+    }
+    while (m_firstTickX > m_band.left)
+    {
+        m_firstTickX -= spacing;
+        m_firstTick -= step;
+    }
+    if (!GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    CRect update;
+    dc.ScrollDC(dx, 0, &m_band, &m_band, nullptr, &update);
+    const int x0 = dx > 0 ? m_band.left : std::max(m_band.right + dx, m_band.left);
+    const int x1 = dx > 0 ? std::min(m_band.left + dx, m_band.right) : m_band.right;
+    dc.IntersectClipRect(x0, m_band.top, x1, m_band.bottom);
+    DrawScale(&dc, x0, x1 + 1);
+    if (CWaveWindow* w = Window())
+    {
+        w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
+        for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
+            m->DrawTab(&dc, NSim::SpritePaint);
+    }
+    ValidateRect(&m_band);
+}
+
+void CWaveRuler::Invalidate(bool all)
+{
+    if (!GetSafeHwnd() || m_band.IsRectEmpty())
+        return;
+    if (!all)
+        CWnd::Invalidate(TRUE);
+    else
+        InvalidateRect(&m_band, FALSE);
+}
+
+void CWaveRuler::OnTimeEnter()
+{
+    CWaveWindow* w = Window();
+    CString text;
+    m_timeEdit.GetWindowText(text);
+    Time t = 0;
+    if (!NWave::TextToTime(text, t))
+    {
+        AfxMessageBox("Invalid time value");
+        return;
+    }
+    if (w)
+        w->MoveTimeLine(t);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void CWaveRuler::DrawRangeBand(CDC* dc, int x0, int x1)
+{
+    // Arrow heads at both ends and a drag line over the waveform area; all
+    // inverting.
+    const int y = m_baseline - 8;
+    const int oldRop = dc->SetROP2(R2_NOT);
+    const int lo = std::min(x0, x1), hi = std::max(x0, x1);
+    dc->MoveTo(lo, y);
+    dc->LineTo(hi, y);
+    for (int k = 1; k <= 3; ++k)
+    {
+        dc->MoveTo(lo + k, y - k);
+        dc->LineTo(lo + k, y + k + 1);
+        dc->MoveTo(hi - k, y - k);
+        dc->LineTo(hi - k, y + k + 1);
+    }
+    dc->SetROP2(oldRop);
+    if (CWaveWindow* w = Window())
+        w->DrawDragLine(x1 - m_paneOffset + w->GetVisibleLeftX(), true);
+}
+
+void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
+{
+    CWaveWindow* w = Window();
+    if (!w)
+        return;
+    SetCapture();
+    const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
+    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker)
+    {
+        CPoint none(-1, -1);
+        w->GetCurrentTool()->OnLButtonDown(flags, &none, t, nullptr);
+        return;
+    }
+    if (!m_band.PtInRect(p))
+        return;
+    m_dragged = nullptr;
+    if (p.y > m_baseline)
+    {
+        if (CWaveTimeLine* m = w->FindTimeLineOrMarker(t, true))
+            m_dragged = m;
+    }
+    else
+    {
+        CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false);
+        if (l && !l->IsMarker())
+            m_dragged = l;
+    }
+    if (m_dragged)
+    {
+        m_dragged->StartDrag();
+        m_lastX = p.x;
+        return;
+    }
+    w->MoveTimeLine(t);
+    m_pressX = RulerXOfCanvasX(w->TimeToX(t));
+    m_pressY = p.y;
+    m_lastX = m_pressX;
+}
+
+void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
+{
+    CWaveWindow* w = Window();
+    if (!w)
+        return;
+    if (m_dragged && m_dragged->IsDragging())
+    {
+        const int x = std::clamp<int>(p.x, m_band.left, m_band.right - 1);
+        if (std::abs(x - m_lastX) <= 2)
+            return;
+        const Time t = std::max<Time>(TimeAtRulerX(x), 0);
+        if (t != TimeAtRulerX(m_lastX))
+            m_dragged->DragTo(t);
+        m_lastX = x;
+        return;
+    }
+    if (m_rangeDrag)
+    {
+        if (p.x != m_lastX)
+        {
+            CClientDC dc(this);
+            DrawRangeBand(&dc, m_pressX, m_lastX);
+            m_lastX = p.x;
+            DrawRangeBand(&dc, m_pressX, m_lastX);
+        }
+    }
+    else if (m_pressX >= 0)
+    {
+        const int dist = std::abs(p.x - m_pressX);
+        const double dt = std::floor(dist * w->GetTimePerPixel() + 0.5);
+        if (dist > NWave::Display::CharWidth(m_accessor) && dt >= 3)
+        {
+            m_rangeDrag = true;
+            SetCapture();
+            m_lastX = p.x;
+            CClientDC dc(this);
+            DrawRangeBand(&dc, m_pressX, m_lastX);
+        }
+    }
+    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker)
+    {
+        CPoint pt = p;
+        w->GetCurrentTool()->OnMouseMove(flags, &pt, TimeAtRulerX(p.x), nullptr);
+    }
+}
+
+void CWaveRuler::OnLButtonUp(UINT, CPoint p)
+{
+    CWaveWindow* w = Window();
+    if (m_dragged && w)
+    {
+        CWaveTimeLine* line = m_dragged;
+        m_dragged = nullptr;
+        if (!line->IsMarker())
+        {
+            const Time t = TimeAtRulerX(p.x);
+            if (CWaveTimeLine* m = w->FindTimeLineOrMarker(std::max<Time>(t, 0), true))
+                line->DragTo(m->GetTime());
+        }
+        else
+            w->GetMarkerSet()->Sort();
+        if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)
+            Invalidate(false);
+        line->EndDrag();
+    }
+    ReleaseCapture();
+    if (m_rangeDrag && w)
+    {
+        m_rangeDrag = false;
+        if (p.y < 0)
+        {
+            w->Invalidate(TRUE);
+            Invalidate(false);
+        }
+        else
+        {
+            CClientDC dc(this);
+            DrawRangeBand(&dc, m_pressX, m_lastX);
+            const Time a = TimeAtRulerX(m_pressX);
+            const Time b = TimeAtRulerX(p.x);
+            w->SetVisibleRange(std::min(a, b), std::max(a, b));
+        }
+    }
+    m_pressX = m_pressY = -1;
+}
+
+void CWaveRuler::OnLButtonDblClk(UINT, CPoint p)
+{
+    CWaveWindow* w = Window();
+    if (!w || !m_band.PtInRect(p))
+        return;
+    const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
+    if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false))
+    {
+        if (l->IsMarker())
+            w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
+        l->EditProperties(w);
+    }
+}
+
+void CWaveRuler::OnRButtonDown(UINT, CPoint p)
+{
+    CWaveWindow* w = Window();
+    if (!w || !m_band.PtInRect(p))
+        return;
+    const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
+    if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, true))
+        w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_RULER_MENU))
+        return;
+    if (CMenu* popup = menu.GetSubMenu(0))
+    {
+        CPoint sp = p;
+        ClientToScreen(&sp);
+        popup->TrackPopupMenu(TPM_RIGHTBUTTON, sp.x, sp.y, this);
+    }
+}

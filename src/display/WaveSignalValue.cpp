@@ -1,0 +1,241 @@
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+
+#include "display/WaveSignalValue.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "display/DisplayAccess.h"
+#include "display/WaveOptionDialog.h"
+#include "display/WaveSignal.h"
+#include "display/WaveTimeLine.h"
+#include "display/WaveWindow.h"
+#include "editing/WaveSignalLabel.h"
+#include "host/WaveAccessor.h"
+#include "host/WaveView.h"
+#include "platform/wnd/SplitterWnd.h"
+
+using NWave::Display::Options;
+
+CWaveSignalValue::CWaveSignalValue() = default;
+CWaveSignalValue::~CWaveSignalValue() = default;
+
+CWaveGroup* CWaveSignalValue::Group() const { return NWave::Display::Group(m_accessor); }
+
+int CWaveSignalValue::Pitch() const
+{
+    const int s = Options(m_accessor).waveSpacing;
+    return s > 0 ? s : 27;
+}
+
+void CWaveSignalValue::OnInitialUpdate()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int pitch = Pitch();
+    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch), CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)),
+                   CSize(4, pitch));
+}
+
+void CWaveSignalValue::DrawValues(CDC* dc, const CRect& clip, bool printing)
+{
+    dc->FillSolidRect(&clip, printing ? 0xFFFFFF : GetSysColor(COLOR_BTNFACE));
+    CWaveGroup* g = Group();
+    if (!g)
+        return;
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    if (w)
+        g->SetTime(w->GetMainTimeLine()->GetTime());
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(printing ? 0xFFFFFF : GetSysColor(COLOR_BTNFACE));
+    CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
+    const bool radix = Options(m_accessor).showRadix;
+    if (printing)
+        g->beginRows(-1, -1);
+    else
+    {
+        // Rows under the clip box (the values pane shares the rows' y).
+        g->beginRows(g->rowAtY(clip.top), g->rowAtY(clip.bottom));
+    }
+    while (CWaveSignal* p = g->nextPainter())
+    {
+        if (printing && !p->IsSelected())
+            continue;
+        p->DrawValueText(dc, 0, radix);
+    }
+    dc->SelectObject(old);
+    // Etched row separators.
+    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
+    g->rowBoundaryLines(clip.left, clip.right, lb);
+    lb.DrawColor(dc, GetSysColor(COLOR_BTNSHADOW), 0);
+    lb.Draw(dc, CPoint(0, 0));
+    {
+        CPen white(PS_SOLID, 1, 0xFFFFFF);
+        CPen* op = dc->SelectObject(&white);
+        lb.Draw(dc, CPoint(0, 1));
+        dc->SelectObject(op);
+    }
+    // Set frames.
+    for (int r = 0; r <= g->lastUsedRow(); ++r)
+    {
+        CWaveSignal* p = g->rowHead(r);
+        if (!p)
+            continue;
+        int top, bottom;
+        p->GetBand(top, bottom);
+        auto line = [&](int y, COLORREF c) {
+            CPen pen(PS_SOLID, 1, c);
+            CPen* op = dc->SelectObject(&pen);
+            dc->MoveTo(clip.left, y);
+            dc->LineTo(clip.right, y);
+            dc->SelectObject(op);
+        };
+        if (p->GetFlags() & 1)
+        {
+            line(top + 2, 0xFFFFFF);
+            line(top + 3, 0xFFFFFF);
+            line(top, 0);
+        }
+        if (p->GetFlags() & 2)
+        {
+            line(bottom - 2, GetSysColor(COLOR_BTNSHADOW));
+            line(bottom - 1, GetSysColor(COLOR_BTNSHADOW));
+            line(bottom, 0);
+        }
+    }
+}
+
+void CWaveSignalValue::OnDraw(CDC* dc)
+{
+    CRect clip;
+    dc->GetClipBox(&clip);
+    if (dc->IsPrinting())
+    {
+        DrawValues(dc, clip, true);
+        return;
+    }
+    CRect dev = clip;
+    dc->LPtoDP(&dev);
+    if (dev.Width() <= 0 || dev.Height() <= 0)
+        return;
+    CMemDC mem(dc, dev.Width(), dev.Height());
+    OnPrepareDC(&mem);
+    mem.OffsetViewportOrg(-dev.left, -dev.top);
+    mem.SetBrushOrg((8 - dev.left % 8) % 8, (8 - dev.top % 8) % 8);
+    mem.IntersectClipRect(&clip);
+    DrawValues(&mem, clip, false);
+    mem.SetViewportOrg(0, 0);
+    const CPoint vp = dc->GetViewportOrg();
+    dc->SetViewportOrg(0, 0);
+    dc->BitBlt(dev.left, dev.top, dev.Width(), dev.Height(), &mem, 0, 0, SRCCOPY);
+    dc->SetViewportOrg(vp);
+}
+
+void CWaveSignalValue::Refresh()
+{
+    if (!GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+void CWaveSignalValue::FitWidth()
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return;
+    const int cw = NWave::Display::CharWidth(m_accessor);
+    const int w = static_cast<std::int16_t>(cw * (g->longestValueLength() + 1));
+    if (GetSafeHwnd())
+    {
+        const int pitch = Pitch();
+        CRect client;
+        GetClientRect(&client);
+        SetScrollSizes(MM_TEXT, CSize(w, 2048 * pitch), CSize(std::max(w / 10, 1), std::max((client.Height() / pitch - 1) * pitch, pitch)),
+                       CSize(std::max(w / 40, 1), pitch));
+    }
+    if (auto* split = dynamic_cast<CSplitterWnd*>(GetParent()))
+    {
+        split->SetColumnInfo(1, w, 0);
+        split->RecalcLayout();
+    }
+}
+
+void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
+{
+    if (!GetSafeHwnd())
+        return;
+    switch (hint)
+    {
+    case -6:
+    case -5:
+    case -2:
+        Invalidate(TRUE);
+        break;
+    case -3:
+        FitWidth();
+        Invalidate(TRUE);
+        break;
+    default:
+    {
+        CWaveGroup* g = Group();
+        if (!g || hint < 0 || hint >= CWaveGroup::kRowCount)
+            break;
+        CWaveSignal* p = g->rowHead(static_cast<int>(hint));
+        if (!p)
+            break;
+        int top, bottom;
+        p->GetBand(top, bottom);
+        CRect r(0, top, 3000, bottom);
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        dc.LPtoDP(&r);
+        InvalidateRect(&r, TRUE);
+        break;
+    }
+    }
+}
+
+void CWaveSignalValue::OnLButtonDblClk(UINT, CPoint p)
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return;
+    const CPoint lp = p + GetScrollPosition();
+    CWaveSignal* painter = g->painterAtY(lp.y, true);
+    if (!painter)
+        return;
+    g->deselectAll();
+    painter->ToggleSelect();
+    // The radix dialog arrives with the property dialogs; until then the
+    // double click steps the radix of the selected signals.
+    if (NSim::CSignal* s = painter->GetSignal())
+        g->setRadixOfSelected((s->GetRadix() + 1) % 5);
+    NWave::Display::Broadcast(m_accessor, -2);
+}
+
+void CWaveSignalValue::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    CScrollView::OnVScroll(code, pos, bar);
+    Invalidate(FALSE);
+}
+
+BOOL CWaveSignalValue::OnSetCursor(CWnd*, UINT, UINT)
+{
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    return TRUE;
+}
+
+void CWaveSignalValue::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        w->OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CWaveSignalValue::OnMouseWheel(UINT flags, short delta, CPoint p)
+{
+    return CScrollView::OnMouseWheel(flags, delta, p);
+}

@@ -1,0 +1,6 @@
+#include "display/WaveSplitterWnd.h"
+
+BOOL CWaveSplitterWnd::OnMouseWheel(UINT, short, CPoint)
+{
+    return FALSE;
+}

@@ -1,0 +1,31 @@
+// "Time Options": the cycle time, resolution and precision texts of the
+// document. The caller fills the members, runs it and applies the result.
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Dialog.h"
+
+class IWaveAccessor;
+
+class CWaveTimeOptionDlg : public CDialog
+{
+public:
+    enum { IDD = 175, IDC_CYCLE = 10010, IDC_RESOLUTION = 251, IDC_PRECISION = 253 };
+
+    CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent = nullptr);
+
+    std::string cycleText;
+    std::string resolution;
+    std::string precision;
+
+    // The unit texts of the two lists, in list order.
+    static const char* const kUnits[18];
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    IWaveAccessor* m_accessor;
+};

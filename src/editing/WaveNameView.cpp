@@ -1,0 +1,347 @@
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+
+#include "editing/WaveNameView.h"
+
+#include <algorithm>
+
+#include "display/DisplayAccess.h"
+#include "display/WaveOptionDialog.h"
+#include "display/WaveSignal.h"
+#include "display/WaveWindow.h"
+#include "editing/WaveSignalLabel.h"
+#include "editing/WaveTool.h"
+#include "host/SharedColours.h"
+#include "host/WaveAccessor.h"
+#include "host/WaveView.h"
+#include "nsimui/EditLabel.h"
+#include "platform/wnd/Misc.h"
+
+CWaveNameView::CWaveNameView() = default;
+CWaveNameView::~CWaveNameView() = default;
+
+CWaveGroup* CWaveNameView::Group() const { return NWave::Display::Group(m_accessor); }
+
+void CWaveNameView::OnInitialUpdate()
+{
+    CRect client;
+    GetClientRect(&client);
+    const int pitch = std::max(NWave::Display::Options(m_accessor).waveSpacing, 1);
+    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch), CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)),
+                   CSize(4, pitch));
+}
+
+void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
+{
+    const COLORREF background = NWave::sharedColours().nameBackgroundColour
+                                    ? NWave::sharedColours().nameBackgroundColour
+                                    : GetSysColor(COLOR_BTNFACE);
+    dc->FillSolidRect(&clip, printing ? 0xFFFFFF : background);
+    dc->SetBkMode(TRANSPARENT);
+    CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
+    CWaveGroup* g = Group();
+    if (!g)
+    {
+        dc->SelectObject(old);
+        return;
+    }
+    COLORREF colour = 0xFFFFFFFF;
+    auto visit = [&](bool overlays) {
+        if (printing)
+            g->beginRows(-1, -1);
+        else
+            g->beginRows(g->rowAtY(clip.top), g->rowAtY(clip.bottom));
+        (void)overlays;
+    };
+    visit(false);
+    while (CWaveSignal* p = g->nextPainter())
+    {
+        if (p->GetSignal() && p->GetSignal()->IsOverlay() && !printing)
+            continue;
+        if (printing && !p->IsSelected())
+            continue;
+        const COLORREF c = p->GetNameColour();
+        if (c != colour)
+        {
+            dc->SetTextColor(c);
+            colour = c;
+        }
+        CWaveSignalLabel* label = p->GetLabel();
+        if (printing)
+        {
+            CRect box;
+            label->GetBBox(box);
+            dc->SetTextAlign(TA_LEFT | TA_TOP);
+            dc->TextOut(box.left, box.top, p->GetName());
+            continue;
+        }
+        label->SetFont(NWave::Display::Font(m_accessor));
+        label->SetTextColor(c);
+        label->SetText(p->GetName(), dc);
+        label->Redraw(dc);
+        if (p->IsSelected())
+            label->DrawSelectMark(dc);
+    }
+    dc->SelectObject(old);
+    // Etched row boundaries.
+    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
+    g->rowBoundaryLines(clip.left, clip.right, lb);
+    dc->SetROP2(R2_COPYPEN);
+    lb.DrawColor(dc, GetSysColor(COLOR_BTNSHADOW), 0);
+    {
+        CPen white(PS_SOLID, 1, 0xFFFFFF);
+        CPen* op = dc->SelectObject(&white);
+        lb.Draw(dc, CPoint(0, 1));
+        dc->SelectObject(op);
+    }
+    // Frames of signal sets.
+    for (int r = g->rowAtY(clip.top); r <= std::min(g->rowAtY(clip.bottom), g->lastUsedRow()); ++r)
+    {
+        CWaveSignal* p = g->rowHead(r);
+        if (!p)
+            continue;
+        int top, bottom;
+        p->GetBand(top, bottom);
+        auto line = [&](int y, COLORREF c) {
+            CPen pen(PS_SOLID, 1, c);
+            CPen* op = dc->SelectObject(&pen);
+            dc->MoveTo(clip.left, y);
+            dc->LineTo(clip.right, y);
+            dc->SelectObject(op);
+        };
+        if (p->GetFlags() & 1)
+        {
+            line(top + 2, 0xFFFFFF);
+            line(top + 3, 0xFFFFFF);
+            line(top, 0);
+        }
+        if (p->GetFlags() & 2)
+        {
+            line(bottom - 2, GetSysColor(COLOR_BTNSHADOW));
+            line(bottom - 1, GetSysColor(COLOR_BTNSHADOW));
+            line(bottom, 0);
+        }
+    }
+}
+
+void CWaveNameView::OnDraw(CDC* dc)
+{
+    CRect clip;
+    dc->GetClipBox(&clip);
+    if (dc->IsPrinting())
+    {
+        DrawNames(dc, clip, true);
+        return;
+    }
+    CRect dev = clip;
+    dc->LPtoDP(&dev);
+    if (dev.Width() <= 0 || dev.Height() <= 0)
+        return;
+    CMemDC mem(dc, dev.Width(), dev.Height());
+    OnPrepareDC(&mem);
+    mem.OffsetViewportOrg(-dev.left, -dev.top);
+    mem.SetBrushOrg((8 - dev.left % 8) % 8, (8 - dev.top % 8) % 8);
+    mem.IntersectClipRect(&clip);
+    DrawNames(&mem, clip, false);
+    mem.SetViewportOrg(0, 0);
+    const CPoint vp = dc->GetViewportOrg();
+    dc->SetViewportOrg(0, 0);
+    dc->BitBlt(dev.left, dev.top, dev.Width(), dev.Height(), &mem, 0, 0, SRCCOPY);
+    dc->SetViewportOrg(vp);
+}
+
+void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
+{
+    if (!GetSafeHwnd() || hint == -12 || hint == -8 || hint == -4)
+        return;
+    Invalidate(TRUE);
+}
+
+void CWaveNameView::DrawRubberBand(CDC* dc)
+{
+    CRect r = m_rubberBand;
+    r.NormalizeRect();
+    if (r.Width() > 0 && r.Height() > 0)
+        dc->DrawFocusRect(&r);
+}
+
+void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
+{
+    SetCapture();
+    CWaveGroup* g = Group();
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    if (!g)
+        return;
+    const CPoint lp = p + GetScrollPosition();
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
+    {
+        CClientDC dc(w);
+        w->OnPrepareDC(&dc);
+        CPoint pt = lp;
+        w->GetCurrentTool()->OnLButtonDown(flags, &pt, 0, &dc);
+        return;
+    }
+    NSim::CEditLabel::FinishEdit(0, 0);
+    const bool ctrl = (flags & MK_CONTROL) != 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    if (!ctrl && !shift && w)
+        w->ClearSelection();
+    CWaveSignal* name = g->nameAt(lp.x, lp.y);
+    const int row = g->rowAtY(lp.y);
+    if (m_anchorRow == -1)
+        m_anchorRow = row;
+    if (name)
+    {
+        if (ctrl)
+            name->ToggleSelect();
+        else if (shift)
+            g->selectRange(m_anchorRow, row);
+        else
+        {
+            g->deselectAll();
+            name->Select(true);
+        }
+        m_dragSet.RemoveAll();
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            if (CWaveSignal* h = g->rowHead(r))
+                if (h->IsSelected())
+                    m_dragSet.Add(h->GetLabel());
+        m_dragSet.DragInit(lp);
+        if (!shift)
+            m_anchorRow = row;
+    }
+    else
+    {
+        if (!ctrl && !shift)
+            g->deselectAll();
+        m_rubberBand = CRect(lp.x, lp.y, lp.x, lp.y);
+        if (m_rubberBand.IsRectNull())
+            m_rubberBand.right = 1;
+    }
+    Invalidate(FALSE);
+    if (w)
+        w->Invalidate(FALSE);
+    NWave::Display::Broadcast(m_accessor, -6);
+}
+
+void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
+{
+    CWaveGroup* g = Group();
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
+        return;
+    const CPoint lp = p + GetScrollPosition();
+    if (m_dragSet.GetDragState() == NSim::QvDragArmed)
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        m_dragSet.DragStart(&dc);
+    }
+    if (m_dragSet.GetDragState() == NSim::QvDragging)
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        m_dragSet.Drag(&dc, lp);
+        return;
+    }
+    if (!m_rubberBand.IsRectNull() && (flags & MK_LBUTTON))
+    {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        DrawRubberBand(&dc);
+        m_rubberBand.right = lp.x;
+        m_rubberBand.bottom = lp.y;
+        DrawRubberBand(&dc);
+    }
+    (void)g;
+}
+
+void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
+{
+    ReleaseCapture();
+    CWaveGroup* g = Group();
+    if (!g)
+        return;
+    const CPoint lp = p + GetScrollPosition();
+    if (m_dragSet.GetDragState() != NSim::QvDragIdle)
+    {
+        const bool dragged = m_dragSet.GetDragState() == NSim::QvDragging;
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        if (dragged)
+            m_dragSet.Drag(&dc, m_dragSet.GetDragState() ? lp : lp);
+        CRect invalid;
+        // The labels do not move: the rows do.
+        m_dragSet.DeselectAll();
+        m_dragSet.DragStop(&dc, lp, &invalid);
+        m_dragSet.RemoveAll();
+        g->syncSelection();
+        if (dragged)
+        {
+            CRect client;
+            GetClientRect(&client);
+            const int target = g->rowAtY(lp.y);
+            int first = 0;
+            CWaveSignal* firstSel = g->nextSelectedRow(first);
+            if (client.PtInRect(p) && firstSel && target != firstSel->GetRow())
+                g->moveSelectedToRow(target);
+            g->refreshRows();
+            NWave::Display::Broadcast(m_accessor, -6);
+            return;
+        }
+        // A click without Ctrl on a selected name keeps only that one.
+        if (!(flags & MK_CONTROL))
+            if (CWaveSignal* name = g->nameAt(lp.x, lp.y))
+                if (name->IsSelected())
+                {
+                    g->deselectAll();
+                    name->Select(true);
+                }
+    }
+    else if (!m_rubberBand.IsRectNull())
+    {
+        CRect band = m_rubberBand;
+        band.NormalizeRect();
+        if (band.Width() > 0 && band.Height() > 0)
+        {
+            CClientDC dc(this);
+            OnPrepareDC(&dc);
+            DrawRubberBand(&dc);
+            for (int r = 0; r <= g->lastUsedRow(); ++r)
+            {
+                CWaveSignal* h = g->rowHead(r);
+                if (!h)
+                    continue;
+                int top, bottom;
+                h->GetBand(top, bottom);
+                if (bottom > band.top && top < band.bottom)
+                    h->ToggleSelect();
+            }
+        }
+        m_rubberBand.SetRectEmpty();
+    }
+    Invalidate(FALSE);
+    NWave::Display::Broadcast(m_accessor, -6);
+}
+
+void CWaveNameView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    CScrollView::OnVScroll(code, pos, bar);
+    Invalidate(FALSE);
+}
+
+void CWaveNameView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        w->OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CWaveNameView::OnMouseWheel(UINT, short delta, CPoint)
+{
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
+    {
+        v->wheelScroll(delta);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,67 @@
+// The installed program itself, as a person or a script runs it.
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QString kProgram = QString(PW_BINARY_DIR) + "/app/pellivar-wave";
+
+struct Run
+{
+    int code = -1;
+    QString out, err;
+};
+
+Run run(const QStringList& args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    p.start(kProgram, args);
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+} // namespace
+
+TEST(Executable, VersionAndHelp)
+{
+    Run v = run({"--version"});
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out.trimmed(), QString("pellivar-wave ") + PW_VERSION);
+    Run h = run({"--help"});
+    EXPECT_EQ(h.code, 0);
+    EXPECT_TRUE(h.out.contains("--screenshot FILE.png"));
+    Run bad = run({"--nonsense"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_TRUE(bad.err.contains("unknown option --nonsense"));
+}
+
+TEST(Executable, ScreenshotWritesAPictureOfTheWindow)
+{
+    QTemporaryDir dir;
+    QString png = dir.filePath("shell.png");
+    Run r = run({"--screenshot", png, QString(PW_TEST_DATA) + "/vcd/counter.vcd"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+    EXPECT_GE(image.height(), 500);
+    // Not one flat colour: menus, tool bars and panes are drawn.
+    QColor first = image.pixelColor(0, 0);
+    int differing = 0;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            differing += image.pixelColor(x, y) != first;
+    EXPECT_GT(differing, 500);
+
+    Run unwritable = run({"--screenshot", "/no/such/dir/x.png"});
+    EXPECT_NE(unwritable.code, 0);
+}

@@ -1,0 +1,242 @@
+#include "host/WaveController.h"
+#include "host/WaveManager.h"
+#include "host/WaveManagerImpl.h"
+#include "platform/ui/ScriptedUiDriver.h"
+#include "wave/CommandLine.h"
+#include "wave/DocumentTab.h"
+#include "wave/MainWindow.h"
+#include "wave/ShellCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct ScriptedUi : CScriptedUiDriver
+{
+    ScriptedUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
+};
+
+CMainWindow::Options testOptions(bool editors = true)
+{
+    CMainWindow::Options o;
+    o.attachEditors = editors;
+    o.rememberRecent = false;
+    return o;
+}
+
+const QString kCounter = QString(PW_TEST_DATA) + "/vcd/counter.vcd";
+
+bool enabled(CMainWindow& w, UINT id)
+{
+    w.UpdateCommandUI();
+    return w.Action(id)->isEnabled();
+}
+
+bool checked(CMainWindow& w, UINT id)
+{
+    w.UpdateCommandUI();
+    return w.Action(id)->isChecked();
+}
+} // namespace
+
+TEST(Shell, EveryExportedCommandHasAMenuItemWithItsLabel)
+{
+    CMainWindow w(testOptions());
+    std::vector<QAction*> inMenus;
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                inMenus.push_back(a);
+    for (const auto& c : EditorCommands()) {
+        QAction* a = w.Action(c.id);
+        ASSERT_NE(a, nullptr) << c.menuText;
+        EXPECT_NE(std::find(inMenus.begin(), inMenus.end(), a), inMenus.end()) << c.menuText;
+        EXPECT_EQ(a->text().toStdString(), c.menuText);
+    }
+    // The generator entries carry the editor's labels and prompts.
+    QAction* clock = w.Action(PwCmd::GeneratorsClock);
+    EXPECT_EQ(clock->text(), "&Clock...");
+    EXPECT_EQ(clock->statusTip(), "Generate clock signal");
+    EXPECT_EQ(clock->toolTip(), "Clock Generator");
+    EXPECT_EQ(w.Menu("Generators")->actions().size(), 13);
+}
+
+TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
+{
+    CMainWindow bare(testOptions(false));
+    EXPECT_TRUE(enabled(bare, PwCmd::FileNew));
+    for (const auto& c : EditorCommands())
+        EXPECT_FALSE(enabled(bare, c.id)) << c.menuText;
+    bare.NewDocument(); // a tab, but no editor in it
+    ASSERT_EQ(bare.TabCount(), 1);
+    EXPECT_FALSE(enabled(bare, PwCmd::ZoomIn));
+    EXPECT_FALSE(enabled(bare, PwCmd::FileSave));
+    EXPECT_TRUE(enabled(bare, PwCmd::FileClose));
+
+    CMainWindow w(testOptions());
+    EXPECT_FALSE(enabled(w, PwCmd::AddEdge));
+    w.NewDocument();
+    ASSERT_TRUE(w.ActiveTab()->HasEditor());
+    for (const auto& c : EditorCommands())
+        EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+}
+
+TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
+{
+    CMainWindow w(testOptions());
+    w.NewDocument();
+    w.show();
+    QToolButton* edgeButton =
+        qobject_cast<QToolButton*>(w.ToolBar("Tools")->widgetForAction(w.Action(PwCmd::AddEdge)));
+    ASSERT_NE(edgeButton, nullptr);
+
+    EXPECT_TRUE(checked(w, PwCmd::SelectObjects));
+    ASSERT_TRUE(w.RunCommand(PwCmd::AddEdge));
+    EXPECT_TRUE(checked(w, PwCmd::AddEdge));
+    EXPECT_TRUE(edgeButton->isChecked());
+    EXPECT_FALSE(checked(w, PwCmd::SelectObjects));
+    // A second press goes back to selecting.
+    ASSERT_TRUE(w.RunCommand(PwCmd::AddEdge));
+    EXPECT_FALSE(checked(w, PwCmd::AddEdge));
+    EXPECT_FALSE(edgeButton->isChecked());
+    EXPECT_TRUE(checked(w, PwCmd::SelectObjects));
+    // The marker tool does not toggle.
+    w.RunCommand(PwCmd::AddTimeMarker);
+    w.RunCommand(PwCmd::AddTimeMarker);
+    EXPECT_TRUE(checked(w, PwCmd::AddTimeMarker));
+
+    // Each tab has its own tool.
+    w.NewDocument();
+    EXPECT_FALSE(checked(w, PwCmd::AddTimeMarker));
+    w.SetActiveTab(0);
+    EXPECT_TRUE(checked(w, PwCmd::AddTimeMarker));
+    w.CloseAll();
+    EXPECT_FALSE(checked(w, PwCmd::AddTimeMarker));
+    EXPECT_FALSE(enabled(w, PwCmd::AddTimeMarker));
+}
+
+TEST(Shell, StatusPanesShowTheActiveEditorsTexts)
+{
+    CMainWindow w(testOptions());
+    CDocumentTab* first = w.NewDocument();
+    first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneTime, "T 120 ns");
+    first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneUnits, "ns");
+    EXPECT_EQ(w.PaneText(1), "T 120 ns");
+    EXPECT_EQ(w.PaneText(5), "ns");
+    CDocumentTab* second = w.NewDocument();
+    EXPECT_EQ(w.PaneText(1), QString::fromStdString(second->PaneText(1)));
+    first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneTime, "T 140 ns");
+    EXPECT_NE(w.PaneText(1), "T 140 ns"); // not the shown tab
+    w.SetActiveTab(0);
+    EXPECT_EQ(w.PaneText(1), "T 140 ns");
+}
+
+TEST(Shell, OpeningFilesMakesTabsAndRemembersThem)
+{
+    ScriptedUi ui;
+    CMainWindow w(testOptions());
+    w.NewDocument();
+    ASSERT_TRUE(w.OpenFile(kCounter));
+    EXPECT_EQ(w.TabCount(), 1); // the untouched new document was replaced
+    EXPECT_EQ(w.Tabs()->tabText(0), "counter.vcd");
+    EXPECT_EQ(w.RecentFiles().front(), QFileInfo(kCounter).absoluteFilePath());
+    // Opening it again shows the tab it is in.
+    w.NewDocument();
+    EXPECT_TRUE(w.OpenFile(kCounter));
+    EXPECT_EQ(w.Tabs()->currentIndex(), 0);
+
+    ui.ExpectMessageBox("Unable to open file:\n\n/no/such/file.vcd", IDOK);
+    EXPECT_FALSE(w.OpenFiles({"/no/such/file.vcd"}));
+    EXPECT_EQ(w.TabCount(), 2);
+}
+
+TEST(Shell, DroppedFilesAreOpened)
+{
+    CMainWindow w(testOptions());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(kCounter)});
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+    ASSERT_EQ(w.TabCount(), 1);
+    EXPECT_EQ(w.Tabs()->tabText(0), "counter.vcd");
+}
+
+TEST(Shell, ClosingAModifiedDocumentAsksFirst)
+{
+    ScriptedUi ui;
+    CMainWindow w(testOptions());
+    CDocumentTab* tab = w.NewDocument();
+    tab->Document().SetModifiedFlag(TRUE);
+    EXPECT_EQ(w.Tabs()->tabText(0), "(New) *");
+
+    ui.ExpectMessageBox("Save changes to (New)?", IDCANCEL);
+    EXPECT_FALSE(w.CloseTab(0));
+    EXPECT_EQ(w.TabCount(), 1);
+    EXPECT_EQ(ui.MessageBoxes().back().type & MB_TYPEMASK, MB_YESNOCANCEL);
+
+    ui.ExpectMessageBox("Save changes to (New)?", IDNO);
+    EXPECT_TRUE(w.CloseTab(0));
+    EXPECT_EQ(w.TabCount(), 0);
+}
+
+TEST(Shell, SaveAsWritesATocFileThroughTheEditorsDialog)
+{
+    QTemporaryDir dir;
+    ScriptedUi ui;
+    CMainWindow w(testOptions());
+    CDocumentTab* tab = w.NewDocument();
+    tab->Document().SetModifiedFlag(TRUE);
+    std::string target = dir.filePath("stimulus.toc").toStdString();
+    ui.ExpectFileDialog(target);
+    ASSERT_TRUE(w.SaveActiveAs());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(target)));
+    EXPECT_EQ(tab->PathName(), target);
+    EXPECT_EQ(w.Tabs()->tabText(0), "stimulus.toc");
+    EXPECT_FALSE(tab->IsModified());
+
+    // A cancelled Save As keeps the old name.
+    tab->Document().SetModifiedFlag(TRUE);
+    ui.ExpectFileDialogCancel();
+    EXPECT_FALSE(w.SaveActiveAs());
+    EXPECT_EQ(tab->PathName(), target);
+    EXPECT_TRUE(tab->IsModified());
+}
+
+TEST(CommandLine, OptionsAndFiles)
+{
+    CCommandLine c = CCommandLine::Parse({"--render", "out.png", "--size", "800x400", "--range", "0:5000",
+                                          "--signals", "tb/*", "a.vcd", "b.toc"});
+    EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
+    EXPECT_EQ(c.render, "out.png");
+    EXPECT_EQ(c.size, QSize(800, 400));
+    EXPECT_TRUE(c.hasRange);
+    EXPECT_EQ(c.rangeEnd, 5000);
+    EXPECT_EQ(c.signalPattern, "tb/*");
+    EXPECT_EQ(c.files, (QStringList{"a.vcd", "b.toc"}));
+
+    struct Bad
+    {
+        QStringList args;
+        const char* why;
+    };
+    const Bad bad[] = {
+        {{"--size", "800"}, "--size"},
+        {{"--size"}, "needs a value"},
+        {{"--range", "9:3", "--render", "o.png", "a.vcd"}, "--range"},
+        {{"--render", "o.png"}, "needs a file"},
+        {{"--frobnicate"}, "unknown option"},
+    };
+    for (const Bad& b : bad) {
+        CCommandLine r = CCommandLine::Parse(b.args);
+        EXPECT_TRUE(r.error.contains(b.why)) << b.args.join(' ').toStdString() << ": " << r.error.toStdString();
+    }
+}

@@ -1,0 +1,56 @@
+#include "DisplayFixture.h"
+
+#include <QDir>
+
+IWaveAccessor* DisplayEditor::accessor() { return impl(); }
+CWaveDoc* DisplayEditor::doc() { return impl()->getDocument(); }
+CWaveWindow* DisplayEditor::window() { return impl()->getWaveWindow(); }
+
+QImage DisplayEditor::waveImage()
+{
+    QApplication::processEvents();
+    CWaveWindow* w = window();
+    w->UpdateWindow();
+    return w->Surface().copy();
+}
+
+QImage DisplayEditor::editorImage()
+{
+    QApplication::processEvents();
+    if (auto* w = window())
+        w->UpdateWindow();
+    return tab->grab().toImage();
+}
+
+std::string DisplayEditor::save(const QImage& img, const std::string& name)
+{
+    const std::string dir = std::string(PW_BINARY_DIR) + "/test-display";
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string path = dir + "/" + name;
+    img.save(QString::fromStdString(path));
+    return path;
+}
+
+unsigned PixelAt(const QImage& img, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return 0xFFFFFFFF;
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+bool IsDark(unsigned rgb)
+{
+    if (rgb == 0xFFFFFFFF)
+        return false;
+    const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return r + g + b < 200;
+}
+
+int DarkCount(const QImage& img, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += IsDark(PixelAt(img, x, y)) ? 1 : 0;
+    return n;
+}

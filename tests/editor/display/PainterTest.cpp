@@ -1,0 +1,250 @@
+// Wave shapes checked on the rendered surface of a real waveform window.
+#include "DisplayFixture.h"
+
+#include "display/WaveOptionDialog.h"
+#include "host/Globals.h"
+#include "host/SharedColours.h"
+
+namespace {
+
+// One stimulus row drawn over 0..1000 in a 1000-pixel-wide waveform pane
+// with origin and scale known, so pixels map back to times.
+class PainterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ed = std::make_unique<DisplayEditor>(1300, 300);
+        options = impl()->getGlobals()->getOptions();
+    }
+    NWave::CWaveManager::CImpl* impl() { return ed->impl(); }
+    CWaveWindow* win() { return ed->window(); }
+
+    CWaveSignal* Row(const std::string& name, int slant)
+    {
+        CWaveSignal* p = ed->add(name);
+        p->SetSlant(slant);
+        return p;
+    }
+    QImage Render(NWave::WaveTime s = 0, NWave::WaveTime e = 1000)
+    {
+        ed->group()->refreshRows();
+        win()->SetVisibleRange(s, e);
+        ed->doc()->updateAllViews(nullptr, -2);
+        img = ed->waveImage();
+        return img;
+    }
+    // Surface coordinates of a time and of a painter's levels.
+    int X(NWave::WaveTime t) { return win()->TimeToX(t) - win()->GetScrollPosition().x; }
+    int Top(CWaveSignal* p) { return p->GetLabelTop() - win()->GetScrollPosition().y; }
+    int Bottom(CWaveSignal* p) { return Top(p) + options->waveHeight; }
+    bool Dark(int x, int y) { return IsDark(PixelAt(img, x, y)); }
+
+    std::unique_ptr<DisplayEditor> ed;
+    CWaveOptionDialog* options = nullptr;
+    QImage img;
+};
+
+} // namespace
+
+TEST_F(PainterTest, LevelsAndSlantedEdges)
+{
+    CWaveSignal* straight = Row("a", 0);
+    CWaveSignal* slanted = Row("b", 3);
+    for (CWaveSignal* p : {straight, slanted})
+    {
+        p->GetSignal()->AddEvent(0, '0');
+        p->GetSignal()->AddEvent(500, '1');
+    }
+    Render();
+    ASSERT_GT(win()->DurationToPixels(500), 300) << "scale";
+    const int x = X(500);
+    // Low before, high after, on both rows.
+    for (CWaveSignal* p : {straight, slanted})
+    {
+        EXPECT_TRUE(Dark(X(250), Bottom(p)));
+        EXPECT_TRUE(Dark(X(750), Top(p)));
+        EXPECT_FALSE(Dark(X(750), Bottom(p)));
+    }
+    const int midS = (Top(straight) + Bottom(straight)) / 2;
+    EXPECT_TRUE(Dark(x, midS)) << "a vertical edge at the event";
+    // The slanted edge crosses the middle at the event and leaves the levels
+    // three pixels either side of it.
+    const int midB = (Top(slanted) + Bottom(slanted)) / 2;
+    EXPECT_TRUE(Dark(x, midB) || Dark(x - 1, midB) || Dark(x + 1, midB));
+    EXPECT_FALSE(Dark(x - 3, Top(slanted) + 1));
+    EXPECT_TRUE(Dark(x + 3, Top(slanted)));
+    EXPECT_TRUE(Dark(x - 3, Bottom(slanted)));
+    EXPECT_FALSE(Dark(x + 3, Bottom(slanted) - 1));
+    // A first event at time 0 has no entry slant: the level starts at x 0.
+    EXPECT_TRUE(Dark(X(0) + 1, Bottom(slanted)));
+}
+
+TEST_F(PainterTest, RepeatedStimulusLevelGetsATick)
+{
+    CWaveSignal* p = Row("s", 0);
+    p->GetSignal()->AddEvent(0, '1');
+    p->GetSignal()->AddEvent(400, '1');
+    p->GetSignal()->AddEvent(700, '0');
+    Render();
+    const int x = X(400);
+    int tick = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        tick += Dark(x + dx, Top(p) + 3) ? 1 : 0;
+    EXPECT_GE(tick, 1) << "4-pixel tick under the high level at the event";
+    EXPECT_FALSE(Dark(X(200), Top(p) + 3)) << "no tick where there is no event";
+}
+
+TEST_F(PainterTest, DenseRunsMergeIntoOneBlock)
+{
+    CWaveSignal* p = Row("dense", 0);
+    NSim::CSignal* s = p->GetSignal();
+    s->AddEvent(0, '0');
+    // One event per time unit at well under a pixel per unit.
+    for (int i = 0; i < 100; ++i)
+        s->AddEvent(300 + i, (i % 2) ? '0' : '1');
+    s->AddEvent(400, '0');
+    Render(0, 4000);
+    ASSERT_GT(win()->GetTimePerPixel(), 2.0);
+    // Inside the run the row is a solid block from top to bottom.
+    const int mid = (Top(p) + Bottom(p)) / 2;
+    int solid = 0;
+    for (int t = 310; t < 390; t += 10)
+        solid += (Dark(X(t), mid) && Dark(X(t), Top(p) + 2) && Dark(X(t), Bottom(p) - 2)) ? 1 : 0;
+    EXPECT_GE(solid, 7);
+    // Outside it the plain low level.
+    EXPECT_FALSE(Dark(X(200), mid));
+    EXPECT_TRUE(Dark(X(600), Bottom(p)));
+}
+
+TEST_F(PainterTest, DenseRunCostsPixelsNotEvents)
+{
+    // A million events over the range draw as one merged block: the line
+    // buffer holds a handful of points, not one per event.
+    CWaveSignal* p = Row("huge", 0);
+    NSim::CSignal* s = p->GetSignal();
+    for (int i = 0; i < 1000000; ++i)
+        s->AddEvent(i, (i % 2) ? '0' : '1');
+    ed->group()->refreshRows();
+    win()->SetVisibleRange(0, 1000000);
+    CClientDC dc(win());
+    win()->OnPrepareDC(&dc);
+    p->Draw(win(), &dc, 0, 1000000, 1);
+    EXPECT_LT(win()->GetLineBuffer()->PointCount(), 200u);
+}
+
+TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
+{
+    CWaveSignal* p = Row("d<7:0>", 3);
+    NSim::CSignal* s = p->GetSignal();
+    s->SetRadix(2);
+    s->AddEvent(0, std::string("10100101"));   // wide: text "A5"
+    s->AddEvent(500, std::string("11110000"));  // narrow: no room for "F0"
+    s->AddEvent(508, std::string("00001111"));  // wide, then no value: text kept
+    s->AddEvent(900, 'N');
+    Render();
+    auto textPixels = [&](NWave::WaveTime t0, NWave::WaveTime t1) {
+        return DarkCount(img, X(t0) + 4, Top(p) + 3, X(t1) - 4, Bottom(p) - 2);
+    };
+    EXPECT_GT(textPixels(0, 200), 10) << "A5 drawn";
+    EXPECT_EQ(textPixels(500, 508), 0) << "F0 does not fit in 8 pixels";
+    EXPECT_GT(textPixels(508, 700), 10) << "0F drawn";
+    // Both bus lines run along the wide segment.
+    EXPECT_TRUE(Dark(X(300), Top(p)));
+    EXPECT_TRUE(Dark(X(300), Bottom(p)));
+}
+
+TEST_F(PainterTest, InvalidAndUnknownBusesAreFilled)
+{
+    struct Case { const char* value; bool checker; };
+    const Case cases[] = {{"iiiiiiii", true}, {"uuuuuuuu", true}, {"xxxxxxxx", false}};
+    std::vector<CWaveSignal*> rows;
+    for (const Case& c : cases)
+    {
+        CWaveSignal* p = Row(std::string("b") + c.value[0] + "<7:0>", 0);
+        p->GetSignal()->AddEvent(0, std::string("00000000"));
+        if (c.value[0] == 'i')
+            p->GetSignal()->AddEvent(300, NSim::StateCode('i'));
+        else
+            p->GetSignal()->AddEvent(300, std::string(c.value));
+        p->GetSignal()->AddEvent(600, std::string("00000001"));
+        rows.push_back(p);
+    }
+    Render();
+    ed->save(img, "filled-buses.png");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        CWaveSignal* p = rows[i];
+        const int y = (Top(p) + Bottom(p)) / 2;
+        const int x = X(450);
+        // Checkerboard: neighbours alternate; hatch: sparse diagonal lines.
+        const bool a = Dark(x, y), b = Dark(x + 1, y), c = Dark(x, y + 1);
+        if (cases[i].checker)
+        {
+            EXPECT_NE(a, b) << cases[i].value;
+            EXPECT_NE(a, c) << cases[i].value;
+            EXPECT_EQ(a, Dark(x + 1, y + 1)) << cases[i].value;
+        }
+        const int dark = DarkCount(img, X(350), Top(p) + 2, X(550), Bottom(p) - 1);
+        EXPECT_GT(dark, 100) << cases[i].value << " is filled";
+        EXPECT_EQ(DarkCount(img, X(100), Top(p) + 2, X(250), Bottom(p) - 1) < 40, true)
+            << "a plain value is not filled";
+    }
+}
+
+TEST(PainterGeometry, BandSlantsAndColours)
+{
+    DisplayEditor ed(600, 200);
+    CWaveSignal* bit = ed.add("bit");
+    CWaveSignal* bus = ed.add("bus<3:0>");
+    ed.group()->refreshRows();
+    int top, bottom;
+    bit->GetBand(top, bottom);
+    EXPECT_EQ(top, bit->GetLabelTop() - 6);
+    EXPECT_EQ(bottom - top, 27);
+    bit->GetWaveExtent(top, bottom);
+    EXPECT_EQ(bottom - top, 17);
+    // -1 chooses by width and editability.
+    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    o->busSlant = 4;
+    o->waveSlant = 2;
+    bit->SetSlant(-1);
+    bus->SetSlant(-1);
+    EXPECT_EQ(bit->GetSlant(), 2);
+    EXPECT_EQ(bus->GetSlant(), 4);
+    bit->GetSignal()->SetReadOnly(true);
+    bit->SetSlant(-1);
+    EXPECT_EQ(bit->GetSlant(), 0);
+    EXPECT_EQ(bit->GetNameColour(), NWave::sharedColours().readOnlyNameColour);
+    EXPECT_EQ(bus->GetNameColour(), 0x646464u);
+    // Flags: 0 clears, others are OR-ed in.
+    bus->SetFlags(1);
+    bus->SetFlags(2);
+    EXPECT_EQ(bus->GetFlags(), 3u);
+    bus->SetFlags(0);
+    EXPECT_EQ(bus->GetFlags(), 0u);
+    // Text estimate per radix.
+    EXPECT_EQ(CWaveSignal::EstimateTextChars(2, 8), 2);
+    EXPECT_EQ(CWaveSignal::EstimateTextChars(1, 8), 3);
+    EXPECT_EQ(CWaveSignal::EstimateTextChars(0, 8), 8);
+    EXPECT_EQ(CWaveSignal::EstimateTextChars(3, 32), 2);
+}
+
+TEST(PainterValues, ValueColumnTextAndRadixSuffix)
+{
+    DisplayEditor ed(600, 200);
+    CWaveSignal* bit = ed.add("bit");
+    CWaveSignal* bus = ed.add("bus<7:0>");
+    bit->GetSignal()->AddEvent(0, '1');
+    bus->GetSignal()->SetRadix(2);
+    bus->GetSignal()->AddEvent(0, std::string("10100101"));
+    bus->GetSignal()->AddEvent(10, std::string("iiiiiiii"));
+    ed.group()->SetTime(5);
+    EXPECT_EQ(bit->GetValueText(true), "1 b");
+    bit->GetSignal()->SetRadix(2);
+    EXPECT_EQ(bit->GetValueText(true), "1 b") << "one bit: b whatever the radix";
+    EXPECT_EQ(bus->GetValueText(true), "A5 h");
+    EXPECT_EQ(bus->GetValueText(false), "A5");
+    ed.group()->SetTime(20);
+    EXPECT_EQ(bus->GetValueText(false), "invalid");
+}

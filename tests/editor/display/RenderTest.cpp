@@ -1,0 +1,38 @@
+// A whole editor rendered offscreen: the picture a person checks by eye.
+#include "DisplayFixture.h"
+
+TEST(Render, StimulusRowsShowTheirShapes)
+{
+    DisplayEditor ed(1000, 360);
+    CWaveSignal* clk = ed.add("clk");
+    for (int t = 0; t < 1000; t += 50)
+        clk->GetSignal()->AddEvent(t, (t / 50) % 2 ? '0' : '1');
+    CWaveSignal* bus = ed.add("data<7:0>");
+    bus->GetSignal()->AddEvent(0, std::string("00000000"));
+    bus->GetSignal()->AddEvent(200, std::string("10100101"));
+    bus->GetSignal()->AddEvent(400, std::string("xxxxxxxx"));
+    bus->GetSignal()->AddEvent(600, std::string("11110000"));
+    ed.group()->resetSlants();
+    ed.window()->SetVisibleRange(0, 1000);
+    ed.doc()->updateAllViews(nullptr, -3);
+    QImage img = ed.editorImage();
+    ed.save(img, "stimulus.png");
+    EXPECT_GT(DarkCount(ed.waveImage(), 0, 0, 500, 100), 50);
+}
+
+TEST(Render, ExampleVcdWithCompanionList)
+{
+    DisplayEditor ed(1100, 300);
+    ASSERT_TRUE(ed.doc()->open(std::string(PW_SOURCE_DIR) + "/examples/counter.vcd"));
+    ed.window()->Zoom(NWave::kZoomFit, 2.0);
+    ed.doc()->updateAllViews(nullptr, -3);
+    QImage img = ed.editorImage();
+    ed.save(img, "counter.png");
+    int rows = 0;
+    for (int r = 0; r < 8; ++r)
+        rows += ed.group()->rowHead(r) ? 1 : 0;
+    EXPECT_EQ(rows, 4);
+    ed.window()->SetVisibleRange(0, 100000);
+    ed.window()->MoveTimeLine(47000);
+    ed.save(ed.editorImage(), "counter-zoomed.png");
+}

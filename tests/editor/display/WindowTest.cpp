@@ -1,0 +1,247 @@
+// The waveform window's range, zoom, hints, time line and markers, the
+// ruler's scale and time box, and the options dialog, on a real editor.
+#include "DisplayFixture.h"
+
+#include "display/WaveMarkerSet.h"
+#include "display/WaveOptionDialog.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
+#include "host/Globals.h"
+#include "editing/WaveTool.h"
+#include "host/WaveController.h"
+
+namespace {
+
+CWaveSignal* AddClock(DisplayEditor& ed, const std::string& name, int period, int until)
+{
+    CWaveSignal* p = ed.add(name);
+    for (int t = 0; t < until; t += period / 2)
+        p->GetSignal()->AddEvent(t, (t / (period / 2)) % 2 ? '0' : '1');
+    return p;
+}
+
+} // namespace
+
+TEST(Window, RangeRulesAndZoom)
+{
+    DisplayEditor ed(800, 300);
+    CWaveWindow* w = ed.window();
+    NWave::WaveTime s, e;
+    struct { NWave::WaveTime s, e, ws, we; } ranges[] = {{-50, 100, 0, 100}, {5, 6, 5, 12}, {1000, 2000, 1000, 2000}};
+    for (auto& c : ranges)
+    {
+        w->SetVisibleRange(c.s, c.e);
+        w->GetVisibleRange(s, e);
+        EXPECT_EQ(s, c.ws);
+        EXPECT_EQ(e, c.we);
+    }
+    // The mapping puts the visible start at the left edge of the client area.
+    EXPECT_EQ(w->TimeToX(1000) - w->GetScrollPosition().x, 0);
+    w->Zoom(NWave::kZoomOut, 2.0);
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, 500);
+    EXPECT_EQ(e, 2500);
+    w->Zoom(NWave::kZoomPrevious, 2.0);
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, 1000);
+    EXPECT_EQ(e, 2000);
+    w->SetVisibleRange(0, 10);
+    w->Zoom(NWave::kZoomIn, 2.0);
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(e - s, 7);
+    // Zoom to fit takes the data range.
+    AddClock(ed, "clk", 100, 5000);
+    w->Zoom(NWave::kZoomFit, 2.0);
+    w->GetVisibleRange(s, e);
+    NSim::SimTime ds, de;
+    ASSERT_TRUE(ed.group()->GetDataRange(ds, de));
+    EXPECT_EQ(s, ds);
+    EXPECT_EQ(e, std::max(de, ds + 7));
+}
+
+TEST(Window, ScrollingRepaintsOnlyTheUncoveredStrip)
+{
+    DisplayEditor ed(800, 300);
+    AddClock(ed, "clk", 100, 100000);
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(10000, 12000);
+    ed.waveImage();
+    ASSERT_TRUE(w->InvalidRegion().isEmpty());
+    const int x = w->GetScrollPosition().x;
+    w->ScrollToPosition(CPoint(x + 10, w->GetScrollPosition().y));
+    CClientDC dc(w);
+    w->OnPrepareDC(&dc);
+    EXPECT_FALSE(w->SyncToScrollPosition(&dc, SB_LINERIGHT, x + 10, false));
+    CRect client;
+    w->GetClientRect(&client);
+    const QRect invalid = w->InvalidRegion().boundingRect();
+    EXPECT_LE(invalid.width(), 10);
+    EXPECT_EQ(invalid.right(), client.right - 1);
+    NWave::WaveTime s, e;
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, w->XToTime(x + 10));
+}
+
+TEST(Window, HintsInvalidateOnlyWhatTheyName)
+{
+    DisplayEditor ed(800, 300);
+    AddClock(ed, "a", 100, 1000);
+    AddClock(ed, "b", 100, 1000);
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(0, 1000);
+    ed.waveImage();
+    for (long hint : {-1L, 5000L, -12L, 7L})
+    {
+        w->OnUpdate(nullptr, hint, nullptr);
+        EXPECT_TRUE(w->InvalidRegion().isEmpty()) << hint;
+    }
+    w->OnUpdate(nullptr, 1, nullptr);
+    const QRect r = w->InvalidRegion().boundingRect();
+    int top, bottom;
+    ed.group()->rowHead(1)->GetBand(top, bottom);
+    EXPECT_EQ(r.top(), top - w->GetScrollPosition().y);
+    EXPECT_LE(r.bottom(), bottom + 1);
+    ed.waveImage();
+    w->OnUpdate(nullptr, -2, nullptr);
+    CRect client;
+    w->GetClientRect(&client);
+    EXPECT_EQ(w->InvalidRegion().boundingRect().width(), client.Width());
+}
+
+TEST(Window, TimeLineStepsAndMarkers)
+{
+    DisplayEditor ed(800, 300);
+    AddClock(ed, "clk", 100, 1000);
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(0, 1000);
+    w->MoveTimeLine(120);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 120);
+    EXPECT_EQ(w->StepTimeLine(CWaveWindow::StepNext), 150);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 150);
+    w->StepTimeLine(CWaveWindow::StepPrevious);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 100);
+    // Off-screen times re-centre the range with the same span.
+    w->MoveTimeLine(50000);
+    NWave::WaveTime s, e;
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, 49500);
+    EXPECT_EQ(e, 50500);
+    w->SetVisibleRange(0, 1000);
+    w->MoveTimeLine(300);
+    // Tab with no markers leaves the line; then wraps round the markers.
+    w->NextMarker(false);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 300);
+    w->AddMarker(200, true);
+    w->AddMarker(600, true);
+    w->NextMarker(false);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 600);
+    w->NextMarker(false);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 200) << "wraps to the first marker";
+    w->NextMarker(true);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 600) << "previous wraps to the last";
+    EXPECT_EQ(w->FindTimeLineOrMarker(602, true), w->GetMarkerSet()->At(1));
+    EXPECT_EQ(w->FindTimeLineOrMarker(602, false), w->GetMainTimeLine());
+    EXPECT_EQ(w->FindTimeLineOrMarker(400, true), nullptr);
+    w->RemoveMarker(w->GetMarkerSet()->At(0));
+    EXPECT_EQ(w->GetMarkerSet()->Size(), 1u);
+}
+
+TEST(Window, ToolPromptsGoToTheStatusText)
+{
+    DisplayEditor ed(600, 200);
+    CWaveWindow* w = ed.window();
+    CWaveController* c = ed.impl()->getController();
+    struct { int kind; const char* prompt; } cases[] = {
+        {1, "Click to add new state. Right button cycles state."},
+        {4, "Click in signal name area to add signals."},
+        {8, "Click or click on edge and drag to add text annotation."},
+        {9, "Click and drag on 2 edges to add delay."},
+        {12, "Click and drag on 2 edges to measure difference."},
+        {13, "Click to add time markers."},
+        {6, "Ready"},
+    };
+    for (auto& k : cases)
+    {
+        w->SetTool(k.kind);
+        EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), k.kind);
+        EXPECT_EQ(c->statusText(0), k.prompt);
+    }
+    w->SetTool(3);
+    EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), 6) << "not a tool: unchanged";
+}
+
+TEST(Ruler, ScaleFollowsTheWindow)
+{
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    ASSERT_NE(r, nullptr);
+    w->SetVisibleRange(0, 10000);
+    const NWave::STickStep& t = r->GetTickStep();
+    EXPECT_GE(t.spacing, 62);
+    EXPECT_LE(t.spacing, 250);
+    // Ruler x of the first tick is the canvas x of its time.
+    EXPECT_EQ(r->RulerXOfCanvasX(w->TimeToX(r->GetFirstTick())), r->GetFirstTickX());
+    EXPECT_EQ(r->TimeAtRulerX(r->RulerXOfCanvasX(w->TimeToX(4000))), 4000);
+}
+
+TEST(Ruler, TimeBoxEnterMovesTheLine)
+{
+    DisplayEditor ed(1000, 300);
+    ScriptedDisplayUi ui;
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    w->SetVisibleRange(0, 1000);
+    r->GetTimeEdit()->SetWindowText("12.5");
+    r->OnTimeEnter();
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+    CString shown;
+    r->GetTimeEdit()->GetWindowText(shown);
+    EXPECT_EQ(shown, "13");
+    ui.ExpectMessageBox("Invalid time value", IDOK);
+    r->GetTimeEdit()->SetWindowText("abc");
+    r->OnTimeEnter();
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+}
+
+TEST(Options, DefaultsGridAndRangeChecks)
+{
+    DisplayEditor ed(600, 200);
+    ScriptedDisplayUi ui;
+    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    EXPECT_EQ(o->waveSpacing, 27);
+    // Defaults give spacing 25; OK keeps it.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.Click(CWaveOptionDialog::IDC_DEFAULTS);
+        s.PressOK();
+    });
+    EXPECT_EQ(o->EditOptions(), IDOK);
+    EXPECT_EQ(o->waveSpacing, 25);
+    // A grid of 2.5 is stored as 3.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "2.5");
+        s.PressOK();
+    });
+    o->EditOptions();
+    EXPECT_EQ(o->gridSize, 3);
+    EXPECT_EQ(o->gridText, "3");
+    // An invalid grid is reset to 10 with its message when the box loses focus.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "abc");
+        s.Focus(CWaveOptionDialog::IDC_WAVE_HEIGHT);
+        s.PressOK();
+    });
+    ui.ExpectMessageBox("Invalid grid value: abc", IDOK);
+    o->EditOptions();
+    EXPECT_EQ(o->gridSize, 10);
+    // Out-of-range numbers are refused and the dialog stays open.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_BUS_SLANT, "16");
+        s.PressOK();
+        EXPECT_TRUE(s.IsOpen());
+        s.PressCancel();
+    });
+    ui.ExpectMessageBox(IDOK);
+    EXPECT_EQ(o->EditOptions(), IDCANCEL);
+    EXPECT_EQ(o->busSlant, 3);
+}

@@ -1,0 +1,137 @@
+// Generator regions under the cursor: one event, or the generator's events
+// expanded lazily for the part walked through.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nsim/core/Group.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
+
+using namespace NSim;
+
+namespace {
+
+struct Fixture
+{
+    CSdsGroup group;
+    CSignal* clk = nullptr;
+    CSignal* bus = nullptr;
+    int clockId = 0;
+    int countId = 0;
+
+    Fixture()
+    {
+        CStimGenSet* gens = group.GetGeneratorSet();
+        clk = group.AddSignalInRow("clk", CSignal::eKindEditable, 0, "-d");
+        clockId = gens->addDefaultGenerator(0, eStimGenClock, "clk", "clk");
+        clk->AddEvent(0, static_cast<StateCode>(clockId));
+        clk->ExtendEvent(0, gens->getGenerator(clockId)->getDuration());
+
+        bus = group.AddSignalInRow("c<3:0>", CSignal::eKindEditable, 1, "-d");
+        countId = gens->addDefaultGenerator(100, eStimGenBinary, "c<3:0>", "c<3:0>");
+        bus->AddEvent(0, "0000");
+        bus->AddEvent(100, static_cast<StateCode>(countId));
+        bus->ExtendEvent(100, gens->getGenerator(countId)->getDuration());
+    }
+};
+
+// Expected events straight from the generator.
+std::vector<SGenEvent> expected(const CStimGen* g, SimTime start, std::uint32_t width, SimTime from, SimTime to)
+{
+    std::vector<SGenEvent> out;
+    g->expandRange(start, width, from, to, out);
+    return out;
+}
+
+} // namespace
+
+TEST(GeneratorCursor, RegionIsOneEventByDefault)
+{
+    Fixture f;
+    EXPECT_EQ(f.clk->GetGenEventMode(), 0);
+    EXPECT_EQ(f.clk->SetTime(12345), 0);
+    EXPECT_EQ(f.clk->GetState(), f.clockId);
+    EXPECT_EQ(f.clk->NextEvent(), 0x7FFFFFFF); // the clock runs to the end of time
+    EXPECT_EQ(f.bus->EventCount(), 3);
+}
+
+TEST(GeneratorCursor, ExpandedClockStepsAndSeeks)
+{
+    Fixture f;
+    const CStimGen* gen = f.group.GetGeneratorSet()->getGenerator(f.clockId);
+    f.clk->SetGenEventMode(eGenEventExpanded);
+
+    const auto want = expected(gen, 0, 1, 0, 1000);
+    ASSERT_GT(want.size(), 5u);
+    f.clk->SetTime(0);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(f.clk->GetCursorTime(), want[i].time) << i;
+        EXPECT_EQ(f.clk->GetStateString(0), std::string(1, static_cast<char>(std::toupper(want[i].value[0])))) << i;
+        f.clk->NextEvent();
+    }
+    // Back again (the cursor stands one event past the list).
+    for (std::size_t i = want.size(); i > 0; --i) {
+        ASSERT_TRUE(f.clk->PrevEvent());
+        EXPECT_EQ(f.clk->GetCursorTime(), want[i - 1].time) << i;
+    }
+
+    // Far into the clock: only that part is expanded.
+    const SimTime far = 2000000000;
+    const SimTime at = f.clk->SetTime(far);
+    const auto near = expected(gen, 0, 1, far, far + 1);
+    ASSERT_FALSE(near.empty());
+    EXPECT_EQ(at, near.front().time);
+    EXPECT_LE(at, far);
+    EXPECT_GT(at, far - 200);
+    const SimTime next = f.clk->NextEvent();
+    EXPECT_GT(next, far);
+    EXPECT_TRUE(f.clk->PrevEvent());
+    EXPECT_EQ(f.clk->GetCursorTime(), at);
+}
+
+TEST(GeneratorCursor, ExpandedBusRegionEndsAtItsEvent)
+{
+    Fixture f;
+    const CStimGen* gen = f.group.GetGeneratorSet()->getGenerator(f.countId);
+    const SimTime end = satAdd(100, gen->getDuration());
+    ASSERT_LT(end, 0x7FFFFFFF);
+    f.bus->SetGenEventMode(eGenEventExpanded);
+
+    // Walk the whole signal: 0000, the counter's values, then 'N' at the end.
+    const auto want = expected(gen, 100, 4, 100, end);
+    f.bus->SetTime(0);
+    EXPECT_EQ(f.bus->GetStateString(0), "0000");
+    for (const auto& e : want) {
+        EXPECT_EQ(f.bus->NextEvent(), e.time);
+        std::string v = e.value;
+        for (char& c : v)
+            c = static_cast<char>(std::toupper(c));
+        EXPECT_EQ(f.bus->GetStateString(0), v);
+    }
+    EXPECT_EQ(f.bus->NextEvent(), end);
+    EXPECT_EQ(f.bus->GetState(), State::NoValue);
+    // Stepping back from the end lands on the last expanded value.
+    EXPECT_TRUE(f.bus->PrevEvent());
+    EXPECT_EQ(f.bus->GetCursorTime(), want.back().time);
+
+    // Mode 0 again: the value column still reads the generator's value.
+    f.bus->SetGenEventMode(eGenEventRegion);
+    f.bus->SetTime(want[1].time);
+    EXPECT_EQ(f.bus->GetState(), f.countId);
+    std::string v = want[1].value;
+    for (char& c : v)
+        c = static_cast<char>(std::toupper(c));
+    EXPECT_EQ(f.bus->GetStateString(0), v);
+}
+
+TEST(GeneratorCursor, MissingGeneratorStaysOneRegion)
+{
+    Fixture f;
+    f.group.GetGeneratorSet()->deleteGenerator(f.countId);
+    f.bus->SetGenEventMode(eGenEventExpanded);
+    EXPECT_EQ(f.bus->SetTime(150), 100);
+    EXPECT_EQ(f.bus->GetState(), f.countId);
+    EXPECT_EQ(f.bus->GetStateString(0), "UUUU");
+}

@@ -1,0 +1,211 @@
+// Result signals read from a real simulator's dump, and the handle-based
+// functions the comparison uses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nsim/core/Group.h"
+#include "nsim/core/HandleMap.h"
+#include "nsim/core/SdsApi.h"
+#include "nsim/store/SdsFile.h"
+
+using namespace NSim;
+
+namespace {
+
+const std::string kCounter = PW_TEST_DATA "/vcd/counter.vcd";
+
+} // namespace
+
+TEST(ResultSignal, CursorWalksTheDump)
+{
+    CSdsGroup g;
+    std::string error;
+    ASSERT_NE(g.ConnectData(kCounter, 0, &error), nullptr) << error;
+    EXPECT_EQ(g.GetResolution(), "ps");
+    CSignal* q = g.AddSignalInRow("/tb/q<7:0>", 0, 0, "");
+    CSignal* clk = g.AddSignalInRow("/TB/CLK", 0, 1, ""); // names match ignoring case
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(clk, nullptr);
+    EXPECT_EQ(g.AddSignalInRow("/tb/nothing", 0, 2, ""), nullptr);
+
+    EXPECT_TRUE(q->IsSimResultSignal());
+    EXPECT_TRUE(q->IsReadOnly());
+    EXPECT_EQ(q->GetBitWidth(), 8u);
+    EXPECT_EQ(q->GetDataName(), kCounter);
+
+    // 0 -> 00000000, 15000 -> 1, 25000 -> 2, ...
+    EXPECT_EQ(q->SetTime(30000), 25000);
+    EXPECT_EQ(q->GetStateString(0), "00000010");
+    EXPECT_EQ(q->NextEvent(), 35000);
+    q->SetRadix(eRadixDecimal);
+    EXPECT_EQ(q->GetEventText(), "3");
+    EXPECT_TRUE(q->PrevEvent());
+    EXPECT_TRUE(q->PrevEvent());
+    EXPECT_EQ(q->GetCursorTime(), 15000);
+    EXPECT_EQ(q->SetTime(-1), -1);
+    EXPECT_EQ(q->GetState(), State::NoValue);
+    EXPECT_EQ(q->EventCount(0, 30000), 3);
+    EXPECT_GT(q->GetLastEventTime(), 0);
+
+    EXPECT_EQ(clk->SetTime(5000), 5000);
+    EXPECT_EQ(clk->GetState(), State::One);
+    EXPECT_EQ(clk->NextEvent(), 10000);
+    EXPECT_EQ(clk->GetState(), State::Zero);
+
+    // Result data is never edited.
+    EXPECT_EQ(q->AddEvent(1, "00000001"), 0);
+    EXPECT_EQ(q->DeleteEventRange(0, 0x7FFFFFFF), 0);
+    EXPECT_EQ(q->SlideEvent(15000, 16000), 15000);
+    EXPECT_EQ(q->EventCount(0, 30000), 3);
+
+    SimTime a = 0, b = 0;
+    ASSERT_EQ(g.GetDataRange(a, b), 1);
+    EXPECT_EQ(a, 0);
+    EXPECT_GE(b, q->GetLastEventTime());
+}
+
+TEST(ResultSignal, ImportAsStimulusCopiesEvents)
+{
+    CSdsGroup g;
+    ASSERT_NE(g.ConnectData(kCounter), nullptr);
+    CSignal* q = g.AddSignalInRow("/tb/q<7:0>", 0, 0, "");
+    ASSERT_NE(q, nullptr);
+    CSignal* s = g.AddSignalInRow("q<7:0>", CSignal::eKindEditable, 1, "-d");
+    ASSERT_EQ(s->CopyEvents(q, 0, 0x7FFFFFFF, -1, 1), 1);
+    EXPECT_EQ(s->EventCount(), q->EventCount());
+    EXPECT_FALSE(s->IsSimResultSignal());
+    for (SimTime t : {0, 15000, 99999, 180000}) {
+        q->SetTime(t);
+        s->SetTime(t);
+        EXPECT_EQ(s->GetStateString(0), q->GetStateString(0)) << t;
+    }
+    // The copy is editable.
+    EXPECT_EQ(s->AddEvent(1, "11111111"), 1);
+}
+
+TEST(ResultSignal, DisconnectLeavesSignalsWithoutValues)
+{
+    CSdsGroup g;
+    CSdsFile* db = g.ConnectData(kCounter);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(g.GetCurrentDataBase(), db);
+    EXPECT_EQ(g.GetCurrentDataName(), kCounter);
+    ASSERT_NE(g.GetDefaultCache("counter.vcd", 1), nullptr);
+    EXPECT_EQ(g.GetDefaultCache("counter.vcd", 1)->GetDataBase(), db);
+    EXPECT_TRUE(g.GetDefaultCache("-d", 0)->IsEditable());
+    CSignal* q = g.AddSignalInRow("/tb/q<7:0>", 0, 0, "");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(g.DisconnectData(nullptr), 1);
+    EXPECT_EQ(g.GetCurrentDataBase(), nullptr);
+    EXPECT_TRUE(q->IsSimResultSignal());
+    EXPECT_EQ(q->EventCount(), 0);
+    q->SetTime(20000);
+    EXPECT_EQ(q->GetState(), State::NoValue);
+    EXPECT_EQ(q->AddEvent(0, "0"), 0); // still not a stimulus signal
+
+    // Reconnecting binds the signal again.
+    ASSERT_NE(g.ConnectData(kCounter), nullptr);
+    EXPECT_EQ(q->CheckIsSimulationSignal(), 1);
+    EXPECT_GT(q->EventCount(), 0);
+    g.DisconnectAllData();
+    closeUnconnectedData();
+}
+
+TEST(ResultSignal, BadFilesAreRefusedWithTheirError)
+{
+    CSdsGroup g;
+    std::string error;
+    EXPECT_EQ(g.ConnectData(PW_TEST_DATA "/vcd/counter.v", 0, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(g.ConnectData("/no/such/file.vcd", 0, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(HandleApi, ComparisonFlow)
+{
+    const int golden = openGroup();
+    ASSERT_GT(golden, 0);
+    const int data = connectData(golden, kCounter, 0);
+    ASSERT_GT(data, 0);
+    std::string unit;
+    ASSERT_EQ(getDataResolution(data, unit), 1);
+    EXPECT_EQ(unit, "ps");
+    EXPECT_EQ(setResolution(golden, unit), 1);
+    EXPECT_EQ(getSdsFileType(data), kSdsFileVcd);
+
+    ASSERT_EQ(sdsStartSignalNameGen(data), 1);
+    std::string name;
+    int names = 0;
+    bool sawQ = false;
+    while (sdsGenNextSignalName(data, name)) {
+        ++names;
+        sawQ = sawQ || name == "/tb/q<7:0>";
+    }
+    EXPECT_GT(names, 4);
+    EXPECT_TRUE(sawQ);
+    EXPECT_EQ(isDataSignal(data, "/tb/q<7:0>"), 1);
+    EXPECT_EQ(isDataSignal(data, "/tb/none"), 0);
+
+    const int sig = addSignal(golden, "/tb/q<7:0>", 0);
+    ASSERT_GT(sig, 0);
+    EXPECT_EQ(sdsSetSignalRadix(sig, 0), 1);
+    EXPECT_EQ(sdsSetSignalMnemonicState(sig, 0), 1);
+    EXPECT_EQ(sdsSetSignalExpandMode(sig, 1), 1);
+
+    long from = -1, to = -1;
+    ASSERT_EQ(getDataRange(data, from, to), 1);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(setTimeRange(golden, from, to), 1);
+    EXPECT_EQ(setTime(golden, 20000), 1);
+    char text[2048];
+    ASSERT_EQ(getSignalStateString(sig, text), 1);
+    EXPECT_STREQ(text, "00000001");
+    EXPECT_EQ(sdsMoveToSignalEvent(sig, 0), 25000);
+    EXPECT_EQ(sdsMoveToSignalEvent(sig, 1), 15000);
+    EXPECT_EQ(sdsMoveToSignalEvent(9999, 0), -1);
+    EXPECT_EQ(getTopLevelMasterName(data), "tb");
+
+    std::string info;
+    EXPECT_EQ(sdsGetDataInfo(kCounter, 0, info), 1);
+    EXPECT_EQ(info, "ps");
+
+    EXPECT_EQ(disconnectData(golden, data), 1);
+    EXPECT_EQ(closeGroup(golden), 1);
+    EXPECT_EQ(g_signalMap.Retrieve(sig), nullptr); // the signal went with its group
+    EXPECT_EQ(closeGroup(golden), 0);
+    closeUnconnectedData();
+    EXPECT_EQ(getDataBase(data), nullptr);
+}
+
+TEST(HandleApi, NamingConversions)
+{
+    struct Case
+    {
+        const char* editor;
+        const char* tool;
+    } cases[] = {
+        {"/top/u1/d<7:0>", "top.u1.d[7:0]"},
+        {"/clk", "clk"},
+        {"/a/b<3>", "a.b[3]"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kfoldToToolName(c.editor), c.tool);
+        EXPECT_EQ(toolToKfoldName(c.tool), c.editor);
+    }
+    EXPECT_EQ(qvConvertTCLFileName("C:\\work\\gen.tcl"), "C:/work/gen.tcl");
+}
+
+TEST(HandleApi, HandlesAreNeverReused)
+{
+    CHandleMap map;
+    int x = 0, y = 0;
+    const int hx = map.Set(&x);
+    EXPECT_EQ(map.Set(&x), hx);
+    EXPECT_EQ(map.Set(nullptr), 0);
+    map.Remove(hx);
+    const int hy = map.Set(&y);
+    EXPECT_NE(hy, hx);
+    EXPECT_EQ(map.Retrieve(hx), nullptr);
+    EXPECT_EQ(map.Get<int>(hy), &y);
+}
