@@ -1,13 +1,56 @@
+// The data library first: its names must not meet Qt's keyword macros.
+#include "nsim/store/SdsFile.h"
+#include "document/WaveGroup.h"
 #include "wave/EditorRender.h"
 
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "document/WaveGroup.h"
 #include "host/WaveManager.h"
+#include "host/WaveManagerImpl.h"
 #include "wave/DocumentTab.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <cstdio>
+
+namespace {
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+bool anyRow(CWaveGroup* group)
+{
+    for (int r = 0; r < CWaveGroup::kRowCount; ++r)
+        if (group->rowHead(r))
+            return true;
+    return false;
+}
+} // namespace
+
+std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& names, const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return names;
+    QString rx;
+    for (QChar c : pattern)
+        rx += c == '*' ? QString(".*") : c == '?' ? QString(".") : QRegularExpression::escape(QString(c));
+    QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> out;
+    for (const std::string& n : names) {
+        QString q = QString::fromStdString(n);
+        QString leaf = q.mid(q.lastIndexOf('/') + 1);
+        if (re.match(q).hasMatch() || (q.startsWith('/') && re.match(q.mid(1)).hasMatch()) ||
+            re.match(leaf).hasMatch())
+            out.push_back(n);
+    }
+    return out;
+}
 
 QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
 {
@@ -22,16 +65,48 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
     if (!QFileInfo(path).isFile())
         return fail("Unable to open file: " + path);
     QWidget page;
+    page.setAttribute(Qt::WA_DontShowOnScreen, true);
     page.resize(line.size);
     CDocumentTab tab(&page);
     if (!tab.AttachEditor())
         return fail("the editor could not create its windows");
     page.show();
-    QApplication::processEvents();
-    if (!tab.Manager()->openDocument(QFileInfo(path).absoluteFilePath().toStdString()))
+    settle();
+    NWave::CWaveManager& mgr = *tab.Manager();
+    if (!mgr.openDocument(QFileInfo(path).absoluteFilePath().toStdString()))
         return fail("Unable to open file: " + path);
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    settle();
+
+    CWaveDoc* doc = mgr.impl()->getDocument();
+    CWaveGroup* group = doc ? doc->group() : nullptr;
+    NSim::CSdsFile* data = group ? group->GetCurrentDataBase() : nullptr;
+    // A pattern chooses the rows; a file without a signal list shows all its signals.
+    if (group && data && (!line.signalPattern.isEmpty() || !anyRow(group))) {
+        std::vector<std::string> names;
+        for (const auto& v : data->GetVariables())
+            names.push_back(v.name);
+        names = PwMatchSignalNames(names, line.signalPattern);
+        if (names.empty())
+            return fail("no signal matches \"" + line.signalPattern + "\"");
+        group->clearAll();
+        const std::string dataName = group->GetCurrentDataName();
+        int row = 0;
+        for (const std::string& n : names) {
+            if (row >= CWaveGroup::kRowCount)
+                break;
+            if (group->createSignalInRow(n, row, 0, dataName))
+                ++row;
+        }
+        doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAllFit);
+        settle();
+        mgr.onZoomToFit();
+    }
+    if (line.hasRange) {
+        if (CWaveWindow* w = mgr.impl()->getWaveWindow())
+            w->SetVisibleRange(static_cast<CWaveWindow::Time>(line.rangeStart),
+                               static_cast<CWaveWindow::Time>(line.rangeEnd));
+    }
+    settle();
     return page.grab().toImage();
 }
 

@@ -66,7 +66,7 @@ public:
     void DialogKey(bool enter, CControlWnd* from) override;
 
 
-protected:
+    // Message handlers, public so tests drive them as input would.
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;

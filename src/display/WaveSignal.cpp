@@ -102,6 +102,8 @@ CWaveSignal::CWaveSignal(IWaveAccessor* accessor, const std::string& name, NSim:
     m_label->SetMultiLine(false);
     const int x = (m_signal && m_signal->IsSignalSet()) ? 6 : 10;
     m_label->SetPos(CPoint(x, m_label->GetPos().y));
+    // Until the names column sizes it to the text, the box covers the wave.
+    m_label->SetBBox(CRect(x, m_label->GetPos().y, x + 8, m_label->GetPos().y + Options(accessor).waveHeight));
     m_label->SetSignal(this);
 }
 

@@ -11,6 +11,7 @@
 #include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
+#include "editing/WaveRadixDlg.h"
 #include "editing/WaveSignalLabel.h"
 #include "host/WaveAccessor.h"
 #include "host/WaveView.h"
@@ -31,6 +32,9 @@ int CWaveSignalValue::Pitch() const
 
 void CWaveSignalValue::OnInitialUpdate()
 {
+    if (!m_accessor)
+        return;
+    m_initialised = true;
     CRect client;
     GetClientRect(&client);
     const int pitch = Pitch();
@@ -109,6 +113,8 @@ void CWaveSignalValue::DrawValues(CDC* dc, const CRect& clip, bool printing)
 
 void CWaveSignalValue::OnDraw(CDC* dc)
 {
+    if (!m_initialised)
+        OnInitialUpdate();
     CRect clip;
     dc->GetClipBox(&clip);
     if (dc->IsPrinting())
@@ -210,10 +216,16 @@ void CWaveSignalValue::OnLButtonDblClk(UINT, CPoint p)
         return;
     g->deselectAll();
     painter->ToggleSelect();
-    // The radix dialog arrives with the property dialogs; until then the
-    // double click steps the radix of the selected signals.
-    if (NSim::CSignal* s = painter->GetSignal())
-        g->setRadixOfSelected((s->GetRadix() + 1) % 5);
+    NSim::CSignal* s = painter->GetSignal();
+    if (!s)
+        return;
+    CWaveRadixDlg dlg(m_accessor, NWave::Display::Window(m_accessor));
+    dlg.SetRadixChoice(s->GetRadix(), s->GetMnemonicState());
+    if (dlg.DoModal() != IDOK)
+        return;
+    if (dlg.radix >= 0 && dlg.radix <= 4)
+        g->setRadixOfSelected(dlg.radix);
+    g->setMnemonicStateOfSelected(dlg.useMnemonics);
     NWave::Display::Broadcast(m_accessor, -2);
 }
 

@@ -26,7 +26,7 @@ public:
     // Draws rows of the clip box into dc (printing: only selected signals, on white).
     void DrawValues(CDC* dc, const CRect& clip, bool printing);
 
-protected:
+    // Message handlers, public so tests drive them as input would.
     void OnLButtonDblClk(UINT flags, CPoint p) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
@@ -38,4 +38,5 @@ private:
     int Pitch() const;
 
     IWaveAccessor* m_accessor = nullptr;
+    bool m_initialised = false;
 };

@@ -9,6 +9,9 @@
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
+#include "editing/WaveMarkerDlg.h"
+
+#include <algorithm>
 #include "host/Globals.h"
 #include "host/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
@@ -171,10 +174,29 @@ void CWaveTimeLine::DrawTab(CDC* dc, int spriteMode)
     DrawTabText(dc);
 }
 
-bool CWaveTimeLine::EditProperties(CWaveWindow*)
+bool CWaveTimeLine::EditProperties(CWaveWindow* window)
 {
-    // The line properties dialog comes with the property dialogs.
-    return false;
+    CWaveMarkerDlg dlg(m_accessor, window);
+    dlg.label = m_label;
+    dlg.time = m_time;
+    // Radio order: time, label, none.
+    dlg.display = m_displayMode == DisplayTime ? 0 : m_displayMode == DisplayLabel ? 1 : 2;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    m_label = dlg.label;
+    const Time t = static_cast<Time>(std::clamp<long>(dlg.time, 0, NWave::kTimeEnd));
+    if (t != m_time)
+    {
+        SetTime(t);
+        if (window)
+            window->GetMarkerSet()->Sort();
+    }
+    m_displayMode = dlg.display == 0 ? DisplayTime : dlg.display == 1 ? DisplayLabel : DisplayNone;
+    if (CWaveRuler* r = Ruler())
+        r->Invalidate(false);
+    if (window && window->GetSafeHwnd())
+        window->Invalidate(TRUE);
+    return true;
 }
 
 void CWaveTimeLine::MoveTo(Time t, CDC* dc)

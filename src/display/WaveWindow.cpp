@@ -515,7 +515,9 @@ bool CWaveWindow::IsToolBusy() const
 
 void CWaveWindow::OnInitialUpdate()
 {
-    if (m_initialised)
+    // Before the accessor is set there is nothing to set up yet; the first
+    // paint runs it when the host did not.
+    if (m_initialised || !m_accessor)
         return;
     m_initialised = true;
     CreateTools();
@@ -618,6 +620,8 @@ void CWaveWindow::OnDraw(CDC* dc)
 {
     if (!dc)
         return;
+    if (!m_initialised)
+        OnInitialUpdate();
     if (!dc->IsPrinting())
     {
         if (SyncToScrollPosition(dc, -1, GetScrollPosition().x, g_firstPaint))

@@ -162,7 +162,7 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
-protected:
+    // Message handlers, public so tests drive them as input would.
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;

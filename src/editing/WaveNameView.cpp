@@ -24,6 +24,9 @@ CWaveGroup* CWaveNameView::Group() const { return NWave::Display::Group(m_access
 
 void CWaveNameView::OnInitialUpdate()
 {
+    if (!m_accessor)
+        return;
+    m_initialised = true;
     CRect client;
     GetClientRect(&client);
     const int pitch = std::max(NWave::Display::Options(m_accessor).waveSpacing, 1);
@@ -126,6 +129,8 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
 
 void CWaveNameView::OnDraw(CDC* dc)
 {
+    if (!m_initialised)
+        OnInitialUpdate();
     CRect clip;
     dc->GetClipBox(&clip);
     if (dc->IsPrinting())
@@ -206,6 +211,8 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
             if (CWaveSignal* h = g->rowHead(r))
                 if (h->IsSelected())
                     m_dragSet.Add(h->GetLabel());
+        for (NSim::CVisibleObj* o : m_dragSet.Objects())
+            o->Select(true);
         m_dragSet.DragInit(lp);
         if (!shift)
             m_anchorRow = row;
@@ -221,7 +228,6 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
     Invalidate(FALSE);
     if (w)
         w->Invalidate(FALSE);
-    NWave::Display::Broadcast(m_accessor, -6);
 }
 
 void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
@@ -266,18 +272,21 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
     if (m_dragSet.GetDragState() != NSim::QvDragIdle)
     {
         const bool dragged = m_dragSet.GetDragState() == NSim::QvDragging;
-        CClientDC dc(this);
-        OnPrepareDC(&dc);
-        if (dragged)
-            m_dragSet.Drag(&dc, m_dragSet.GetDragState() ? lp : lp);
-        CRect invalid;
-        // The labels do not move: the rows do.
-        m_dragSet.DeselectAll();
-        m_dragSet.DragStop(&dc, lp, &invalid);
-        m_dragSet.RemoveAll();
-        g->syncSelection();
         if (dragged)
         {
+            // Remove the outlines; the rows move, not the labels.
+            CClientDC dc(this);
+            OnPrepareDC(&dc);
+            m_dragSet.Drag(&dc, m_dragSet.Objects().empty() ? lp : lp);
+            m_dragSet.DeselectAll();
+            CRect ignored;
+            m_dragSet.DragStop(&dc, lp, &ignored);
+        }
+        m_dragSet.SetDragState(NSim::QvDragIdle);
+        m_dragSet.RemoveAll();
+        if (dragged)
+        {
+            g->syncSelection();
             CRect client;
             GetClientRect(&client);
             const int target = g->rowAtY(lp.y);
@@ -290,7 +299,7 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
             return;
         }
         // A click without Ctrl on a selected name keeps only that one.
-        if (!(flags & MK_CONTROL))
+        if (!(flags & MK_CONTROL) && !(flags & MK_SHIFT))
             if (CWaveSignal* name = g->nameAt(lp.x, lp.y))
                 if (name->IsSelected())
                 {
@@ -321,7 +330,8 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
         m_rubberBand.SetRectEmpty();
     }
     Invalidate(FALSE);
-    NWave::Display::Broadcast(m_accessor, -6);
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        w->Invalidate(FALSE);
 }
 
 void CWaveNameView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)

@@ -27,7 +27,7 @@ public:
     int GetAnchorRow() const { return m_anchorRow; }
     const CRect& GetRubberBand() const { return m_rubberBand; }
 
-protected:
+    // Message handlers, public so tests drive them as input would.
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
@@ -42,5 +42,6 @@ private:
     CRect m_rubberBand;
     NSim::CVisibleObjSet m_dragSet{false};
     IWaveAccessor* m_accessor = nullptr;
+    bool m_initialised = false;
     int m_anchorRow = -1;
 };

@@ -81,8 +81,3 @@ void releaseWaveInterface(IInterface* object)
 }
 
 }  // namespace NWave
-
-namespace NWave {
-// Registered when the library is loaded; unregistered at unload.
-static CInterfaceFactory g_interfaceFactory;
-}  // namespace NWave

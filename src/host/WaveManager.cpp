@@ -11,6 +11,7 @@
 #include "document/WaveDoc.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
+#include "host/ProcessObjects.h"
 #include "host/SharedColours.h"
 #include "host/WaveController.h"
 #include "host/WaveFrame.h"
@@ -28,6 +29,7 @@ namespace NWave {
 
 CWaveManager::CImpl::CImpl()
 {
+    waveformApp();  // keeps the load-time objects linked into every host
     resetSharedColours();
     controller = new (std::nothrow) CWaveController(this);
     view = new (std::nothrow) CWaveView(this);

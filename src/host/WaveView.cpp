@@ -112,12 +112,14 @@ void CWaveView::setColumnWidth(int column, int width)
 
 void CWaveView::wheelScroll(int delta)
 {
-    if (!m_inner)
+    if (!m_inner || !m_waveWindow)
         return;
-    CScrollBar* bar = m_waveWindow ? m_inner->GetScrollBarOf(m_waveWindow, SB_VERT) : nullptr;
-    UINT code = delta < 0 ? SB_LINEDOWN : SB_LINEUP;
-    // One line of the panes is 20 pixels.
-    m_inner->OnVScroll(code, 0, bar);
+    CScrollBar* bar = m_inner->GetScrollBarOf(m_waveWindow, SB_VERT);
+    if (!bar)
+        return;
+    // 20 pixels a notch, the three panes together.
+    const int pos = std::clamp(bar->GetScrollPos() + (delta < 0 ? 20 : -20), 0, std::max(0, bar->GetScrollLimit()));
+    m_inner->OnVScroll(SB_THUMBTRACK, static_cast<UINT>(pos), bar);
 }
 
 void CWaveView::verticalScroll(unsigned int code)

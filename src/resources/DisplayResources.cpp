@@ -88,6 +88,64 @@ CDialogTemplate RulerTemplate()
     return t;
 }
 
+CDialogItemTemplate Item(CtlKind k, int id, const char* text, int x, int y, int cx, int cy,
+                         UINT flags = DLG_TABSTOP)
+{
+    CDialogItemTemplate i;
+    i.kind = k;
+    i.id = id;
+    i.text = text;
+    i.x = x;
+    i.y = y;
+    i.cx = cx;
+    i.cy = cy;
+    i.flags = flags;
+    return i;
+}
+
+CDialogTemplate RadixTemplate()
+{
+    CDialogTemplate t;
+    t.id = 143;
+    t.caption = "Set Radix";
+    t.cx = 150;
+    t.cy = 110;
+    t.items = {
+        Item(CtlKind::GroupBox, IDC_STATIC, "Radix", 8, 6, 80, 80, 0),
+        Item(CtlKind::RadioButton, 176, "Binary", 16, 18, 60, 10, DLG_TABSTOP | DLG_GROUP),
+        Item(CtlKind::RadioButton, 177, "Octal", 16, 30, 60, 10),
+        Item(CtlKind::RadioButton, 178, "Hex", 16, 42, 60, 10),
+        Item(CtlKind::RadioButton, 179, "Decimal", 16, 54, 60, 10),
+        Item(CtlKind::RadioButton, 180, "Ascii", 16, 66, 60, 10),
+        Item(CtlKind::CheckBox, 181, "Use Mnemonics", 8, 92, 80, 10, DLG_TABSTOP | DLG_GROUP),
+        Item(CtlKind::DefPushButton, 1, "OK", 96, 8, 46, 14),
+        Item(CtlKind::PushButton, 2, "Cancel", 96, 26, 46, 14),
+    };
+    return t;
+}
+
+CDialogTemplate MarkerTemplate()
+{
+    CDialogTemplate t;
+    t.id = 242;
+    t.caption = "Marker Properties";
+    t.cx = 180;
+    t.cy = 96;
+    t.items = {
+        Item(CtlKind::LText, IDC_STATIC, "Label:", 8, 10, 30, 8, 0),
+        Item(CtlKind::Edit, 408, "", 40, 8, 80, 12),
+        Item(CtlKind::LText, IDC_STATIC, "Time:", 8, 28, 30, 8, 0),
+        Item(CtlKind::Edit, 409, "", 40, 26, 80, 12),
+        Item(CtlKind::GroupBox, IDC_STATIC, "Display", 8, 44, 112, 44, 0),
+        Item(CtlKind::RadioButton, 406, "Time", 16, 56, 50, 10, DLG_TABSTOP | DLG_GROUP),
+        Item(CtlKind::RadioButton, 407, "Label", 16, 68, 50, 10),
+        Item(CtlKind::RadioButton, 410, "None", 66, 56, 50, 10),
+        Item(CtlKind::DefPushButton, 1, "OK", 128, 8, 46, 14),
+        Item(CtlKind::PushButton, 2, "Cancel", 128, 26, 46, 14),
+    };
+    return t;
+}
+
 } // namespace
 
 void RegisterDisplayResources()
@@ -98,6 +156,8 @@ void RegisterDisplayResources()
     done = true;
     AfxRegisterDialogTemplate(OptionsTemplate());
     AfxRegisterDialogTemplate(RulerTemplate());
+    AfxRegisterDialogTemplate(RadixTemplate());
+    AfxRegisterDialogTemplate(MarkerTemplate());
     AfxRegisterMenu(CMenuTemplate{180,
                                   {MenuPopup("State", {MenuItem("L", 42823), MenuItem("H", 42824),
                                                        MenuItem("Z", 42825), MenuItem("Valid", 42826),

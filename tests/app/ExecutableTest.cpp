@@ -8,20 +8,23 @@
 namespace {
 const QString kProgram = QString(PW_BINARY_DIR) + "/app/pellivar-wave";
 
-struct Run
+struct Outcome
 {
     int code = -1;
     QString out, err;
 };
 
-Run run(const QStringList& args)
+Outcome run(const QStringList& args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // The recent-file list goes to a settings file of its own, not the user's.
+    static QTemporaryDir config;
+    env.insert("XDG_CONFIG_HOME", config.path());
     p.setProcessEnvironment(env);
     p.start(kProgram, args);
-    Run r;
+    Outcome r;
     if (!p.waitForFinished(60000))
         return r;
     r.code = p.exitCode();
@@ -33,13 +36,13 @@ Run run(const QStringList& args)
 
 TEST(Executable, VersionAndHelp)
 {
-    Run v = run({"--version"});
+    Outcome v = run({"--version"});
     EXPECT_EQ(v.code, 0);
     EXPECT_EQ(v.out.trimmed(), QString("pellivar-wave ") + PW_VERSION);
-    Run h = run({"--help"});
+    Outcome h = run({"--help"});
     EXPECT_EQ(h.code, 0);
     EXPECT_TRUE(h.out.contains("--screenshot FILE.png"));
-    Run bad = run({"--nonsense"});
+    Outcome bad = run({"--nonsense"});
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains("unknown option --nonsense"));
 }
@@ -48,7 +51,7 @@ TEST(Executable, ScreenshotWritesAPictureOfTheWindow)
 {
     QTemporaryDir dir;
     QString png = dir.filePath("shell.png");
-    Run r = run({"--screenshot", png, QString(PW_TEST_DATA) + "/vcd/counter.vcd"});
+    Outcome r = run({"--screenshot", png, QString(PW_TEST_DATA) + "/vcd/counter.vcd"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QImage image(png);
     ASSERT_FALSE(image.isNull());
@@ -62,6 +65,6 @@ TEST(Executable, ScreenshotWritesAPictureOfTheWindow)
             differing += image.pixelColor(x, y) != first;
     EXPECT_GT(differing, 500);
 
-    Run unwritable = run({"--screenshot", "/no/such/dir/x.png"});
+    Outcome unwritable = run({"--screenshot", "/no/such/dir/x.png"});
     EXPECT_NE(unwritable.code, 0);
 }

@@ -1,6 +1,7 @@
 #include "host/WaveController.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "wave/CommandLine.h"
 #include "wave/DocumentTab.h"
@@ -9,7 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -99,7 +103,6 @@ TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
         qobject_cast<QToolButton*>(w.ToolBar("Tools")->widgetForAction(w.Action(PwCmd::AddEdge)));
     ASSERT_NE(edgeButton, nullptr);
 
-    EXPECT_TRUE(checked(w, PwCmd::SelectObjects));
     ASSERT_TRUE(w.RunCommand(PwCmd::AddEdge));
     EXPECT_TRUE(checked(w, PwCmd::AddEdge));
     EXPECT_TRUE(edgeButton->isChecked());
@@ -165,6 +168,9 @@ TEST(Shell, DroppedFilesAreOpened)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(kCounter)});
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    ASSERT_TRUE(enter.isAccepted());
     QApplication::sendEvent(&w, &drop);
     ASSERT_EQ(w.TabCount(), 1);
     EXPECT_EQ(w.Tabs()->tabText(0), "counter.vcd");

@@ -12,6 +12,7 @@
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/util/Units.h"
 
 namespace NSim {
@@ -107,8 +108,9 @@ int CCache::GetKind() const
 
 // --------------------------------------------------------------- group
 
-CSdsGroup::CSdsGroup() : m_genSet(std::make_unique<CStimGenSet>())
+CSdsGroup::CSdsGroup() : m_genSet(std::make_unique<CStimGenSet>()), m_operands(std::make_unique<CGroupOperandSource>(*this))
 {
+    m_genSet->setOperandSource(m_operands.get());
     DataRegistry::RegisterGroup(this);
     m_genSet->setSignalWidthResolver([this](const std::string& name) -> std::uint32_t {
         const CSignal* s = FindSignal(name);
@@ -316,14 +318,101 @@ void CSdsGroup::BuildSignalSets()
 
 // ---------------------------------------------------------------- data
 
+namespace {
+
+// The variables a name list stands for: each name is a variable, or a bus
+// whose bits are variables ("a<0:3>" for a<0> .. a<3>). Empty when any is missing.
+std::vector<const SdsVariable*> membersOf(const CSdsFile* db, const std::string& list)
+{
+    std::vector<const SdsVariable*> out;
+    std::vector<std::string> names;
+    getTokenList(list, names, ' ');
+    std::vector<std::string> split;
+    for (const auto& n : names) {
+        std::vector<std::string> parts;
+        getTokenList(n, parts, ',');
+        split.insert(split.end(), parts.begin(), parts.end());
+    }
+    for (const auto& n : split) {
+        if (const SdsVariable* v = db->FindVariable(n)) {
+            out.push_back(v);
+            continue;
+        }
+        std::vector<std::string> bits;
+        if (getMemberBits(n, bits) < 2)
+            return {};
+        for (const auto& b : bits) {
+            const SdsVariable* v = db->FindVariable(b);
+            if (!v)
+                return {};
+            out.push_back(v);
+        }
+    }
+    for (const SdsVariable* v : out)
+        if (!v->store || v->store->Kind() != EValueKind::Logic)
+            return {};
+    return out;
+}
+
+// One store holding the members side by side, the first member leftmost.
+std::shared_ptr<const CChangeStore> joinStores(const std::vector<const SdsVariable*>& members)
+{
+    std::uint32_t width = 0;
+    for (const SdsVariable* v : members)
+        width += v->store->Width();
+    auto joined = std::make_shared<CChangeStore>(EValueKind::Logic, width);
+    std::vector<CChangeStore::Cursor> cursors;
+    std::vector<std::string> values;
+    for (const SdsVariable* v : members) {
+        cursors.emplace_back(v->store.get());
+        cursors.back().Seek(0);
+        values.emplace_back(v->store->Width(), 'x');
+    }
+    std::string bits, part;
+    for (;;) {
+        bool any = false;
+        SimTime t = 0;
+        for (const auto& c : cursors)
+            if (c.Valid() && (!any || c.Time() < t)) {
+                t = c.Time();
+                any = true;
+            }
+        if (!any)
+            break;
+        for (std::size_t i = 0; i < cursors.size(); ++i) {
+            while (cursors[i].Valid() && cursors[i].Time() == t) {
+                cursors[i].Value(part);
+                values[i] = part;
+                cursors[i].Next();
+            }
+        }
+        bits.clear();
+        for (const auto& v : values)
+            bits += v;
+        joined->Append(t, bits);
+    }
+    joined->Seal();
+    return joined;
+}
+
+} // namespace
+
 bool CSdsGroup::BindResult(CSignal* signal, CSdsFile* db)
 {
     const SdsVariable* v = db->FindVariable(signal->GetSignalList());
     if (!v)
         v = db->FindVariable(signal->GetName());
-    if (!v || !v->store)
+    if (v && v->store) {
+        signal->BindStore(v->store, db->GetFileName());
+        return true;
+    }
+    // A bundle of result signals: its members' changes joined into one store.
+    auto members = membersOf(db, signal->GetSignalList());
+    if (members.size() < 2)
+        members = membersOf(db, signal->GetName());
+    if (members.size() < 2)
         return false;
-    signal->BindStore(v->store, db->GetFileName());
+    signal->BindStore(joinStores(members), db->GetFileName());
     return true;
 }
 

@@ -23,6 +23,7 @@ namespace NSim {
 class CSdsFile;
 class CStimGenSet;
 class CSdsGroup;
+class IExprOperandSource;
 
 // A data source of the group: the stimulus cache (no data base, editable)
 // or one connected result file.
@@ -174,6 +175,7 @@ private:
     std::vector<std::unique_ptr<CCache>> m_caches;
     CCache m_stimulusCache{"-d", nullptr};
     std::unique_ptr<CStimGenSet> m_genSet;
+    std::unique_ptr<IExprOperandSource> m_operands; // trigger conditions read the group's signals
     CMnemonicSet m_mnemonics;
     std::vector<SRecord> m_records;
     std::string m_resolution = "ns";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 
 #include "nsim/core/Group.h"
 #include "nsim/core/HandleMap.h"
@@ -609,40 +610,77 @@ int CSignal::ExtendEvent(SimTime t, SimTime length)
     return 1;
 }
 
+void CSignal::VisitEvents(SimTime t0, SimTime t1, bool withStateAtStart,
+                          const std::function<void(SimTime, StateCode, const std::string&)>& fn) const
+{
+    std::size_t i = t0 <= 0 ? 0 : UpperIndex(t0 - 1); // first event with time >= t0
+    const std::size_t n = Count();
+    const bool startsAtT0 = i < n && TimeOf(i) == t0;
+    std::string text;
+    if (m_store) {
+        CChangeStore::Cursor c(m_store.get());
+        const EValueKind kind = m_store->Kind();
+        auto emit = [&](SimTime t) {
+            c.Value(text);
+            if (kind == EValueKind::Event)
+                fn(t, State::One, std::string());
+            else if (kind == EValueKind::Real)
+                fn(t, State::ValueFirst, text);
+            else if (m_width == 1)
+                fn(t, stateOfChar(text.empty() ? 'x' : text[0]), std::string());
+            else
+                fn(t, CodeOfBits(text), text);
+        };
+        if (withStateAtStart && !startsAtT0 && i > 0) {
+            c.Seek(i - 1);
+            emit(t0);
+        }
+        for (c.Seek(i); c.Valid() && c.Time() <= t1; c.Next())
+            emit(c.Time());
+        return;
+    }
+    auto emit = [&](SimTime t, const SEvent& e) {
+        fn(t, e.code, e.value != kNoText ? m_values[e.value] : std::string());
+    };
+    if (withStateAtStart && !startsAtT0 && i > 0)
+        emit(t0, m_events[i - 1]);
+    for (; i < n && m_events[i].time <= t1; ++i)
+        emit(m_events[i].time, m_events[i]);
+}
+
 int CSignal::CopyEvents(const CSignal* src, SimTime t0, SimTime t1, SimTime dest, int stateAtStart)
 {
-    if (!src || !CanEdit())
+    // Derived signals take copies too (the undo history snapshots them);
+    // their next evaluation recomputes them anyway.
+    if (!src || m_simResult || src == this)
         return 0;
     if (t1 < t0)
         std::swap(t0, t1);
     const std::int64_t shift = dest >= 0 ? std::int64_t{dest} - t0 : 0;
     auto place = [&](SimTime t) { return satAdd(0, std::int64_t{t} + shift); };
 
-    std::vector<SEventView> events;
-    src->GetEvents(events);
-    auto lo = std::lower_bound(events.begin(), events.end(), t0,
-                               [](const SEventView& e, SimTime v) { return e.time < v; });
-    auto hi = std::upper_bound(lo, events.end(), t1, [](SimTime v, const SEventView& e) { return v < e.time; });
-
-    DeleteEventRange(place(t0), place(t1));
-    if (stateAtStart && (lo == events.end() || lo->time != t0) && lo != events.begin()) {
-        const SEventView& in = *(lo - 1);
-        if (in.text.empty() && !isValueCode(in.code))
-            AddEvent(place(t0), in.code);
+    const SimTime d0 = place(t0), d1 = place(t1);
+    // The copied span goes between the events before d0 and after d1 in one
+    // splice, so a long signal is not shifted once per copied event.
+    std::vector<SEvent> mid;
+    src->VisitEvents(t0, t1, stateAtStart != 0, [&](SimTime t, StateCode code, const std::string& text) {
+        t = place(t);
+        if (t < 0 || t >= kEndOfTime)
+            return;
+        SEvent ev{t, code, kNoText};
+        if (!text.empty() || isValueCode(code))
+            MakeEvent(text, ev);
+        if (!mid.empty() && mid.back().time >= t)
+            mid.back() = ev; // saturated times: the last one counts
         else
-            AddEvent(place(t0), in.text);
-    }
-    for (auto it = lo; it != hi; ++it) {
-        const SimTime t = place(it->time);
-        if (t < 0)
-            continue;
-        if (it->text.empty() && !isValueCode(it->code))
-            AddEvent(t, it->code);
-        else if (src->IsEnumerated() && !IsEnumerated())
-            AddEvent(t, it->text);
-        else
-            AddEvent(t, it->text);
-    }
+            mid.push_back(ev);
+    });
+    auto lo = std::lower_bound(m_events.begin(), m_events.end(), d0,
+                               [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto hi = std::upper_bound(lo, m_events.end(), d1, [](SimTime v, const SEvent& e) { return v < e.time; });
+    const auto at = lo - m_events.begin();
+    m_events.erase(lo, hi);
+    m_events.insert(m_events.begin() + at, mid.begin(), mid.end());
     Touched();
     return 1;
 }
@@ -882,7 +920,7 @@ bool CSignal::PrevEvent(int count)
         if (m_store && m_pos >= 0) {
             if (m_sc.Valid() && static_cast<long>(m_sc.Index()) == m_pos + 1)
                 m_sc.Prev();
-            else
+            else if (!m_sc.Valid() || static_cast<long>(m_sc.Index()) != m_pos)
                 m_sc.Seek(static_cast<std::size_t>(m_pos));
         }
         if (m_pos >= 0 && m_genMode == eGenEventExpanded) {

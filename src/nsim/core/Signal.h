@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -273,6 +274,10 @@ private:
     };
 
     bool CanEdit() const;
+    // Every raw event of [t0, t1] in order (the state in effect at t0 first
+    // when asked and no event starts there), without copying the list.
+    void VisitEvents(SimTime t0, SimTime t1, bool withStateAtStart,
+                     const std::function<void(SimTime, StateCode, const std::string&)>& fn) const;
     std::uint32_t InternText(const std::string& text);
     void MakeEvent(const std::string& text, SEvent& ev);
     StateCode CodeOfBits(const std::string& bits) const;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -295,7 +296,15 @@ int CTocFile::OpenData(const std::string& path, const char* mode)
         return 0;
     }
     if (mode[0] == 'w') {
-        m_tempPath = m_path + ".tmpXXXXXX";
+        // A link keeps pointing at the document: replace the file it names.
+        m_target = m_path;
+        std::error_code ec;
+        if (std::filesystem::is_symlink(m_path, ec)) {
+            const auto real = std::filesystem::canonical(m_path, ec);
+            if (!ec)
+                m_target = real.string();
+        }
+        m_tempPath = m_target + ".tmpXXXXXX";
         std::vector<char> name(m_tempPath.begin(), m_tempPath.end());
         name.push_back('\0');
         const int fd = ::mkstemp(name.data());
@@ -305,7 +314,7 @@ int CTocFile::OpenData(const std::string& path, const char* mode)
         }
         m_tempPath = name.data();
         struct stat st;
-        ::fchmod(fd, ::stat(m_path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
+        ::fchmod(fd, ::stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
         m_file = ::fdopen(fd, "w");
         if (!m_file) {
             ::close(fd);
@@ -336,7 +345,7 @@ int CTocFile::Commit()
         ok = false;
     m_file = nullptr;
     m_writing = false;
-    if (ok && std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
+    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         ok = false;
     if (!ok) {
         ::unlink(m_tempPath.c_str());
@@ -410,7 +419,8 @@ int CTocFile::WriteFile(CSdsGroup* group)
     for (const CSignal* s : list) {
         out << ".signal " << quote(s->GetName()) << ' ' << s->GetKindFlags() << ' ' << s->GetRow() << ' '
             << typeWord(s->GetSignalType()) << '\n';
-        out << ".list " << quote(s->GetSignalList()) << '\n';
+        if (s->GetSignalList() != s->GetName())
+            out << ".list " << quote(s->GetSignalList()) << '\n';
         out << ".width " << s->GetBitWidth() << '\n';
         out << ".radix " << sdsRadixToString(s->GetRadix()) << '\n';
         out << ".direction " << sdsDirectionToString(s->GetDirection()) << '\n';
@@ -419,7 +429,9 @@ int CTocFile::WriteFile(CSdsGroup* group)
         if (s->GetMnemonicState() || !s->GetMnemonicTableName().empty())
             out << ".mnemonic " << s->GetMnemonicState() << ' ' << quote(s->GetMnemonicTableName()) << '\n';
         if (s->IsExpression()) {
-            out << ".expression " << quote(s->GetExpression()) << '\n';
+            // An expression signal not yet given its text has none to write.
+            if (!s->GetExpression().empty())
+                out << ".expression " << quote(s->GetExpression()) << '\n';
             long r = 0, f = 0;
             s->GetExprTransform(r, f);
             if (r || f)
@@ -646,6 +658,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
             if (words.Size() < 4 || !words.Quoted(1) || !toLong(words.Word(2), kind) || !toLong(words.Word(3), row) ||
                 kind < 0 || kind > 0xFFFF || row < -1 || row > 2047)
                 return fail("expected .signal \"name\" kind row");
+            if (stripString(words.Word(1), ' ', 0).empty())
+                return fail("expected a signal name that is not empty");
             const int flags = static_cast<int>(kind) & ~CSignal::eKindDataKind1;
             cur = group->AddSignalInRow(words.Word(1), flags, static_cast<int>(row), "-d");
             if (!cur)

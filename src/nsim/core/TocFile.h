@@ -58,6 +58,7 @@ private:
     void Fail(const std::string& message);
 
     std::string m_path;
+    std::string m_target; // the file replaced (a link's target)
     std::string m_tempPath;
     std::string m_error;
     std::FILE* m_file = nullptr;

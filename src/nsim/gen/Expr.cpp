@@ -613,7 +613,7 @@ std::string CExpression::evaluate(const std::vector<std::string>& values) const
 }
 
 bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime to, std::vector<SGenEvent>& out,
-                               std::string& error) const
+                               std::string& error, std::size_t maxChanges) const
 {
     out.clear();
     if (!isCompiled()) {
@@ -651,6 +651,7 @@ bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime
     std::string r;
     m_impl->run(vals, r);
     out.push_back({from, r});
+    std::size_t changes = 0;
     for (;;) {
         SimTime t = kEndOfTime;
         bool any = false;
@@ -662,10 +663,21 @@ bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime
         }
         if (!any)
             break;
+        if (maxChanges && changes >= maxChanges) {
+            const std::string x(r.size(), 'x');
+            if (out.back().time == t)
+                out.back().value = x;
+            else if (out.back().value != x)
+                out.push_back({t, x});
+            error = "the evaluation stopped at time " + std::to_string(t) + " after " + std::to_string(changes) +
+                    " operand changes; narrow the time range";
+            return false;
+        }
         for (std::size_t i = 0; i < k; ++i) {
             while (cur[i]->valid() && cur[i]->time() == t) {
                 load(i);
                 cur[i]->next();
+                ++changes;
             }
         }
         m_impl->run(vals, r);

@@ -90,8 +90,10 @@ public:
     // one event per change of the result. Cost is linear in the operands'
     // changes in the range. An operand the source lacks gives false with an
     // error naming it, and out holds one all-x event at from.
+    // With maxChanges (0: no limit) the walk stops after that many operand
+    // changes: the result is x from there on and the error says where.
     bool evaluateOver(IExprOperandSource& source, SimTime from, SimTime to, std::vector<SGenEvent>& out,
-                      std::string& error) const;
+                      std::string& error, std::size_t maxChanges = 0) const;
 
 private:
     struct Impl;

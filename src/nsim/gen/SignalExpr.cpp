@@ -9,6 +9,10 @@ namespace NSim {
 
 namespace {
 
+// Enough for any range a window shows at a readable zoom; beyond it the
+// expression reads x rather than stalling the editor.
+constexpr std::size_t kMaxOperandChanges = 20'000'000;
+
 // Walks a group signal with its own cursor, generator regions expanded; the
 // signal's generator event mode is restored afterwards.
 class CSignalExprCursor : public IExprCursor
@@ -74,6 +78,13 @@ CSignalExpr::~CSignalExpr() = default;
 
 int CSignalExpr::CreateExpression(const std::string& text)
 {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        // No expression yet: a signal without events, as it was made.
+        m_expr = CExpression();
+        m_error.clear();
+        ClearEvents();
+        return 1;
+    }
     CExpression e;
     std::string error;
     if (!e.compile(text, error)) {
@@ -114,17 +125,14 @@ int CSignalExpr::Evaluate(CSdsGroup& group)
 {
     if (!m_expr.isCompiled()) {
         ClearEvents();
-        return 0;
+        return 1;
     }
+    // The editor's range; without one the data's (never the end of time:
+    // an endless clock would have no end of changes).
     SimTime start = 0, end = 0;
     group.GetTimeRange(start, end);
-    if (end <= start) {
+    if (end <= start)
         group.GetDataRange(start, end);
-        if (end <= start) {
-            start = 0;
-            end = kEndOfTime;
-        }
-    }
     // The result's width follows the operands (a comparison is one bit).
     std::vector<std::uint32_t> widths;
     for (const auto& n : m_expr.operandNames()) {
@@ -136,7 +144,7 @@ int CSignalExpr::Evaluate(CSdsGroup& group)
     CGroupOperandSource source(group, this);
     std::vector<SGenEvent> events;
     std::string error;
-    const bool ok = m_expr.evaluateOver(source, start, end, events, error);
+    const bool ok = m_expr.evaluateOver(source, start, end, events, error, kMaxOperandChanges);
     if (!ok) {
         m_error = error;
         StoreEvents(events);

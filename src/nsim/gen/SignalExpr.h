@@ -33,7 +33,8 @@ public:
     ~CSignalExpr() override;
 
     // Compiles text: 1 on success, 0 with GetExprError() saying where and
-    // what was expected (the previous expression is kept then).
+    // what was expected (the previous expression is kept then). A blank text
+    // clears the expression (a new signal has none, and saves it so).
     int CreateExpression(const std::string& text) override;
     std::string GetExpression() const override { return m_expr.text(); }
     const std::string& GetExprError() const { return m_error; }
@@ -44,9 +45,11 @@ public:
     void SetExprTransform(long rising, long falling) override;
     void GetExprTransform(long& rising, long& falling) const override;
 
-    // Recomputes the events over the group's time range. An operand the
-    // group lacks leaves the signal all X from the range start, with the
-    // reason in GetExprError(), and returns 0.
+    // Recomputes the events over the group's time range (the data range
+    // when none is set). An operand the group lacks leaves the signal all X
+    // from the range start, with the reason in GetExprError(), and returns 0;
+    // so does a range with more than 20 million operand changes, from the
+    // change where the evaluation stopped.
     int Evaluate(CSdsGroup& group) override;
 
     bool IsDerived() const override { return true; }

@@ -13,6 +13,8 @@
 namespace NSim {
 
 class CStimGenSet;
+class IExprOperandSource;
+struct STclRun;
 
 // key/value pairs of a generator's parameters (the text form of the set).
 using GenParams = std::vector<std::pair<std::string, std::string>>;
@@ -435,6 +437,7 @@ public:
     // edge detection: changes to 1), else start + offset + timeout (timeout 0:
     // end of time). -1 with error when the condition cannot be evaluated.
     SimTime findTriggerTime(SimTime start, std::string& error) const;
+    SimTime findTriggerTime(SimTime start, IExprOperandSource& source, std::string& error) const;
 
 private:
     long m_timeout = 1000;
@@ -482,14 +485,16 @@ public:
 
 private:
     CCustomStimGen(const CCustomStimGen&);
-    struct Cache;
+    std::string runKey() const;
     int m_codeIndex = 0;
     long m_startTime = 0;
     long m_stopTime = 0;
     std::string m_signalList;
     std::string m_initFile;
     std::string m_importFile;
-    mutable std::unique_ptr<Cache> m_cache;
+    // The run this copy expands; copies with the same script and times share one.
+    mutable std::shared_ptr<const STclRun> m_cache;
+    mutable std::string m_cacheKey;
 };
 
 // Makes a generator of the type with its built-in defaults; null for a bad type.

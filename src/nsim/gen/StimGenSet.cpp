@@ -1,6 +1,7 @@
 #include "nsim/gen/StimGenSet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <istream>
@@ -152,8 +153,20 @@ int CStimGenSet::deleteGenerator(int id)
     return m_gens.erase(id) ? 1 : 0;
 }
 
+std::shared_ptr<const STclRun> CStimGenSet::findCustomRun(const std::string& key) const
+{
+    auto it = m_customRuns.find(key);
+    return it == m_customRuns.end() ? nullptr : it->second;
+}
+
+void CStimGenSet::storeCustomRun(const std::string& key, std::shared_ptr<const STclRun> run)
+{
+    m_customRuns[key] = std::move(run);
+}
+
 void CStimGenSet::clear()
 {
+    m_customRuns.clear();
     m_gens.clear();
     m_codes.clear();
     m_nextCode = 1;
@@ -228,6 +241,39 @@ bool CStimGenSet::checkTCLCode(const std::string& code, const std::string& signa
     }
     const auto clampT = [](long t) { return static_cast<SimTime>(std::clamp<long>(t, 0, kEndOfTime)); };
     return CTclRunner::check(code, init, sigs, clampT(start), clampT(stop), cycle, error);
+}
+
+bool CStimGenSet::readTocImport(const std::string& path, std::vector<SImportCode>& out, std::string& error)
+{
+    out.clear();
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "Cannot open TOC file " + path;
+        return false;
+    }
+    std::string text;
+    int line = 0;
+    std::streampos pos = f.tellg();
+    while (std::getline(f, text)) {
+        if (text.rfind(kHeader, 0) == 0 && (text.size() == std::strlen(kHeader) || text[std::strlen(kHeader)] == ' ')) {
+            f.clear();
+            f.seekg(pos);
+            CStimGenSet set;
+            std::string err;
+            if (!set.read(f, line, err)) {
+                error = path + ", " + err;
+                return false;
+            }
+            for (int i : set.getTCLCodeIndices()) {
+                if (set.getTCLCodeString(i) != kNull)
+                    out.push_back({set.getTCLCodeString(i), set.getTCLCodeStringLabel(i), std::string()});
+            }
+            return true;
+        }
+        ++line;
+        pos = f.tellg();
+    }
+    return true; // a document without generators has nothing to import
 }
 
 void CStimGenSet::setDefaultGeneratorExpandMode()
@@ -373,6 +419,7 @@ bool CStimGenSet::read(std::istream& in, int& line, std::string& error)
             if (rest != kHeader)
                 return fail("expected \"END GENERATORS\"");
             // Nothing changes before the whole section has been read.
+            m_customRuns.clear();
             m_gens = std::move(gens);
             m_codes = std::move(codes);
             m_nextCode = m_codes.empty() ? 1 : m_codes.rbegin()->first + 1;

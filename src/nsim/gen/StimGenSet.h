@@ -15,6 +15,7 @@
 namespace NSim {
 
 class IExprOperandSource;
+struct STclRun;
 
 class CStimGenSet
 {
@@ -58,6 +59,16 @@ public:
     bool checkTCLCode(const std::string& code, const std::string& signalList, long start, long stop, long cycle,
                       const std::string& initFile, std::string& error) const;
 
+    // The custom dialog's import list from a .toc file: every code string of
+    // its generator section, the code as code and its label as head.
+    struct SImportCode
+    {
+        std::string code;
+        std::string head;
+        std::string tail;
+    };
+    static bool readTocImport(const std::string& path, std::vector<SImportCode>& out, std::string& error);
+
     // Every generator's expand flag back to its type's default.
     void setDefaultGeneratorExpandMode();
     // Runs every custom generator's script; false with the first error,
@@ -81,6 +92,12 @@ public:
     static const char* sectionHeader(); // first line of the section, for readers that dispatch on it
 
 private:
+    friend class CCustomStimGen;
+    // Script runs shared by the copies of a custom generator.
+    std::shared_ptr<const STclRun> findCustomRun(const std::string& key) const;
+    void storeCustomRun(const std::string& key, std::shared_ptr<const STclRun> run);
+    void dropCustomRun(const std::string& key) { m_customRuns.erase(key); }
+
     struct SCode
     {
         std::string text;
@@ -93,6 +110,7 @@ private:
     int m_travNext = kGenIdLast + 1; // traversal position: the next id to look at
     std::function<std::uint32_t(const std::string&)> m_widthResolver;
     IExprOperandSource* m_operands = nullptr;
+    std::map<std::string, std::shared_ptr<const STclRun>> m_customRuns;
 };
 
 } // namespace NSim

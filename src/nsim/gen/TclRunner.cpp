@@ -579,7 +579,11 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
                               "), most likely by exceeding its memory budget of " +
                               std::to_string(limits.memoryBytes >> 20) + " MB";
         } else {
-            error = "the script stopped without a result";
+            // An allocator that refuses to return null (sanitizers) exits instead.
+            error = "the script stopped the interpreter (exit status " +
+                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
+                    "), most likely by exceeding its memory budget of " + std::to_string(limits.memoryBytes >> 20) +
+                    " MB";
         }
         return false;
     }

@@ -42,6 +42,14 @@ struct STclResult
     long cycles = 0;
 };
 
+// One finished run as the custom generators keep it.
+struct STclRun
+{
+    bool ok = false;
+    std::string error;
+    STclResult result;
+};
+
 class CTclRunner
 {
 public:

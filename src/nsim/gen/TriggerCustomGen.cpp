@@ -68,16 +68,22 @@ bool CTriggerStimGen::checkCondition(std::string& error) const
 
 SimTime CTriggerStimGen::findTriggerTime(SimTime start, std::string& error) const
 {
-    CExpression e;
-    if (!e.compile(m_condition, error)) {
-        error = "Trigger condition, " + error;
-        return -1;
-    }
     IExprOperandSource* src = owner() ? owner()->getOperandSource() : nullptr;
     if (!src) {
         error = "the trigger condition has no signals to look at";
         return -1;
     }
+    return findTriggerTime(start, *src, error);
+}
+
+SimTime CTriggerStimGen::findTriggerTime(SimTime start, IExprOperandSource& source, std::string& error) const
+{
+    CExpression e;
+    if (!e.compile(m_condition, error)) {
+        error = "Trigger condition, " + error;
+        return -1;
+    }
+    IExprOperandSource* src = &source;
     const SimTime t0 = satAdd(start, std::max<long>(getTimeOffset(), 0));
     const SimTime deadline = m_timeout > 0 ? satAdd(t0, m_timeout) : kEndOfTime;
     std::vector<SGenEvent> ev;
@@ -127,13 +133,6 @@ bool CTriggerStimGen::setParam(const std::string& key, const std::string& value)
 
 // ------------------------------------------------------------------- custom
 
-struct CCustomStimGen::Cache
-{
-    bool ok = false;
-    std::string error;
-    STclResult result;
-};
-
 CCustomStimGen::CCustomStimGen() : CStimGen(eStimGenCustom) {}
 CCustomStimGen::~CCustomStimGen() = default;
 
@@ -171,7 +170,24 @@ void CCustomStimGen::setTCLInitFile(const std::string& f)
     resetExpandDataList();
 }
 
-void CCustomStimGen::resetExpandDataList() { m_cache.reset(); }
+void CCustomStimGen::resetExpandDataList()
+{
+    // After an edit the shared run is stale for every copy, not only this one.
+    if (m_cache && owner())
+        owner()->dropCustomRun(m_cacheKey);
+    m_cache.reset();
+}
+
+std::string CCustomStimGen::runKey() const
+{
+    std::string k = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
+    k += '\0';
+    for (const auto& n : GenUtil::splitBlanks(m_signalList.empty() ? getSignalName() : m_signalList))
+        k += GenUtil::toLower(n) + ":" + std::to_string(owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)) + " ";
+    k += '\0' + std::to_string(m_startTime) + " " + std::to_string(m_stopTime) + " " + std::to_string(getCycleTime());
+    k += '\0' + m_initFile;
+    return k;
+}
 
 long CCustomStimGen::getNumVectors() const
 {
@@ -188,14 +204,19 @@ SimTime CCustomStimGen::getDuration() const
 
 bool CCustomStimGen::runScript(std::string& error) const
 {
+    if (!m_cache) {
+        m_cacheKey = runKey();
+        if (owner())
+            m_cache = owner()->findCustomRun(m_cacheKey);
+    }
     if (m_cache) {
         error = m_cache->error;
         return m_cache->ok;
     }
-    m_cache = std::make_unique<Cache>();
+    auto run = std::make_shared<STclRun>();
     const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
     if (code.empty() || code == "NULL") {
-        m_cache->error = "no Tcl code";
+        run->error = "no Tcl code";
     } else {
         std::vector<STclSignal> sigs;
         std::vector<std::string> names = GenUtil::splitBlanks(m_signalList);
@@ -208,7 +229,7 @@ bool CCustomStimGen::runScript(std::string& error) const
         if (!m_initFile.empty()) {
             std::ifstream f(m_initFile, std::ios::binary);
             if (!f) {
-                m_cache->error = "Cannot open TCL initialization file " + m_initFile;
+                run->error = "Cannot open TCL initialization file " + m_initFile;
                 initOk = false;
             } else {
                 std::ostringstream ss;
@@ -219,10 +240,13 @@ bool CCustomStimGen::runScript(std::string& error) const
         if (initOk) {
             const SimTime start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
             const SimTime stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
-            m_cache->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(),
-                                          m_cache->result, m_cache->error);
+            run->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(), run->result,
+                                      run->error);
         }
     }
+    m_cache = run;
+    if (owner())
+        owner()->storeCustomRun(m_cacheKey, m_cache);
     error = m_cache->error;
     return m_cache->ok;
 }

@@ -101,6 +101,7 @@ struct CChangeStore::Impl
     // Kept beside the hot fields so that an append reads no block entry.
     std::size_t lastPos = 0;        // bit position of the last change's value
     std::size_t lastBlockFirst = 0; // index of the first change of the last block
+    std::size_t lastBlockValBit = 0; // and where its values start
     // The value being appended, encoded at bit 0 (small values stay inline).
     std::uint8_t smallScratch[16] = {};
     std::vector<std::uint8_t> bigScratch;
@@ -119,7 +120,7 @@ struct CChangeStore::Impl
     {
         count = 0;
         lastTime = 0;
-        lastTimeStart = lastPos = lastBlockFirst = 0;
+        lastTimeStart = lastPos = lastBlockFirst = lastBlockValBit = 0;
         blocks.clear();
         times.clear();
         vals.clear();
@@ -132,11 +133,12 @@ struct CChangeStore::Impl
     void Recache()
     {
         if (count == 0) {
-            lastPos = lastBlockFirst = 0;
+            lastPos = lastBlockFirst = lastBlockValBit = 0;
             return;
         }
         lastBlockFirst = blocks.back().first;
-        lastPos = blocks.back().valBit + (count - 1 - lastBlockFirst) * stride;
+        lastBlockValBit = blocks.back().valBit;
+        lastPos = lastBlockValBit + (count - 1 - lastBlockFirst) * stride;
     }
 
     std::size_t BlockOf(std::size_t i) const
@@ -361,15 +363,15 @@ struct CChangeStore::Impl
     {
         if (count == 0 || count - lastBlockFirst == kBlock) {
             blocks.push_back(Block{count, times.size(), vals.size() * 8, t});
+            lastBlockFirst = count;
+            lastBlockValBit = vals.size() * 8;
             lastTimeStart = times.size();
         } else {
             lastTimeStart = times.size();
             PutVarint(times, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lastTime));
         }
-        const Block& b = blocks.back();
-        const std::size_t k = count - b.first;
-        lastBlockFirst = b.first;
-        lastPos = b.valBit + k * stride;
+        const std::size_t k = count - lastBlockFirst;
+        lastPos = lastBlockValBit + k * stride;
         const std::size_t need = (lastPos + stride + 7) / 8;
         if (vals.size() < need)
             vals.resize(need, 0);
@@ -441,8 +443,15 @@ struct CChangeStore::Impl
                 return;
             WriteSlot(lastPos, Scratch());
             if (count >= 2) {
-                const std::size_t pb = BlockOf(count - 2);
-                if (SlotEquals(SlotPos(pb, count - 2 - blocks[pb].first), Scratch()))
+                // The change before sits in the last block or ends the one before it.
+                std::size_t prevPos;
+                if (count - 2 >= lastBlockFirst) {
+                    prevPos = lastBlockValBit + (count - 2 - lastBlockFirst) * stride;
+                } else {
+                    const Block& pb = blocks[blocks.size() - 2];
+                    prevPos = pb.valBit + (count - 2 - pb.first) * stride;
+                }
+                if (SlotEquals(prevPos, Scratch()))
                     Pop();
             }
             return;
@@ -523,7 +532,30 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     im.AppendScratch(t);
 }
 
-[[gnu::flatten]] bool CChangeStore::AppendBits(SimTime t, const char* bits, std::size_t len)
+[[gnu::flatten]] void CChangeStore::AppendTexts(const TextChange* changes, std::size_t n)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    switch (im.kind) {
+    case EValueKind::Logic:
+        for (std::size_t i = 0; i < n; ++i) {
+            im.Encode(changes[i].text, changes[i].len, false);
+            im.AppendScratch(changes[i].t);
+        }
+        break;
+    case EValueKind::Event:
+        for (std::size_t i = 0; i < n; ++i)
+            im.AppendScratch(changes[i].t);
+        break;
+    case EValueKind::Real:
+        for (std::size_t i = 0; i < n; ++i)
+            Append(changes[i].t, std::string_view(changes[i].text, changes[i].len));
+        break;
+    }
+}
+
+bool CChangeStore::AppendBits(SimTime t, const char* bits, std::size_t len)
 {
     if (!m_impl)
         return false;

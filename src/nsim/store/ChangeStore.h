@@ -55,6 +55,14 @@ public:
     // The readers' form of Append: false, and nothing stored, when a
     // character is no state (for an Event store any value is a trigger).
     bool AppendBits(SimTime t, const char* bits, std::size_t len);
+    // Appends n changes as Append does, in one go (readers batch them).
+    struct TextChange
+    {
+        SimTime t;
+        std::uint32_t len;
+        const char* text;
+    };
+    void AppendTexts(const TextChange* changes, std::size_t n);
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);

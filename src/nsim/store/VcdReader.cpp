@@ -51,6 +51,20 @@ constexpr UnitDef kUnits[] = {
 };
 constexpr std::size_t kUnitCount = sizeof kUnits / sizeof kUnits[0];
 
+// 1 white space, 2 a state character, 0 anything else.
+struct ClassTable
+{
+    std::uint8_t cls[256];
+    constexpr ClassTable() : cls()
+    {
+        for (const char* w = " \t\n\r\v\f"; *w; ++w)
+            cls[static_cast<unsigned char>(*w)] = 1;
+        for (const char* v = "01xXzZuUwWlLhH-"; *v; ++v)
+            cls[static_cast<unsigned char>(*v)] = 2;
+    }
+};
+constexpr ClassTable kClass;
+
 struct WsTable
 {
     bool ws[256];
@@ -491,6 +505,14 @@ struct ChunkOut
     std::string unknownId;
     bool backwards = false;
     std::size_t backLine = 0;
+    // Changes wait a little per signal and go to its store in a burst, so
+    // that a store's memory is touched once per burst, not once per change.
+    using Staged = CChangeStore::TextChange;
+    std::uint32_t stageCap = 0; // per signal; 0: no staging
+    std::vector<Staged> stage;
+    std::vector<std::uint64_t> stageText; // short values copied here, read in order at the burst
+    std::vector<std::uint8_t> stageCount;
+    std::vector<std::uint32_t> staged; // signals that may have waiting changes
 };
 
 struct BodyCtx
@@ -514,9 +536,62 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     return c.target[slot] = c.owned[slot].get();
 }
 
+void StagePrepare(ChunkOut& c, std::size_t nslots)
+{
+    if (!c.stageCount.empty() || nslots == 0)
+        return;
+    // About 1 MB of waiting changes in all.
+    const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
+    c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
+    c.stage.resize(nslots * c.stageCap);
+    c.stageText.resize(nslots * c.stageCap);
+    c.stageCount.assign(nslots, 0);
+}
+
+inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    const std::uint32_t n = c.stageCount[slot];
+    if (n == 0)
+        return;
+    Target(c, ctx, slot)->AppendTexts(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
+    c.stageCount[slot] = 0;
+}
+
+void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
+{
+    for (std::uint32_t s : c.staged)
+        StageFlush(c, ctx, s);
+    c.staged.clear();
+}
+
+// A checked value change of a logic or event signal.
+inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, const char* text,
+                      std::size_t len)
+{
+    if (c.stageCap == 0) {
+        Target(c, ctx, slot)->Append(t, std::string_view(text, len));
+        return;
+    }
+    std::uint8_t& n = c.stageCount[slot];
+    if (n == 0)
+        c.staged.push_back(slot);
+    const std::size_t at = static_cast<std::size_t>(slot) * c.stageCap + n;
+    if (len <= sizeof(std::uint64_t)) {
+        // A short value travels with the change: the burst need not reach
+        // back into the text.
+        char* inl = reinterpret_cast<char*>(&c.stageText[at]);
+        std::memcpy(inl, text, len);
+        text = inl;
+    }
+    c.stage[at] = ChunkOut::Staged{t, static_cast<std::uint32_t>(len), text};
+    if (++n == c.stageCap)
+        StageFlush(c, ctx, slot);
+}
+
 // Ready for the next chunk; stores keep their memory.
 void ResetChunk(ChunkOut& c)
 {
+    c.staged.clear();
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
         c.target[s] = nullptr;
@@ -544,15 +619,30 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
+    StagePrepare(c, ctx.h->slots.size());
 
     auto damage = [&](const char* at, std::string msg) {
+        StageFlushAll(c, ctx);
         c.damaged = true;
         c.damageLine = nl;
         c.damageMsg = std::move(msg);
+        // What was read before the damage counts like a whole chunk.
+        c.newlines = nl;
+        c.anyTime = anyTime;
+        c.lastRaw = lastRaw;
         (void)at;
     };
     // True when a token reaching the end of the data may have been cut off.
     auto cutAtEof = [&](const char* tokEnd) { return atEof && tokEnd == e; };
+    // The identifier after a vector or real value: on the same line.
+    auto readSameLine = [&](const char*& s, const char*& t) {
+        while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
+            ++p;
+        s = p;
+        while (p < e && !IsWs(*p))
+            ++p;
+        t = p;
+    };
     auto readToken = [&](const char*& s, const char*& t) {
         while (p < e && IsWs(*p)) {
             if (*p == '\n')
@@ -666,17 +756,18 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             }
             if (ctx.h->slots[static_cast<std::size_t>(slot)].kind == EValueKind::Real)
                 continue;
-            Target(c, ctx, static_cast<std::uint32_t>(slot))->AppendBits(cur, ts, 1);
+            StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1);
             continue;
         }
         if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
             ++p;
             const char* vs = p;
-            while (p < e && !IsWs(*p))
-                ++p;
+            unsigned others = 0; // characters that are no state
+            for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
+                others |= k ^ 2u;
             const char* ve = p;
             const char *is, *ie;
-            readToken(is, ie);
+            readSameLine(is, ie);
             const std::size_t n = static_cast<std::size_t>(ie - is);
             if (n == 0 || (ie == e && atEof && ids.Find(is, n) < 0)) {
                 damage(ts, atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
@@ -695,34 +786,26 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             }
             const std::int32_t slot = ids.Find(is, n);
             const EValueKind kind = slot < 0 ? EValueKind::Logic : ctx.h->slots[static_cast<std::size_t>(slot)].kind;
-            if (!real && (slot < 0 || kind != EValueKind::Logic)) {
-                // Checked here; for a known vector the store checks as it packs.
-                for (char v : val)
-                    if (!IsLogicChar(v)) {
-                        damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
-                                       "'; the rest of the file was not read");
-                        return;
-                    }
+            if (!real && others) {
+                damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
+                               "'; the rest of the file was not read");
+                return;
             }
             if (slot < 0) {
                 unknown(is, n);
                 continue;
             }
-            CChangeStore* st = Target(c, ctx, static_cast<std::uint32_t>(slot));
             switch (kind) {
             case EValueKind::Logic:
-                if (!real && !st->AppendBits(cur, val.data(), val.size())) {
-                    damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
-                                   "'; the rest of the file was not read");
-                    return;
-                }
+                if (!real)
+                    StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size());
                 break;
             case EValueKind::Real:
                 if (real)
-                    st->AppendReal(cur, rv);
+                    Target(c, ctx, static_cast<std::uint32_t>(slot))->AppendReal(cur, rv);
                 break;
             case EValueKind::Event:
-                st->AppendBits(cur, "1", 1);
+                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, "1", 1);
                 break;
             }
             continue;
@@ -732,7 +815,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             const char *a, *z;
             while (p < e && !IsWs(*p))
                 ++p;
-            readToken(a, z);
+            readSameLine(a, z);
             continue;
         }
         if (ch == '$') {
@@ -763,6 +846,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                        "' where a time (#...) or a value change was expected; the rest of the file was not read");
         return;
     }
+    StageFlushAll(c, ctx);
     c.newlines = nl;
     c.anyTime = anyTime;
     c.lastRaw = lastRaw;

@@ -637,6 +637,13 @@ void CDC::FillDeviceRect(const QRect& r0, const CBrush& brush, int rop)
     const DWORD colour = solid ? ToRgb(brush.Colour()) : 0;
     for (const QRect& c : m_clipRects) {
         const QRect a = r.intersected(c);
+        if (solid && rop == R2_COPYPEN) {
+            for (int y = a.top(); y <= a.bottom(); ++y) {
+                auto* line = reinterpret_cast<DWORD*>(m_image->scanLine(y));
+                std::fill(line + a.left(), line + a.left() + a.width(), colour);
+            }
+            continue;
+        }
         for (int y = a.top(); y <= a.bottom(); ++y) {
             auto* line = reinterpret_cast<DWORD*>(m_image->scanLine(y));
             for (int x = a.left(); x <= a.right(); ++x) {
@@ -869,9 +876,6 @@ BOOL CDC::Polyline(const POINT* points, int count)
     for (int i = 0; i < count; ++i)
         pts.push_back(ToDevice(points[i].x, points[i].y));
     m_dashPhase = 0;
-    // The old framework draws the end point of a polyline's last segment
-    // only for single-pixel lines; we keep it excluded everywhere so that
-    // inverting twice restores the picture.
     DrawPolyline(pts, false);
     return TRUE;
 }
@@ -1181,7 +1185,23 @@ BOOL CDC::InvertRgn(CRgn* region)
 
 // --- text ------------------------------------------------------------------------------------
 
-QFont CDC::CurrentQFont() const { return m_font.MakeQFont(ScaleY()); }
+QFont CDC::CurrentQFont() const
+{
+    const double scale = ScaleY();
+    const LOGFONT& lf = m_font.LogFont();
+    const bool same = m_fontCacheValid && m_fontCacheScale == scale && lf.lfHeight == m_fontCacheLf.lfHeight &&
+                      lf.lfWeight == m_fontCacheLf.lfWeight && lf.lfItalic == m_fontCacheLf.lfItalic &&
+                      lf.lfUnderline == m_fontCacheLf.lfUnderline && lf.lfStrikeOut == m_fontCacheLf.lfStrikeOut &&
+                      lf.lfQuality == m_fontCacheLf.lfQuality && lf.lfPitchAndFamily == m_fontCacheLf.lfPitchAndFamily &&
+                      lf.lfFaceName == m_fontCacheLf.lfFaceName;
+    if (!same) {
+        m_fontCache = m_font.MakeQFont(scale);
+        m_fontCacheLf = lf;
+        m_fontCacheScale = scale;
+        m_fontCacheValid = true;
+    }
+    return m_fontCache;
+}
 
 void CDC::TextDevice(const QString& text, QPoint pos, UINT align, const QRect* clipRect)
 {

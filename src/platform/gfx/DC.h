@@ -285,7 +285,6 @@ public:
 
 private:
     struct Saved;
-    enum class Op { Line, Fill };
 
     // Geometry (device space).
     QPoint ToDevice(int x, int y) const;
@@ -354,6 +353,10 @@ private:
     CPoint m_brushOrg;
     CPoint m_pos;
     int m_dashPhase = 0;
+    mutable QFont m_fontCache;
+    mutable LOGFONT m_fontCacheLf;
+    mutable double m_fontCacheScale = 0;
+    mutable bool m_fontCacheValid = false;
 
     std::vector<std::unique_ptr<Saved>> m_saved;
 };

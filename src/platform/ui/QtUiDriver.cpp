@@ -78,9 +78,10 @@ int CQtUiDriver::MessageBox(const CMessageBoxRequest& r)
     case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    std::vector<int> answers = MessageBoxAnswers(r.type);
+    // Buttons in their usual order; the default one may be any of them.
+    const int defaultAnswer = MessageBoxAnswers(r.type).front();
     std::vector<std::pair<QAbstractButton*, int>> buttons;
-    for (int a : std::vector<int>(MessageBoxAnswers(r.type & MB_TYPEMASK))) {
+    for (int a : MessageBoxAnswers(r.type & MB_TYPEMASK)) {
         QMessageBox::StandardButton sb = QMessageBox::Ok;
         switch (a) {
         case IDOK: sb = QMessageBox::Ok; break;
@@ -94,7 +95,7 @@ int CQtUiDriver::MessageBox(const CMessageBoxRequest& r)
         }
         QAbstractButton* b = box.addButton(sb);
         buttons.emplace_back(b, a);
-        if (a == answers.front())
+        if (a == defaultAnswer)
             box.setDefaultButton(static_cast<QPushButton*>(b));
     }
     // Escape answers Cancel where there is one, else the only button.

@@ -31,3 +31,23 @@ BOOL CWinApp::CreatePrinterDC(CDC& dc)
     dc.AttachMetrics(printer.get(), printer);
     return TRUE;
 }
+
+AFX_MODULE_STATE* AfxGetStaticModuleState()
+{
+    static AFX_MODULE_STATE state;
+    return &state;
+}
+
+AFX_MODULE_STATE* AfxGetModuleState() { return AfxGetStaticModuleState(); }
+
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : m_state(state)
+{
+    if (m_state)
+        ++m_state->depth;
+}
+
+AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2()
+{
+    if (m_state)
+        --m_state->depth;
+}

@@ -15,7 +15,11 @@ BOOL CScrollBar::CreateBar(bool vertical, const RECT& rect, CWnd* parent, UINT i
     auto* layout = new QVBoxLayout(GetWidget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);
-    QObject::connect(m_bar, &QScrollBar::actionTriggered, m_bar, [this](int a) { Action(a); });
+    // Thumb drags arrive through sliderMoved, with the new position.
+    QObject::connect(m_bar, &QScrollBar::actionTriggered, m_bar, [this](int a) {
+        if (a != QAbstractSlider::SliderMove)
+            Action(a);
+    });
     QObject::connect(m_bar, &QScrollBar::sliderMoved, m_bar, [this](int v) {
         if (m_syncing)
             return;

@@ -60,15 +60,12 @@ void CScrollView::ScrollToDevicePosition(POINT pt)
 
 void CScrollView::CheckScrollBars(BOOL& hasHorz, BOOL& hasVert) const
 {
+    // A direction scrolls when its bar has more range than one page.
     auto has = [this](int bar) -> BOOL {
-        CScrollBar* b = const_cast<CScrollView*>(this)->GetScrollBarCtrl(bar);
-        if (!b)
-            b = nullptr;
-        int mn = 0, mx = 0;
-        GetScrollRange(bar, &mn, &mx);
         SCROLLINFO si;
-        GetScrollInfo(bar, &si, SIF_ALL);
-        return mx > mn && (si.nPage == 0 || static_cast<int>(si.nPage) <= mx - mn);
+        if (!GetScrollInfo(bar, &si, SIF_ALL))
+            return FALSE;
+        return si.nMax > si.nMin && (si.nPage == 0 || static_cast<int>(si.nPage) <= si.nMax - si.nMin);
     };
     hasHorz = has(SB_HORZ);
     hasVert = has(SB_VERT);

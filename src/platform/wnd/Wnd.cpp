@@ -489,7 +489,7 @@ void CWnd::PaintPending(const QRegion* showing)
     if (!m_redraw || m_painting || m_invalid.isEmpty() || m_surface.isNull())
         return;
     m_painting = true;
-    m_touchedInPaint = QRegion();
+    m_touchedInPaint = QRect();
     const QRegion region = m_invalid;
     OnPaint();
     // A handler that made no paint DC leaves nothing invalid either.
@@ -497,7 +497,7 @@ void CWnd::PaintPending(const QRegion* showing)
     m_erase -= region;
     m_painting = false;
     // Inside a paint event Qt shows `showing` now; ask again only for the rest.
-    QRegion more = region.united(m_touchedInPaint);
+    QRegion more = region.united(QRegion(m_touchedInPaint));
     if (showing)
         more -= *showing;
     if (m_widget && !more.isEmpty())
@@ -536,11 +536,19 @@ void CWnd::OnPaint() { CPaintDC dc(this); }
 
 void CWnd::SurfaceTouched(const QRect& r)
 {
-    if (m_painting)
-        m_touchedInPaint += r;
-    else if (m_widget)
-        m_widget->update(r);
+    // One growing rectangle keeps thousands of small drawings cheap.
+    if (m_painting) {
+        m_touchedInPaint = m_touchedInPaint.united(r);
+        return;
+    }
+    const QRect grown = m_toShow.united(r);
+    if (grown != m_toShow && m_widget) {
+        m_toShow = grown;
+        m_widget->update(grown);
+    }
 }
+
+void CWnd::SurfaceShown() { m_toShow = QRect(); }
 
 void CWnd::HandleResize()
 {

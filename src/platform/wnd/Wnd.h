@@ -216,6 +216,8 @@ public:
     // Begins a paint: the region to paint, validated; erases first when asked.
     QRegion BeginPaintRegion(CDC* dc);
     void SurfaceTouched(const QRect& deviceRect);
+    // The widget has shown the surface (called by its paint event).
+    void SurfaceShown();
     void HandleResize();
     const QRegion& InvalidRegion() const { return m_invalid; }
     // Lays the own scroll bars out and returns the client size.
@@ -244,7 +246,8 @@ private:
     QImage m_surface;
     QRegion m_invalid;
     QRegion m_erase;
-    QRegion m_touchedInPaint;
+    QRect m_touchedInPaint;
+    QRect m_toShow;
     bool m_redraw = true;
     bool m_painting = false;
     COLORREF m_background = 0xFFFFFFFF; // none: the system window colour

@@ -165,6 +165,7 @@ void PwWndWidget::paintEvent(QPaintEvent* e)
     const QImage& s = m_owner->Surface();
     if (!s.isNull())
         p.drawImage(0, 0, s);
+    m_owner->SurfaceShown();
 }
 
 void PwWndWidget::resizeEvent(QResizeEvent*)

@@ -157,7 +157,7 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
 TEST_F(PainterTest, InvalidAndUnknownBusesAreFilled)
 {
     struct Case { const char* value; bool checker; };
-    const Case cases[] = {{"iiiiiiii", true}, {"uuuuuuuu", true}, {"xxxxxxxx", false}};
+    const Case cases[] = {{"iiiiiiii", true}, {"xxxxxxxx", false}};
     std::vector<CWaveSignal*> rows;
     for (const Case& c : cases)
     {

@@ -1,6 +1,8 @@
 // A whole editor rendered offscreen: the picture a person checks by eye.
 #include "DisplayFixture.h"
 
+#include "nsim/store/SdsFile.h"
+
 TEST(Render, StimulusRowsShowTheirShapes)
 {
     DisplayEditor ed(1000, 360);
@@ -35,4 +37,32 @@ TEST(Render, ExampleVcdWithCompanionList)
     ed.window()->SetVisibleRange(0, 100000);
     ed.window()->MoveTimeLine(47000);
     ed.save(ed.editorImage(), "counter-zoomed.png");
+}
+
+// Every simulator fixture, all variables shown, for checking by eye.
+TEST(Render, SimulatorFixtures)
+{
+    for (const char* file : {"counter", "fsm", "alu", "shifter_golden"})
+    {
+        DisplayEditor ed(1200, 420);
+        const std::string path = std::string(PW_TEST_DATA) + "/vcd/" + file + ".vcd";
+        ASSERT_TRUE(ed.doc()->open(path)) << path;
+        NSim::CSdsFile* db = ed.group()->GetCurrentDataBase();
+        ASSERT_NE(db, nullptr) << file;
+        if (!ed.group()->rowHead(0))
+        {
+            int n = 0;
+            for (const auto& v : db->GetVariables())
+                if (n++ < 12)
+                    ed.group()->createSignalInRow(v.name, -1, 0, ed.group()->GetCurrentDataName());
+        }
+        ASSERT_NE(ed.group()->rowHead(0), nullptr) << file;
+        ed.window()->Zoom(NWave::kZoomFit, 2.0);
+        NWave::WaveTime s, e;
+        ed.window()->GetVisibleRange(s, e);
+        ed.window()->SetVisibleRange(s, s + (e - s) / 4);
+        ed.window()->MoveTimeLine(s + (e - s) / 8);
+        ed.doc()->updateAllViews(nullptr, -3);
+        ed.save(ed.editorImage(), std::string(file) + ".png");
+    }
 }

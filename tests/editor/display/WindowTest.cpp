@@ -5,7 +5,9 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
+#include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
+#include "editing/WaveMarkerDlg.h"
 #include "host/Globals.h"
 #include "editing/WaveTool.h"
 #include "host/WaveController.h"
@@ -244,4 +246,85 @@ TEST(Options, DefaultsGridAndRangeChecks)
     ui.ExpectMessageBox(IDOK);
     EXPECT_EQ(o->EditOptions(), IDCANCEL);
     EXPECT_EQ(o->busSlant, 3);
+}
+
+TEST(Ruler, TabsArePainted)
+{
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    ASSERT_NE(ed.impl()->getGlobals()->getTimeLineSprite(), nullptr);
+    ASSERT_NE(ed.impl()->getGlobals()->getMarkerSprite(), nullptr);
+    w->SetVisibleRange(0, 1000);
+    w->MoveTimeLine(500);
+    CWaveRuler* r = ed.impl()->getRuler();
+    r->Invalidate(false);
+    r->UpdateWindow();
+    const QImage img = r->Surface();
+    const int x = w->GetMainTimeLine()->RulerX();
+    const int y = w->GetMainTimeLine()->GetTabPosition().y - 4;
+    EXPECT_EQ(PixelAt(img, x, y), 0xFF0000u) << "red arrow above the baseline at " << x << "," << y;
+}
+
+TEST(ValueColumn, DoubleClickSetsRadixThroughTheDialog)
+{
+    DisplayEditor ed(900, 300);
+    ScriptedDisplayUi ui;
+    CWaveSignal* bus = ed.add("bus<7:0>");
+    bus->GetSignal()->AddEvent(0, std::string("00001010"));
+    ed.group()->refreshRows();
+    ed.doc()->updateAllViews(nullptr, -2);
+    ed.editorImage();
+    CWaveSignalValue* values = ed.impl()->getValueView();
+    ui.ExpectDialog("Set Radix", [](CDialogScript& s) {
+        s.Click(179); // Decimal
+        s.PressOK();
+    });
+    values->OnLButtonDblClk(0, CPoint(5, bus->GetLabelTop() + 3));
+    EXPECT_EQ(bus->GetSignal()->GetRadix(), 3);
+    ed.group()->SetTime(0);
+    EXPECT_EQ(bus->GetValueText(false), "10");
+    // Below the last row nothing opens.
+    values->OnLButtonDblClk(0, CPoint(5, 2000));
+}
+
+TEST(Markers, PropertiesDialogChangesTimeLabelAndDisplay)
+{
+    DisplayEditor ed(900, 300);
+    ScriptedDisplayUi ui;
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(0, 1000);
+    CWaveTimeMarker* a = w->AddMarker(300, true);
+    w->AddMarker(500, true);
+    ui.ExpectDialog("Marker Properties", [](CDialogScript& s) {
+        s.SetText(CWaveMarkerDlg::IDC_TIME, "700");
+        s.SetText(CWaveMarkerDlg::IDC_LABEL, "late");
+        s.Click(407); // Label
+        s.PressOK();
+    });
+    EXPECT_TRUE(a->EditProperties(w));
+    EXPECT_EQ(a->GetTime(), 700);
+    EXPECT_EQ(a->GetTabText(), "late");
+    EXPECT_EQ(w->GetMarkerSet()->At(1), a) << "re-sorted by time";
+}
+
+TEST(Keys, NavigationKeysStepAndShift)
+{
+    DisplayEditor ed(900, 300);
+    AddClock(ed, "clk", 100, 2000);
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(0, 1000);
+    w->MoveTimeLine(120);
+    w->OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 150);
+    w->OnKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 100);
+    w->OnKeyDown(VK_END, 1, 0);
+    NSim::SimTime ds, de;
+    ed.group()->GetDataRange(ds, de);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), de);
+    w->OnKeyDown(VK_HOME, 1, 0);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), ds);
+    // The value column hands its keys to the window.
+    ed.impl()->getValueView()->OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 50);
 }

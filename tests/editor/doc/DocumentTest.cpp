@@ -36,6 +36,7 @@ TEST(Document, SavedTocReopensWithTheSameRowsAndRecords)
         a->GetSignal()->AddEvent(10, '1');
         a->GetSignal()->AddEvent(20, '0');
         e.group()->AddTextAnnotation("free\nnote", 15, 40, 60, 20);
+        e.group()->AddEdgeAnnotation("rise", 10, a->GetSignal(), 5, 3, 30, 12);
         e.group()->AddDelay(10, a->GetSignal(), 20, e.group()->rowHead(2)->GetSignal(), 1, "setup");
         before = names(e.group());
         e.hostDoc.SetPathName(path, FALSE);
@@ -50,8 +51,15 @@ TEST(Document, SavedTocReopensWithTheSameRowsAndRecords)
     NSim::CSignal* a = back.group()->FindSignal("a", true);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->EventCount(), 2);
-    ASSERT_EQ(back.group()->annotations().size(), 1u);
+    ASSERT_EQ(back.group()->annotations().size(), 2u);
     EXPECT_EQ(back.group()->annotations().items()[0]->text, "free\nnote");
+    const SWaveAnnotation& edge = *back.group()->annotations().items()[1];
+    EXPECT_EQ(edge.text, "rise");
+    EXPECT_EQ(edge.anchorTime, 10);
+    EXPECT_EQ(edge.time, 15);
+    ASSERT_NE(edge.signal, nullptr);
+    EXPECT_EQ(edge.signal->GetName(), "a");
+    EXPECT_EQ(edge.top, edge.signal->GetLabelTop() + 3);
     ASSERT_EQ(back.group()->delays().size(), 1u);
     EXPECT_EQ(back.group()->delays().items()[0]->comment, "setup");
     EXPECT_EQ(back.group()->delays().items()[0]->displayMode, 2);
@@ -145,12 +153,15 @@ TEST(Document, ResultFileOpensWithItsCompanionList)
     TempDir dir;
     const std::string vcd = dir.file("counter.vcd");
     std::filesystem::copy_file(fixture("counter.vcd"), vcd);
+    std::filesystem::copy_file(fixture("counter.vcd"), dir.file("counter1.vcd"));
+    std::filesystem::copy_file(fixture("counter.vcd"), dir.file("counter01.vcd"));  // not a sibling
     writeAll(dir.file("counter.sig"),
              ".numSignalGroups 2\n"
              ".signalName \"/tb/clk\"\n.signalRow 0\n.signalMode READ\n.signalType LOGIC\n.signalEnd\n"
              ".signalName \"/tb/q<7:0>\"\n.signalRow 1\n.signalMode READ\n.signalType LOGIC\n.signalEnd\n");
     Editor e;
     ASSERT_EQ(e.manager.openDocument(vcd), 1);
+    EXPECT_EQ(e.group()->GetDataBases().size(), 2u);
     EXPECT_EQ(names(e.group()), (std::vector<std::string>{"/tb/clk@0", "/tb/q<7:0>@1"}));
     NSim::CSignal* q = e.group()->FindSignal("/tb/q<7:0>", true);
     ASSERT_NE(q, nullptr);

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "nsim/core/SignalSet.h"
+#include "nsimui/QvLineBuffer.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -211,4 +212,50 @@ TEST(GroupRows, DeleteSelectedAndClear)
     EXPECT_TRUE(iterated(e.group()).empty());
     EXPECT_EQ(e.group()->findFreeRow(), 0);
     EXPECT_EQ(e.group()->GetSignalCount(), 0);
+}
+
+TEST(GroupRows, GapsShiftsSetsAndBoundaries)
+{
+    ScriptedUi ui;
+    Editor e;
+    CWaveGroup* g = e.group();
+    e.add("a", 0);
+    e.add("b", 3);
+    e.add("c", 4);
+    // Lines: bottom of row 0, then top and bottom of row 3 (rows were skipped), bottom of row 4.
+    NSim::CQvLineBuffer lines(100);
+    g->rowBoundaryLines(0, 500, lines);
+    EXPECT_EQ(lines.LineCount(), 4u);
+
+    // The whole run of empty rows closes, whichever of them is named.
+    EXPECT_EQ(g->closeGapAt(2), 1);
+    EXPECT_EQ(iterated(g), (std::vector<std::string>{"a@0", "b@1", "c@2"}));
+    EXPECT_EQ(g->closeGapAt(1), 0);   // not empty
+    EXPECT_EQ(g->closeGapAt(10), 0);  // nothing below
+    // Shifting down past the end is refused; up onto an occupied row stops.
+    EXPECT_EQ(g->shiftRows(1, 2046), 0);
+    EXPECT_EQ(g->shiftRows(1, 2), 1);
+    g->refreshRows();
+    EXPECT_EQ(iterated(g), (std::vector<std::string>{"a@0", "b@3", "c@4"}));
+    EXPECT_EQ(g->shiftRows(3, -3), 0);
+
+    // The set a row belongs to.
+    e.add("m", 6);
+    ASSERT_NE(g->createSignalSet("S", "m", 5), nullptr);
+    NSim::CSignal* set = g->FindSignal("S", true);
+    EXPECT_EQ(g->parentSetAt(5, false), set);
+    EXPECT_EQ(g->parentSetAt(6, false), set);
+    EXPECT_EQ(g->parentSetAt(4, false), nullptr);
+    set->Select(true);
+    EXPECT_EQ(g->parentSetAt(6, true), nullptr);
+
+    // Selected rows in order.
+    g->selectRange(4, 0);
+    std::vector<std::uint16_t> rows;
+    g->selectedRowIndices(rows);
+    EXPECT_EQ(rows, (std::vector<std::uint16_t>{0, 3, 4}));
+    int index = 0;
+    EXPECT_EQ(g->nextSelectedRow(index)->GetName(), "a");
+    EXPECT_EQ(g->nextSelectedRow(index)->GetName(), "b");
+    EXPECT_EQ(index, 4);
 }

@@ -2,9 +2,13 @@
 // with its listeners, tool commands and their update handlers.
 #include "EditorFixture.h"
 
+#include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
+#include "editing/WaveNameView.h"
+#include <QApplication>
 #include "editing/WaveTool.h"
 #include "host/Globals.h"
+#include "host/HolderView.h"
 #include "host/SharedColours.h"
 #include "host/WaveController.h"
 #include "host/WaveInterface.h"
@@ -218,4 +222,36 @@ TEST(Host, SimulationStartReloadsShownSignalsAndWritesTheCompanionList)
     EXPECT_EQ(e.nameAt(2), "/tb/q<7:0>");
     EXPECT_TRUE(e.group()->rowHead(2)->GetSignal()->IsSimResultSignal());
     EXPECT_NE(readAll(dir.file("run.sig")).find("/tb/q<7:0>"), std::string::npos);
+}
+
+TEST(Host, WheelScrollsTheThreePanesTogether)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    e.tab->show();
+    for (int i = 0; i < 80; ++i)
+        e.add("s" + std::to_string(i));
+    e.doc()->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
+    QApplication::processEvents();
+    CWaveView* v = e.impl()->getView();
+    v->wheelScroll(-120);
+    EXPECT_EQ(e.impl()->getWaveWindow()->GetScrollPosition().y, 20);
+    EXPECT_EQ(e.impl()->getNameView()->GetScrollPosition().y, 20);
+    EXPECT_EQ(e.impl()->getValueView()->GetScrollPosition().y, 20);
+    v->wheelScroll(120);
+    EXPECT_EQ(e.impl()->getWaveWindow()->GetScrollPosition().y, 0);
+}
+
+TEST(Host, RulerCommandsReachTheHostWindow)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    CWnd* host = e.impl()->hostRoot();
+    ASSERT_NE(host, nullptr);
+    int hits = 0;
+    host->OnCommandId(42896, [&] { ++hits; });
+    CHolderView* holder = e.impl()->getHolderView();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(holder->OnCommand(42896, 0));
+    EXPECT_EQ(hits, 1);
 }

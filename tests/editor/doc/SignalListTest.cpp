@@ -2,6 +2,9 @@
 // reader's error texts.
 #include "EditorFixture.h"
 
+#include "display/WaveTimeLine.h"
+#include "display/WaveWindow.h"
+#include "document/SignalFactory.h"
 #include "nsim/core/SignalSet.h"
 
 namespace {
@@ -186,4 +189,38 @@ TEST(SignalList, FailedWriteKeepsThePreviousFile)
     EXPECT_EQ(e.doc()->writeSignalList(path, 0, -1), 0);
     EXPECT_EQ(readAll(path), "previous");
     EXPECT_TRUE(ui.Verify());
+}
+
+TEST(SignalList, TimeMarkersTravelWithTheList)
+{
+    ScriptedUi ui;
+    TempDir dir;
+    Editor e(true);
+    e.add("a", 0);
+    CWaveWindow* w = e.impl()->getWaveWindow();
+    CWaveTimeMarker* m1 = w->AddMarker(100, false);
+    m1->SetDisplayMode(2);
+    m1->SetLabel("start");
+    w->AddMarker(250, false)->SetDisplayMode(0);
+    w->AddMarker(300, false)->SetDisplayMode(1);
+    const std::string path = dir.file("m.sig");
+    ASSERT_EQ(e.doc()->writeSignalList(path, 0, -1), 1);
+    const std::string text = readAll(path);
+    EXPECT_NE(text.find(".timeMarker  100 LABEL start\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(".timeMarker  250 NULL NULL\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(".timeMarker  300 TIME NULL\n"), std::string::npos) << text;
+
+    Editor back(true);
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(back.doc()->readSignalList(path, 0, &count, &error, false, nullptr), 1) << error;
+    std::vector<NWave::SMarkerRecord> markers = NWave::windowMarkers(back.impl()->getWaveWindow());
+    ASSERT_EQ(markers.size(), 3u);
+    EXPECT_EQ(markers[0].time, 100);
+    EXPECT_EQ(markers[0].kind, 2);
+    EXPECT_EQ(markers[0].label, "start");
+    EXPECT_EQ(markers[1].time, 250);
+    EXPECT_EQ(markers[1].kind, 0);
+    EXPECT_EQ(markers[1].label, "");
+    EXPECT_EQ(markers[2].kind, 1);
 }

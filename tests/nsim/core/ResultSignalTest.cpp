@@ -84,6 +84,28 @@ TEST(ResultSignal, ImportAsStimulusCopiesEvents)
     EXPECT_EQ(s->AddEvent(1, "11111111"), 1);
 }
 
+TEST(ResultSignal, BundleOfResultSignalsJoinsTheirChanges)
+{
+    CSdsGroup g;
+    ASSERT_NE(g.ConnectData(kCounter), nullptr);
+    // The names column bundles result signals under their joined names.
+    CSignal* b = g.AddSignalInRow("/tb/clk /tb/rst", 0, 0, "");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetBitWidth(), 2u);
+    struct Case
+    {
+        SimTime t;
+        const char* bits;
+    } cases[] = {{0, "01"}, {5000, "11"}, {10000, "01"}, {12000, "00"}, {15000, "10"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(b->SetTime(c.t), c.t);
+        EXPECT_EQ(b->GetStateString(0), c.bits) << c.t;
+    }
+    b->SetName("clk,rst");
+    EXPECT_EQ(b->CheckIsSimulationSignal(), 1); // rebinding finds the members again
+    EXPECT_EQ(g.AddSignalInRow("/tb/clk /tb/none", 0, 1, ""), nullptr);
+}
+
 TEST(ResultSignal, DisconnectLeavesSignalsWithoutValues)
 {
     CSdsGroup g;

@@ -263,6 +263,7 @@ TEST_F(TocFileTest, ReaderErrorsNameTheLine)
         {".tocBody 1\n.signal \"a\" 1 0 LOGIC\n5 s:1\n", 4, ".signalEnd"},
         {".tocBody 1\n.signal \"a\" 1 0 LOGIC\n.signalEnd\n", 4, ".tocEnd"},
         {".tocBody 1\n.bogus\n", 2, "found \".bogus\""},
+        {".tocBody 1\n.signal \" \" 1 0 LOGIC\n", 2, "name that is not empty"},
         {".tocBody 1\n.tocEnd\n.textAnnotation (1, 2) (3)\n", 3, ".textAnnotation (time, y)"},
         {".tocBody 1\n.tocEnd\n.textAnnotation (1, 2) (3, 4)\n\"t\"\n", 5, ".textEnd"},
         {".tocBody 1\n.tocEnd\n.mnemonicTable\n.Encodings\nA 1\n", 6, ".mnemonicEnd"},
@@ -326,10 +327,81 @@ TEST_F(TocFileTest, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(files, 1);
 }
 
+TEST_F(TocFileTest, SavingThroughALinkReplacesItsTarget)
+{
+    const std::string real = Path("real.toc");
+    const std::string link = Path("link.toc");
+    Write(real, "old\n");
+    fs::create_symlink(real, link);
+    CSdsGroup g;
+    ASSERT_EQ(Save(g, link, false), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Read(real).rfind("# Pellivar Wave document", 0), 0u);
+}
+
 TEST_F(TocFileTest, OpenFailuresAreReported)
 {
     CTocFile toc;
     EXPECT_EQ(toc.OpenData(Path("missing.toc"), "r"), 0);
     EXPECT_NE(toc.GetError().find("missing.toc"), std::string::npos);
     EXPECT_EQ(toc.OpenData(Path("no/such/dir/x.toc"), "w"), 0);
+}
+
+TEST_F(TocFileTest, WhatIsReadWritesBackReadably)
+{
+    // Found by the fuzzer: an expression signal without its text was
+    // written with an empty expression that could not be read back.
+    const char* inputs[] = {
+        ".tocBody 1\n.signal \"e\" 9 0 EXPRESSION\n.signalEnd\n.tocEnd\n",
+        ".tocBody 1\n.signal \"a\\\"b\\n\" 1 -1 LOGIC\n3 n:7\n4 n:40000\n.signalEnd\n.tocEnd\n",
+    };
+    for (const char* text : inputs) {
+        CSdsGroup g;
+        CTocFile toc(Path("in.toc"));
+        ASSERT_EQ(toc.ReadText(&g, text), 1) << toc.GetError();
+        ASSERT_EQ(Save(g, Path("out.toc"), false), 1);
+        CSdsGroup again;
+        std::string error;
+        EXPECT_EQ(Load(again, Path("out.toc"), &error), 1) << error;
+        EXPECT_EQ(again.GetSignalCount(), g.GetSignalCount());
+    }
+}
+
+TEST_F(TocFileTest, VersionOneFilesStillOpen)
+{
+    // A checked-in file of the first body version: later readers must open it.
+    CSdsGroup g;
+    std::string error;
+    ASSERT_EQ(Load(g, PW_SOURCE_DIR "/tests/nsim/core/data/version1.toc", &error), 1) << error;
+    long cycle = 0;
+    g_simVars.Get(0, cycle);
+    EXPECT_EQ(cycle, 40);
+    EXPECT_FALSE(g.IsSignedData());
+
+    CSignal* data = g.FindSignal("data<3:0>");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetDirection(), eDirOutput);
+    data->SetTime(50);
+    EXPECT_EQ(data->GetEventText(), "LOAD");
+    data->SetTime(125);
+    EXPECT_EQ(data->GetStateString(0), "1Z01");
+    data->SetTime(90);
+    EXPECT_EQ(data->GetState(), State::Unknown);
+
+    CSignal* ro = g.FindSignal("ro");
+    ASSERT_NE(ro, nullptr);
+    EXPECT_TRUE(ro->IsReadOnly());
+    ro->SetTime(25);
+    EXPECT_EQ(ro->GetState(), State::Mismatch);
+
+    CSignal* clk = g.FindSignal("clk");
+    clk->SetGenEventMode(eGenEventExpanded);
+    clk->SetTime(0);
+    EXPECT_EQ(clk->NextEvent(), 20);
+    clk->SetTime(399);
+    EXPECT_EQ(clk->NextEvent(), 400);
+    EXPECT_EQ(clk->GetState(), State::NoValue);
+
+    ASSERT_EQ(g.GetRecords().size(), 3u);
+    EXPECT_EQ(g.GetRecords()[0].text, "first\nsecond"); // soft line breaks become hard ones
 }

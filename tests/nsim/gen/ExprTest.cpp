@@ -211,6 +211,11 @@ TEST(SignalExpression, ComputedFromTheGroupsSignals)
     EXPECT_EQ(x->GetExprError(), "unknown signal \"q<1:0>\"");
     x->SetTime(50);
     EXPECT_EQ(x->GetState(), State::Unknown);
+    // A blank expression is the state of a new signal and reads back as such.
+    ASSERT_EQ(y->CreateExpression(""), 1);
+    EXPECT_EQ(y->GetExpression(), "");
+    EXPECT_EQ(y->Evaluate(group), 1);
+    EXPECT_EQ(y->EventCount(), 0);
     // An expression may not read itself.
     ASSERT_EQ(x->CreateExpression("x + p"), 1);
     EXPECT_EQ(x->Evaluate(group), 0);
@@ -268,4 +273,32 @@ TEST(TriggerGenerator, WaitsForItsCondition)
     EXPECT_EQ(t->getDuration(), 10 + 500);
     t->setDisplayWidth(40);
     EXPECT_EQ(t->getDuration(), 50);
+}
+
+TEST(Expression, ChangeBudgetStopsWithUnknownTail)
+{
+    CMapSource src;
+    src.signals["a"] = {1, {{0, "0"}, {10, "1"}, {20, "0"}, {30, "1"}, {40, "0"}}};
+    CExpression e;
+    std::string error;
+    ASSERT_TRUE(e.compile("!a", error));
+    std::vector<SGenEvent> out;
+    EXPECT_FALSE(e.evaluateOver(src, 0, 100, out, error, 2));
+    EXPECT_EQ(render(out), "0:1 10:0 20:1 30:x");
+    EXPECT_EQ(error, "the evaluation stopped at time 30 after 2 operand changes; narrow the time range");
+}
+
+TEST(SignalExpression, EndlessClockWithoutARangeStaysCheap)
+{
+    // No time range and all data at 0: only the value at 0 is computed,
+    // not the clock's edges up to the end of time.
+    CSdsGroup group;
+    auto* c = new CSignal("c");
+    ASSERT_TRUE(group.AdoptSignal(c, "-d"));
+    const int id = group.GetGeneratorSet()->addGenerator(new CClockStimGen("clk", "c", "c", 0, 0, 1, 2, false));
+    c->AddEvent(0, static_cast<StateCode>(id));
+    auto* x = static_cast<CSignalExpr*>(group.AddSignalInRow("x", CSignal::eKindExpression, 1, "-d"));
+    ASSERT_EQ(x->CreateExpression("!c"), 1);
+    ASSERT_EQ(x->Evaluate(group), 1);
+    EXPECT_EQ(x->EventCount(), 1);
 }

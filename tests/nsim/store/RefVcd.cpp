@@ -54,19 +54,27 @@ std::string Brackets(std::string s)
 std::string Dump(const std::string& text, std::string& error)
 {
     std::vector<std::string> tokens;
+    std::vector<int> lineOf; // a vector's identifier must be on its value's line
     {
         std::string cur;
+        int line = 1;
         for (char c : text) {
             if (std::isspace(static_cast<unsigned char>(c))) {
-                if (!cur.empty())
+                if (!cur.empty()) {
                     tokens.push_back(cur);
+                    lineOf.push_back(line);
+                }
                 cur.clear();
+                if (c == '\n')
+                    ++line;
             } else {
                 cur += c;
             }
         }
-        if (!cur.empty())
+        if (!cur.empty()) {
             tokens.push_back(cur);
+            lineOf.push_back(line);
+        }
     }
     const bool endsInNewline = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
 
@@ -169,7 +177,7 @@ std::string Dump(const std::string& text, std::string& error)
             }
             raw[slotOfId[id]].push_back({now, std::string(1, c)});
         } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R') {
-            if (i == tokens.size())
+            if (i == tokens.size() || lineOf[i] != lineOf[i - 1])
                 break;
             const std::string id = tokens[i++];
             const bool lastId = i == tokens.size() && !endsInNewline;
@@ -196,7 +204,8 @@ std::string Dump(const std::string& text, std::string& error)
             }
             raw[slotOfId[id]].push_back({now, (c == 'b' || c == 'B') ? "b" + v : v});
         } else if (c == 's' || c == 'S') {
-            ++i;
+            if (i < tokens.size() && lineOf[i] == lineOf[i - 1])
+                ++i;
         } else if (tok == "$comment") {
             while (i < tokens.size() && tokens[i] != "$end")
                 ++i;

@@ -71,6 +71,8 @@ TEST(SdsFile, DamagedBodyKeepsEverythingBeforeTheDamage)
         {"#0\nb0 \"\n#5\nb102 \"\n", "in.vcd:10: expected a binary value after 'b', found '102'", "0 0000\n"},
         {"#0\nb0 \"\n#x5\nb1 \"\n", "in.vcd:9: expected a time after '#'", "0 0000\n"},
         {"#0\nb0 \"\n1?\n#5\nb1 \"\n", "in.vcd:9: unknown identifier '?'", "0 0000\n5 0001\n"},
+        // Found by fuzzing: an identifier never reaches over a line end.
+        {"#0\nb0 \"\n#5\nb1\n#9\nb11 \"\n", "in.vcd:10: a value change without an identifier", "0 0000\n"},
         {"#0\nb0 \"\n#5\nb1 \"\n#3\nb11 \"\n", "in.vcd:11: time goes backwards", "0 0000\n5 0011\n"},
     };
     for (const Case& c : cases) {

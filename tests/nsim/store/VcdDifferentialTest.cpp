@@ -208,3 +208,16 @@ TEST(VcdDifferential, GeneratedDumpsAgreeOnOneAndManyThreads)
         ASSERT_EQ(OurDump(text, 3, 1 + seed % 200), ref) << text;
     }
 }
+
+// Found by fuzzing: time went back across a split and the piece then ended
+// in damage; what came before the damage must still be held at the latest time.
+TEST(VcdDifferential, DamageAfterTimeWentBackAcrossSplits)
+{
+    const std::string text = "$var wire 1 # clk $end\n$var wire 4 ! q [3:0] $end\n$enddefinitions $end\n"
+                             "#0\n0#\nb0 !\n#4900\n1#\n#1255\n0#\n#1260\nb1 !\n1#\n#1300\n0#\n1#1 !\nb11 !\n";
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    for (std::size_t chunk = 1; chunk < 40; ++chunk)
+        ASSERT_EQ(OurDump(text, 3, chunk), ref) << chunk;
+}

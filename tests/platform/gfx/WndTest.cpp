@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QWidget>
 
@@ -248,6 +249,37 @@ TEST(Input, CaptureRoutesMovesToTheCapturingWindow)
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
+TEST(Embedding, HostWidgetWindowKeepsItsPaneFilled)
+{
+    QWidget tab;
+    tab.resize(300, 200);
+    CWnd host;
+    ASSERT_TRUE(host.CreateInWidget(&tab));
+    tab.show();
+    QApplication::processEvents();
+    CountingView* pane = new CountingView;
+    CRect rc;
+    host.GetClientRect(&rc);
+    pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rc, &host, AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(CWnd::FromHandle(pane->GetWidget()), pane);
+    EXPECT_EQ(host.GetDlgItem(AFX_IDW_PANE_FIRST), pane);
+
+    tab.resize(420, 260);
+    QApplication::processEvents();
+    CRect paneRect;
+    pane->GetClientRect(&paneRect);
+    EXPECT_EQ(paneRect, CRect(0, 0, 420, 260));
+    pane->UpdateWindow();
+    EXPECT_EQ(pane->Surface().pixel(419, 259), Rgb(pane->Colour(pane->paints)));
+
+    // Destroying the host window takes the pane's window with it; the
+    // object stays until its owner deletes it.
+    host.DestroyWindow();
+    EXPECT_EQ(pane->GetWidget(), nullptr);
+    EXPECT_EQ(pane->GetSafeHwnd(), nullptr);
+    delete pane;
+}
+
 class CommandTarget : public CCmdTarget {
 public:
     int ran = 0;
@@ -348,6 +380,21 @@ TEST(ScrollView, ScrollingMovesTheCanvasAndTheDcOrigin)
     EXPECT_EQ(v.GetScrollPosition().y, 60);
     v.ScrollToPosition(CPoint(30, 5000));
     EXPECT_EQ(v.GetScrollPosition(), CPoint(30, 1000 - client.Height())) << "clamped to the limit";
+
+    // A user action on the bar reports a code; the view moves the thumb.
+    ASSERT_EQ(v.GetScrollBarCtrl(SB_VERT), nullptr) << "own bars, not shared";
+    QScrollBar* vbar = nullptr;
+    for (QScrollBar* b : v.GetWidget()->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            vbar = b;
+    ASSERT_NE(vbar, nullptr);
+    v.ScrollToPosition(CPoint(30, 100));
+    vbar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(v.GetScrollPosition().y, 110);
+    EXPECT_EQ(vbar->value(), 110);
+    vbar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(v.GetScrollPosition().y, 60);
+    v.ScrollToPosition(CPoint(30, 1000 - client.Height()));
 
     CClientDC dc(&v);
     v.OnPrepareDC(&dc);

@@ -289,3 +289,36 @@ TEST(Dialog, TheQtDriverRunsAModalLoopUntilTheDialogEnds)
     EXPECT_EQ(dlg.count, 7);
     EXPECT_EQ(dlg.GetDialogWindow(), nullptr);
 }
+
+TEST(Dialog, MemberControlsAreAttachedAgainEachTimeTheDialogRuns)
+{
+    struct CWithMember : CDialog
+    {
+        CWithMember() : CDialog(testTemplate()) {}
+        void DoDataExchange(CDataExchange* pDX) override
+        {
+            DDX_Control(pDX, IDC_NAME, nameEdit);
+            DDX_Text(pDX, IDC_NAME, name);
+        }
+        BOOL OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            nameEdit.SetSel(0, -1);
+            return TRUE;
+        }
+        CEdit nameEdit;
+        std::string name = "first";
+    };
+    ScriptedUi ui;
+    CWithMember dlg;
+    for (const char* typed : {"one", "two"}) {
+        ui.ExpectDialog("Test Options", [&](CDialogScript& s) {
+            EXPECT_EQ(s.Dialog().GetDlgItem(IDC_NAME), &dlg.nameEdit);
+            s.SetText(IDC_NAME, typed);
+            s.PressOK();
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.name, typed);
+        EXPECT_EQ(dlg.nameEdit.GetSafeHwnd(), nullptr); // no window between runs
+    }
+}

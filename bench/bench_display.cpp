@@ -1,0 +1,133 @@
+// Full repaint of a 1600 x 1000 waveform pane showing 100 rows zoomed to
+// fit, with 10 M changes per row against 1 k changes per row. Drawing seeks
+// over sub-pixel runs, so the cost follows the pixels, not the changes.
+#include "document/WaveGroup.h" // before Qt headers
+#include "nsim/core/Signal.h"
+#include "nsim/store/ChangeStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "display/WaveOptionDialog.h"
+#include "display/WaveSignal.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "host/Globals.h"
+#include "host/WaveManager.h"
+#include "host/WaveManagerImpl.h"
+#include "platform/wnd/Document.h"
+
+namespace {
+
+constexpr int kRows = 100;
+constexpr NSim::SimTime kSpan = 100000000;
+
+std::shared_ptr<NSim::CChangeStore> MakeStore(long changes)
+{
+    auto store = std::make_shared<NSim::CChangeStore>(NSim::EValueKind::Logic, 1);
+    const long step = kSpan / changes;
+    for (long i = 0; i < changes; ++i)
+        store->Append(static_cast<NSim::SimTime>(i * step), (i % 2) ? "0" : "1");
+    store->Seal();
+    return store;
+}
+
+struct Scene
+{
+    explicit Scene(long changes)
+    {
+        manager.setDocument(&hostDoc);
+        tab = std::make_unique<QWidget>();
+        tab->resize(1900, 1100);
+        manager.createView(tab.get());
+        tab->show();
+        QApplication::processEvents();
+        CWaveWindow* w = window();
+        CRect c;
+        w->GetClientRect(&c);
+        tab->resize(1900 + 1600 - c.Width(), 1100 + 1000 - c.Height());
+        QApplication::processEvents();
+        CWaveOptionDialog* o = manager.impl()->getGlobals()->getOptions();
+        o->waveSpacing = 10;
+        o->waveHeight = 6;
+        auto store = MakeStore(changes);
+        CWaveGroup* g = manager.impl()->getDocument()->group();
+        for (int r = 0; r < kRows; ++r)
+        {
+            CWaveSignal* p = g->createSignalInRow("s" + std::to_string(r), -1, CWaveGroup::KindEditable, "-d");
+            p->GetSignal()->BindStore(store, "-d");
+        }
+        g->refreshRows();
+        w->SetVisibleRange(0, kSpan);
+        w->GetClientRect(&c);
+        width = c.Width();
+        height = c.Height();
+    }
+    CWaveWindow* window() { return manager.impl()->getWaveWindow(); }
+
+    // One full repaint into an off-screen DC of the pane's size.
+    double RepaintMs()
+    {
+        QImage img(width, height, QImage::Format_RGB32);
+        CDC dc;
+        dc.AttachImage(&img);
+        window()->OnPrepareDC(&dc);
+        const auto t0 = std::chrono::steady_clock::now();
+        window()->PaintAll(&dc);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(img.bits());
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+
+    CDocument hostDoc;
+    std::unique_ptr<QWidget> tab;
+    NWave::CWaveManager manager;
+    int width = 0, height = 0;
+};
+
+double Median(Scene& s, int runs)
+{
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i)
+        t.push_back(s.RepaintMs());
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    long big = 10000000;
+    if (argc > 1)
+        big = std::max(1000L, std::atol(argv[1]));
+    double small, large;
+    int w, h;
+    {
+        Scene s(1000);
+        w = s.width;
+        h = s.height;
+        small = Median(s, 9);
+    }
+    {
+        Scene s(big);
+        large = Median(s, 9);
+    }
+    std::printf("full repaint %dx%d, %d rows zoomed to fit\n", w, h, kRows);
+    std::printf("  1 k changes/row : %8.2f ms\n", small);
+    std::printf("  %ld changes/row: %8.2f ms\n", big, large);
+    std::printf("  ratio            : %8.2f (target <= 3)\n", large / small);
+    return 0;
+}

@@ -1,0 +1,342 @@
+#include "nhdl/DnDTarget.h"
+#include "nhdl/NameUtil.h"
+#include "nsim/store/SdsFile.h"
+#include "wave/DesignBrowser.h"
+#include "wave/DesignBrowserModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Model = CDesignBrowserModel;
+
+std::unique_ptr<NSim::CSdsFile> openVcd(const std::string& name)
+{
+    auto f = std::make_unique<NSim::CSdsFile>();
+    const std::string path = std::string(PW_TEST_DATA) + "/vcd/" + name;
+    EXPECT_TRUE(f->Open(path)) << f->GetError();
+    return f;
+}
+
+QString nameAt(const Model& m, const QModelIndex& i, int column = Model::NameColumn)
+{
+    return m.data(i.siblingAtColumn(column)).toString();
+}
+
+QStringList childNames(Model& m, const QModelIndex& parent)
+{
+    if (m.canFetchMore(parent))
+        m.fetchMore(parent);
+    QStringList out;
+    for (int r = 0; r < m.rowCount(parent); ++r)
+        out << nameAt(m, m.index(r, 0, parent));
+    return out;
+}
+
+// Every signal the model shows, depth first, fetching on the way.
+QStringList shownSignals(Model& m, const QModelIndex& parent = {})
+{
+    if (m.canFetchMore(parent))
+        m.fetchMore(parent);
+    QStringList out;
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        const QModelIndex c = m.index(r, 0, parent);
+        if (m.kindOf(c) == Model::SignalNode)
+            out << m.data(c, Model::PathRole).toString();
+        else
+            out << shownSignals(m, c);
+    }
+    return out;
+}
+
+// What a mouse sends: press, release, double click, release.
+void doubleClick(QTreeView* tree, const QModelIndex& at)
+{
+    const QPoint pt = tree->visualRect(at).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, pt);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, pt);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, pt);
+}
+
+struct AluFsm : ::testing::Test
+{
+    std::unique_ptr<NSim::CSdsFile> alu = openVcd("alu.vcd");
+    std::unique_ptr<NSim::CSdsFile> fsm = openVcd("fsm.vcd");
+    CDesignBrowser dock;
+    Model& model = *dock.model();
+
+    void SetUp() override
+    {
+        dock.setFiles({alu.get(), fsm.get()});
+        dock.resize(360, 520);
+        dock.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    }
+
+    QModelIndex at(int file, const char* path)
+    {
+        const QModelIndex i = model.find(file, QString::fromLatin1(path));
+        EXPECT_TRUE(i.isValid()) << path;
+        return i;
+    }
+
+    void select(const std::vector<QModelIndex>& rows)
+    {
+        dock.tree()->selectionModel()->clear();
+        for (const QModelIndex& i : rows)
+            dock.tree()->selectionModel()->select(
+                i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.empty())
+            dock.tree()->selectionModel()->setCurrentIndex(rows.back(), QItemSelectionModel::NoUpdate);
+    }
+};
+
+TEST_F(AluFsm, ShowsScopesBeforeSignalsWithRangesAndTypes)
+{
+    EXPECT_EQ(childNames(model, {}), QStringList({"alu.vcd", "fsm.vcd"}));
+    const QModelIndex aluFile = model.index(0, 0);
+    EXPECT_EQ(model.kindOf(aluFile), Model::FileNode);
+    EXPECT_EQ(childNames(model, aluFile), QStringList({"TOP"}));
+    EXPECT_EQ(childNames(model, at(0, "/TOP")), QStringList({"top", "clk"}));
+    EXPECT_EQ(childNames(model, at(0, "/TOP/top")),
+              QStringList({"u_alu", "a<15:0>", "b<15:0>", "clk", "cyc<31:0>", "op<1:0>", "rst_n", "y<15:0>", "zero"}));
+    EXPECT_EQ(childNames(model, at(0, "/TOP/top/u_alu")).size(), 9);
+    // Simulator scopes without variables (GHDL's packages) are not shown.
+    EXPECT_EQ(childNames(model, model.index(1, 0)), QStringList({"fsm_tb"}));
+    EXPECT_EQ(childNames(model, at(1, "/fsm_tb")), QStringList({"clk", "data<3:0>", "cnt<3:0>", "z", "b", "i"}));
+
+    const QModelIndex y = at(0, "/TOP/top/y<15:0>");
+    EXPECT_EQ(model.kindOf(y), Model::SignalNode);
+    EXPECT_EQ(nameAt(model, y, Model::TypeColumn), "wire [15:0]");
+    EXPECT_EQ(nameAt(model, at(0, "/TOP/top/zero"), Model::TypeColumn), "wire");
+    EXPECT_EQ(nameAt(model, at(1, "/fsm_tb/i"), Model::TypeColumn), "integer 32 bits");
+    EXPECT_EQ(nameAt(model, at(0, "/TOP/top"), Model::TypeColumn), "scope");
+    EXPECT_FALSE(model.data(y, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(model.hasChildren(y));
+    EXPECT_EQ(model.signalCount(), 24u);
+
+    // The default view opens the chain of lone scopes.
+    EXPECT_TRUE(dock.tree()->isExpanded(at(0, "/TOP/top/u_alu")));
+    EXPECT_TRUE(dock.tree()->isExpanded(at(1, "/fsm_tb")));
+
+    dock.clearFiles();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(), "No result file");
+}
+
+TEST_F(AluFsm, FilterKeepsMatchingSignalsAndTheirScopes)
+{
+    struct Case
+    {
+        const char* pattern;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"opq", {"/TOP/top/u_alu/opq<1:0>"}},
+        {"OPQ", {"/TOP/top/u_alu/opq<1:0>"}},                         // case ignored
+        {"*_n", {"/TOP/top/u_alu/rst_n", "/TOP/top/rst_n"}},
+        {"d*a", {"/fsm_tb/data<3:0>"}},                                 // the range may be left off
+        {"d*a<3:0>", {"/fsm_tb/data<3:0>"}},
+        {"?", {"/TOP/top/u_alu/W<31:0>", "/TOP/top/u_alu/a<15:0>", "/TOP/top/u_alu/b<15:0>",
+               "/TOP/top/u_alu/y<15:0>", "/TOP/top/a<15:0>", "/TOP/top/b<15:0>", "/TOP/top/y<15:0>", "/fsm_tb/z",
+               "/fsm_tb/b", "/fsm_tb/i"}},
+        {"c?k", {"/TOP/top/u_alu/clk", "/TOP/top/clk", "/TOP/clk", "/fsm_tb/clk"}},
+        {"zero cnt", {"/TOP/top/u_alu/zero", "/TOP/top/zero", "/fsm_tb/cnt<3:0>"}}, // alternatives
+        {"*op*", {"/TOP/top/u_alu/op<1:0>", "/TOP/top/u_alu/opq<1:0>", "/TOP/top/op<1:0>"}},
+        {"cyc<31", {"/TOP/top/cyc<31:0>"}},                             // a bare word matches inside
+        {"nothing*", {}},
+    };
+    for (const Case& c : cases) {
+        dock.filterEdit()->setText(QString::fromLatin1(c.pattern));
+        EXPECT_EQ(shownSignals(model), c.shown) << c.pattern;
+        EXPECT_EQ(model.matchCount(), static_cast<std::size_t>(c.shown.size())) << c.pattern;
+    }
+
+    // Only scopes on the way to a match remain, and a few matches are opened.
+    dock.setFilter("opq");
+    EXPECT_EQ(childNames(model, at(0, "/TOP")), QStringList({"top"}));
+    EXPECT_EQ(childNames(model, at(0, "/TOP/top")), QStringList({"u_alu"}));
+    EXPECT_FALSE(model.hasChildren(model.index(1, 0)));
+    EXPECT_TRUE(dock.tree()->isExpanded(at(0, "/TOP/top/u_alu")));
+    EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(), "1 of 24 signals");
+
+    dock.setFilter("");
+    EXPECT_EQ(shownSignals(model).size(), 24);
+}
+
+TEST(DesignBrowserMatch, Wildcards)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* text;
+        bool match;
+    };
+    for (const Case& c : std::vector<Case>{{"a*b*c", "AxxBxxC", true},
+                                           {"a*b*c", "axxbxxcd", false},
+                                           {"*a*a", "aaaa", true},
+                                           {"??", "ab", true},
+                                           {"??", "abc", false},
+                                           {"*", "", true},
+                                           {"a?", "a", false},
+                                           {"x*y*z", "xyyyyyyz", true}})
+        EXPECT_EQ(Model::wildcardMatch(c.pattern, c.text), c.match) << c.pattern << " ~ " << c.text;
+}
+
+TEST_F(AluFsm, DoubleClickAndEnterAskForWaveNames)
+{
+    QSignalSpy spy(&dock, &CDesignBrowser::addSignalsRequested);
+    QTreeView* tree = dock.tree();
+
+    const QModelIndex y = at(0, "/TOP/top/y<15:0>");
+    tree->scrollTo(y);
+    doubleClick(tree, y);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList({"/TOP/top/y<15:0>"}));
+
+    // A scope gives its own signals, not those of its sub-scopes, and stays as it was.
+    const QModelIndex top = at(0, "/TOP");
+    const bool open = tree->isExpanded(top);
+    doubleClick(tree, top);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList({"/TOP/clk"}));
+    EXPECT_EQ(tree->isExpanded(top), open);
+
+    // Enter adds the whole selection in tree order, each signal once.
+    select({at(1, "/fsm_tb/data<3:0>"), at(0, "/TOP/top/u_alu/opq<1:0>"), at(0, "/TOP"), at(0, "/TOP/clk")});
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(),
+              QStringList({"/TOP/clk", "/TOP/top/u_alu/opq<1:0>", "/fsm_tb/data<3:0>"}));
+
+    // Under a filter a scope adds only what is shown.
+    dock.setFilter("c*");
+    select({at(0, "/TOP/top")});
+    EXPECT_TRUE(dock.addSelected());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(), QStringList({"/TOP/top/clk", "/TOP/top/cyc<31:0>"}));
+
+    select({});
+    EXPECT_FALSE(dock.addSelected());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_F(AluFsm, DragCarriesHierarchicalPathsForTheDropTarget)
+{
+    const QModelIndexList rows = {at(0, "/TOP/top/u_alu/W<31:0>"), at(1, "/fsm_tb/cnt<3:0>"), at(1, "/fsm_tb")};
+    EXPECT_TRUE(model.flags(rows[0]) & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> mime(model.mimeData(rows));
+    ASSERT_TRUE(mime);
+    const QString mimeType = QString::fromLatin1(NHdl::kHierPathMimeType);
+    ASSERT_TRUE(mime->hasFormat(mimeType));
+    const QStringList lines = QString::fromUtf8(mime->data(mimeType)).split('\n', Qt::SkipEmptyParts);
+    // In tree order, the scope's own signals once each.
+    EXPECT_EQ(lines, QStringList({"/TOP/top/u_alu/W<31:0>", "/fsm_tb/clk", "/fsm_tb/data<3:0>", "/fsm_tb/cnt<3:0>",
+                                  "/fsm_tb/z", "/fsm_tb/b", "/fsm_tb/i"}));
+    EXPECT_EQ(mime->text().split('\n', Qt::SkipEmptyParts), lines);
+
+    // What the names column's drop target reads converts to what a double click adds.
+    const NHdl::DropData drop = NHdl::dropDataFromMime(mime.get());
+    ASSERT_EQ(drop.paths.size(), 7u);
+    select({rows[0], rows[1], rows[2]});
+    const QStringList names = dock.selectedWaveNames();
+    ASSERT_EQ(names.size(), 7);
+    for (std::size_t i = 0; i < drop.paths.size(); ++i)
+        EXPECT_EQ(QString::fromStdString(NHdl::fullHierPathItem2WaveNameStr(drop.paths[i])),
+                  names[static_cast<int>(i)]);
+}
+
+TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
+{
+    // top / b0..b99 / s<block>_<n>, 1000 signals a block.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("wide.vcd");
+    {
+        std::string text = "$timescale 1ns $end\n$scope module top $end\n";
+        int id = 0;
+        const auto code = [](int n) {
+            std::string s;
+            do {
+                s.push_back(static_cast<char>('!' + n % 94));
+                n /= 94;
+            } while (n);
+            return s;
+        };
+        for (int b = 0; b < 100; ++b) {
+            text += "$scope module b" + std::to_string(b) + " $end\n";
+            for (int n = 0; n < 1000; ++n)
+                text += "$var wire 1 " + code(id++) + " s" + std::to_string(b) + "_" + std::to_string(n) + " $end\n";
+            text += "$upscope $end\n";
+        }
+        text += "$upscope $end\n$enddefinitions $end\n#0\n0!\n#10\n1!\n";
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    NSim::CSdsFile file;
+    ASSERT_TRUE(file.Open(path.toStdString())) << file.GetError();
+
+    CDesignBrowser dock;
+    dock.setFiles({&file});
+    Model& m = *dock.model();
+    EXPECT_EQ(m.signalCount(), 100000u);
+    // The root, the file, "top" and its 100 blocks: no signal has a node.
+    EXPECT_EQ(m.nodeCount(), 103u);
+    const QModelIndex top = m.find(0, "/top");
+    EXPECT_EQ(m.rowCount(top), 100);
+    const QModelIndex b7 = m.index(7, 0, top);
+    EXPECT_TRUE(m.hasChildren(b7));
+    EXPECT_EQ(m.rowCount(b7), 0); // not fetched yet
+    m.fetchMore(b7);
+    EXPECT_EQ(m.rowCount(b7), 1000);
+    EXPECT_EQ(m.nodeCount(), 103u);
+
+    // Many matches: nothing more is made, the blocks stay closed.
+    dock.setFilter("s*_99?");
+    EXPECT_EQ(m.matchCount(), 1000u);
+    EXPECT_EQ(m.nodeCount(), 103u);
+    EXPECT_EQ(m.rowCount(m.find(0, "/top")), 100);
+    EXPECT_FALSE(dock.tree()->isExpanded(m.find(0, "/top/b3")));
+
+    // Few matches: only the scopes on the way are made, and opened.
+    dock.setFilter("s42_7*");
+    EXPECT_EQ(m.matchCount(), 111u);
+    EXPECT_EQ(m.nodeCount(), 4u);
+    const QModelIndex b42 = m.find(0, "/top/b42");
+    EXPECT_TRUE(dock.tree()->isExpanded(b42));
+    EXPECT_EQ(m.rowCount(b42), 111);
+    EXPECT_EQ(m.data(m.index(0, 0, b42), Model::PathRole).toString(), "/top/b42/s42_7");
+}
+
+TEST_F(AluFsm, RendersToPng)
+{
+    dock.setFilter("");
+    dock.tree()->setCurrentIndex(at(0, "/TOP/top/u_alu/opq<1:0>"));
+    select({at(0, "/TOP/top/u_alu/opq<1:0>"), at(0, "/TOP/top/u_alu/y<15:0>")});
+    QApplication::processEvents();
+    const QImage shot = dock.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser.png"));
+    dock.setFilter("c*");
+    QApplication::processEvents();
+    EXPECT_TRUE(dock.grab().toImage().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_filter.png"));
+}
+
+} // namespace
