@@ -15,7 +15,7 @@ namespace {
 
 class CStoreSource : public IExprOperandSource
 {
-public:
+  public:
     std::map<std::string, std::unique_ptr<CChangeStore>> stores;
     bool openOperand(const std::string& name, SimTime from, std::uint32_t& width,
                      std::unique_ptr<IExprCursor>& cursor) override
@@ -74,9 +74,15 @@ void BM_ExpressionOverChanges(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * total);
     state.SetComplexityN(total);
     state.counters["ns_per_change"] =
-        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(total),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ExpressionOverChanges)->Arg(1'000'000)->Arg(3'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExpressionOverChanges)
+    ->Arg(1'000'000)
+    ->Arg(3'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ExpressionOneBitOperands(benchmark::State& state)
 {
@@ -92,9 +98,14 @@ void BM_ExpressionOneBitOperands(benchmark::State& state)
     }
     state.SetComplexityN(total);
     state.counters["ns_per_change"] =
-        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(total),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ExpressionOneBitOperands)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExpressionOneBitOperands)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

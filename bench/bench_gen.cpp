@@ -13,7 +13,8 @@ namespace {
 std::unique_ptr<CStimGen> make(int kind)
 {
     switch (kind) {
-    case 0: return std::make_unique<CClockStimGen>("clk", "c", "c", 0, 0, 5, 10, false);
+    case 0:
+        return std::make_unique<CClockStimGen>("clk", "c", "c", 0, 0, 5, 10, false);
     case 1: {
         auto g = std::make_unique<CRandomStimGen>();
         g->setRandomCycles(2000000000);
@@ -21,11 +22,15 @@ std::unique_ptr<CStimGen> make(int kind)
         g->setSignalNameList("d<31:0>");
         return g;
     }
-    default: return std::make_unique<CBinaryCounterStimGen>("cnt", "d", "d<15:0>", 0, 1, 1, 100000);
+    default:
+        return std::make_unique<CBinaryCounterStimGen>("cnt", "d", "d<15:0>", 0, 1, 1, 100000);
     }
 }
 
-const char* kindName(int kind) { return kind == 0 ? "clock" : kind == 1 ? "random32" : "binary16"; }
+const char* kindName(int kind)
+{
+    return kind == 0 ? "clock" : kind == 1 ? "random32" : "binary16";
+}
 
 // range(0): generator kind; range(1): window start; range(2): events in the window.
 void BM_ExpandWindow(benchmark::State& state)

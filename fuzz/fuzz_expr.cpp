@@ -13,7 +13,7 @@ namespace {
 
 class CFixedSource : public IExprOperandSource
 {
-public:
+  public:
     std::vector<std::vector<SGenEvent>> lists;
     bool openOperand(const std::string& name, SimTime from, std::uint32_t& width,
                      std::unique_ptr<IExprCursor>& cursor) override

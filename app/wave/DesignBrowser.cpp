@@ -1,9 +1,16 @@
+// Before any Qt header: the data library names parameters "signals".
+#include "document/WaveGroup.h"
+
 #include "wave/DesignBrowser.h"
 
 #include "nhdl/NameUtil.h"
+#include "platform/ui/Menu.h"
 #include "wave/DesignBrowserModel.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QShortcut>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +29,8 @@ namespace {
 constexpr std::size_t kExpandAllMatches = 500;
 // Chains of lone scopes ("TOP" -> "tb" -> "dut") open by themselves this deep.
 constexpr int kLoneScopeDepth = 6;
+// More names than the waveform has rows cannot be shown anyway.
+constexpr int kMaxNames = CWaveGroup::kRowCount;
 
 } // namespace
 
@@ -73,6 +82,10 @@ CDesignBrowser::CDesignBrowser(QWidget* parent) : QDockWidget(tr("Design Browser
 
     // A double click and Enter both arrive as activation.
     connect(m_tree, &QAbstractItemView::activated, this, &CDesignBrowser::activated);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &CDesignBrowser::showContextMenu);
+    auto* copy = new QShortcut(QKeySequence::Copy, m_tree, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(copy, &QShortcut::activated, this, [this] { copySelectedPaths(); });
     connect(m_add, &QPushButton::clicked, this, [this] { addSelected(); });
     connect(m_filter, &QLineEdit::textChanged, this, &CDesignBrowser::applyFilter);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -174,19 +187,70 @@ QStringList CDesignBrowser::waveNames(const std::vector<std::string>& paths) con
     return out;
 }
 
-QStringList CDesignBrowser::selectedWaveNames() const
+QStringList CDesignBrowser::selectedWaveNames(bool withSubScopes) const
 {
     const QModelIndexList rows = m_tree->selectionModel()->selectedRows(CDesignBrowserModel::NameColumn);
-    return waveNames(m_model->signalPaths(CDesignBrowserModel::inTreeOrder(rows)));
+    return waveNames(m_model->signalPaths(CDesignBrowserModel::inTreeOrder(rows), withSubScopes));
 }
 
-bool CDesignBrowser::addSelected()
+bool CDesignBrowser::addSelected(bool withSubScopes) { return request(selectedWaveNames(withSubScopes)); }
+
+bool CDesignBrowser::request(QStringList names)
 {
-    const QStringList names = selectedWaveNames();
     if (names.isEmpty())
         return false;
+    if (names.size() > kMaxNames) {
+        m_status->setText(tr("Added the first %1 of %2 signals").arg(kMaxNames).arg(names.size()));
+        names.erase(names.begin() + kMaxNames, names.end());
+    }
     emit addSignalsRequested(names);
     return true;
+}
+
+bool CDesignBrowser::copySelectedPaths()
+{
+    const QModelIndexList rows = m_tree->selectionModel()->selectedRows(CDesignBrowserModel::NameColumn);
+    const std::vector<std::string> paths = m_model->signalPaths(CDesignBrowserModel::inTreeOrder(rows));
+    if (paths.empty())
+        return false;
+    QString text;
+    for (const std::string& p : paths)
+        text += QString::fromStdString(p) + QLatin1Char('\n');
+    QGuiApplication::clipboard()->setText(text);
+    return true;
+}
+
+void CDesignBrowser::showContextMenu(const QPoint& pos)
+{
+    // A right click outside the selection selects the row under it first.
+    const QModelIndex at = m_tree->indexAt(pos);
+    if (at.isValid() && !m_tree->selectionModel()->isSelected(at))
+        m_tree->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const bool any = m_tree->selectionModel()->hasSelection();
+    bool scopes = false;
+    for (const QModelIndex& i : m_tree->selectionModel()->selectedRows())
+        scopes = scopes || m_model->kindOf(i) != CDesignBrowserModel::SignalNode;
+    const UINT off = MF_STRING | MF_GRAYED;
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(any ? MF_STRING : off, CmdAdd, "&Add");
+    menu.AppendMenu(scopes ? MF_STRING : off, CmdAddWithSubScopes, "Add &Including Sub-scopes");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(any ? MF_STRING : off, CmdCopyPaths, "&Copy Paths");
+    const QPoint global = m_tree->viewport()->mapToGlobal(pos);
+    switch (static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, global.x(), global.y(), nullptr))) {
+    case CmdAdd:
+        addSelected(false);
+        break;
+    case CmdAddWithSubScopes:
+        addSelected(true);
+        break;
+    case CmdCopyPaths:
+        copySelectedPaths();
+        break;
+    default:
+        break;
+    }
 }
 
 void CDesignBrowser::activated(const QModelIndex& index)
@@ -196,12 +260,10 @@ void CDesignBrowser::activated(const QModelIndex& index)
     const QModelIndex name = index.siblingAtColumn(CDesignBrowserModel::NameColumn);
     // Activating inside the selection adds all of it, elsewhere just that row.
     if (m_tree->selectionModel()->isSelected(name)) {
-        addSelected();
+        addSelected(false);
         return;
     }
-    const QStringList names = waveNames(m_model->signalPaths({name}));
-    if (!names.isEmpty())
-        emit addSignalsRequested(names);
+    request(waveNames(m_model->signalPaths({name})));
 }
 
 bool CDesignBrowser::eventFilter(QObject* watched, QEvent* event)

@@ -37,10 +37,19 @@ public:
     QString filter() const;
 
     // Wave names of the selection (signals; a file or scope adds its own
-    // shown signals), converted into the editor's naming, each once.
-    QStringList selectedWaveNames() const;
-    // Emits addSignalsRequested for the selection; false when it is empty.
-    bool addSelected();
+    // shown signals, or with withSubScopes all shown below it), converted
+    // into the editor's naming, each once, in tree order.
+    QStringList selectedWaveNames(bool withSubScopes = false) const;
+    // Emits addSignalsRequested for the selection, at most as many names as
+    // the waveform has rows; false when there is nothing to add.
+    bool addSelected(bool withSubScopes = false);
+    // The selection's hierarchical paths, one a line, onto the clipboard.
+    bool copySelectedPaths();
+
+    // The tree's context menu at pos (viewport coordinates), shown through
+    // the UI driver; commands of the menu:
+    enum : unsigned { CmdAdd = 1, CmdAddWithSubScopes = 2, CmdCopyPaths = 3 };
+    void showContextMenu(const QPoint& pos);
 
     QTreeView* tree() const { return m_tree; }
     QLineEdit* filterEdit() const { return m_filter; }
@@ -52,6 +61,7 @@ signals:
 
 private:
     void activated(const QModelIndex& index);
+    bool request(QStringList names);
     void applyFilter();
     void expandDefault();
     void updateStatus();

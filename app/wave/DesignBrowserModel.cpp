@@ -59,6 +59,15 @@ std::string_view baseName(std::string_view leaf)
     return lt == std::string_view::npos || lt == 0 ? leaf : leaf.substr(0, lt);
 }
 
+// "VCD (ps)": the kind of file and the resolution its times are counted in.
+QString fileTypeText(const NSim::CSdsFile& file)
+{
+    static const char* const kinds[] = {"", "WAV", "TRC", "VCD", "VAN", "VEC"};
+    const int type = file.GetFileType();
+    const QString kind = type > 0 && type < 6 ? QString::fromLatin1(kinds[type]) : QStringLiteral("data");
+    return QStringLiteral("%1 (%2)").arg(kind, QString::fromStdString(file.GetResolution()).trimmed());
+}
+
 } // namespace
 
 CDesignBrowserModel::CDesignBrowserModel(QObject* parent) : QAbstractItemModel(parent)
@@ -395,7 +404,28 @@ QModelIndex CDesignBrowserModel::find(int fileIndex, const QString& path)
     }
 }
 
-std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList& indexes) const
+void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* scope, std::vector<std::string>& out) const
+{
+    // Depth first like the tree: sub-scopes, then the scope's own signals.
+    const std::string path = scope->GetFullPath();
+    if (!filtering()) {
+        for (std::size_t i = 0; i < scope->GetScopeCount(); ++i)
+            collectBelow(file, scope->GetScope(i), out);
+        for (const std::string& leaf : scope->GetSignals())
+            out.push_back(joinPath(path, leaf));
+        return;
+    }
+    const auto& map = m_kept[static_cast<std::size_t>(file)];
+    const auto it = map.find(scope);
+    if (it == map.end())
+        return;
+    for (const SdsBrowseNode* s : it->second.scopes)
+        collectBelow(file, s, out);
+    for (std::uint32_t leaf : it->second.leaves)
+        out.push_back(joinPath(path, scope->GetSignals()[leaf]));
+}
+
+std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList& indexes, bool withSubScopes) const
 {
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;
@@ -406,6 +436,13 @@ std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList&
     for (const QModelIndex& i : indexes) {
         if (!i.isValid() || i.column() != NameColumn)
             continue;
+        if (const Node* n = nodeOf(i); n && withSubScopes) {
+            std::vector<std::string> below;
+            collectBelow(n->file, n->scope, below);
+            for (std::string& b : below)
+                add(std::move(b));
+            continue;
+        }
         if (const Node* n = nodeOf(i)) {
             const std::size_t sigs = visibleSignalCount(n);
             for (std::size_t k = 0; k < sigs; ++k)
@@ -450,7 +487,7 @@ QVariant CDesignBrowserModel::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
             if (index.column() == TypeColumn)
-                return isFile ? QString::fromStdString(file->GetResolution()).trimmed() : QStringLiteral("scope");
+                return isFile ? fileTypeText(*file) : QStringLiteral("scope");
             return isFile ? QFileInfo(QString::fromStdString(file->GetFileName())).fileName()
                           : QString::fromStdString(n->scope->GetName());
         case Qt::DecorationRole:

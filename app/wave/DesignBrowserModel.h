@@ -57,7 +57,9 @@ public:
     // Full signal names for indexes: a signal itself, a file or scope its
     // own signals that the filter shows (not those of sub-scopes); in the
     // order given, each once.
-    std::vector<std::string> signalPaths(const QModelIndexList& indexes) const;
+    // With withSubScopes a file or scope gives every shown signal below it,
+    // without making nodes for the scopes on the way.
+    std::vector<std::string> signalPaths(const QModelIndexList& indexes, bool withSubScopes = false) const;
     // indexes sorted into the order the tree shows them.
     static QModelIndexList inTreeOrder(const QModelIndexList& indexes);
     // The variable of a signal row, null for other rows.
@@ -105,6 +107,7 @@ private:
     std::uint32_t visibleSignal(const Node* node, std::size_t i) const;
     std::string signalName(const Node* node, std::uint32_t leaf) const;
     QModelIndex indexOfNode(const Node* node, int column = 0) const;
+    void collectBelow(int file, const NSim::SdsBrowseNode* scope, std::vector<std::string>& out) const;
     bool matches(const std::string& leaf) const;
     bool keep(const NSim::SdsBrowseNode* scope, std::unordered_map<const NSim::SdsBrowseNode*, Kept>& out);
     void rebuild();

@@ -1,3 +1,6 @@
+// The data library first: its names must not meet Qt's keyword macros.
+#include "document/WaveGroup.h"
+#include "nsim/store/SdsFile.h"
 #include "wave/MainWindow.h"
 
 #include "display/WaveWindow.h"
@@ -8,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/View.h"
 #include "wave/ActionCmdUI.h"
+#include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
@@ -54,6 +58,20 @@ CMainWindow::CMainWindow(const Options& options) : m_options(options)
     if (m_options.rememberRecent)
         m_recent = QSettings("Pellivar", "Pellivar Wave").value("recentFiles").toStringList();
 
+    m_browser = new CDesignBrowser(this);
+    m_browser->setObjectName("DesignBrowser");
+    addDockWidget(Qt::LeftDockWidgetArea, m_browser);
+    connect(m_browser, &CDesignBrowser::addSignalsRequested, this, [this](const QStringList& names) {
+        CDocumentTab* tab = ActiveTab();
+        if (!tab || !tab->HasEditor() || names.isEmpty())
+            return;
+        std::vector<std::string> v;
+        for (const QString& n : names)
+            v.push_back(n.toStdString());
+        tab->Manager()->addSignals(v);
+        UpdateCommandUI();
+    });
+
     registerHostCommands();
     buildActions();
     buildMenus();
@@ -75,6 +93,8 @@ CMainWindow::CMainWindow(const Options& options) : m_options(options)
 CMainWindow::~CMainWindow()
 {
     m_idle->stop();
+    m_browser->clearFiles();
+    m_browserFiles.clear();
     // Editors go while their tab pages still exist.
     while (!m_docs.empty()) {
         m_tabs->removeTab(0);
@@ -164,7 +184,14 @@ QAction* CMainWindow::makeAction(UINT id, const QString& text, const QString& pr
     if (!icon.isNull())
         a->setIcon(icon);
     connect(a, &QAction::triggered, this, [this, id]() {
+        // The browser lets go of files these may close before they run.
+        if (id == PwCmd::FileOpenResult || id == PwCmd::BrowseSignal || id == PwCmd::ToolsSimcomp) {
+            m_browser->clearFiles();
+            m_browserFiles.clear();
+        }
         OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        // A command may have connected or closed result files.
+        RefreshBrowser();
         UpdateCommandUI();
     });
     m_actions[id] = a;
@@ -217,7 +244,12 @@ void CMainWindow::buildMenus()
     file->addSeparator();
     add(file, {AppExit});
     add(menu("&Edit"), {CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal});
-    add(menu("&View"), {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
+    QMenu* view = menu("&View");
+    add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
+    QAction* browser = m_browser->toggleViewAction();
+    browser->setText("&Design Browser");
+    browser->setStatusTip("Show or hide the hierarchy of the connected result files");
+    view->addAction(browser);
     add(menu("&Tools"), {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, ToolsSimcomp,
                          ToolsTraceback});
     add(menu("&Generators"), {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange,
@@ -396,6 +428,10 @@ bool CMainWindow::OpenFile(const QString& path)
         tab = NewDocument();
     if (!tab->HasEditor())
         return false;
+    if (reused) {
+        m_browser->clearFiles();
+        m_browserFiles.clear();
+    }
     int ok = tab->Manager()->openDocument(full.toStdString());
     if (!ok) {
         if (!reused)
@@ -407,6 +443,7 @@ bool CMainWindow::OpenFile(const QString& path)
         tab->Document().CDocument::SetPathName(full.toStdString(), FALSE);
     refreshTabCaption(tab);
     addRecent(full);
+    RefreshBrowser();
     UpdateCommandUI();
     return true;
 }
@@ -462,6 +499,10 @@ bool CMainWindow::CloseTab(int index)
         if (answer == IDYES && !SaveActive())
             return false;
     }
+    if (tab == ActiveTab()) {
+        m_browser->clearFiles();
+        m_browserFiles.clear();
+    }
     m_tabs->removeTab(index);
     for (auto it = m_docs.begin(); it != m_docs.end(); ++it)
         if (it->get() == tab) {
@@ -484,9 +525,26 @@ bool CMainWindow::CloseAll()
     return true;
 }
 
+void CMainWindow::RefreshBrowser()
+{
+    std::vector<const NSim::CSdsFile*> files;
+    CDocumentTab* tab = ActiveTab();
+    if (tab && tab->HasEditor())
+        if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
+            if (CWaveGroup* group = doc->group())
+                for (NSim::CSdsFile* f : group->GetDataBases())
+                    files.push_back(f);
+    std::vector<const void*> keys(files.begin(), files.end());
+    if (keys == m_browserFiles)
+        return;
+    m_browserFiles = keys;
+    m_browser->setFiles(files);
+}
+
 void CMainWindow::tabChanged()
 {
     CDocumentTab* tab = ActiveTab();
+    RefreshBrowser();
     showPanes(tab);
     setWindowTitle(tab ? QString::fromStdString(tab->Caption()) + " - Pellivar Wave" : QString("Pellivar Wave"));
     UpdateCommandUI();
@@ -548,6 +606,7 @@ void CMainWindow::openResultFile()
     if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
         doc->openDataFile();
     refreshTabCaption(tab);
+    RefreshBrowser();
 }
 
 void CMainWindow::closeEvent(QCloseEvent* e)

@@ -19,6 +19,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class CDocumentTab;
+class CDesignBrowser;
 
 class CMainWindow : public QMainWindow, public CCmdTarget
 {
@@ -59,6 +60,9 @@ public:
     QAction* Action(UINT id) const;
     QMenu* Menu(const QString& title) const;
     QToolBar* ToolBar(const QString& name) const;
+    CDesignBrowser* Browser() const { return m_browser; }
+    // Shows the active document's result files in the design browser.
+    void RefreshBrowser();
     // The text of a status pane (0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
     QString PaneText(int pane) const;
 
@@ -93,6 +97,8 @@ private:
     std::map<QString, QMenu*> m_menus;
     std::map<QString, QToolBar*> m_toolBars;
     QMenu* m_recentMenu = nullptr;
+    CDesignBrowser* m_browser = nullptr;
+    std::vector<const void*> m_browserFiles;
     QLabel* m_panes[6] = {};
     QTimer* m_idle = nullptr;
     QStringList m_recent;

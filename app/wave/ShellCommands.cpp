@@ -8,21 +8,22 @@ const std::vector<CEditorCommand>& EditorCommands()
 {
     using namespace PwCmd;
     using M = CWaveManager;
+    // Plain keys stay with the panes (renaming, typing values): shortcuts carry a modifier.
     static const std::vector<CEditorCommand> table = {
         // Tools
-        {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "Esc",
+        {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "",
          &M::onSelectObjects, &M::onSelectObjectsUpdateUI},
-        {AddEdge, "Add &Edge", "Draw stimulus edges and states with the mouse\nAdd Edge", "E", &M::onAddEdge,
+        {AddEdge, "Add &Edge", "Draw stimulus edges and states with the mouse\nAdd Edge", "", &M::onAddEdge,
          &M::onAddEdgeUpdateUI},
-        {AddText, "Add &Text", "Place a text annotation\nAdd Text", "T", &M::onAddText, &M::onAddTextUpdateUI},
-        {AddDelay, "Add &Delay", "Draw a delay arrow between two edges\nAdd Delay", "D", &M::onAddDelay,
+        {AddText, "Add &Text", "Place a text annotation\nAdd Text", "", &M::onAddText, &M::onAddTextUpdateUI},
+        {AddDelay, "Add &Delay", "Draw a delay arrow between two edges\nAdd Delay", "", &M::onAddDelay,
          &M::onAddDelayUpdateUI},
-        {TimeMeasure, "Time &Measure", "Measure the time between two points\nTime Measure", "M",
+        {TimeMeasure, "Time &Measure", "Measure the time between two points\nTime Measure", "",
          &M::onTimeMeasure, &M::onTimeMeasureUpdateUI},
-        {AddTimeMarker, "Add Time &Marker", "Place a time marker\nAdd Time Marker", "K", &M::onAddTimeMarker,
+        {AddTimeMarker, "Add Time &Marker", "Place a time marker\nAdd Time Marker", "", &M::onAddTimeMarker,
          &M::onAddTimeMarkerUpdateUI},
         // Signals
-        {AddSignal, "Add &Stimulus Signal...", "Add a stimulus signal in a row\nAdd Signal", "Ins",
+        {AddSignal, "Add &Stimulus Signal...", "Add a stimulus signal in a row\nAdd Signal", "",
          &M::onAddSignal, &M::onAddSignalUpdateUI},
         {AddExpression, "Add E&xpression...", "Add a signal computed from other signals\nAdd Expression", "",
          &M::onAddExpression, &M::onAddExpressionUpdateUI},

@@ -163,7 +163,9 @@ void CWaveSignalValue::FitWidth()
         SetScrollSizes(MM_TEXT, CSize(w, 2048 * pitch), CSize(std::max(w / 10, 1), std::max((client.Height() / pitch - 1) * pitch, pitch)),
                        CSize(std::max(w / 40, 1), pitch));
     }
-    if (auto* split = dynamic_cast<CSplitterWnd*>(GetParent()))
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
+        v->setColumnWidth(1, w);
+    else if (auto* split = dynamic_cast<CSplitterWnd*>(GetParent()))
     {
         split->SetColumnInfo(1, w, 0);
         split->RecalcLayout();

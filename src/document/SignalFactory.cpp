@@ -60,4 +60,4 @@ bool addWindowMarker(CWaveWindow* window, std::int32_t time, const std::string& 
     return true;
 }
 
-}  // namespace NWave
+} // namespace NWave

@@ -23,7 +23,7 @@ std::vector<std::string> splitNames(const std::string& text);
 struct SMarkerRecord
 {
     std::int32_t time = 0;
-    int kind = 0;  // 0 none, 1 time, 2 label
+    int kind = 0; // 0 none, 1 time, 2 label
     std::string label;
 };
 std::vector<SMarkerRecord> windowMarkers(CWaveWindow* window);
@@ -31,4 +31,4 @@ std::vector<SMarkerRecord> windowMarkers(CWaveWindow* window);
 bool addWindowMarker(CWaveWindow* window, std::int32_t time, const std::string& kindText,
                      const std::string& label);
 
-}  // namespace NWave
+} // namespace NWave

@@ -1,6 +1,6 @@
 // The signal list file (.sig) and the editor's records appended to a TOC
 // file. docs/formats.md describes both.
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -93,7 +93,7 @@ bool readLine(std::FILE* f, std::string& line)
     return !line.empty();
 }
 
-}  // namespace
+} // namespace
 
 int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow)
 {
@@ -211,7 +211,8 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 if ((p = g->createSignalInRow(listText, static_cast<int>(row), flags, d)))
                     break;
             if (!p)
-                p = g->createSignalInRow(listText, static_cast<int>(row), flags | CWaveGroup::KindEditable, "-d");
+                p = g->createSignalInRow(listText, static_cast<int>(row), flags | CWaveGroup::KindEditable,
+                                         "-d");
         } else {
             NSim::CSignal* existing = g->FindSignal(name, true);
             if ((flags & CWaveGroup::KindEditable) && existing && !existing->IsSignalSet()) {
@@ -391,8 +392,8 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
                 continue;
             std::fprintf(f, ".textEdgeAnnotation (%ld, \"%s\") (%ld, %ld) (%ld, %ld)\n",
                          static_cast<long>(a->anchorTime), s->GetName().c_str(),
-                         static_cast<long>(a->time - a->anchorTime),
-                         a->top - a->signal->GetLabelTop(), a->width, a->height);
+                         static_cast<long>(a->time - a->anchorTime), a->top - a->signal->GetLabelTop(),
+                         a->width, a->height);
         } else {
             std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->top,
                          a->width, a->height);
@@ -408,11 +409,12 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
             const std::string n1 = d->first->GetSignal()->GetName();
             const std::string n2 = d->second->GetSignal()->GetName();
             if (!d->comment.empty())
-                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld \"%s\"\n", static_cast<long>(d->startTime),
-                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number, d->comment.c_str());
+                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld \"%s\"\n",
+                             static_cast<long>(d->startTime), n1.c_str(), static_cast<long>(d->endTime),
+                             n2.c_str(), d->number, d->comment.c_str());
             else
-                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime), n1.c_str(),
-                             static_cast<long>(d->endTime), n2.c_str(), d->number);
+                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime),
+                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);
         }
     }
     writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);

@@ -13,17 +13,17 @@ class CWaveSignal;
 struct SWaveAnnotation
 {
     std::string text;
-    std::int32_t time = 0;        // left edge of the box
-    long top = 0;                 // y of the box
+    std::int32_t time = 0; // left edge of the box
+    long top = 0;          // y of the box
     long width = 0;
     long height = 0;
-    std::int32_t anchorTime = 0;  // 0 = free annotation
-    CWaveSignal* signal = nullptr;  // attached row, or null
+    std::int32_t anchorTime = 0;   // 0 = free annotation
+    CWaveSignal* signal = nullptr; // attached row, or null
 };
 
 class CWaveLabelsContainer
 {
-public:
+  public:
     using Items = std::vector<std::unique_ptr<SWaveAnnotation>>;
 
     SWaveAnnotation* add(std::unique_ptr<SWaveAnnotation> a);
@@ -35,7 +35,7 @@ public:
     const Items& items() const { return m_items; }
     std::size_t size() const { return m_items.size(); }
 
-private:
+  private:
     Items m_items;
 };
 
@@ -47,12 +47,12 @@ struct SWaveDelay
     CWaveSignal* second = nullptr;
     long number = 0;
     std::string comment;
-    int displayMode = 0;  // 2 when it shows its comment
+    int displayMode = 0; // 2 when it shows its comment
 };
 
 class CWavevDelaysContainer
 {
-public:
+  public:
     using Items = std::vector<std::unique_ptr<SWaveDelay>>;
 
     SWaveDelay* add(std::unique_ptr<SWaveDelay> d);
@@ -63,6 +63,6 @@ public:
     const Items& items() const { return m_items; }
     std::size_t size() const { return m_items.size(); }
 
-private:
+  private:
     Items m_items;
 };

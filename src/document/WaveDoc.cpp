@@ -1,23 +1,23 @@
 #include "document/WaveDoc.h"
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include "document/WaveTimeOptionDlg.h"
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
 
-#include "display/WaveOptionDialog.h"
 #include "display/WaveMarkerSet.h"
+#include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "host/DialogWrapper.h"
 #include "host/FileFilters.h"
-#include "host/WaveController.h"
 #include "host/Globals.h"
 #include "host/SharedColours.h"
 #include "host/WaveAccessor.h"
+#include "host/WaveController.h"
 #include "host/WaveView.h"
 #include "nhdl/NameUtil.h"
 #include "nhdl/PathUtil.h"
@@ -57,13 +57,12 @@ std::string withoutDirectory(const std::string& text)
     return text.substr(p + 1);
 }
 
-}  // namespace
+} // namespace
 
 CWaveDoc::CWaveDoc(IWaveAccessor* accessor) : m_group(new CWaveGroup(accessor)), m_accessor(accessor)
 {
     int handle = NSim::g_groupMap.Set(static_cast<NSim::CSdsGroup*>(m_group));
     m_group->setHandle(handle);
-    m_group->SetHandle(handle);
     setTitle(NWave::Str::kNew);
 }
 
@@ -76,7 +75,10 @@ CWaveDoc::~CWaveDoc()
     NSim::closeUnconnectedData();
 }
 
-void CWaveDoc::setHostDocument(CDocument* doc) { m_hostDocument = doc; }
+void CWaveDoc::setHostDocument(CDocument* doc)
+{
+    m_hostDocument = doc;
+}
 
 int CWaveDoc::newDocument()
 {
@@ -298,6 +300,7 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
         r->SetDivisor(static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
     if (m_hostDocument)
         m_hostDocument->SetTitle(getPathName());
+    setTitle(getPathName()); // keeps title() current for hosts that show it
     updateAllViews(nullptr, HintRedrawAll);
     return 1;
 }
@@ -323,6 +326,7 @@ void CWaveDoc::closeDataFile()
     NSim::closeUnconnectedData();
     if (m_hostDocument)
         m_hostDocument->SetTitle(getPathName());
+    setTitle(getPathName()); // keeps title() current for hosts that show it
     updateAllViews(nullptr, HintRedrawAll);
 }
 

@@ -15,9 +15,10 @@ class IWaveAccessor;
 
 class CWaveDoc
 {
-public:
+  public:
     // View update hints.
-    enum : int {
+    enum : int
+    {
         HintRedrawAll = -2,
         HintRedrawAllFit = -3,
         HintBrowserClosed = -4,
@@ -67,8 +68,8 @@ public:
 
     // Signal list file (reader errors come back as text).
     int writeSignalList(const std::string& path, int firstRow, int lastRow);
-    int readSignalList(const std::string& path, int startRow, int* count, std::string* error,
-                       bool countOnly, const std::vector<std::string>* dataNames);
+    int readSignalList(const std::string& path, int startRow, int* count, std::string* error, bool countOnly,
+                       const std::vector<std::string>* dataNames);
     void openSignalList();
     void saveSignalList();
 
@@ -89,7 +90,7 @@ public:
     // Generator type codes 0..12.
     void onGenerator(int type);
 
-private:
+  private:
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;

@@ -1,4 +1,4 @@
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
-#include "editing/WaveSignalLabel.h"
 #include "document/WaveDoc.h"
+#include "editing/WaveSignalLabel.h"
 #include "host/Globals.h"
 #include "host/WaveAccessor.h"
 #include "nhdl/HdlProject.h"
@@ -43,7 +43,7 @@ NSim::SdsSignalSet* asSet(NSim::CSignal* s)
     return (s && s->IsSignalSet()) ? static_cast<NSim::SdsSignalSet*>(s) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CRect CWaveGroup::labelRect(const CWaveSignal* p) const
 {
@@ -55,8 +55,7 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
     return r;
 }
 
-CWaveGroup::CWaveGroup(IWaveAccessor* accessor)
-    : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
+CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
 {
     if (CWaveOptionDialog* o = options())
         SetSignedData(o->signedDisplay == 0);
@@ -91,9 +90,15 @@ CWaveOptionDialog* CWaveGroup::options() const
     return g ? g->getOptions() : nullptr;
 }
 
-CWaveDoc* CWaveGroup::document() const { return m_accessor ? m_accessor->getDocument() : nullptr; }
+CWaveDoc* CWaveGroup::document() const
+{
+    return m_accessor ? m_accessor->getDocument() : nullptr;
+}
 
-CWaveWindow* CWaveGroup::window() const { return m_accessor ? m_accessor->getWaveWindow() : nullptr; }
+CWaveWindow* CWaveGroup::window() const
+{
+    return m_accessor ? m_accessor->getWaveWindow() : nullptr;
+}
 
 int CWaveGroup::waveSpacing() const
 {
@@ -504,7 +509,7 @@ struct SLayoutBuild
     std::vector<bool> used;
     std::vector<CWaveSignal*> out;
     std::vector<int> indent;
-    std::vector<bool> inTable;  // signal is a row head somewhere
+    std::vector<bool> inTable; // signal is a row head somewhere
 
     void put(CWaveSignal* p, int ind)
     {
@@ -557,7 +562,7 @@ void placeRemaining(SLayoutBuild& b, NSim::SdsSignalSet* set, int ind)
     }
 }
 
-}  // namespace
+} // namespace
 
 int CWaveGroup::refreshRows()
 {
@@ -584,7 +589,7 @@ int CWaveGroup::refreshRows()
     b.out.reserve(kRowCount + 16);
     for (int src = 0; src < kRowCount; ++src) {
         if (b.used[src]) {
-            b.put(nullptr, 0);  // a member taken up by its set
+            b.put(nullptr, 0); // a member taken up by its set
             continue;
         }
         b.used[src] = true;
@@ -594,7 +599,7 @@ int CWaveGroup::refreshRows()
             continue;
         }
         if (shown(p->GetSignal()->GetParentSet()))
-            continue;  // placed with its set
+            continue; // placed with its set
         p->SetFlags(0);
         std::size_t headIndex = b.out.size();
         b.put(p, kTopIndent);
@@ -820,9 +825,7 @@ CWaveSignal* CWaveGroup::findRowByName(const std::string& name, bool fromView)
                 start = 0;
         }
     const std::string key = lowered(name);
-    auto match = [&](int r) {
-        return m_rows[r] && lowered(m_rows[r]->GetSignal()->GetName()) == key;
-    };
+    auto match = [&](int r) { return m_rows[r] && lowered(m_rows[r]->GetSignal()->GetName()) == key; };
     for (int r = start + 1; r <= m_lastUsedRow; ++r)
         if (match(r))
             return m_rows[r];

@@ -1,5 +1,7 @@
 // The document's group: the library's signal group plus the 2048-row table
-// the editor shows, each row a chain of painters (head, then overlays).
+// the editor shows. Each row is a chain of painters: the head in the slot,
+// linked through CWaveSignal::GetNext. An overlay added to a row becomes its
+// head, so the base signal is the end of the chain.
 #pragma once
 
 #include <array>
@@ -23,17 +25,18 @@ namespace NSim {
 class CSignal;
 class SdsSignalSet;
 class CQvLineBuffer;
-}
+} // namespace NSim
 
 class CWaveGroup : public NSim::CSdsGroup
 {
-public:
+  public:
     static constexpr int kRowCount = 2048;
     using RowTable = std::array<CWaveSignal*, kRowCount>;
     using Time = std::int32_t;
 
     // Kind flags for making a signal in a row.
-    enum : int {
+    enum : int
+    {
         KindEditable = 1,
         KindOverlay = 4,
         KindExpression = 8,
@@ -50,8 +53,8 @@ public:
 
     IWaveAccessor* accessor() const { return m_accessor; }
     // The handle under which the document registered this group.
-    int handle() const { return m_handle; }
-    void setHandle(int h) { m_handle = h; }
+    int handle() const { return GetHandle(); }
+    void setHandle(int h) { SetHandle(h); }
 
     // --- changing the rows -------------------------------------------------
     int addPainterToRow(CWaveSignal* painter, int row, const std::string& dataName);
@@ -122,16 +125,14 @@ public:
     // Makes the signal and its painter in row (createSignalInRow).
     NSim::CSignal* AddSignalInRow(const std::string& name, int kindFlags, int row,
                                   const std::string& dataName) override;
-    int AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::CSignal* signal,
-                          Time timeOffset, long yOffset, long width, long height) override;
-    int AddTextAnnotation(const std::string& text, Time time, long y, long width,
-                          long height) override;
-    int AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSim::CSignal* second,
-                 long number, const std::string& comment) override;
+    int AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::CSignal* signal, Time timeOffset,
+                          long yOffset, long width, long height) override;
+    int AddTextAnnotation(const std::string& text, Time time, long y, long width, long height) override;
+    int AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSim::CSignal* second, long number,
+                 const std::string& comment) override;
     int AddMarker(Time time, const std::string& kind, const std::string& label) override;
 
-private:
-    void unlinkAndDelete(CWaveSignal* painter);
+  private:
     void deletePainter(CWaveSignal* painter, int row);
     void markModified();
     void broadcast(int hint);
@@ -143,7 +144,6 @@ private:
     CWaveWindow* window() const;
 
     IWaveAccessor* m_accessor;
-    int m_handle = 0;
     RowTable m_rows{};
     int m_firstClientRow = 0;
     int m_lastClientRow = kRowCount;

@@ -3,9 +3,9 @@
 #include "platform/ui/ComboBox.h"
 #include "resources/DocResources.h"
 
-const char* const CWaveTimeOptionDlg::kUnits[18] = {
-    "fs", "10fs", "100fs", "ps", "10ps", "100ps", "ns", "10ns", "100ns",
-    "us", "10us", "100us", "ms", "10ms", "100ms ", "sec", "min", "hr"};
+const char* const CWaveTimeOptionDlg::kUnits[18] = {"fs", "10fs", "100fs",  "ps",  "10ps", "100ps",
+                                                    "ns", "10ns", "100ns",  "us",  "10us", "100us",
+                                                    "ms", "10ms", "100ms ", "sec", "min",  "hr"};
 
 CWaveTimeOptionDlg::CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent)
     : CDialog((NWave::RegisterDocResources(), static_cast<UINT>(IDD)), parent), m_accessor(accessor)

@@ -10,8 +10,14 @@ class IWaveAccessor;
 
 class CWaveTimeOptionDlg : public CDialog
 {
-public:
-    enum { IDD = 175, IDC_CYCLE = 10010, IDC_RESOLUTION = 251, IDC_PRECISION = 253 };
+  public:
+    enum
+    {
+        IDD = 175,
+        IDC_CYCLE = 10010,
+        IDC_RESOLUTION = 251,
+        IDC_PRECISION = 253
+    };
 
     CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent = nullptr);
 
@@ -22,10 +28,10 @@ public:
     // The unit texts of the two lists, in list order.
     static const char* const kUnits[18];
 
-protected:
+  protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-private:
+  private:
     IWaveAccessor* m_accessor;
 };

@@ -9,11 +9,11 @@ class CWaveSignal;
 namespace NSim {
 class SdsSignalSet;
 class CSignal;
-}
+} // namespace NSim
 
 class IWaveUndoRecorder
 {
-public:
+  public:
     virtual ~IWaveUndoRecorder() = default;
 
     // The recording switch; set returns the previous value.
@@ -42,7 +42,7 @@ public:
 // Keeps the switches so callers behave as with a history, records nothing.
 class CWaveNullUndoRecorder : public IWaveUndoRecorder
 {
-public:
+  public:
     bool enabled() const override { return m_enabled; }
     bool setEnabled(bool on) override
     {
@@ -67,7 +67,7 @@ public:
     void recordRemoveFromSet(NSim::SdsSignalSet*, NSim::CSignal*) override {}
     void recordAddToSet(NSim::SdsSignalSet*, NSim::CSignal*) override {}
 
-private:
+  private:
     bool m_enabled = true;
     int m_grouping = 0;
 };

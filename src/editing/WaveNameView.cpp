@@ -159,7 +159,23 @@ void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     if (!GetSafeHwnd() || hint == -12 || hint == -8 || hint == -4)
         return;
+    if (hint == -3)
+        FitWidth();
     Invalidate(TRUE);
+}
+
+void CWaveNameView::FitWidth()
+{
+    CWaveGroup* g = Group();
+    CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
+    if (!g || !v)
+        return;
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
+    const int text = dc.GetTextExtent(g->longestName()).cx;
+    dc.SelectObject(old);
+    // Names start 10 pixels in; sets indent their members further.
+    v->setColumnWidth(0, text + 30 + NWave::Display::CharWidth(m_accessor));
 }
 
 void CWaveNameView::DrawRubberBand(CDC* dc)

@@ -23,6 +23,8 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     // Draws the names of the clip box into dc (printing: all selected rows).
     void DrawNames(CDC* dc, const CRect& clip, bool printing);
+    // Widens the column to the longest name.
+    void FitWidth();
 
     int GetAnchorRow() const { return m_anchorRow; }
     const CRect& GetRubberBand() const { return m_rubberBand; }

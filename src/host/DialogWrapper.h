@@ -7,10 +7,9 @@ class IWaveAccessor;
 
 namespace NWave {
 
-template <class T>
-class CDialogWrapper
+template <class T> class CDialogWrapper
 {
-public:
+  public:
     CDialogWrapper(IWaveAccessor* accessor, CWnd* parent) : m_dialog(new T(accessor, parent)) {}
     ~CDialogWrapper() { delete m_dialog; }
     CDialogWrapper(const CDialogWrapper&) = delete;
@@ -20,8 +19,8 @@ public:
     T& operator*() const { return *m_dialog; }
     T* get() const { return m_dialog; }
 
-private:
+  private:
     T* m_dialog;
 };
 
-}  // namespace NWave
+} // namespace NWave

@@ -11,4 +11,4 @@ const std::string& resultFileFilter();
 const std::string& openResultFileFilter();
 const std::string& signalListFileFilter();
 
-}  // namespace NWave
+} // namespace NWave

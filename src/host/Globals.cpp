@@ -10,10 +10,10 @@ namespace NWave {
 
 class CGlobals::CImpl
 {
-public:
+  public:
     explicit CImpl(IWaveAccessor* accessor)
-        : options(new CDialogWrapper<CWaveOptionDialog>(accessor, accessor ? accessor->getWaveWindow()
-                                                                           : nullptr)),
+        : options(new CDialogWrapper<CWaveOptionDialog>(accessor,
+                                                        accessor ? accessor->getWaveWindow() : nullptr)),
           font(new CFont)
     {
         font->CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 32, "Arial");
@@ -37,14 +37,35 @@ public:
 };
 
 CGlobals::CGlobals(IWaveAccessor* accessor) : m_impl(new CImpl(accessor)) {}
-CGlobals::~CGlobals() { delete m_impl; }
+CGlobals::~CGlobals()
+{
+    delete m_impl;
+}
 
-CWaveOptionDialog* CGlobals::getOptions() const { return m_impl->options->get(); }
-CFont* CGlobals::getFont() const { return m_impl->font; }
-int CGlobals::getCharacterWidth() const { return m_impl->characterWidth; }
-void CGlobals::setCharacterWidth(int width) { m_impl->characterWidth = width; }
-NSim::CSprite* CGlobals::getTimeLineSprite() const { return m_impl->timeLineSprite; }
-NSim::CSprite* CGlobals::getMarkerSprite() const { return m_impl->markerSprite; }
+CWaveOptionDialog* CGlobals::getOptions() const
+{
+    return m_impl->options->get();
+}
+CFont* CGlobals::getFont() const
+{
+    return m_impl->font;
+}
+int CGlobals::getCharacterWidth() const
+{
+    return m_impl->characterWidth;
+}
+void CGlobals::setCharacterWidth(int width)
+{
+    m_impl->characterWidth = width;
+}
+NSim::CSprite* CGlobals::getTimeLineSprite() const
+{
+    return m_impl->timeLineSprite;
+}
+NSim::CSprite* CGlobals::getMarkerSprite() const
+{
+    return m_impl->markerSprite;
+}
 
 void CGlobals::setSprites(NSim::CSprite* timeLine, NSim::CSprite* marker)
 {
@@ -56,10 +77,25 @@ void CGlobals::setSprites(NSim::CSprite* timeLine, NSim::CSprite* marker)
     m_impl->markerSprite = marker;
 }
 
-const std::string& CGlobals::getSimCompLogName() const { return m_impl->simCompLogName; }
-void CGlobals::setSimCompLogName(const std::string& name) { m_impl->simCompLogName = name; }
-const std::string& CGlobals::getBrowseCompareName() const { return m_impl->browseCompareName; }
-const std::string& CGlobals::getBrowseInfoName() const { return m_impl->browseInfoName; }
-int CGlobals::getExtraNameWidth() const { return m_impl->characterWidth; }
+const std::string& CGlobals::getSimCompLogName() const
+{
+    return m_impl->simCompLogName;
+}
+void CGlobals::setSimCompLogName(const std::string& name)
+{
+    m_impl->simCompLogName = name;
+}
+const std::string& CGlobals::getBrowseCompareName() const
+{
+    return m_impl->browseCompareName;
+}
+const std::string& CGlobals::getBrowseInfoName() const
+{
+    return m_impl->browseInfoName;
+}
+int CGlobals::getExtraNameWidth() const
+{
+    return m_impl->characterWidth;
+}
 
-}  // namespace NWave
+} // namespace NWave

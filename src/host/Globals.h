@@ -17,7 +17,7 @@ namespace NWave {
 
 class CGlobals
 {
-public:
+  public:
     explicit CGlobals(IWaveAccessor* accessor);
     ~CGlobals();
     CGlobals(const CGlobals&) = delete;
@@ -41,8 +41,8 @@ public:
 
     class CImpl;
 
-private:
+  private:
     CImpl* m_impl;
 };
 
-}  // namespace NWave
+} // namespace NWave

@@ -8,7 +8,7 @@ class CWaveRuler;
 
 class CHolderView : public CView
 {
-public:
+  public:
     CHolderView();
     ~CHolderView() override;
 
@@ -22,7 +22,7 @@ public:
     void OnSize(UINT type, int cx, int cy) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-private:
+  private:
     void fitRuler();
 
     CWaveRuler* m_ruler = nullptr;

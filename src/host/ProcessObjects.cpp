@@ -11,13 +11,14 @@ namespace {
 // The library's application object.
 class CWaveformApp : public CWinApp
 {
-public:
+  public:
     CWaveformApp() : CWinApp("Pellivar Wave") {}
     BOOL InitInstance() override { return CWinApp::InitInstance(); }
 };
 
 // In load order; one translation unit keeps the order defined.
-SProcessTexts g_generatorTexts{"Number of Stimulus Vectors: ", "Stimulus Generation", {"", "", ""}, "", "", "", {"", ""}, ""};
+SProcessTexts g_generatorTexts{
+    "Number of Stimulus Vectors: ", "Stimulus Generation", {"", "", ""}, "", "", "", {"", ""}, ""};
 CWaveformApp g_app;
 CInterfaceFactory g_interfaceFactory;
 std::vector<std::uint16_t> g_printSelection;
@@ -34,19 +35,37 @@ const std::string g_resultFilter =
     "Pravik Trace(*.trc)|*.trc|List Files (*.vec)|*.vec|";
 const std::string g_openResultFilter = g_resultFilter + g_tocFilter + "|";
 
-}  // namespace
+} // namespace
 
-const SProcessTexts& processTexts() { return g_texts; }
-CWinApp& waveformApp() { return g_app; }
-std::vector<std::uint16_t>& printSelectionRows() { return g_printSelection; }
+const SProcessTexts& processTexts()
+{
+    return g_texts;
+}
+CWinApp& waveformApp()
+{
+    return g_app;
+}
+std::vector<std::uint16_t>& printSelectionRows()
+{
+    return g_printSelection;
+}
 
-const std::string& tocFileFilter() { return g_tocFilter; }
-const std::string& resultFileFilter() { return g_resultFilter; }
-const std::string& openResultFileFilter() { return g_openResultFilter; }
+const std::string& tocFileFilter()
+{
+    return g_tocFilter;
+}
+const std::string& resultFileFilter()
+{
+    return g_resultFilter;
+}
+const std::string& openResultFileFilter()
+{
+    return g_openResultFilter;
+}
 const std::string& signalListFileFilter()
 {
     static const std::string f = "Wave Signal List Files (*.sig)|*.sig||";
     return f;
 }
 
-}  // namespace NWave
+} // namespace NWave

@@ -13,14 +13,14 @@ namespace NWave {
 
 struct SProcessTexts
 {
-    std::string stimulusVectorsPrompt;  // "Number of Stimulus Vectors: "
-    std::string stimulusCaption;        // "Stimulus Generation"
+    std::string stimulusVectorsPrompt; // "Number of Stimulus Vectors: "
+    std::string stimulusCaption;       // "Stimulus Generation"
     std::string generatorSpare[3];
-    std::string emptyHierarchyLine;     // "+"
+    std::string emptyHierarchyLine; // "+"
     std::string compareSpare;
-    std::string compareCaption;         // "Simulation Output Comparison"
+    std::string compareCaption; // "Simulation Output Comparison"
     std::string signalDialogSpare[2];
-    std::string signalCountPrompt;      // "Number of Signals: "
+    std::string signalCountPrompt; // "Number of Signals: "
 };
 
 const SProcessTexts& processTexts();
@@ -28,4 +28,4 @@ CWinApp& waveformApp();
 // Rows of the signals selected before printing.
 std::vector<std::uint16_t>& printSelectionRows();
 
-}  // namespace NWave
+} // namespace NWave

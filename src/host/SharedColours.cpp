@@ -17,7 +17,7 @@ int g_arrowBuilds = 0;
 void buildArrows()
 {
     // Second polyline mirrors the first for the other direction.
-    static const int pts[][2] = {{-3, 1}, {-6, 1}, {-6, 2}, {-7, 2}, {-7, 0},
+    static const int pts[][2] = {{-3, 1},  {-6, 1},  {-6, 2},  {-7, 2},  {-7, 0},
                                  {-7, -1}, {-7, -2}, {-6, -2}, {-6, -1}, {-2, -1}};
     g_leftArrow.Clear();
     g_rightArrow.Clear();
@@ -34,9 +34,12 @@ void buildArrows()
     ++g_arrowBuilds;
 }
 
-}  // namespace
+} // namespace
 
-const SSharedColours& sharedColours() { return g_colours; }
+const SSharedColours& sharedColours()
+{
+    return g_colours;
+}
 
 void resetSharedColours()
 {
@@ -64,8 +67,17 @@ void resetSharedColours()
     }
 }
 
-NSim::CQvLineBuffer& leftArrowShape() { return g_leftArrow; }
-NSim::CQvLineBuffer& rightArrowShape() { return g_rightArrow; }
-int arrowShapeBuilds() { return g_arrowBuilds; }
+NSim::CQvLineBuffer& leftArrowShape()
+{
+    return g_leftArrow;
+}
+NSim::CQvLineBuffer& rightArrowShape()
+{
+    return g_rightArrow;
+}
+int arrowShapeBuilds()
+{
+    return g_arrowBuilds;
+}
 
-}  // namespace NWave
+} // namespace NWave

@@ -42,4 +42,4 @@ NSim::CQvLineBuffer& rightArrowShape();
 // How many times the arrow shapes were built (1 after any instance).
 int arrowShapeBuilds();
 
-}  // namespace NWave
+} // namespace NWave

@@ -23,7 +23,7 @@ class CGlobals;
 
 class IWaveAccessor
 {
-public:
+  public:
     virtual CWaveController* getController() = 0;
     virtual CWaveView* getView() = 0;
     virtual CWaveRuler* getRuler() = 0;

@@ -14,9 +14,15 @@ CWaveController::CWaveController(IWaveAccessor* accessor) : m_record(new SRecord
     m_record->accessor = accessor;
 }
 
-CWaveController::~CWaveController() { delete m_record; }
+CWaveController::~CWaveController()
+{
+    delete m_record;
+}
 
-IWaveAccessor* CWaveController::accessor() const { return m_record->accessor; }
+IWaveAccessor* CWaveController::accessor() const
+{
+    return m_record->accessor;
+}
 
 void CWaveController::SetStatusText(int pane, const std::string& text)
 {
@@ -26,7 +32,10 @@ void CWaveController::SetStatusText(int pane, const std::string& text)
         m_record->callback(pane, text);
 }
 
-void CWaveController::setStatusTextCallback(StatusTextFn fn) { m_record->callback = std::move(fn); }
+void CWaveController::setStatusTextCallback(StatusTextFn fn)
+{
+    m_record->callback = std::move(fn);
+}
 
 const std::string& CWaveController::statusText(int pane) const
 {

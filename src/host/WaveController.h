@@ -8,9 +8,17 @@ class IWaveAccessor;
 
 class CWaveController
 {
-public:
+  public:
     // Panes of the status text.
-    enum { PanePrompt = 0, PaneTime = 1, PaneDelta = 2, PaneGrid = 3, PaneCycle = 4, PaneUnits = 5 };
+    enum
+    {
+        PanePrompt = 0,
+        PaneTime = 1,
+        PaneDelta = 2,
+        PaneGrid = 3,
+        PaneCycle = 4,
+        PaneUnits = 5
+    };
 
     using StatusTextFn = std::function<void(int pane, const std::string& text)>;
 
@@ -28,7 +36,7 @@ public:
     // Last text given per pane (0..5), for hosts that poll.
     const std::string& statusText(int pane) const;
 
-private:
+  private:
     struct SRecord;
     SRecord* m_record;
 };

@@ -1,5 +1,5 @@
 #include "host/WaveFrame.h"
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
@@ -19,7 +19,7 @@ int currentToolKind(CWaveWindow* w)
     CWaveTool* t = w ? w->GetCurrentTool() : nullptr;
     return t ? t->GetToolCode() : 0;
 }
-}  // namespace
+} // namespace
 
 void CWaveFrame::toggleTool(int kind)
 {
@@ -65,20 +65,44 @@ void CWaveFrame::onAddEdge()
     toggleTool(ToolAddEdge);
     refreshData();
 }
-void CWaveFrame::onAddEdgeUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolAddEdge); }
-void CWaveFrame::onAddDelay() { toggleTool(ToolDelay); }
-void CWaveFrame::onAddDelayUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolDelay); }
-void CWaveFrame::onAddText() { toggleTool(ToolText); }
-void CWaveFrame::onAddTextUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolText); }
-void CWaveFrame::onTimeMeasure() { toggleTool(ToolMeasure); }
-void CWaveFrame::onTimeMeasureUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolMeasure); }
+void CWaveFrame::onAddEdgeUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolAddEdge);
+}
+void CWaveFrame::onAddDelay()
+{
+    toggleTool(ToolDelay);
+}
+void CWaveFrame::onAddDelayUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolDelay);
+}
+void CWaveFrame::onAddText()
+{
+    toggleTool(ToolText);
+}
+void CWaveFrame::onAddTextUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolText);
+}
+void CWaveFrame::onTimeMeasure()
+{
+    toggleTool(ToolMeasure);
+}
+void CWaveFrame::onTimeMeasureUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolMeasure);
+}
 
 void CWaveFrame::onAddTimeMarker()
 {
     if (CWaveWindow* w = m_accessor->getWaveWindow())
         w->SetTool(ToolMarker);
 }
-void CWaveFrame::onAddTimeMarkerUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolMarker); }
+void CWaveFrame::onAddTimeMarkerUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolMarker);
+}
 
 void CWaveFrame::onSelectObjects()
 {
@@ -88,8 +112,14 @@ void CWaveFrame::onSelectObjects()
     if (CWaveWindow* w = m_accessor->getWaveWindow())
         w->SetTool(ToolSelect);
 }
-void CWaveFrame::onSelectObjectsUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolSelect); }
-void CWaveFrame::onAddSignalUpdateUI(CCmdUI* cmdUI) { checkTool(cmdUI, ToolAddSignal); }
+void CWaveFrame::onSelectObjectsUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolSelect);
+}
+void CWaveFrame::onAddSignalUpdateUI(CCmdUI* cmdUI)
+{
+    checkTool(cmdUI, ToolAddSignal);
+}
 
 void CWaveFrame::enableUpdateUI(CCmdUI* cmdUI)
 {

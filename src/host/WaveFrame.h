@@ -6,15 +6,23 @@ class IWaveAccessor;
 
 class CWaveFrame
 {
-public:
+  public:
     explicit CWaveFrame(IWaveAccessor* accessor);
     virtual ~CWaveFrame();
     CWaveFrame(const CWaveFrame&) = delete;
     CWaveFrame& operator=(const CWaveFrame&) = delete;
 
     // Tool codes.
-    enum : int { ToolAddEdge = 1, ToolAddSignal = 4, ToolSelect = 6, ToolText = 8, ToolDelay = 9,
-                 ToolMeasure = 12, ToolMarker = 13 };
+    enum : int
+    {
+        ToolAddEdge = 1,
+        ToolAddSignal = 4,
+        ToolSelect = 6,
+        ToolText = 8,
+        ToolDelay = 9,
+        ToolMeasure = 12,
+        ToolMarker = 13
+    };
 
     void onAddEdge();
     void onAddEdgeUpdateUI(CCmdUI* cmdUI);
@@ -37,7 +45,7 @@ public:
     // Refreshes the data, the ruler, the time and every view.
     void refreshData();
 
-private:
+  private:
     void checkTool(CCmdUI* cmdUI, int kind);
     IWaveAccessor* m_accessor;
 };

@@ -1,15 +1,18 @@
 #include "host/WaveInterface.h"
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
 #include <mutex>
 
-#include "host/WaveAccessor.h"
 #include "display/WaveWindow.h"
+#include "host/WaveAccessor.h"
 
 namespace NWave {
 
-void CInterface::addListener(IUpdate* listener) { m_listeners.push_back(listener); }
+void CInterface::addListener(IUpdate* listener)
+{
+    m_listeners.push_back(listener);
+}
 
 void CInterface::removeListener(IUpdate* listener)
 {
@@ -47,7 +50,7 @@ void CUpdate::update()
 namespace {
 std::once_flag g_once;
 CInterface* g_interface = nullptr;
-}  // namespace
+} // namespace
 
 CInterfaceFactory::CInterfaceFactory()
 {
@@ -80,4 +83,4 @@ void releaseWaveInterface(IInterface* object)
         f->release(object);
 }
 
-}  // namespace NWave
+} // namespace NWave

@@ -15,19 +15,19 @@ inline constexpr const char* kWaveInterfaceName = "IWaveInterface";
 
 class IInternalInterface
 {
-public:
+  public:
     virtual ~IInternalInterface() = default;
 };
 
 class IUpdate : public IInternalInterface
 {
-public:
+  public:
     virtual void update() = 0;
 };
 
 class IInterface : public Qorv::Interface, public IUpdate
 {
-public:
+  public:
     virtual void addListener(IUpdate* listener) = 0;
     virtual void removeListener(IUpdate* listener) = 0;
     // Calls update() of every listener (over a copy of the list).
@@ -36,31 +36,31 @@ public:
 
 class CInterface : public IInterface
 {
-public:
+  public:
     std::string getDescription() const override { return {}; }
     void addListener(IUpdate* listener) override;
     void removeListener(IUpdate* listener) override;
     void update() override;
     std::size_t listenerCount() const { return m_listeners.size(); }
 
-private:
+  private:
     std::vector<IUpdate*> m_listeners;
 };
 
 // One per editor instance: refreshes that instance's data and display.
 class CUpdate : public IUpdate
 {
-public:
+  public:
     explicit CUpdate(IWaveAccessor* accessor) : m_accessor(accessor) {}
     void update() override;
 
-private:
+  private:
     IWaveAccessor* m_accessor;
 };
 
 class CInterfaceFactory : public Qorv::InterfaceFactory
 {
-public:
+  public:
     CInterfaceFactory();
     ~CInterfaceFactory() override;
     Qorv::Interface* createInterface() override;
@@ -72,4 +72,4 @@ public:
 IInterface* acquireWaveInterface();
 void releaseWaveInterface(IInterface* object);
 
-}  // namespace NWave
+} // namespace NWave

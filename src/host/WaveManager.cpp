@@ -1,5 +1,5 @@
 #include "host/WaveManager.h"
-#include "document/WaveGroup.h"  // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <new>
 
@@ -7,7 +7,6 @@
 #include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "nsim/util/FileUtil.h"
 #include "document/WaveDoc.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
@@ -20,6 +19,7 @@
 #include "host/WaveView.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
+#include "nsim/util/FileUtil.h"
 #include "platform/wnd/Document.h"
 #include "platform/wnd/Wnd.h"
 
@@ -29,7 +29,7 @@ namespace NWave {
 
 CWaveManager::CImpl::CImpl()
 {
-    waveformApp();  // keeps the load-time objects linked into every host
+    waveformApp(); // keeps the load-time objects linked into every host
     resetSharedColours();
     controller = new (std::nothrow) CWaveController(this);
     view = new (std::nothrow) CWaveView(this);
@@ -65,11 +65,26 @@ CWaveManager::CImpl::~CImpl()
     delete updateListener;
 }
 
-CWaveRuler* CWaveManager::CImpl::getRuler() { return view ? view->getRuler() : nullptr; }
-CWaveNameView* CWaveManager::CImpl::getNameView() { return view ? view->getNameView() : nullptr; }
-CWaveWindow* CWaveManager::CImpl::getWaveWindow() { return view ? view->getWaveWindow() : nullptr; }
-CWaveSignalValue* CWaveManager::CImpl::getValueView() { return view ? view->getValueView() : nullptr; }
-CHolderView* CWaveManager::CImpl::getHolderView() { return view ? view->getHolderView() : nullptr; }
+CWaveRuler* CWaveManager::CImpl::getRuler()
+{
+    return view ? view->getRuler() : nullptr;
+}
+CWaveNameView* CWaveManager::CImpl::getNameView()
+{
+    return view ? view->getNameView() : nullptr;
+}
+CWaveWindow* CWaveManager::CImpl::getWaveWindow()
+{
+    return view ? view->getWaveWindow() : nullptr;
+}
+CWaveSignalValue* CWaveManager::CImpl::getValueView()
+{
+    return view ? view->getValueView() : nullptr;
+}
+CHolderView* CWaveManager::CImpl::getHolderView()
+{
+    return view ? view->getHolderView() : nullptr;
+}
 
 QWidget* CWaveManager::CImpl::createInWidget(QWidget* parent)
 {
@@ -117,11 +132,23 @@ void CWaveManager::CImpl::addSignalsByName(const std::vector<std::string>& names
 
 CWaveManager::CWaveManager() : m_impl(new (std::nothrow) CImpl) {}
 
-CWaveManager::~CWaveManager() { delete m_impl; }
+CWaveManager::~CWaveManager()
+{
+    delete m_impl;
+}
 
-int CWaveManager::newDocument() { return m_impl->document->newDocument(); }
-int CWaveManager::openDocument(const std::string& path) { return m_impl->document->open(path); }
-int CWaveManager::saveDocument(const std::string& path) { return m_impl->document->saveDocument(path); }
+int CWaveManager::newDocument()
+{
+    return m_impl->document->newDocument();
+}
+int CWaveManager::openDocument(const std::string& path)
+{
+    return m_impl->document->open(path);
+}
+int CWaveManager::saveDocument(const std::string& path)
+{
+    return m_impl->document->saveDocument(path);
+}
 
 void CWaveManager::setDocument(CDocument* hostDocument)
 {
@@ -131,14 +158,20 @@ void CWaveManager::setDocument(CDocument* hostDocument)
         m_impl->view->attachDocument(hostDocument);
 }
 
-void CWaveManager::onSaveDocument() { m_impl->document->save(); }
+void CWaveManager::onSaveDocument()
+{
+    m_impl->document->save();
+}
 
 CView* CWaveManager::createView(CWnd* parent, CCreateContext* ctx)
 {
     return m_impl->view ? m_impl->view->create(parent, ctx) : nullptr;
 }
 
-QWidget* CWaveManager::createView(QWidget* parent) { return m_impl->createInWidget(parent); }
+QWidget* CWaveManager::createView(QWidget* parent)
+{
+    return m_impl->createInWidget(parent);
+}
 
 void CWaveManager::addSignals(const std::vector<std::string>& names)
 {
@@ -171,33 +204,93 @@ void CWaveManager::setStatusTextCallback(StatusTextFn fn)
 }
 
 // Tool commands.
-void CWaveManager::onAddEdge() { m_impl->frame->onAddEdge(); }
-void CWaveManager::onAddEdgeUpdateUI(CCmdUI* ui) { m_impl->frame->onAddEdgeUpdateUI(ui); }
-void CWaveManager::onAddDelay() { m_impl->frame->onAddDelay(); }
-void CWaveManager::onAddDelayUpdateUI(CCmdUI* ui) { m_impl->frame->onAddDelayUpdateUI(ui); }
-void CWaveManager::onAddText() { m_impl->frame->onAddText(); }
-void CWaveManager::onAddTextUpdateUI(CCmdUI* ui) { m_impl->frame->onAddTextUpdateUI(ui); }
-void CWaveManager::onTimeMeasure() { m_impl->frame->onTimeMeasure(); }
-void CWaveManager::onTimeMeasureUpdateUI(CCmdUI* ui) { m_impl->frame->onTimeMeasureUpdateUI(ui); }
-void CWaveManager::onAddTimeMarker() { m_impl->frame->onAddTimeMarker(); }
-void CWaveManager::onAddTimeMarkerUpdateUI(CCmdUI* ui) { m_impl->frame->onAddTimeMarkerUpdateUI(ui); }
-void CWaveManager::onSelectObjects() { m_impl->frame->onSelectObjects(); }
-void CWaveManager::onSelectObjectsUpdateUI(CCmdUI* ui) { m_impl->frame->onSelectObjectsUpdateUI(ui); }
-void CWaveManager::onAddSignal() { m_impl->document->onAddSignal(); }
-void CWaveManager::onAddSignalUpdateUI(CCmdUI* ui) { m_impl->frame->onAddSignalUpdateUI(ui); }
+void CWaveManager::onAddEdge()
+{
+    m_impl->frame->onAddEdge();
+}
+void CWaveManager::onAddEdgeUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onAddEdgeUpdateUI(ui);
+}
+void CWaveManager::onAddDelay()
+{
+    m_impl->frame->onAddDelay();
+}
+void CWaveManager::onAddDelayUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onAddDelayUpdateUI(ui);
+}
+void CWaveManager::onAddText()
+{
+    m_impl->frame->onAddText();
+}
+void CWaveManager::onAddTextUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onAddTextUpdateUI(ui);
+}
+void CWaveManager::onTimeMeasure()
+{
+    m_impl->frame->onTimeMeasure();
+}
+void CWaveManager::onTimeMeasureUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onTimeMeasureUpdateUI(ui);
+}
+void CWaveManager::onAddTimeMarker()
+{
+    m_impl->frame->onAddTimeMarker();
+}
+void CWaveManager::onAddTimeMarkerUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onAddTimeMarkerUpdateUI(ui);
+}
+void CWaveManager::onSelectObjects()
+{
+    m_impl->frame->onSelectObjects();
+}
+void CWaveManager::onSelectObjectsUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onSelectObjectsUpdateUI(ui);
+}
+void CWaveManager::onAddSignal()
+{
+    m_impl->document->onAddSignal();
+}
+void CWaveManager::onAddSignalUpdateUI(CCmdUI* ui)
+{
+    m_impl->frame->onAddSignalUpdateUI(ui);
+}
 
 // Commands to the document or through it.
-void CWaveManager::onAddExpression() { m_impl->document->onAddExpression(); }
-void CWaveManager::onAddExpressionUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
-void CWaveManager::onBrowseSignal() { m_impl->document->onBrowseSignal(); }
-void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onAddExpression()
+{
+    m_impl->document->onAddExpression();
+}
+void CWaveManager::onAddExpressionUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
+void CWaveManager::onBrowseSignal()
+{
+    m_impl->document->onBrowseSignal();
+}
+void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
 // The picture copy comes with printing.
 void CWaveManager::onCopyToClipboard() {}
 void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
 
-#define PW_GENERATOR(Name, Code)                                                        \
-    void CWaveManager::onGenerators##Name() { m_impl->document->onGenerator(Code); }     \
-    void CWaveManager::onGenerators##Name##UpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+#define PW_GENERATOR(Name, Code)                                                                             \
+    void CWaveManager::onGenerators##Name()                                                                  \
+    {                                                                                                        \
+        m_impl->document->onGenerator(Code);                                                                 \
+    }                                                                                                        \
+    void CWaveManager::onGenerators##Name##UpdateUI(CCmdUI* ui)                                              \
+    {                                                                                                        \
+        CWaveFrame::enableUpdateUI(ui);                                                                      \
+    }
 PW_GENERATOR(Clock, 0)
 PW_GENERATOR(CompoundClock, 1)
 PW_GENERATOR(Pulse, 2)
@@ -214,9 +307,18 @@ PW_GENERATOR(Custom, 12)
 #undef PW_GENERATOR
 
 void CWaveManager::onToolsSimcomp() {}
-void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
-void CWaveManager::onToolsTraceback() { m_impl->document->onToolsTraceback(); }
-void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
+void CWaveManager::onToolsTraceback()
+{
+    m_impl->document->onToolsTraceback();
+}
+void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
 
 void CWaveManager::onViewRedrawAll()
 {
@@ -236,18 +338,27 @@ void CWaveManager::onZoomIn()
     if (CWaveWindow* w = m_impl->getWaveWindow())
         w->Zoom(0, 2.0);
 }
-void CWaveManager::onZoomInUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onZoomInUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
 void CWaveManager::onZoomOut()
 {
     if (CWaveWindow* w = m_impl->getWaveWindow())
         w->Zoom(1, 2.0);
 }
-void CWaveManager::onZoomOutUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onZoomOutUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
 void CWaveManager::onZoomToFit()
 {
     if (CWaveWindow* w = m_impl->getWaveWindow())
         w->Zoom(5, 2.0);
 }
-void CWaveManager::onZoomToFitUpdateUI(CCmdUI* ui) { CWaveFrame::enableUpdateUI(ui); }
+void CWaveManager::onZoomToFitUpdateUI(CCmdUI* ui)
+{
+    CWaveFrame::enableUpdateUI(ui);
+}
 
-}  // namespace NWave
+} // namespace NWave

@@ -22,7 +22,7 @@ namespace NWave {
 
 class NWAVE_API CWaveManager
 {
-public:
+  public:
     class CImpl;
 
     CWaveManager();
@@ -119,8 +119,8 @@ public:
     // instance's objects through its accessor; not for host use).
     CImpl* impl() const { return m_impl; }
 
-private:
+  private:
     CImpl* m_impl;
 };
 
-}  // namespace NWave
+} // namespace NWave

@@ -17,7 +17,7 @@ class CUpdate;
 // Hidden: only the facade itself is exported.
 class __attribute__((visibility("hidden"))) CWaveManager::CImpl : public IWaveAccessor
 {
-public:
+  public:
     CImpl();
     ~CImpl() override;
     CImpl(const CImpl&) = delete;
@@ -47,8 +47,8 @@ public:
     CGlobals* globals = nullptr;
     CUpdate* updateListener = nullptr;
 
-private:
+  private:
     std::unique_ptr<CWnd> root;
 };
 
-}  // namespace NWave
+} // namespace NWave

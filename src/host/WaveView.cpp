@@ -118,7 +118,8 @@ void CWaveView::wheelScroll(int delta)
     if (!bar)
         return;
     // 20 pixels a notch, the three panes together.
-    const int pos = std::clamp(bar->GetScrollPos() + (delta < 0 ? 20 : -20), 0, std::max(0, bar->GetScrollLimit()));
+    const int pos =
+        std::clamp(bar->GetScrollPos() + (delta < 0 ? 20 : -20), 0, std::max(0, bar->GetScrollLimit()));
     m_inner->OnVScroll(SB_THUMBTRACK, static_cast<UINT>(pos), bar);
 }
 
@@ -130,7 +131,10 @@ void CWaveView::verticalScroll(unsigned int code)
         m_inner->OnVScroll(code, 0, bar);
 }
 
-std::shared_ptr<NHdl::HdlProject> CWaveView::projectReference() const { return m_hdlProject; }
+std::shared_ptr<NHdl::HdlProject> CWaveView::projectReference() const
+{
+    return m_hdlProject;
+}
 
 void CWaveView::attachDocument(CDocument* doc)
 {

@@ -24,7 +24,7 @@ class HdlProject;
 
 class CWaveView
 {
-public:
+  public:
     explicit CWaveView(IWaveAccessor* accessor);
     virtual ~CWaveView();
     CWaveView(const CWaveView&) = delete;
@@ -52,7 +52,7 @@ public:
     // Makes the panes views of the host document (its updates reach them).
     void attachDocument(CDocument* doc);
 
-private:
+  private:
     void destroyWindows();
     CView* fail();
 

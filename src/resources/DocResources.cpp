@@ -41,7 +41,7 @@ CDialogTemplate timeOptionsTemplate()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterDocResources()
 {
@@ -52,4 +52,4 @@ void RegisterDocResources()
     AfxRegisterDialogTemplate(timeOptionsTemplate());
 }
 
-}  // namespace NWave
+} // namespace NWave

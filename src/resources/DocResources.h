@@ -4,4 +4,4 @@
 namespace NWave {
 // Registers them once per process; later calls do nothing.
 void RegisterDocResources();
-}
+} // namespace NWave

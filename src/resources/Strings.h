@@ -32,4 +32,4 @@ inline constexpr const char* kListMissing = "Signal List File does not Exist";
 inline constexpr const char* kTooManySignals =
     "Too many signals to be added\n(adjust start row or use another file)";
 
-}  // namespace NWave::Str
+} // namespace NWave::Str

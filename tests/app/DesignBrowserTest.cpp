@@ -3,8 +3,10 @@
 #include "nsim/store/SdsFile.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DesignBrowserModel.h"
+#include "platform/ui/ScriptedUiDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -237,6 +239,37 @@ TEST_F(AluFsm, DoubleClickAndEnterAskForWaveNames)
     EXPECT_EQ(spy.count(), 0);
 }
 
+TEST_F(AluFsm, ContextMenuAddsWithSubScopesAndCopiesPaths)
+{
+    CScriptedUiDriver ui([](const std::string& m) { ADD_FAILURE() << m; });
+    QSignalSpy spy(&dock, &CDesignBrowser::addSignalsRequested);
+    QTreeView* tree = dock.tree();
+    dock.setFilter("clk op*");
+    const QModelIndex top = at(0, "/TOP/top");
+    select({top});
+
+    ui.ExpectPopupMenu("Add Including Sub-scopes");
+    dock.showContextMenu(tree->visualRect(top).center());
+    ASSERT_EQ(ui.PopupMenus().size(), 1u);
+    const auto& items = ui.PopupMenus()[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(items[1].enabled);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toStringList(),
+              QStringList({"/TOP/top/u_alu/clk", "/TOP/top/u_alu/op<1:0>", "/TOP/top/u_alu/opq<1:0>", "/TOP/top/clk",
+                           "/TOP/top/op<1:0>"}));
+
+    // A right click on a signal outside the selection takes that signal;
+    // adding below scopes makes no sense for it.
+    const QModelIndex clk = at(1, "/fsm_tb/clk");
+    ui.ExpectPopupMenu("Copy Paths");
+    dock.showContextMenu(tree->visualRect(clk).center());
+    EXPECT_FALSE(ui.PopupMenus()[1].items[1].enabled);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "/fsm_tb/clk\n");
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(ui.Pending(), 0u);
+}
+
 TEST_F(AluFsm, DragCarriesHierarchicalPathsForTheDropTarget)
 {
     const QModelIndexList rows = {at(0, "/TOP/top/u_alu/W<31:0>"), at(1, "/fsm_tb/cnt<3:0>"), at(1, "/fsm_tb")};
@@ -323,6 +356,19 @@ TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
     EXPECT_TRUE(dock.tree()->isExpanded(b42));
     EXPECT_EQ(m.rowCount(b42), 111);
     EXPECT_EQ(m.data(m.index(0, 0, b42), Model::PathRole).toString(), "/top/b42/s42_7");
+
+    // Adding everything below the top stops at the waveform's row count.
+    dock.setFilter("");
+    QSignalSpy spy(&dock, &CDesignBrowser::addSignalsRequested);
+    dock.tree()->selectionModel()->select(m.find(0, "/top"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(dock.addSelected(true));
+    ASSERT_EQ(spy.count(), 1);
+    const QStringList names = spy.takeFirst().at(0).toStringList();
+    ASSERT_EQ(names.size(), 2048);
+    EXPECT_EQ(names.front(), "/top/b0/s0_0");
+    EXPECT_EQ(names.back(), "/top/b2/s2_47");
+    EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(), "Added the first 2048 of 100000 signals");
+    EXPECT_EQ(m.nodeCount(), 103u);
 }
 
 TEST_F(AluFsm, RendersToPng)

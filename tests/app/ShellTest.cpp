@@ -1,9 +1,13 @@
+#include "document/WaveGroup.h"
+#include "display/WaveSignal.h"
+#include "document/WaveDoc.h"
 #include "host/WaveController.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScriptedUiDriver.h"
 #include "wave/CommandLine.h"
+#include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
 #include "wave/MainWindow.h"
 #include "wave/ShellCommands.h"
@@ -11,6 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -245,4 +251,36 @@ TEST(CommandLine, OptionsAndFiles)
         CCommandLine r = CCommandLine::Parse(b.args);
         EXPECT_TRUE(r.error.contains(b.why)) << b.args.join(' ').toStdString() << ": " << r.error.toStdString();
     }
+}
+
+TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
+{
+    // Adding signals rewrites the companion list beside the dump: use a copy.
+    QTemporaryDir dir;
+    QString dump = dir.filePath("counter.vcd");
+    ASSERT_TRUE(QFile::copy(kCounter, dump));
+    ScriptedUi ui;
+    CMainWindow w(testOptions());
+    CDocumentTab* tab = w.NewDocument();
+    ui.ExpectFileDialog(dump.toStdString());
+    ASSERT_TRUE(w.RunCommand(PwCmd::FileOpenResult));
+    EXPECT_EQ(ui.FileDialogs().back().filters.size(), 6u); // result kinds, then TOC
+    QAbstractItemModel* model = w.Browser()->tree()->model();
+    ASSERT_EQ(model->rowCount(), 1);
+
+    // Find the signal "rst" in the tree and add it as a person would.
+    w.Browser()->tree()->expandAll();
+    QModelIndexList hits = model->match(model->index(0, 0), Qt::DisplayRole, "rst", 1,
+                                        Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_FALSE(hits.isEmpty());
+    w.Browser()->tree()->selectionModel()->select(hits.front(),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(w.Browser()->addSelected());
+    CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
+    ASSERT_NE(group->rowHead(0), nullptr);
+    EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
+
+    // Closing the document empties the browser.
+    w.CloseAll();
+    EXPECT_EQ(model->rowCount(), 0);
 }

@@ -22,7 +22,8 @@ namespace {
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -108,7 +109,8 @@ int CCache::GetKind() const
 
 // --------------------------------------------------------------- group
 
-CSdsGroup::CSdsGroup() : m_genSet(std::make_unique<CStimGenSet>()), m_operands(std::make_unique<CGroupOperandSource>(*this))
+CSdsGroup::CSdsGroup()
+    : m_genSet(std::make_unique<CStimGenSet>()), m_operands(std::make_unique<CGroupOperandSource>(*this))
 {
     m_genSet->setOperandSource(m_operands.get());
     DataRegistry::RegisterGroup(this);
@@ -136,7 +138,8 @@ CSdsGroup::~CSdsGroup()
 
 // ----------------------------------------------------------- callbacks
 
-CSignal* CSdsGroup::AddSignalInRow(const std::string& name, int kindFlags, int row, const std::string& dataName)
+CSignal* CSdsGroup::AddSignalInRow(const std::string& name, int kindFlags, int row,
+                                   const std::string& dataName)
 {
     CSignal* s = nullptr;
     if (kindFlags & CSignal::eKindExpression)
@@ -169,8 +172,8 @@ int CSdsGroup::RemoveFromGroup(CSignal* signal)
     return 1;
 }
 
-int CSdsGroup::AddEdgeAnnotation(const std::string& text, SimTime edgeTime, CSignal* signal, SimTime timeOffset,
-                                 long yOffset, long width, long height)
+int CSdsGroup::AddEdgeAnnotation(const std::string& text, SimTime edgeTime, CSignal* signal,
+                                 SimTime timeOffset, long yOffset, long width, long height)
 {
     if (signal)
         signal->AddTextAnnotation();
@@ -244,8 +247,6 @@ int CSdsGroup::AddSignal(CSignal* signal, const std::string& dataName)
     }
     signal->SetGroup(this);
     m_signals.push_back(signal);
-    if (!signal->GetMnemonicTableName().empty())
-        signal->SetMnemonicTable(signal->GetMnemonicTableName());
     return 1;
 }
 
@@ -294,7 +295,8 @@ CSignal* CSdsGroup::FindSignalList(const std::string& name) const
 
 int CSdsGroup::GetSelectCount() const
 {
-    return static_cast<int>(std::count_if(m_signals.begin(), m_signals.end(), [](const CSignal* s) { return s->IsSelected(); }));
+    return static_cast<int>(
+        std::count_if(m_signals.begin(), m_signals.end(), [](const CSignal* s) { return s->IsSelected(); }));
 }
 
 int CSdsGroup::EvaluateExpressions()
@@ -604,8 +606,10 @@ int CSdsGroup::SetTimePrecision(const std::string& text)
 
 // ----------------------------------------------------------- mnemonics
 
-CMnemonic* CSdsGroup::AddMnemonicTable(const std::vector<std::string>& mnemonics, const std::vector<std::string>& values,
-                                       const std::vector<std::string>& signals, const std::string& name, int flags)
+CMnemonic* CSdsGroup::AddMnemonicTable(const std::vector<std::string>& mnemonics,
+                                       const std::vector<std::string>& values,
+                                       const std::vector<std::string>& signals, const std::string& name,
+                                       int flags)
 {
     CMnemonic* t = m_mnemonics.AddMnemonicTable(mnemonics, values, signals, name, flags);
     UpdateMnemonicTables();

@@ -29,7 +29,7 @@ class IExprOperandSource;
 // or one connected result file.
 class CCache
 {
-public:
+  public:
     CCache(std::string name, CSdsFile* db) : m_name(std::move(name)), m_db(db) {}
     const std::string& GetName() const { return m_name; }
     CSdsFile* GetDataBase() const { return m_db; }
@@ -37,14 +37,14 @@ public:
     // 1 for a data base whose signals use the editor's own naming, else 0.
     int GetKind() const;
 
-private:
+  private:
     std::string m_name;
     CSdsFile* m_db;
 };
 
 class CSdsGroup
 {
-public:
+  public:
     CSdsGroup();
     virtual ~CSdsGroup();
     CSdsGroup(const CSdsGroup&) = delete;
@@ -54,12 +54,13 @@ public:
     // Makes a signal (flag 8 an expression, 32 a set, else a plain signal),
     // adds it with dataName and returns it, or null. This base keeps the
     // signal (owned) and ignores row other than storing it.
-    virtual CSignal* AddSignalInRow(const std::string& name, int kindFlags, int row, const std::string& dataName);
+    virtual CSignal* AddSignalInRow(const std::string& name, int kindFlags, int row,
+                                    const std::string& dataName);
     // Takes the signal out of the group (deleting it when the group owns it).
     virtual int RemoveFromGroup(CSignal* signal);
     // Annotation on an edge of signal (null when no signal has that name).
-    virtual int AddEdgeAnnotation(const std::string& text, SimTime edgeTime, CSignal* signal, SimTime timeOffset,
-                                  long yOffset, long width, long height);
+    virtual int AddEdgeAnnotation(const std::string& text, SimTime edgeTime, CSignal* signal,
+                                  SimTime timeOffset, long yOffset, long width, long height);
     // Free annotation; the editor's override also calls this base to count it.
     virtual int AddTextAnnotation(const std::string& text, SimTime time, long y, long width, long height);
     virtual int AddDelay(SimTime startTime, CSignal* first, SimTime endTime, CSignal* second, long number,
@@ -147,9 +148,10 @@ public:
     CStimGenSet* GetGeneratorSet() const { return m_genSet.get(); }
     CMnemonicSet* GetMnemonicSet() { return &m_mnemonics; }
     const CMnemonicSet* GetMnemonicSet() const { return &m_mnemonics; }
-    CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics, const std::vector<std::string>& values,
-                                const std::vector<std::string>& signals, const std::string& name = std::string(),
-                                int flags = 0);
+    CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics,
+                                const std::vector<std::string>& values,
+                                const std::vector<std::string>& signals,
+                                const std::string& name = std::string(), int flags = 0);
     void GetMnemonicNames(std::vector<std::string>& names) const { m_mnemonics.GetMnemonicNames(names); }
     // Gives every signal the table its name or a table's signal list asks for.
     void UpdateMnemonicTables();
@@ -165,7 +167,7 @@ public:
     // Default unit texts accepted by SetResolution.
     static bool IsUnitText(const std::string& unit);
 
-private:
+  private:
     void Release(CSignal* signal);
     bool BindResult(CSignal* signal, CSdsFile* db);
 

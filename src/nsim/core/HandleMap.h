@@ -10,7 +10,7 @@ namespace NSim {
 
 class CHandleMap
 {
-public:
+  public:
     // The handle of p (the same one when p is already registered); 0 for null.
     int Set(void* p);
     void* Retrieve(int handle) const;
@@ -21,7 +21,7 @@ public:
     std::vector<int> Handles() const; // ascending
     int Count() const { return static_cast<int>(m_objects.size()); }
 
-private:
+  private:
     std::map<int, void*> m_objects;
     int m_next = 1;
 };

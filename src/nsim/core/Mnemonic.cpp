@@ -12,7 +12,8 @@ namespace {
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -31,11 +32,20 @@ std::string normalise(const std::string& value)
     int radix = 0;
     if (v.size() > 2 && v[1] == '\'') {
         switch (std::tolower(static_cast<unsigned char>(v[0]))) {
-        case 'b': radix = 0; break;
-        case 'o': radix = 1; break;
-        case 'h': radix = 2; break;
-        case 'd': radix = 3; break;
-        default: return {};
+        case 'b':
+            radix = 0;
+            break;
+        case 'o':
+            radix = 1;
+            break;
+        case 'h':
+            radix = 2;
+            break;
+        case 'd':
+            radix = 3;
+            break;
+        default:
+            return {};
         }
         v = v.substr(2);
     }
@@ -100,7 +110,8 @@ void CMnemonic::AddSignal(const std::string& name)
 
 bool CMnemonic::HasSignal(const std::string& name) const
 {
-    return std::any_of(m_signals.begin(), m_signals.end(), [&](const std::string& s) { return equalNoCase(s, name); });
+    return std::any_of(m_signals.begin(), m_signals.end(),
+                       [&](const std::string& s) { return equalNoCase(s, name); });
 }
 
 bool CMnemonic::Write(std::FILE* f) const
@@ -128,7 +139,8 @@ CMnemonicSet::~CMnemonicSet()
 
 CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                           const std::vector<std::string>& values,
-                                          const std::vector<std::string>& signals, const std::string& name, int)
+                                          const std::vector<std::string>& signals, const std::string& name,
+                                          int)
 {
     std::string n = name;
     if (n.empty()) {

@@ -19,7 +19,7 @@ namespace NSim {
 
 class CMnemonic
 {
-public:
+  public:
     CMnemonic(std::string name, std::vector<std::string> mnemonics, std::vector<std::string> values,
               std::vector<std::string> signals);
 
@@ -39,7 +39,7 @@ public:
 
     bool Write(std::FILE* f) const;
 
-private:
+  private:
     std::string m_name;
     std::vector<std::string> m_mnemonics;
     std::vector<std::string> m_values;
@@ -49,16 +49,17 @@ private:
 
 class CMnemonicSet
 {
-public:
+  public:
     CMnemonicSet() = default;
     ~CMnemonicSet();
     CMnemonicSet(const CMnemonicSet&) = delete;
     CMnemonicSet& operator=(const CMnemonicSet&) = delete;
 
     // An empty name becomes "table<n>". A table of an existing name is replaced.
-    CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics, const std::vector<std::string>& values,
-                                const std::vector<std::string>& signals, const std::string& name = std::string(),
-                                int flags = 0);
+    CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics,
+                                const std::vector<std::string>& values,
+                                const std::vector<std::string>& signals,
+                                const std::string& name = std::string(), int flags = 0);
     CMnemonic* Find(const std::string& name) const; // ignoring case
     int GetCount() const { return static_cast<int>(m_tables.size()); }
     CMnemonic* Get(int index) const;
@@ -67,7 +68,7 @@ public:
     // Every table in the text form above; false on a write error.
     bool WriteMnemonics(std::FILE* f) const;
 
-private:
+  private:
     std::vector<CMnemonic*> m_tables;
 };
 

@@ -51,10 +51,11 @@ int CCommunicator::Send(const std::string& text, int code, const void*)
     return 1;
 }
 
-int CCommunicator::EventTrace(const std::string& signal, const std::string& value, const std::string& replayFile,
-                              SimTime time, const char*)
+int CCommunicator::EventTrace(const std::string& signal, const std::string& value,
+                              const std::string& replayFile, SimTime time, const char*)
 {
-    replay().sent.push_back({"trace " + signal + " " + value + " " + replayFile + " " + std::to_string(time), 3});
+    replay().sent.push_back(
+        {"trace " + signal + " " + value + " " + replayFile + " " + std::to_string(time), 3});
     return 1;
 }
 

@@ -22,7 +22,7 @@ int replayStop(int group = 0);
 
 class CCommunicator
 {
-public:
+  public:
     struct SMessage
     {
         std::string text;

@@ -243,8 +243,9 @@ int addSignal(int h, const std::string& name, int flags)
     if (!g || name.empty())
         return 0;
     const bool stimulus = g->GetCurrentDataBase() == nullptr;
-    CSignal* s = g->AddSignalInRow(name, stimulus ? (flags | CSignal::eKindEditable) : (flags & ~CSignal::eKindEditable),
-                                   -1, stimulus ? "-d" : "");
+    CSignal* s = g->AddSignalInRow(
+        name, stimulus ? (flags | CSignal::eKindEditable) : (flags & ~CSignal::eKindEditable), -1,
+        stimulus ? "-d" : "");
     return s ? g_signalMap.Set(s) : 0;
 }
 

@@ -19,13 +19,27 @@ namespace NSim {
 
 namespace {
 
-char lowerChar(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-char upperChar(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char lowerChar(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+char upperChar(char c)
+{
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool isBitChar(char c)
 {
     switch (lowerChar(c)) {
-    case '0': case '1': case 'x': case 'z': case 'u': case 'w': case 'l': case 'h': case '-':
+    case '0':
+    case '1':
+    case 'x':
+    case 'z':
+    case 'u':
+    case 'w':
+    case 'l':
+    case 'h':
+    case '-':
         return true;
     default:
         return false;
@@ -87,32 +101,52 @@ bool allOf(const std::string& s, char c)
 StateCode stateOfChar(char c)
 {
     switch (lowerChar(c)) {
-    case '0': return State::Zero;
-    case '1': return State::One;
-    case 'x': return State::Unknown;
-    case 'z': return State::HighZ;
-    case 'u': return State::Uninit;
-    case 'w': return State::WeakUnknown;
-    case 'l': return State::WeakLow;
-    case 'h': return State::WeakHigh;
-    case '-': return State::DontCare;
-    default: return 0;
+    case '0':
+        return State::Zero;
+    case '1':
+        return State::One;
+    case 'x':
+        return State::Unknown;
+    case 'z':
+        return State::HighZ;
+    case 'u':
+        return State::Uninit;
+    case 'w':
+        return State::WeakUnknown;
+    case 'l':
+        return State::WeakLow;
+    case 'h':
+        return State::WeakHigh;
+    case '-':
+        return State::DontCare;
+    default:
+        return 0;
     }
 }
 
 char charOfState(StateCode code)
 {
     switch (code) {
-    case State::Zero: return '0';
-    case State::One: return '1';
-    case State::Unknown: return 'x';
-    case State::HighZ: return 'z';
-    case State::Uninit: return 'u';
-    case State::WeakUnknown: return 'w';
-    case State::WeakLow: return 'l';
-    case State::WeakHigh: return 'h';
-    case State::DontCare: return '-';
-    default: return 0;
+    case State::Zero:
+        return '0';
+    case State::One:
+        return '1';
+    case State::Unknown:
+        return 'x';
+    case State::HighZ:
+        return 'z';
+    case State::Uninit:
+        return 'u';
+    case State::WeakUnknown:
+        return 'w';
+    case State::WeakLow:
+        return 'l';
+    case State::WeakHigh:
+        return 'h';
+    case State::DontCare:
+        return '-';
+    default:
+        return 0;
     }
 }
 
@@ -186,19 +220,16 @@ void CSignal::SetBitWidth(std::uint32_t width)
     Touched();
 }
 
-void CSignal::SetMnemonicTable(const std::string& name)
+const CMnemonic* CSignal::GetMnemonicTable() const
 {
-    m_mnemonicName = name;
-    m_mnemonic = nullptr;
-    if (m_group && !name.empty())
-        m_mnemonic = m_group->GetMnemonicSet()->Find(name);
+    if (!m_group || m_mnemonicName.empty())
+        return nullptr;
+    return m_group->GetMnemonicSet()->Find(m_mnemonicName);
 }
 
 void CSignal::AttachMnemonicTable(const CMnemonic* table)
 {
-    m_mnemonic = table;
-    if (table)
-        m_mnemonicName = table->GetName();
+    m_mnemonicName = table ? table->GetName() : std::string();
 }
 
 void CSignal::SetGenEventMode(int mode)
@@ -340,9 +371,9 @@ std::size_t CSignal::UpperIndex(SimTime t) const
         const std::size_t i = m_store->IndexAt(t);
         return i == CChangeStore::npos ? 0 : i + 1;
     }
-    return static_cast<std::size_t>(
-        std::upper_bound(m_events.begin(), m_events.end(), t, [](SimTime v, const SEvent& e) { return v < e.time; }) -
-        m_events.begin());
+    return static_cast<std::size_t>(std::upper_bound(m_events.begin(), m_events.end(), t,
+                                                     [](SimTime v, const SEvent& e) { return v < e.time; }) -
+                                    m_events.begin());
 }
 
 void CSignal::GetEvents(std::vector<SEventView>& out) const
@@ -574,7 +605,8 @@ SimTime CSignal::SlideEventRange(SimTime t0, SimTime t1, SimTime delta)
     const std::int64_t last = (hi - 1)->time;
     std::int64_t d = delta;
     if (d > 0) {
-        const std::int64_t limit = (hi == m_events.end() ? std::int64_t{kEndOfTime} : std::int64_t{hi->time} - 1);
+        const std::int64_t limit =
+            (hi == m_events.end() ? std::int64_t{kEndOfTime} : std::int64_t{hi->time} - 1);
         d = std::min(d, limit - last);
     } else {
         const std::int64_t limit = (lo == m_events.begin() ? 0 : std::int64_t{(lo - 1)->time} + 1);
@@ -598,7 +630,8 @@ int CSignal::ExtendEvent(SimTime t, SimTime length)
     const SimTime start = m_events[u - 1].time;
     const SimTime end = satAdd(t, length);
     auto lo = m_events.begin() + static_cast<long>(u);
-    auto hi = std::lower_bound(lo, m_events.end(), end, [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto hi =
+        std::lower_bound(lo, m_events.end(), end, [](const SEvent& e, SimTime v) { return e.time < v; });
     m_events.erase(lo, hi);
     if (end < kEndOfTime && end > start) {
         auto at = std::lower_bound(m_events.begin(), m_events.end(), end,
@@ -724,8 +757,8 @@ int CSignal::RemoveDuplicateEvents(SimTime t0, SimTime t1)
     for (const SEvent& e : m_events) {
         if (!kept.empty() && e.time >= t0 && e.time <= t1) {
             const SEvent& p = kept.back();
-            const bool sameText = (p.value == e.value) ||
-                                  (p.value != kNoText && e.value != kNoText && m_values[p.value] == m_values[e.value]);
+            const bool sameText = (p.value == e.value) || (p.value != kNoText && e.value != kNoText &&
+                                                           m_values[p.value] == m_values[e.value]);
             if (p.code == e.code && sameText && !isGeneratorCode(e.code)) {
                 ++removed;
                 continue;
@@ -803,7 +836,8 @@ bool CSignal::EnterGenerator(bool fromEnd, SimTime at)
             m_gen.span = keep;
             if (!ok)
                 return false;
-            if (from == start || m_gen.events.size() > 1 || (!m_gen.events.empty() && m_gen.events[0].time >= from))
+            if (from == start || m_gen.events.size() > 1 ||
+                (!m_gen.events.empty() && m_gen.events[0].time >= from))
                 break;
             span = std::min<std::int64_t>(span * 4, kEndOfTime);
         }
@@ -924,7 +958,9 @@ bool CSignal::PrevEvent(int count)
                 m_sc.Seek(static_cast<std::size_t>(m_pos));
         }
         if (m_pos >= 0 && m_genMode == eGenEventExpanded) {
-            const SimTime end = m_pos + 1 < static_cast<long>(Count()) ? TimeOf(static_cast<std::size_t>(m_pos + 1)) : kEndOfTime;
+            const SimTime end = m_pos + 1 < static_cast<long>(Count())
+                                    ? TimeOf(static_cast<std::size_t>(m_pos + 1))
+                                    : kEndOfTime;
             EnterGenerator(true, end == kEndOfTime ? kEndOfTime : end - 1);
         }
     }
@@ -1066,9 +1102,9 @@ std::string CSignal::DisplayText(int radix, bool display) const
             return display ? std::string() : std::string(m_width, 'U');
         return std::string(1, static_cast<char>(code & 0x7F));
     }
-    if (display && m_mnemonicState && m_mnemonic) {
+    if (display && m_mnemonicState) {
         std::string name;
-        if (m_mnemonic->GetValue(bits, name))
+        if (const CMnemonic* table = GetMnemonicTable(); table && table->GetValue(bits, name))
             return name;
     }
     return FormatValue(bits, radix, signedData);

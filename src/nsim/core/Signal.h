@@ -44,7 +44,7 @@ class CStimGen;
 
 class CSignal
 {
-public:
+  public:
     // Kind flags given when a signal is made in a row.
     enum EKind : int
     {
@@ -119,12 +119,12 @@ public:
     // Mnemonics: the state switches display of the table's names on (1) or off.
     int GetMnemonicState() const { return m_mnemonicState; }
     void SetMnemonicState(int state) { m_mnemonicState = state ? 1 : 0; }
-    // The table by name; the group resolves names to tables
-    // (CSdsGroup::UpdateMnemonicTables, and at once when the group knows it).
-    void SetMnemonicTable(const std::string& name);
+    // The table by name, looked up in the group's set when used, so a table
+    // replaced or removed never leaves the signal pointing at it.
+    void SetMnemonicTable(const std::string& name) { m_mnemonicName = name; }
     const std::string& GetMnemonicTableName() const { return m_mnemonicName; }
-    bool HasMnemonicTable() const { return m_mnemonic != nullptr; }
-    const CMnemonic* GetMnemonicTable() const { return m_mnemonic; }
+    bool HasMnemonicTable() const { return GetMnemonicTable() != nullptr; }
+    const CMnemonic* GetMnemonicTable() const;
     void AttachMnemonicTable(const CMnemonic* table);
 
     // Generator event mode (EGenEventMode); resets the cursor.
@@ -247,13 +247,13 @@ public:
     void UnbindStore();
     const CChangeStore* GetStore() const { return m_store.get(); }
 
-protected:
+  protected:
     // Event vector access for derived signals that fill it themselves.
     void ClearEvents();
     // Appends at or after the last event (replacing one at the same time).
     void AppendEvent(SimTime t, StateCode code, const std::string& text = std::string());
 
-private:
+  private:
     struct SEvent
     {
         SimTime time;
@@ -310,7 +310,6 @@ private:
     std::uint32_t m_width = 1;
     SdsSignalSet* m_parentSet = nullptr;
     CSdsGroup* m_group = nullptr;
-    const CMnemonic* m_mnemonic = nullptr;
 
     std::vector<SEvent> m_events;
     std::vector<std::string> m_values;

@@ -12,7 +12,8 @@ namespace {
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -129,7 +130,8 @@ bool SdsSignalSet::ClaimsName(const std::string& name) const
             continue;
         bool all = true;
         for (const auto& w : wanted)
-            all = all && std::any_of(bits.begin(), bits.end(), [&](const std::string& b) { return equalNoCase(b, w); });
+            all = all && std::any_of(bits.begin(), bits.end(),
+                                     [&](const std::string& b) { return equalNoCase(b, w); });
         if (all)
             return true;
     }

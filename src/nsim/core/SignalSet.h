@@ -12,9 +12,10 @@ namespace NSim {
 
 class SdsSignalSet : public CSignal
 {
-public:
+  public:
     // memberList: member names separated by blanks (or commas).
-    SdsSignalSet(const std::string& name, const std::string& memberList, int kindFlags = eKindEditable | eKindSignalSet);
+    SdsSignalSet(const std::string& name, const std::string& memberList,
+                 int kindFlags = eKindEditable | eKindSignalSet);
     ~SdsSignalSet() override;
 
     int GetSignalType() const override { return eTypeSignalSet; }
@@ -43,7 +44,7 @@ public:
     // Drops a member that is being deleted, without touching it.
     void ForgetMember(const CSignal* signal);
 
-private:
+  private:
     std::vector<std::string> m_memberNames;
     std::vector<CSignal*> m_members;
 };

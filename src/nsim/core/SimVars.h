@@ -9,7 +9,7 @@ namespace NSim {
 
 class CVariableSet
 {
-public:
+  public:
     CVariableSet();
     int Get(int index, long& value) const;
     int Get(int index, std::string& value) const;
@@ -20,7 +20,7 @@ public:
 
     static constexpr int kCount = 3;
 
-private:
+  private:
     std::string m_values[kCount];
 };
 

@@ -17,7 +17,7 @@ namespace NSim {
 using StateCode = std::uint16_t;
 
 namespace State {
-inline constexpr StateCode NoValue = 'N';   // before the first event, inside a gap
+inline constexpr StateCode NoValue = 'N'; // before the first event, inside a gap
 inline constexpr StateCode Zero = '0';
 inline constexpr StateCode One = '1';
 inline constexpr StateCode HighZ = 'Z';
@@ -30,14 +30,20 @@ inline constexpr StateCode DontCare = '-';
 inline constexpr StateCode Valid = 'v';
 inline constexpr StateCode Invalid = 'i';
 inline constexpr StateCode Label = '#';
-inline constexpr StateCode Merged = '!';    // the painter's own merged run
-inline constexpr StateCode Mismatch = '$';  // comparison marks
+inline constexpr StateCode Merged = '!';   // the painter's own merged run
+inline constexpr StateCode Mismatch = '$'; // comparison marks
 inline constexpr StateCode Unstable = '(';
 inline constexpr StateCode ValueFirst = 20000;
 } // namespace State
 
-inline constexpr bool isValueCode(unsigned code) { return code >= State::ValueFirst && code <= 0xFFFF; }
-inline constexpr bool isGeneratorCode(unsigned code) { return isGeneratorId(static_cast<long>(code)); }
+inline constexpr bool isValueCode(unsigned code)
+{
+    return code >= State::ValueFirst && code <= 0xFFFF;
+}
+inline constexpr bool isGeneratorCode(unsigned code)
+{
+    return isGeneratorId(static_cast<long>(code));
+}
 
 // Code of one value character (either case) of the store alphabet; 0 when
 // the character is none of 0 1 x z u w l h -.

@@ -7,18 +7,20 @@ namespace NSim {
 CStateTable::CStateTable(bool bus) : m_bus(bus)
 {
     std::memset(m_chars, 5, sizeof m_chars);
-    auto set = [this](char c, int shape) { m_chars[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(shape); };
+    auto set = [this](char c, int shape) {
+        m_chars[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(shape);
+    };
     if (bus) {
-        for (char c : {'0', '1', 'L', 'H', 'W', '-', 'l', 'h', 'w'})
+        for (char c : {'0', '1', 'L', 'H', '-'})
             set(c, 6);
     } else {
         set('1', 0);
         set('H', 0);
         set('0', 1);
         set('L', 1);
-        set('W', 4);
         set('-', 19);
     }
+    set('W', 4);
     set('Z', 2);
     set('X', 4);
     set('U', 8);

@@ -29,7 +29,7 @@ namespace NSim {
 
 class CStateTable
 {
-public:
+  public:
     explicit CStateTable(bool bus);
     int GetStateWave(unsigned code) const;
     bool IsBus() const { return m_bus; }
@@ -37,7 +37,7 @@ public:
     static const CStateTable& SingleBit();
     static const CStateTable& Bus();
 
-private:
+  private:
     bool m_bus;
     std::uint8_t m_chars[128];
 };

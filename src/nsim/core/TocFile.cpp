@@ -29,12 +29,23 @@ std::string quote(const std::string& s)
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: out += c;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
         }
     }
     return out + "\"";
@@ -43,7 +54,7 @@ std::string quote(const std::string& s)
 // A line split into words; quoted words are unescaped.
 class CLine
 {
-public:
+  public:
     bool Parse(const std::string& text, std::string& error)
     {
         m_words.clear();
@@ -90,7 +101,7 @@ public:
     const std::string& Word(std::size_t i) const { return m_words[i]; }
     bool Quoted(std::size_t i) const { return m_quoted[i]; }
 
-private:
+  private:
     std::vector<std::string> m_words;
     std::vector<bool> m_quoted;
 };
@@ -133,10 +144,14 @@ std::string stateToken(const CSignal::SEventView& e)
 const char* typeWord(int type)
 {
     switch (type) {
-    case CSignal::eTypeEnumerated: return "ENUMERATED";
-    case CSignal::eTypeExpression: return "EXPRESSION";
-    case CSignal::eTypeSignalSet: return "SIGNALSET";
-    default: return "LOGIC";
+    case CSignal::eTypeEnumerated:
+        return "ENUMERATED";
+    case CSignal::eTypeExpression:
+        return "EXPRESSION";
+    case CSignal::eTypeSignalSet:
+        return "SIGNALSET";
+    default:
+        return "LOGIC";
     }
 }
 
@@ -145,7 +160,7 @@ const char* typeWord(int type)
 // "(a, b)" pairs: numbers, quoted names or bare names up to ')' or ','.
 class CTupleReader
 {
-public:
+  public:
     explicit CTupleReader(const std::string& s) : m_s(s) {}
     bool Open()
     {
@@ -218,7 +233,7 @@ public:
         return m_i >= m_s.size();
     }
 
-private:
+  private:
     void Skip()
     {
         while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\r'))
@@ -394,7 +409,8 @@ int CTocFile::WriteFile(CSdsGroup* group)
     out << ".cycleTime " << cycle << '\n';
     out << ".signedData " << (group->IsSignedData() ? 1 : 0) << '\n';
 
-    if (CStimGenSet* gens = group->GetGeneratorSet(); gens && gens->size() + gens->getTCLCodeIndices().size() > 0) {
+    if (CStimGenSet* gens = group->GetGeneratorSet();
+        gens && gens->size() + gens->getTCLCodeIndices().size() > 0) {
         if (!gens->write(out)) {
             Fail(m_path + ": the generators could not be written");
             return 0;
@@ -502,7 +518,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
         const std::string w = firstWord(text, rest);
         long version = 0;
         if (w != kMagic || !toLong(trimRight(rest), version))
-            return fail("expected \"" + std::string(kMagic) + " <version>\", found \"" + text.substr(0, 40) + "\"");
+            return fail("expected \"" + std::string(kMagic) + " <version>\", found \"" + text.substr(0, 40) +
+                        "\"");
         if (version < 1 || version > kVersion)
             return fail("body version " + std::to_string(version) + " is not one this program reads (1.." +
                         std::to_string(kVersion) + ")");
@@ -604,7 +621,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                 if (!need(2))
                     return fail("expected a quoted expression");
                 if (!cur->CreateExpression(words.Word(1)))
-                    return fail("the expression of \"" + cur->GetName() + "\" does not compile: " + words.Word(1));
+                    return fail("the expression of \"" + cur->GetName() +
+                                "\" does not compile: " + words.Word(1));
             } else if (key == ".transform") {
                 long r = 0, f = 0;
                 if (!need(3) || !toLong(words.Word(1), r) || !toLong(words.Word(2), f))
@@ -655,8 +673,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
             }
         } else if (key == ".signal") {
             long kind = 0, row = -1;
-            if (words.Size() < 4 || !words.Quoted(1) || !toLong(words.Word(2), kind) || !toLong(words.Word(3), row) ||
-                kind < 0 || kind > 0xFFFF || row < -1 || row > 2047)
+            if (words.Size() < 4 || !words.Quoted(1) || !toLong(words.Word(2), kind) ||
+                !toLong(words.Word(3), row) || kind < 0 || kind > 0xFFFF || row < -1 || row > 2047)
                 return fail("expected .signal \"name\" kind row");
             if (stripString(words.Word(1), ' ', 0).empty())
                 return fail("expected a signal name that is not empty");
@@ -667,7 +685,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
         } else if (key == ".tocEnd") {
             ended = true;
         } else {
-            return fail("expected a body record (.signal, .resolution, GENERATORS, .tocEnd ...), found \"" + key + "\"");
+            return fail("expected a body record (.signal, .resolution, GENERATORS, .tocEnd ...), found \"" +
+                        key + "\"");
         }
     }
     if (cur) {
@@ -746,8 +765,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
         CTupleReader r(rest);
         if (key == ".textAnnotation") {
             long t = 0, y = 0, w = 0, h = 0;
-            if (!(r.Open() && r.Number(t) && r.Comma() && r.Number(y) && r.Close() && r.Open() && r.Number(w) &&
-                  r.Comma() && r.Number(h) && r.Close()))
+            if (!(r.Open() && r.Number(t) && r.Comma() && r.Number(y) && r.Close() && r.Open() &&
+                  r.Number(w) && r.Comma() && r.Number(h) && r.Close()))
                 return fail("expected .textAnnotation (time, y) (width, height)");
             std::string body;
             if (!std::getline(in, body))
@@ -762,14 +781,14 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                 return fail("expected .textEnd");
             }
             ++line;
-            group->AddTextAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)), static_cast<SimTime>(t),
-                                     y, w, h);
+            group->AddTextAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)),
+                                     static_cast<SimTime>(t), y, w, h);
         } else if (key == ".textEdgeAnnotation") {
             long t = 0, dt = 0, dy = 0, w = 0, h = 0;
             std::string name;
-            if (!(r.Open() && r.Number(t) && r.Comma() && r.Name(name) && r.Close() && r.Open() && r.Number(dt) &&
-                  r.Comma() && r.Number(dy) && r.Close() && r.Open() && r.Number(w) && r.Comma() && r.Number(h) &&
-                  r.Close()))
+            if (!(r.Open() && r.Number(t) && r.Comma() && r.Name(name) && r.Close() && r.Open() &&
+                  r.Number(dt) && r.Comma() && r.Number(dy) && r.Close() && r.Open() && r.Number(w) &&
+                  r.Comma() && r.Number(h) && r.Close()))
                 return fail("expected .textEdgeAnnotation (time, \"signal\") (dt, dy) (width, height)");
             std::string body;
             if (!std::getline(in, body))
@@ -784,13 +803,14 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                 return fail("expected .textEnd");
             }
             ++line;
-            group->AddEdgeAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)), static_cast<SimTime>(t),
-                                     group->FindSignal(name), static_cast<SimTime>(dt), dy, w, h);
+            group->AddEdgeAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)),
+                                     static_cast<SimTime>(t), group->FindSignal(name),
+                                     static_cast<SimTime>(dt), dy, w, h);
         } else if (key == ".delayArrow" || key == ".delayComment") {
             long t1 = 0, t2 = 0, number = 0;
             std::string n1, n2;
-            if (!(r.Open() && r.Number(t1) && r.Comma() && r.Name(n1) && r.Close() && r.Open() && r.Number(t2) &&
-                  r.Comma() && r.Name(n2) && r.Close() && r.Number(number)))
+            if (!(r.Open() && r.Number(t1) && r.Comma() && r.Name(n1) && r.Close() && r.Open() &&
+                  r.Number(t2) && r.Comma() && r.Name(n2) && r.Close() && r.Number(number)))
                 return fail("expected " + key + " (time, signal) (time, signal) number");
             const std::string comment = key == ".delayComment" ? r.RestQuoted() : std::string();
             group->AddDelay(static_cast<SimTime>(t1), group->FindSignal(n1), static_cast<SimTime>(t2),

@@ -23,7 +23,7 @@ class CSdsGroup;
 
 class CTocFile
 {
-public:
+  public:
     static constexpr int kVersion = 1;
 
     explicit CTocFile(const std::string& path = std::string());
@@ -54,7 +54,7 @@ public:
     const std::string& GetError() const { return m_error; }
     const std::string& GetPath() const { return m_path; }
 
-private:
+  private:
     void Fail(const std::string& message);
 
     std::string m_path;

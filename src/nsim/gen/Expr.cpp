@@ -68,10 +68,13 @@ inline char logicOf(char c)
 {
     switch (c) {
     case '0':
-    case 'l': return '0';
+    case 'l':
+        return '0';
     case '1':
-    case 'h': return '1';
-    default: return 'x';
+    case 'h':
+        return '1';
+    default:
+        return 'x';
     }
 }
 
@@ -80,12 +83,17 @@ inline char cmpClass(char c)
 {
     switch (c) {
     case '0':
-    case 'l': return '0';
+    case 'l':
+        return '0';
     case '1':
-    case 'h': return '1';
-    case 'z': return 'z';
-    case '-': return '-';
-    default: return '?';
+    case 'h':
+        return '1';
+    case 'z':
+        return 'z';
+    case '-':
+        return '-';
+    default:
+        return '?';
     }
 }
 
@@ -97,7 +105,7 @@ inline void normalize(std::string& v)
 
 class CParser
 {
-public:
+  public:
     CParser(const std::string& text, std::vector<SInstr>& prog, std::vector<std::string>& lits,
             std::vector<std::string>& names)
         : m_s(text), m_prog(prog), m_lits(lits), m_names(names)
@@ -119,7 +127,7 @@ public:
         return !m_failed;
     }
 
-private:
+  private:
     enum class ETok
     {
         End,
@@ -140,14 +148,21 @@ private:
     std::string found() const
     {
         switch (m_tok) {
-        case ETok::End: return "the end of the expression";
-        case ETok::Bad: return m_badWhat;
-        case ETok::Op: return std::string("\"") + m_op + "\"";
-        default: return "\"" + m_s.substr(m_tokPos, m_pos - m_tokPos) + "\"";
+        case ETok::End:
+            return "the end of the expression";
+        case ETok::Bad:
+            return m_badWhat;
+        case ETok::Op:
+            return std::string("\"") + m_op + "\"";
+        default:
+            return "\"" + m_s.substr(m_tokPos, m_pos - m_tokPos) + "\"";
         }
     }
 
-    static bool nameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '\\'; }
+    static bool nameStart(char c)
+    {
+        return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '\\';
+    }
     static bool nameChar(char c)
     {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '$' || c == ':' ||
@@ -259,7 +274,8 @@ private:
     {
         m_pos += 2;
         std::size_t e = m_pos;
-        while (e < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[e])) || m_s[e] == '_' || m_s[e] == '-'))
+        while (e < m_s.size() &&
+               (std::isalnum(static_cast<unsigned char>(m_s[e])) || m_s[e] == '_' || m_s[e] == '-'))
             ++e;
         const std::string digits = m_s.substr(m_pos, e - m_pos);
         m_pos = e;
@@ -286,7 +302,8 @@ private:
             const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
             if (c == '_')
                 continue;
-            if (c == 'x' || c == 'z' || c == 'u' || c == '-') {
+            if (c == 'x' || c == 'z' || c == 'u' || c == '-' ||
+                (nb == 1 && (c == 'w' || c == 'l' || c == 'h'))) {
                 bits.append(static_cast<std::size_t>(nb), c);
                 continue;
             }
@@ -296,7 +313,10 @@ private:
             else if (c >= 'a' && c <= 'f')
                 d = c - 'a' + 10;
             if (d < 0 || d >= (1 << nb)) {
-                bad("\"" + std::string(1, ch) + "\" in a " + (nb == 1 ? "binary" : nb == 3 ? "octal" : "hexadecimal") +
+                bad("\"" + std::string(1, ch) + "\" in a " +
+                    (nb == 1   ? "binary"
+                     : nb == 3 ? "octal"
+                               : "hexadecimal") +
                     " value");
                 return;
             }
@@ -377,7 +397,8 @@ private:
         }
         if (!m_failed && isOp('=')) {
             m_failed = true;
-            m_error = "column " + std::to_string(m_tokPos + 1) + ": comparisons do not chain, use parentheses";
+            m_error =
+                "column " + std::to_string(m_tokPos + 1) + ": comparisons do not chain, use parentheses";
         }
     }
     void parseUnary(int depth)
@@ -425,7 +446,8 @@ private:
                 return;
             }
             [[fallthrough]];
-        default: fail("a signal name, a value or \"(\"");
+        default:
+            fail("a signal name, a value or \"(\"");
         }
     }
 
@@ -458,8 +480,12 @@ struct CExpression::Impl
         std::size_t sp = 0;
         for (const SInstr& in : prog) {
             switch (in.op) {
-            case EOp::Operand: stack[sp++] = values[in.arg]; break;
-            case EOp::Literal: stack[sp++] = lits[in.arg]; break;
+            case EOp::Operand:
+                stack[sp++] = values[in.arg];
+                break;
+            case EOp::Literal:
+                stack[sp++] = lits[in.arg];
+                break;
             case EOp::Not:
                 for (char& c : stack[sp - 1]) {
                     const char l = logicOf(c);
@@ -538,7 +564,9 @@ struct CExpression::Impl
 
 CExpression::CExpression() : m_impl(std::make_unique<Impl>()) {}
 CExpression::~CExpression() = default;
-CExpression::CExpression(const CExpression& o) : m_impl(std::make_unique<Impl>(*o.m_impl)), m_text(o.m_text) {}
+CExpression::CExpression(const CExpression& o) : m_impl(std::make_unique<Impl>(*o.m_impl)), m_text(o.m_text)
+{
+}
 CExpression& CExpression::operator=(const CExpression& o)
 {
     if (this != &o) {
@@ -562,18 +590,29 @@ bool CExpression::compile(const std::string& text, std::string& error)
     return true;
 }
 
-bool CExpression::isCompiled() const { return !m_impl->prog.empty(); }
+bool CExpression::isCompiled() const
+{
+    return !m_impl->prog.empty();
+}
 
-const std::vector<std::string>& CExpression::operandNames() const { return m_impl->names; }
+const std::vector<std::string>& CExpression::operandNames() const
+{
+    return m_impl->names;
+}
 
 std::uint32_t CExpression::resultWidth(const std::vector<std::uint32_t>& widths) const
 {
     std::vector<std::size_t> st;
     for (const SInstr& in : m_impl->prog) {
         switch (in.op) {
-        case EOp::Operand: st.push_back(in.arg < widths.size() ? std::max<std::uint32_t>(widths[in.arg], 1) : 1); break;
-        case EOp::Literal: st.push_back(m_impl->lits[in.arg].size()); break;
-        case EOp::Not: break;
+        case EOp::Operand:
+            st.push_back(in.arg < widths.size() ? std::max<std::uint32_t>(widths[in.arg], 1) : 1);
+            break;
+        case EOp::Literal:
+            st.push_back(m_impl->lits[in.arg].size());
+            break;
+        case EOp::Not:
+            break;
         case EOp::And:
         case EOp::Or:
         case EOp::Xor: {
@@ -612,8 +651,8 @@ std::string CExpression::evaluate(const std::vector<std::string>& values) const
     return r;
 }
 
-bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime to, std::vector<SGenEvent>& out,
-                               std::string& error, std::size_t maxChanges) const
+bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime to,
+                               std::vector<SGenEvent>& out, std::string& error, std::size_t maxChanges) const
 {
     out.clear();
     if (!isCompiled()) {
@@ -669,8 +708,8 @@ bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime
                 out.back().value = x;
             else if (out.back().value != x)
                 out.push_back({t, x});
-            error = "the evaluation stopped at time " + std::to_string(t) + " after " + std::to_string(changes) +
-                    " operand changes; narrow the time range";
+            error = "the evaluation stopped at time " + std::to_string(t) + " after " +
+                    std::to_string(changes) + " operand changes; narrow the time range";
             return false;
         }
         for (std::size_t i = 0; i < k; ++i) {

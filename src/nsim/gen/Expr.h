@@ -14,7 +14,7 @@ namespace NSim {
 // Walks one operand's changes in time order.
 class IExprCursor
 {
-public:
+  public:
     virtual ~IExprCursor() = default;
     virtual bool valid() const = 0;
     virtual SimTime time() const = 0;
@@ -26,7 +26,7 @@ public:
 // Where operands come from (the group's signals).
 class IExprOperandSource
 {
-public:
+  public:
     virtual ~IExprOperandSource() = default;
     // Opens the named signal with its cursor at the change in effect at from
     // (or its first change when none is); false when there is no such signal.
@@ -37,14 +37,14 @@ public:
 // Cursor over a plain event vector (sorted by time).
 class CEventVectorCursor : public IExprCursor
 {
-public:
+  public:
     explicit CEventVectorCursor(const std::vector<SGenEvent>* events, SimTime from = 0);
     bool valid() const override { return m_i < m_events->size(); }
     SimTime time() const override { return (*m_events)[m_i].time; }
     void value(std::string& out) const override { out = (*m_events)[m_i].value; }
     void next() override { ++m_i; }
 
-private:
+  private:
     const std::vector<SGenEvent>* m_events;
     std::size_t m_i = 0;
 };
@@ -52,21 +52,21 @@ private:
 // Cursor over a change store.
 class CStoreExprCursor : public IExprCursor
 {
-public:
+  public:
     CStoreExprCursor(const CChangeStore* store, SimTime from);
     bool valid() const override { return m_cursor.Valid(); }
     SimTime time() const override { return m_cursor.Time(); }
     void value(std::string& out) const override { m_cursor.Value(out); }
     void next() override { m_cursor.Next(); }
 
-private:
+  private:
     CChangeStore::Cursor m_cursor;
 };
 
 // A compiled expression.
 class CExpression
 {
-public:
+  public:
     CExpression();
     ~CExpression();
     CExpression(const CExpression&);
@@ -95,7 +95,7 @@ public:
     bool evaluateOver(IExprOperandSource& source, SimTime from, SimTime to, std::vector<SGenEvent>& out,
                       std::string& error, std::size_t maxChanges = 0) const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::string m_text;

@@ -41,12 +41,15 @@ enum EStimGenType : int
 // generator of that id in the group's generator set.
 inline constexpr int kGenIdFirst = 1000;
 inline constexpr int kGenIdLast = 19999;
-inline constexpr bool isGeneratorId(long state) { return state >= kGenIdFirst && state <= kGenIdLast; }
+inline constexpr bool isGeneratorId(long state)
+{
+    return state >= kGenIdFirst && state <= kGenIdLast;
+}
 
 // How a signal's cursor presents a generator region (CSignal::SetGenEventMode).
 enum EGenEventMode : int
 {
-    eGenEventRegion = 0,   // default: one event whose state is the id; values follow the expand flag
+    eGenEventRegion = 0,   // default: one event whose state is the id (drawn by the expand flag)
     eGenEventExpanded = 1, // the generator's expanded events replace the region (comparison, export)
     eGenEventPick = 2      // always the region as one event, even for expanded generators (edge picking)
 };

@@ -198,11 +198,21 @@ std::string quote(std::string_view s)
     std::string r = "\"";
     for (unsigned char c : s) {
         switch (c) {
-        case '\\': r += "\\\\"; break;
-        case '"': r += "\\\""; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
+        case '\\':
+            r += "\\\\";
+            break;
+        case '"':
+            r += "\\\"";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
+        case '\t':
+            r += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7f) {
                 r += "\\x";
@@ -248,11 +258,21 @@ bool unquote(std::string_view line, std::size_t& pos, std::string& out)
             return false;
         char e = line[i++];
         switch (e) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
             if (i + 2 > line.size())
                 return false;
@@ -263,7 +283,8 @@ bool unquote(std::string_view line, std::size_t& pos, std::string& out)
             i += 2;
             break;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
     return false;

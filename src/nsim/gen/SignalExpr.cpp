@@ -17,7 +17,7 @@ constexpr std::size_t kMaxOperandChanges = 20'000'000;
 // signal's generator event mode is restored afterwards.
 class CSignalExprCursor : public IExprCursor
 {
-public:
+  public:
     CSignalExprCursor(CSignal* s, SimTime from) : m_s(s), m_mode(s->GetGenEventMode())
     {
         m_s->SetGenEventMode(eGenEventExpanded);
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     CSignal* m_s;
     int m_mode;
     SimTime m_time = 0;
@@ -53,7 +53,10 @@ private:
 
 } // namespace
 
-CGroupOperandSource::CGroupOperandSource(const CSdsGroup& group, const CSignal* self) : m_group(group), m_self(self) {}
+CGroupOperandSource::CGroupOperandSource(const CSdsGroup& group, const CSignal* self)
+    : m_group(group), m_self(self)
+{
+}
 
 bool CGroupOperandSource::openOperand(const std::string& name, SimTime from, std::uint32_t& width,
                                       std::unique_ptr<IExprCursor>& cursor)

@@ -16,19 +16,19 @@ class CSdsGroup;
 // stimulus signals are read with generator regions expanded.
 class CGroupOperandSource : public IExprOperandSource
 {
-public:
+  public:
     explicit CGroupOperandSource(const CSdsGroup& group, const CSignal* self = nullptr);
     bool openOperand(const std::string& name, SimTime from, std::uint32_t& width,
                      std::unique_ptr<IExprCursor>& cursor) override;
 
-private:
+  private:
     const CSdsGroup& m_group;
     const CSignal* m_self;
 };
 
 class CSignalExpr : public CSignal
 {
-public:
+  public:
     explicit CSignalExpr(const std::string& name, int kindFlags = eKindExpression);
     ~CSignalExpr() override;
 
@@ -55,7 +55,7 @@ public:
     bool IsDerived() const override { return true; }
     int GetSignalType() const override { return eTypeExpression; }
 
-private:
+  private:
     void StoreEvents(const std::vector<SGenEvent>& events);
 
     CExpression m_expr;

@@ -12,7 +12,7 @@ using GenUtil::parseLong;
 
 const char* stimGenTypeName(EStimGenType type)
 {
-    static const char* const names[] = {"clock",  "compound_clock", "pulse",   "range",   "fixed",
+    static const char* const names[] = {"clock",  "compound_clock", "pulse",    "range",   "fixed",
                                         "random", "one_hot",        "zero_hot", "johnson", "gray",
                                         "binary", "trigger",        "custom"};
     if (type < 0 || type >= eStimGenTypeCount)
@@ -30,7 +30,7 @@ namespace {
 // value of clock levels are dropped when merge is set.
 class CEmitter
 {
-public:
+  public:
     CEmitter(SimTime from, SimTime to, std::vector<SGenEvent>& out, bool merge)
         : m_from(from), m_to(to), m_out(out), m_base(out.size()), m_merge(merge)
     {
@@ -60,7 +60,7 @@ public:
     }
     void finish() { flushPending(); }
 
-private:
+  private:
     void flushPending()
     {
         if (m_hasPending) {
@@ -76,9 +76,15 @@ private:
     bool m_hasPending = false;
 };
 
-std::string numText(long v) { return std::to_string(v); }
+std::string numText(long v)
+{
+    return std::to_string(v);
+}
 
-bool readLong(const std::string& v, long& out) { return parseLong(v, out); }
+bool readLong(const std::string& v, long& out)
+{
+    return parseLong(v, out);
+}
 
 bool readBool(const std::string& v, bool& out)
 {
@@ -89,7 +95,10 @@ bool readBool(const std::string& v, bool& out)
     return true;
 }
 
-std::int64_t clampTime(std::int64_t v) { return std::clamp<std::int64_t>(v, 0, kEndOfTime); }
+std::int64_t clampTime(std::int64_t v)
+{
+    return std::clamp<std::int64_t>(v, 0, kEndOfTime);
+}
 
 } // namespace
 
@@ -113,7 +122,10 @@ CStimGen::CStimGen(const CStimGen& o)
 
 CStimGen::~CStimGen() = default;
 
-void CStimGen::setSignalNameList(const std::string& list) { m_signalNameList = list; }
+void CStimGen::setSignalNameList(const std::string& list)
+{
+    m_signalNameList = list;
+}
 
 std::uint32_t CStimGen::getBitWidth() const
 {
@@ -177,18 +189,37 @@ bool CStimGen::setParam(const std::string& key, const std::string& value)
 
 namespace {
 
-// Offsets sorted; pairs at one time cancel; offsets outside [0, period] dropped.
-std::vector<long> normalizeEdges(std::vector<long> e, long period)
+// The toggles of one period, ready to walk: sorted, pairs at one time
+// cancelled, offsets outside [0, period] dropped. An edge on the period and
+// one at 0 meet at every period boundary and cancel there; they are replaced
+// by a single toggle at the first period's start, so every period that is
+// walked shows real changes.
+struct SEdges
 {
+    std::vector<long> offsets;
+    long period = kEndOfTime;
+    bool periodic = false;
+    bool startToggle = false;
+};
+
+SEdges normalizeEdges(std::vector<long> e, long period)
+{
+    SEdges r;
+    r.periodic = period > 0 && period < kEndOfTime;
+    r.period = r.periodic ? period : kEndOfTime;
     std::sort(e.begin(), e.end());
-    std::vector<long> r;
     for (long v : e) {
-        if (v < 0 || v > period)
+        if (v < 0 || v > r.period)
             continue;
-        if (!r.empty() && r.back() == v)
-            r.pop_back();
+        if (!r.offsets.empty() && r.offsets.back() == v)
+            r.offsets.pop_back();
         else
-            r.push_back(v);
+            r.offsets.push_back(v);
+    }
+    if (r.periodic && r.offsets.size() >= 2 && r.offsets.front() == 0 && r.offsets.back() == r.period) {
+        r.offsets.erase(r.offsets.begin());
+        r.offsets.pop_back();
+        r.startToggle = true;
     }
     return r;
 }
@@ -197,25 +228,28 @@ std::vector<long> normalizeEdges(std::vector<long> e, long period)
 
 long CClockTypeStimGen::getNumVectors() const
 {
-    const long period = getClockPeriod();
-    const std::vector<long> e = normalizeEdges(getEdgeOffsets(), period);
+    // The levels of a region placed at 0: the idle level, then one per edge.
+    const SEdges ed = normalizeEdges(getEdgeOffsets(), getClockPeriod());
     const std::int64_t t0 = std::max<long>(getTimeOffset(), 0);
-    std::int64_t n = 1;
-    if (e.empty() || t0 > kEndOfTime)
+    if (t0 > kEndOfTime)
         return 1;
-    if (period >= kEndOfTime || period <= 0) {
-        for (long v : e)
-            if (t0 + v <= kEndOfTime)
-                ++n;
-        return static_cast<long>(n);
+    std::int64_t edges = ed.startToggle ? 1 : 0;
+    if (!ed.offsets.empty()) {
+        if (ed.periodic) {
+            const std::int64_t full = (kEndOfTime - t0) / ed.period;
+            edges += full * static_cast<std::int64_t>(ed.offsets.size());
+            for (long v : ed.offsets)
+                if (t0 + full * ed.period + v <= kEndOfTime)
+                    ++edges;
+        } else {
+            for (long v : ed.offsets)
+                if (t0 + v <= kEndOfTime)
+                    ++edges;
+        }
     }
-    const std::int64_t full = (kEndOfTime - t0) / period;
-    n += full * static_cast<std::int64_t>(e.size());
-    const std::int64_t lastStart = t0 + full * period;
-    for (long v : e)
-        if (lastStart + v <= kEndOfTime)
-            ++n;
-    return static_cast<long>(n);
+    // An edge at the very start replaces the idle level instead of following it.
+    const bool atStart = t0 == 0 && (ed.startToggle || (!ed.offsets.empty() && ed.offsets.front() == 0));
+    return static_cast<long>(1 + edges - (atStart ? 1 : 0));
 }
 
 void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
@@ -223,26 +257,30 @@ void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime 
 {
     if (width == 0)
         width = 1;
-    long period = getClockPeriod();
-    const bool periodic = period > 0 && period < kEndOfTime;
-    if (!periodic)
-        period = kEndOfTime;
-    const std::vector<long> e = normalizeEdges(getEdgeOffsets(), period);
+    const SEdges ed = normalizeEdges(getEdgeOffsets(), getClockPeriod());
+    const std::vector<long>& e = ed.offsets;
+    const long period = ed.period;
     const std::string lo(width, '0'), hi(width, '1');
     const bool idleHigh = isInverted();
-    auto level = [&](std::int64_t toggles) -> const std::string& { return ((toggles & 1) != 0) != idleHigh ? hi : lo; };
+    const std::int64_t base = ed.startToggle ? 1 : 0;
+    auto level = [&](std::int64_t toggles) -> const std::string& {
+        return ((toggles & 1) != 0) != idleHigh ? hi : lo;
+    };
 
     CEmitter em(from, to, out, true);
     const std::int64_t t0 = static_cast<std::int64_t>(start) + std::max<long>(getTimeOffset(), 0);
     const std::int64_t m = static_cast<std::int64_t>(e.size());
     std::int64_t k = 0;
-    if (periodic && m > 0 && from > t0)
+    if (ed.periodic && m > 0 && from > t0)
         k = std::max<std::int64_t>(0, (static_cast<std::int64_t>(from) - t0) / period - 1);
     if (k == 0) {
-        if (!em.push(start, level(0))) {
+        if (!em.push(start, level(0)) || (ed.startToggle && !em.push(t0, level(base)))) {
             em.finish();
             return;
         }
+    } else if (m == 0) {
+        em.finish();
+        return;
     }
     if (m == 0) {
         em.finish();
@@ -254,8 +292,8 @@ void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime 
             break;
         bool go = true;
         for (std::int64_t j = 0; j < m && go; ++j)
-            go = em.push(ps + e[static_cast<std::size_t>(j)], level(k * m + j + 1));
-        if (!go || !periodic)
+            go = em.push(ps + e[static_cast<std::size_t>(j)], level(base + k * m + j + 1));
+        if (!go || !ed.periodic)
             break;
     }
     em.finish();
@@ -263,15 +301,18 @@ void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime 
 
 CClockStimGen::CClockStimGen() : CClockTypeStimGen(eStimGenClock) {}
 
-CClockStimGen::CClockStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
-                             long leadingEdge, long trailingEdge, long period, bool inverted)
+CClockStimGen::CClockStimGen(std::string name, std::string signalName, std::string signalNameList,
+                             long timeOffset, long leadingEdge, long trailingEdge, long period, bool inverted)
     : CClockTypeStimGen(eStimGenClock, std::move(name), std::move(signalName), std::move(signalNameList),
                         timeOffset, period),
       m_leading(leadingEdge), m_trailing(trailingEdge), m_period(period), m_inverted(inverted)
 {
 }
 
-std::vector<long> CClockStimGen::getEdgeOffsets() const { return {m_leading, m_trailing}; }
+std::vector<long> CClockStimGen::getEdgeOffsets() const
+{
+    return {m_leading, m_trailing};
+}
 
 void CClockStimGen::getParams(GenParams& out) const
 {
@@ -297,7 +338,10 @@ bool CClockStimGen::setParam(const std::string& key, const std::string& value)
 
 CCompoundClockStimGen::CCompoundClockStimGen() : CClockTypeStimGen(eStimGenCompoundClock) {}
 
-std::vector<long> CCompoundClockStimGen::getEdgeOffsets() const { return GenUtil::parseLongList(m_events); }
+std::vector<long> CCompoundClockStimGen::getEdgeOffsets() const
+{
+    return GenUtil::parseLongList(m_events);
+}
 
 void CCompoundClockStimGen::getParams(GenParams& out) const
 {
@@ -320,7 +364,10 @@ bool CCompoundClockStimGen::setParam(const std::string& key, const std::string& 
 
 CPulseStimGen::CPulseStimGen() : CClockTypeStimGen(eStimGenPulse) {}
 
-std::vector<long> CPulseStimGen::getEdgeOffsets() const { return GenUtil::parseLongList(m_events); }
+std::vector<long> CPulseStimGen::getEdgeOffsets() const
+{
+    return GenUtil::parseLongList(m_events);
+}
 
 void CPulseStimGen::getParams(GenParams& out) const
 {
@@ -423,10 +470,11 @@ long CRepeatStimGen::rawVectorCount() const
 
 CRangeStimGen::CRangeStimGen() : CRepeatStimGen(eStimGenRange) {}
 
-CRangeStimGen::CRangeStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
-                             long start, long stop, long increment, long cycleTime, long repeatCount)
-    : CRepeatStimGen(eStimGenRange, std::move(name), std::move(signalName), std::move(signalNameList), timeOffset,
-                     cycleTime),
+CRangeStimGen::CRangeStimGen(std::string name, std::string signalName, std::string signalNameList,
+                             long timeOffset, long start, long stop, long increment, long cycleTime,
+                             long repeatCount)
+    : CRepeatStimGen(eStimGenRange, std::move(name), std::move(signalName), std::move(signalNameList),
+                     timeOffset, cycleTime),
       m_start(start), m_stop(stop), m_inc(increment)
 {
     setRepeatCount(repeatCount);
@@ -566,12 +614,15 @@ bool CRandomStimGen::setParam(const std::string& key, const std::string& value)
 COneHotStimGen::COneHotStimGen() : CRepeatStimGen(eStimGenOneHot) {}
 COneHotStimGen::COneHotStimGen(std::string name, std::string signalName, std::string signalNameList,
                                long timeOffset, long cycleTime, long repeatCount)
-    : CRepeatStimGen(eStimGenOneHot, std::move(name), std::move(signalName), std::move(signalNameList), timeOffset,
-                     cycleTime)
+    : CRepeatStimGen(eStimGenOneHot, std::move(name), std::move(signalName), std::move(signalNameList),
+                     timeOffset, cycleTime)
 {
     setRepeatCount(repeatCount);
 }
-long COneHotStimGen::passLength() const { return static_cast<long>(getBitWidth()); }
+long COneHotStimGen::passLength() const
+{
+    return static_cast<long>(getBitWidth());
+}
 void COneHotStimGen::vectorValue(long k, std::uint32_t width, std::string& out) const
 {
     out.assign(width, '0');
@@ -586,7 +637,10 @@ CZeroHotStimGen::CZeroHotStimGen(std::string name, std::string signalName, std::
 {
     setRepeatCount(repeatCount);
 }
-long CZeroHotStimGen::passLength() const { return static_cast<long>(getBitWidth()); }
+long CZeroHotStimGen::passLength() const
+{
+    return static_cast<long>(getBitWidth());
+}
 void CZeroHotStimGen::vectorValue(long k, std::uint32_t width, std::string& out) const
 {
     out.assign(width, '1');
@@ -602,7 +656,10 @@ CJohnsonCounterStimGen::CJohnsonCounterStimGen(std::string name, std::string sig
 {
     setRepeatCount(repeatCount);
 }
-long CJohnsonCounterStimGen::passLength() const { return 2 * static_cast<long>(getBitWidth()); }
+long CJohnsonCounterStimGen::passLength() const
+{
+    return 2 * static_cast<long>(getBitWidth());
+}
 void CJohnsonCounterStimGen::vectorValue(long k, std::uint32_t width, std::string& out) const
 {
     const std::uint32_t p = static_cast<std::uint32_t>(k % (2 * static_cast<long>(width)));
@@ -636,8 +693,10 @@ long CCounterStimGen::passLength() const
 {
     // The walk returns to 0 after 2^w / gcd(inc, 2^w) steps.
     const std::uint32_t w = getBitWidth();
-    const std::uint64_t inc = m_inc < 0 ? static_cast<std::uint64_t>(-(m_inc + 1)) + 1 : static_cast<std::uint64_t>(m_inc);
-    const std::uint32_t tz = inc == 0 ? w : std::min<std::uint32_t>(static_cast<std::uint32_t>(std::countr_zero(inc)), w);
+    const std::uint64_t inc =
+        m_inc < 0 ? static_cast<std::uint64_t>(-(m_inc + 1)) + 1 : static_cast<std::uint64_t>(m_inc);
+    const std::uint32_t tz =
+        inc == 0 ? w : std::min<std::uint32_t>(static_cast<std::uint32_t>(std::countr_zero(inc)), w);
     const std::uint32_t e = w - tz;
     if (e >= 62)
         return std::numeric_limits<long>::max() / 2;
@@ -657,16 +716,17 @@ void CCounterStimGen::vectorValue(long k, std::uint32_t width, std::string& out)
 CGrayCounterStimGen::CGrayCounterStimGen() : CCounterStimGen(eStimGenGray) {}
 CGrayCounterStimGen::CGrayCounterStimGen(std::string name, std::string signalName, std::string signalNameList,
                                          long timeOffset, long increment, long cycleTime, long repeatCount)
-    : CCounterStimGen(eStimGenGray, std::move(name), std::move(signalName), std::move(signalNameList), timeOffset,
-                      cycleTime)
+    : CCounterStimGen(eStimGenGray, std::move(name), std::move(signalName), std::move(signalNameList),
+                      timeOffset, cycleTime)
 {
     m_inc = increment;
     setRepeatCount(repeatCount);
 }
 
 CBinaryCounterStimGen::CBinaryCounterStimGen() : CCounterStimGen(eStimGenBinary) {}
-CBinaryCounterStimGen::CBinaryCounterStimGen(std::string name, std::string signalName, std::string signalNameList,
-                                             long timeOffset, long increment, long cycleTime, long repeatCount)
+CBinaryCounterStimGen::CBinaryCounterStimGen(std::string name, std::string signalName,
+                                             std::string signalNameList, long timeOffset, long increment,
+                                             long cycleTime, long repeatCount)
     : CCounterStimGen(eStimGenBinary, std::move(name), std::move(signalName), std::move(signalNameList),
                       timeOffset, cycleTime)
 {
@@ -679,20 +739,34 @@ CBinaryCounterStimGen::CBinaryCounterStimGen(std::string name, std::string signa
 CStimGen* createStimGen(EStimGenType type)
 {
     switch (type) {
-    case eStimGenClock: return new CClockStimGen();
-    case eStimGenCompoundClock: return new CCompoundClockStimGen();
-    case eStimGenPulse: return new CPulseStimGen();
-    case eStimGenRange: return new CRangeStimGen();
-    case eStimGenFixed: return new CFixedStimGen();
-    case eStimGenRandom: return new CRandomStimGen();
-    case eStimGenOneHot: return new COneHotStimGen();
-    case eStimGenZeroHot: return new CZeroHotStimGen();
-    case eStimGenJohnson: return new CJohnsonCounterStimGen();
-    case eStimGenGray: return new CGrayCounterStimGen();
-    case eStimGenBinary: return new CBinaryCounterStimGen();
-    case eStimGenTrigger: return new CTriggerStimGen();
-    case eStimGenCustom: return new CCustomStimGen();
-    default: return nullptr;
+    case eStimGenClock:
+        return new CClockStimGen();
+    case eStimGenCompoundClock:
+        return new CCompoundClockStimGen();
+    case eStimGenPulse:
+        return new CPulseStimGen();
+    case eStimGenRange:
+        return new CRangeStimGen();
+    case eStimGenFixed:
+        return new CFixedStimGen();
+    case eStimGenRandom:
+        return new CRandomStimGen();
+    case eStimGenOneHot:
+        return new COneHotStimGen();
+    case eStimGenZeroHot:
+        return new CZeroHotStimGen();
+    case eStimGenJohnson:
+        return new CJohnsonCounterStimGen();
+    case eStimGenGray:
+        return new CGrayCounterStimGen();
+    case eStimGenBinary:
+        return new CBinaryCounterStimGen();
+    case eStimGenTrigger:
+        return new CTriggerStimGen();
+    case eStimGenCustom:
+        return new CCustomStimGen();
+    default:
+        return nullptr;
     }
 }
 

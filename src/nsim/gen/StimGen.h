@@ -21,7 +21,7 @@ using GenParams = std::vector<std::pair<std::string, std::string>>;
 
 class CStimGen
 {
-public:
+  public:
     explicit CStimGen(EStimGenType type);
     CStimGen(EStimGenType type, std::string name, std::string signalName, std::string signalNameList,
              long timeOffset, long cycleTime);
@@ -78,13 +78,13 @@ public:
     // Error of the last expansion (custom and trigger generators), empty when fine.
     virtual std::string getExpandError() const { return {}; }
 
-protected:
+  protected:
     // A copy belongs to no set until it is added to one.
     CStimGen(const CStimGen& o);
     CStimGen& operator=(const CStimGen&) = delete;
     CStimGenSet* owner() const { return m_set; }
 
-private:
+  private:
     friend class CStimGenSet;
     EStimGenType m_type;
     int m_id = 0;
@@ -104,7 +104,7 @@ private:
 // offsets within each period, starting at the idle level (0, or 1 inverted).
 class CClockTypeStimGen : public CStimGen
 {
-public:
+  public:
     using CStimGen::CStimGen;
     // Toggle offsets within one period, ascending, relative to start + offset.
     virtual std::vector<long> getEdgeOffsets() const = 0;
@@ -116,13 +116,13 @@ public:
     void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
                      std::vector<SGenEvent>& out) const override;
 
-protected:
+  protected:
     CClockTypeStimGen(const CClockTypeStimGen&) = default;
 };
 
 class CClockStimGen : public CClockTypeStimGen
 {
-public:
+  public:
     CClockStimGen();
     CClockStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
                   long leadingEdge, long trailingEdge, long period, bool inverted);
@@ -141,7 +141,7 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-private:
+  private:
     long m_leading = 0;
     long m_trailing = 50;
     long m_period = 100;
@@ -150,7 +150,7 @@ private:
 
 class CCompoundClockStimGen : public CClockTypeStimGen
 {
-public:
+  public:
     CCompoundClockStimGen();
     const std::string& getClockEventList() const { return m_events; }
     void setClockEventList(const std::string& list) { m_events = list; }
@@ -165,7 +165,7 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-private:
+  private:
     std::string m_events = "25 50 75 100";
     long m_period = 100;
     bool m_inverted = false;
@@ -174,7 +174,7 @@ private:
 // A one-off edge train; the final level holds to the end of time.
 class CPulseStimGen : public CClockTypeStimGen
 {
-public:
+  public:
     CPulseStimGen();
     const std::string& getPulseEventList() const { return m_events; }
     void setPulseEventList(const std::string& list) { m_events = list; }
@@ -188,7 +188,7 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-private:
+  private:
     std::string m_events = "50 100";
     bool m_inverted = false;
 };
@@ -199,7 +199,7 @@ private:
 // the offset is not 0. Region length = offset + vectors x cycle time.
 class CVectorStimGen : public CStimGen
 {
-public:
+  public:
     using CStimGen::CStimGen;
     long getNumVectors() const override;
     SimTime getDuration() const override;
@@ -208,7 +208,7 @@ public:
     // Value k (0-based) for a signal of width bits.
     virtual void vectorValue(long k, std::uint32_t width, std::string& out) const = 0;
 
-protected:
+  protected:
     CVectorStimGen(const CVectorStimGen&) = default;
     // Vectors before clamping to what fits in time.
     virtual long rawVectorCount() const = 0;
@@ -217,26 +217,26 @@ protected:
 // Generators that walk a sequence repeat-count times (values < 1 run once).
 class CRepeatStimGen : public CVectorStimGen
 {
-public:
+  public:
     using CVectorStimGen::CVectorStimGen;
     long getRepeatCount() const { return m_repeat; }
     void setRepeatCount(long n) { m_repeat = n; }
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-protected:
+  protected:
     CRepeatStimGen(const CRepeatStimGen&) = default;
     long passes() const { return m_repeat < 1 ? 1 : m_repeat; }
     virtual long passLength() const = 0;
     long rawVectorCount() const override;
 
-private:
+  private:
     long m_repeat = 1;
 };
 
 class CRangeStimGen : public CRepeatStimGen
 {
-public:
+  public:
     CRangeStimGen();
     CRangeStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
                   long start, long stop, long increment, long cycleTime, long repeatCount);
@@ -258,10 +258,10 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-protected:
+  protected:
     long passLength() const override;
 
-private:
+  private:
     long m_start = 0;
     long m_stop = 15;
     long m_inc = 1;
@@ -272,7 +272,7 @@ private:
 
 class CFixedStimGen : public CVectorStimGen
 {
-public:
+  public:
     CFixedStimGen();
     // Digits in the value radix, or "X" / "Z" for every bit.
     const std::string& getFixedValue() const { return m_value; }
@@ -289,10 +289,10 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-protected:
+  protected:
     long rawVectorCount() const override { return m_cycles < 0 ? 0 : m_cycles; }
 
-private:
+  private:
     std::string m_value = "0";
     std::string m_radix = "hex";
     int m_ioState = 0;
@@ -303,7 +303,7 @@ private:
 // range expands on its own and the same seed gives the same waveform.
 class CRandomStimGen : public CVectorStimGen
 {
-public:
+  public:
     CRandomStimGen();
     long getRandomCycles() const { return m_cycles; }
     void setRandomCycles(long n) { m_cycles = n; }
@@ -315,10 +315,10 @@ public:
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-protected:
+  protected:
     long rawVectorCount() const override { return m_cycles < 0 ? 0 : m_cycles; }
 
-private:
+  private:
     long m_cycles = 16;
     std::uint64_t m_seed = 1;
 };
@@ -326,42 +326,42 @@ private:
 // 0001, 0010, 0100, 1000, ... (width values per pass).
 class COneHotStimGen : public CRepeatStimGen
 {
-public:
+  public:
     COneHotStimGen();
     COneHotStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
                    long cycleTime, long repeatCount);
     void vectorValue(long k, std::uint32_t width, std::string& out) const override;
     CStimGen* clone() const override { return new COneHotStimGen(*this); }
 
-protected:
+  protected:
     long passLength() const override;
 };
 
 // 1110, 1101, 1011, 0111, ... (width values per pass).
 class CZeroHotStimGen : public CRepeatStimGen
 {
-public:
+  public:
     CZeroHotStimGen();
     CZeroHotStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
                     long cycleTime, long repeatCount);
     void vectorValue(long k, std::uint32_t width, std::string& out) const override;
     CStimGen* clone() const override { return new CZeroHotStimGen(*this); }
 
-protected:
+  protected:
     long passLength() const override;
 };
 
 // 0000, 0001, 0011, 0111, 1111, 1110, 1100, 1000 (2 x width values per pass).
 class CJohnsonCounterStimGen : public CRepeatStimGen
 {
-public:
+  public:
     CJohnsonCounterStimGen();
     CJohnsonCounterStimGen(std::string name, std::string signalName, std::string signalNameList,
                            long timeOffset, long cycleTime, long repeatCount);
     void vectorValue(long k, std::uint32_t width, std::string& out) const override;
     CStimGen* clone() const override { return new CJohnsonCounterStimGen(*this); }
 
-protected:
+  protected:
     long passLength() const override;
 };
 
@@ -369,13 +369,13 @@ protected:
 // counter outputs n ^ (n >> 1).
 class CCounterStimGen : public CRepeatStimGen
 {
-public:
+  public:
     using CRepeatStimGen::CRepeatStimGen;
     void vectorValue(long k, std::uint32_t width, std::string& out) const override;
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
 
-protected:
+  protected:
     CCounterStimGen(const CCounterStimGen&) = default;
     long passLength() const override;
     long m_inc = 1;
@@ -383,7 +383,7 @@ protected:
 
 class CGrayCounterStimGen : public CCounterStimGen
 {
-public:
+  public:
     CGrayCounterStimGen();
     CGrayCounterStimGen(std::string name, std::string signalName, std::string signalNameList, long timeOffset,
                         long increment, long cycleTime, long repeatCount);
@@ -394,7 +394,7 @@ public:
 
 class CBinaryCounterStimGen : public CCounterStimGen
 {
-public:
+  public:
     CBinaryCounterStimGen();
     CBinaryCounterStimGen(std::string name, std::string signalName, std::string signalNameList,
                           long timeOffset, long increment, long cycleTime, long repeatCount);
@@ -411,7 +411,7 @@ public:
 // findTriggerTime tells when the wait ends on the data at hand.
 class CTriggerStimGen : public CStimGen
 {
-public:
+  public:
     CTriggerStimGen();
     long getTimeoutValue() const { return m_timeout; }
     void setTimeoutValue(long t) { m_timeout = t; }
@@ -439,7 +439,7 @@ public:
     SimTime findTriggerTime(SimTime start, std::string& error) const;
     SimTime findTriggerTime(SimTime start, IExprOperandSource& source, std::string& error) const;
 
-private:
+  private:
     long m_timeout = 1000;
     long m_displayWidth = 0;
     int m_edge = 0;
@@ -453,7 +453,7 @@ private:
 // is placed on each listed signal; each copy expands to its own signal's part.
 class CCustomStimGen : public CStimGen
 {
-public:
+  public:
     CCustomStimGen();
     ~CCustomStimGen() override;
     int getTCLSourceCodeIndex() const { return m_codeIndex; }
@@ -483,7 +483,7 @@ public:
     // script's error.
     bool runScript(std::string& error) const;
 
-private:
+  private:
     CCustomStimGen(const CCustomStimGen&);
     std::string runKey() const;
     int m_codeIndex = 0;

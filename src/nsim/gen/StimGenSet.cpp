@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "nsim/core/SimVars.h"
 #include "nsim/gen/GenUtil.h"
@@ -20,9 +20,9 @@ constexpr int kFormatVersion = 1;
 
 const char* defaultLabel(EStimGenType t)
 {
-    static const char* const labels[] = {"Clock",   "Compound Clock", "Pulse",   "Range",   "Fixed",
-                                         "Random",  "One Hot",        "Zero Hot", "Johnson", "Gray",
-                                         "Binary",  "Trigger",        "Custom"};
+    static const char* const labels[] = {"Clock",  "Compound Clock", "Pulse",    "Range",   "Fixed",
+                                         "Random", "One Hot",        "Zero Hot", "Johnson", "Gray",
+                                         "Binary", "Trigger",        "Custom"};
     return (t >= 0 && t < eStimGenTypeCount) ? labels[t] : "Generator";
 }
 
@@ -34,7 +34,10 @@ const std::string kEmpty;
 CStimGenSet::CStimGenSet() = default;
 CStimGenSet::~CStimGenSet() = default;
 
-const char* CStimGenSet::sectionHeader() { return kHeader; }
+const char* CStimGenSet::sectionHeader()
+{
+    return kHeader;
+}
 
 int CStimGenSet::freeId() const
 {
@@ -92,13 +95,14 @@ int CStimGenSet::addDefaultGenerator(SimTime start, int type, const std::string&
     case eStimGenCompoundClock: {
         auto* k = static_cast<CCompoundClockStimGen*>(g.get());
         const long q = std::max<long>(c / 4, 1);
-        k->setClockEventList(std::to_string(q) + " " + std::to_string(2 * q) + " " + std::to_string(3 * q) + " " +
-                             std::to_string(std::max(c, 4 * q)));
+        k->setClockEventList(std::to_string(q) + " " + std::to_string(2 * q) + " " + std::to_string(3 * q) +
+                             " " + std::to_string(std::max(c, 4 * q)));
         k->setClockPeriod(std::max(c, 4 * q));
         break;
     }
     case eStimGenPulse:
-        static_cast<CPulseStimGen*>(g.get())->setPulseEventList(std::to_string(c) + " " + std::to_string(2 * c));
+        static_cast<CPulseStimGen*>(g.get())->setPulseEventList(std::to_string(c) + " " +
+                                                                std::to_string(2 * c));
         break;
     case eStimGenRange: {
         auto* k = static_cast<CRangeStimGen*>(g.get());
@@ -130,7 +134,8 @@ int CStimGenSet::addDefaultGenerator(SimTime start, int type, const std::string&
         k->setTCLSourceCodeIndex(code);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     const int id = addGenerator(g.get());
     if (!id) {
@@ -173,7 +178,10 @@ void CStimGenSet::clear()
     m_travNext = kGenIdLast + 1;
 }
 
-void CStimGenSet::startGensetTraversal() { m_travNext = kGenIdFirst; }
+void CStimGenSet::startGensetTraversal()
+{
+    m_travNext = kGenIdFirst;
+}
 
 CStimGen* CStimGenSet::getNextStimGenPtr()
 {
@@ -199,7 +207,10 @@ int CStimGenSet::addTCLCodeString(const std::string& text)
     return index;
 }
 
-int CStimGenSet::deleteTCLCodeString(int index) { return m_codes.erase(index) ? 1 : 0; }
+int CStimGenSet::deleteTCLCodeString(int index)
+{
+    return m_codes.erase(index) ? 1 : 0;
+}
 
 void CStimGenSet::setTCLCodeStringLabel(int index, const std::string& label)
 {
@@ -255,7 +266,8 @@ bool CStimGenSet::readTocImport(const std::string& path, std::vector<SImportCode
     int line = 0;
     std::streampos pos = f.tellg();
     while (std::getline(f, text)) {
-        if (text.rfind(kHeader, 0) == 0 && (text.size() == std::strlen(kHeader) || text[std::strlen(kHeader)] == ' ')) {
+        if (text.rfind(kHeader, 0) == 0 &&
+            (text.size() == std::strlen(kHeader) || text[std::strlen(kHeader)] == ' ')) {
             f.clear();
             f.seekg(pos);
             CStimGenSet set;
@@ -317,7 +329,8 @@ bool CStimGenSet::write(std::ostream& out) const
 {
     out << kHeader << ' ' << kFormatVersion << '\n';
     for (const auto& [i, c] : m_codes)
-        out << "CODE " << i << " label=" << GenUtil::quote(c.label) << " text=" << GenUtil::quote(c.text) << '\n';
+        out << "CODE " << i << " label=" << GenUtil::quote(c.label) << " text=" << GenUtil::quote(c.text)
+            << '\n';
     GenParams params;
     for (const auto& [id, g] : m_gens) {
         params.clear();
@@ -469,7 +482,8 @@ bool CStimGenSet::read(std::istream& in, int& line, std::string& error)
             if (gens.count(n))
                 return fail("generator id " + num + " appears twice");
             const std::size_t sp3 = rest.find(' ', pos);
-            const std::string typeName = rest.substr(pos, sp3 == std::string::npos ? std::string::npos : sp3 - pos);
+            const std::string typeName =
+                rest.substr(pos, sp3 == std::string::npos ? std::string::npos : sp3 - pos);
             pos = sp3 == std::string::npos ? rest.size() : sp3 + 1;
             int type = -1;
             for (int t = 0; t < eStimGenTypeCount; ++t)

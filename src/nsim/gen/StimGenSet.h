@@ -19,7 +19,7 @@ struct STclRun;
 
 class CStimGenSet
 {
-public:
+  public:
     CStimGenSet();
     ~CStimGenSet();
     CStimGenSet(const CStimGenSet&) = delete;
@@ -56,8 +56,8 @@ public:
     // signals of signalList (blank separated) from start to stop at cycle,
     // after the initialization file when one is named. False with Tcl's own
     // error text and line.
-    bool checkTCLCode(const std::string& code, const std::string& signalList, long start, long stop, long cycle,
-                      const std::string& initFile, std::string& error) const;
+    bool checkTCLCode(const std::string& code, const std::string& signalList, long start, long stop,
+                      long cycle, const std::string& initFile, std::string& error) const;
 
     // The custom dialog's import list from a .toc file: every code string of
     // its generator section, the code as code and its label as head.
@@ -91,7 +91,7 @@ public:
     bool read(std::istream& in, int& line, std::string& error);
     static const char* sectionHeader(); // first line of the section, for readers that dispatch on it
 
-private:
+  private:
     friend class CCustomStimGen;
     // Script runs shared by the copies of a custom generator.
     std::shared_ptr<const STclRun> findCustomRun(const std::string& key) const;

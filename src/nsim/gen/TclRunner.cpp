@@ -82,7 +82,11 @@ bool valueBits(Tcl_Interp* ip, Tcl_Obj* obj, std::uint32_t width, std::string& o
     }
     if (n >= 2 && s[1] == '\'') {
         const char b = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
-        const char* radix = b == 'b' ? "bin" : b == 'o' ? "oct" : b == 'h' ? "hex" : b == 'd' ? "dec" : nullptr;
+        const char* radix = b == 'b'   ? "bin"
+                            : b == 'o' ? "oct"
+                            : b == 'h' ? "hex"
+                            : b == 'd' ? "dec"
+                                       : nullptr;
         if (radix && n > 2 && GenUtil::radixTextToBits(s + 2, radix, width, out))
             return true;
     } else {
@@ -162,7 +166,8 @@ int cmdDrive(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
         c = static_cast<long>(std::clamp<Tcl_WideInt>(w, -1, r.cycles));
     }
     if (c < 0 || c >= r.cycles) {
-        Tcl_SetObjResult(ip, Tcl_ObjPrintf("cycle %ld is outside the generator's cycles 0..%ld", c, r.cycles - 1));
+        Tcl_SetObjResult(
+            ip, Tcl_ObjPrintf("cycle %ld is outside the generator's cycles 0..%ld", c, r.cycles - 1));
         return TCL_ERROR;
     }
     const auto idx = static_cast<std::size_t>(i);
@@ -226,7 +231,8 @@ int cmdPuts(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
         return wrongArgs(ip, objv, "?-nonewline? ?channelId? string");
     int len = 0;
     const char* s = Tcl_GetStringFromObj(objv[i], &len);
-    const std::size_t room = r.limits->maxOutputBytes > r.output.size() ? r.limits->maxOutputBytes - r.output.size() : 0;
+    const std::size_t room =
+        r.limits->maxOutputBytes > r.output.size() ? r.limits->maxOutputBytes - r.output.size() : 0;
     r.output.append(s, std::min<std::size_t>(room, static_cast<std::size_t>(len)));
     if (newline && r.output.size() < r.limits->maxOutputBytes)
         r.output += '\n';
@@ -249,7 +255,8 @@ int cmdStringRepeat(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv
         return TCL_OK;
     }
     if (static_cast<long double>(n) * len > static_cast<long double>(r.limits->memoryBytes) / 4) {
-        Tcl_SetObjResult(ip, Tcl_NewStringObj("string repeat: the result would exceed the generator's memory budget", -1));
+        Tcl_SetObjResult(
+            ip, Tcl_NewStringObj("string repeat: the result would exceed the generator's memory budget", -1));
         return TCL_ERROR;
     }
     std::string out;
@@ -274,7 +281,8 @@ int cmdLrepeat(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     }
     const long double cells = static_cast<long double>(n) * (objc - 2);
     if (cells * sizeof(Tcl_Obj*) > static_cast<long double>(r.limits->memoryBytes) / 4) {
-        Tcl_SetObjResult(ip, Tcl_NewStringObj("lrepeat: the result would exceed the generator's memory budget", -1));
+        Tcl_SetObjResult(
+            ip, Tcl_NewStringObj("lrepeat: the result would exceed the generator's memory budget", -1));
         return TCL_ERROR;
     }
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
@@ -285,10 +293,11 @@ int cmdLrepeat(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     return TCL_OK;
 }
 
-const char* const kRemoved[] = {"after", "vwait", "update", "interp", "chan", "fconfigure", "fblocked",
-                                "eof", "gets", "read", "seek", "tell", "flush", "close", "fcopy",
-                                "fileevent", "socket", "open", "exec", "file", "load", "source", "cd",
-                                "pwd", "glob", "exit", "encoding", "puts", "lrepeat", "unload", "zlib"};
+const char* const kRemoved[] = {"after",   "vwait",     "update", "interp", "chan", "fconfigure", "fblocked",
+                                "eof",     "gets",      "read",   "seek",   "tell", "flush",      "close",
+                                "fcopy",   "fileevent", "socket", "open",   "exec", "file",       "load",
+                                "source",  "cd",        "pwd",    "glob",   "exit", "encoding",   "puts",
+                                "lrepeat", "unload",    "zlib"};
 
 std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 {
@@ -325,7 +334,8 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
     r.limits = &limits;
     r.start = start;
     r.cycle = cycle;
-    r.cycles = cycle > 0 && stop > start ? static_cast<long>((static_cast<std::int64_t>(stop) - start) / cycle) : 0;
+    r.cycles =
+        cycle > 0 && stop > start ? static_cast<long>((static_cast<std::int64_t>(stop) - start) / cycle) : 0;
     r.drives.resize(signals.size());
     r.last.resize(signals.size());
     for (const auto& s : signals)
@@ -390,13 +400,15 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
         return false;
     for (std::size_t i = 0; i < signals.size(); ++i) {
         auto& d = r.drives[i];
-        std::stable_sort(d.begin(), d.end(), [](const SDrive& a, const SDrive& b) { return a.cycle < b.cycle; });
+        std::stable_sort(d.begin(), d.end(),
+                         [](const SDrive& a, const SDrive& b) { return a.cycle < b.cycle; });
         std::vector<SGenEvent> ev;
         ev.reserve(d.size());
         for (std::size_t j = 0; j < d.size(); ++j) {
             if (j + 1 < d.size() && d[j + 1].cycle == d[j].cycle)
                 continue; // the last drive of a cycle wins
-            const std::int64_t t = static_cast<std::int64_t>(start) + static_cast<std::int64_t>(d[j].cycle) * cycle;
+            const std::int64_t t =
+                static_cast<std::int64_t>(start) + static_cast<std::int64_t>(d[j].cycle) * cycle;
             ev.push_back({static_cast<SimTime>(std::min<std::int64_t>(t, kEndOfTime)), std::move(d[j].bits)});
         }
         result.events[r.lowerNames[i]] = std::move(ev);
@@ -406,7 +418,10 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
 
 // ---- isolation in a child process ------------------------------------------
 
-void putU64(std::string& b, std::uint64_t v) { b.append(reinterpret_cast<const char*>(&v), sizeof v); }
+void putU64(std::string& b, std::uint64_t v)
+{
+    b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
 void putStr(std::string& b, const std::string& s)
 {
     putU64(b, s.size());
@@ -534,7 +549,9 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
                           std::chrono::milliseconds(static_cast<long>(limits.seconds * 1000) + 3000);
     bool timedOut = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) {
             timedOut = true;
             break;
@@ -582,8 +599,8 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
             // An allocator that refuses to return null (sanitizers) exits instead.
             error = "the script stopped the interpreter (exit status " +
                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
-                    "), most likely by exceeding its memory budget of " + std::to_string(limits.memoryBytes >> 20) +
-                    " MB";
+                    "), most likely by exceeding its memory budget of " +
+                    std::to_string(limits.memoryBytes >> 20) + " MB";
         }
         return false;
     }
@@ -613,9 +630,9 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
 
 } // namespace
 
-bool CTclRunner::run(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
-                     SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
-                     std::string& error)
+bool CTclRunner::run(const std::string& script, const std::string& init,
+                     const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                     const STclLimits& limits, STclResult& result, std::string& error)
 {
     std::lock_guard<std::mutex> lock(g_runMutex);
     error.clear();
@@ -625,8 +642,9 @@ bool CTclRunner::run(const std::string& script, const std::string& init, const s
     return runHere(script, init, signals, start, stop, cycle, limits, result, error);
 }
 
-bool CTclRunner::check(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
-                       SimTime start, SimTime stop, long cycle, std::string& error)
+bool CTclRunner::check(const std::string& script, const std::string& init,
+                       const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                       std::string& error)
 {
     if (script.empty() || script == "NULL") {
         error = "No TCL source code entered";
@@ -677,7 +695,8 @@ bool CTclRunner::readTclImport(const std::string& path, std::vector<SImportEntry
             return true;
         };
         std::string w0, name, args, body;
-        if (parse.numWords == 4 && word(0, w0) && w0 == "proc" && word(1, name) && word(2, args) && word(3, body))
+        if (parse.numWords == 4 && word(0, w0) && w0 == "proc" && word(1, name) && word(2, args) &&
+            word(3, body))
             out.push_back({"proc " + name + " {" + args + "} {" + body + "}", name, args});
         const char* next = parse.commandStart + parse.commandSize;
         Tcl_FreeParse(&parse);

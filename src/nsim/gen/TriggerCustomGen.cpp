@@ -14,26 +14,15 @@ namespace NSim {
 
 namespace {
 
-bool readLongParam(const std::string& v, long& out) { return GenUtil::parseLong(v, out); }
+bool readLongParam(const std::string& v, long& out)
+{
+    return GenUtil::parseLong(v, out);
+}
 
 bool readQuotedParam(const std::string& v, std::string& out)
 {
     std::size_t pos = 0;
     return GenUtil::unquote(v, pos, out) && pos == v.size();
-}
-
-// Events of a sorted list for the window [from, to), preceded by the one in
-// effect at from.
-void window(const std::vector<SGenEvent>& ev, SimTime from, SimTime to, std::vector<SGenEvent>& out)
-{
-    auto it = std::upper_bound(ev.begin(), ev.end(), from, [](SimTime t, const SGenEvent& e) { return t < e.time; });
-    if (it != ev.begin())
-        --it;
-    for (; it != ev.end(); ++it) {
-        if (it->time >= to && it->time > from)
-            break;
-        out.push_back(*it);
-    }
 }
 
 } // namespace
@@ -44,7 +33,9 @@ CTriggerStimGen::CTriggerStimGen() : CStimGen(eStimGenTrigger) {}
 
 SimTime CTriggerStimGen::getDuration() const
 {
-    const long shown = m_displayWidth > 0 ? m_displayWidth : m_timeout > 0 ? m_timeout : std::max<long>(getCycleTime(), 1);
+    const long shown = m_displayWidth > 0 ? m_displayWidth
+                       : m_timeout > 0    ? m_timeout
+                                          : std::max<long>(getCycleTime(), 1);
     return satAdd(static_cast<SimTime>(std::clamp<long>(getTimeOffset(), 0, kEndOfTime)), shown);
 }
 
@@ -142,7 +133,10 @@ CCustomStimGen::CCustomStimGen(const CCustomStimGen& o)
 {
 }
 
-CStimGen* CCustomStimGen::clone() const { return new CCustomStimGen(*this); }
+CStimGen* CCustomStimGen::clone() const
+{
+    return new CCustomStimGen(*this);
+}
 
 void CCustomStimGen::setTCLSourceCodeIndex(int i)
 {
@@ -183,8 +177,10 @@ std::string CCustomStimGen::runKey() const
     std::string k = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
     k += '\0';
     for (const auto& n : GenUtil::splitBlanks(m_signalList.empty() ? getSignalName() : m_signalList))
-        k += GenUtil::toLower(n) + ":" + std::to_string(owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)) + " ";
-    k += '\0' + std::to_string(m_startTime) + " " + std::to_string(m_stopTime) + " " + std::to_string(getCycleTime());
+        k += GenUtil::toLower(n) + ":" +
+             std::to_string(owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)) + " ";
+    k += '\0' + std::to_string(m_startTime) + " " + std::to_string(m_stopTime) + " " +
+         std::to_string(getCycleTime());
     k += '\0' + m_initFile;
     return k;
 }
@@ -240,8 +236,8 @@ bool CCustomStimGen::runScript(std::string& error) const
         if (initOk) {
             const SimTime start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
             const SimTime stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
-            run->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(), run->result,
-                                      run->error);
+            run->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(),
+                                      run->result, run->error);
         }
     }
     m_cache = run;
@@ -251,7 +247,10 @@ bool CCustomStimGen::runScript(std::string& error) const
     return m_cache->ok;
 }
 
-std::string CCustomStimGen::getExpandError() const { return m_cache ? m_cache->error : std::string(); }
+std::string CCustomStimGen::getExpandError() const
+{
+    return m_cache ? m_cache->error : std::string();
+}
 
 void CCustomStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
                                  std::vector<SGenEvent>& out) const
@@ -265,22 +264,32 @@ void CCustomStimGen::expandRange(SimTime start, std::uint32_t width, SimTime fro
         if (it != m_cache->result.events.end())
             ev = &it->second;
     }
+    static const std::vector<SGenEvent> none;
+    const std::vector<SGenEvent>& e = ev ? *ev : none;
     // Script times run from the start time; the region may sit elsewhere.
-    const std::int64_t shift = static_cast<std::int64_t>(start) - std::clamp<long>(m_startTime, 0, kEndOfTime);
-    std::vector<SGenEvent> shifted;
-    if (!ev || ev->empty() || (*ev)[0].time + shift > start)
-        shifted.push_back({start, std::string(width, 'x')});
-    if (ev) {
-        for (const auto& e : *ev) {
-            SGenEvent s{satAdd(e.time, shift), e.value};
-            GenUtil::fitWidth(s.value, width);
-            if (!shifted.empty() && shifted.back().time == s.time)
-                shifted.back() = std::move(s);
-            else
-                shifted.push_back(std::move(s));
-        }
+    const std::int64_t shift =
+        static_cast<std::int64_t>(start) - std::clamp<long>(m_startTime, 0, kEndOfTime);
+    auto timeOf = [&](std::size_t i) { return satAdd(e[i].time, shift); };
+    const bool leadX = e.empty() || timeOf(0) > start;
+    // First script event at or before from (the one in effect), found by search.
+    const auto ub = std::upper_bound(e.begin(), e.end(), static_cast<std::int64_t>(from) - shift,
+                                     [](std::int64_t t, const SGenEvent& x) { return t < x.time; });
+    std::size_t i = static_cast<std::size_t>(ub - e.begin());
+    if (i > 0)
+        --i;
+    else if (leadX && (start <= from || start < to))
+        out.push_back({start, std::string(width, 'x')});
+    for (; i < e.size(); ++i) {
+        const SimTime t = timeOf(i);
+        if (t >= to && t > from)
+            break;
+        SGenEvent s{t, e[i].value};
+        GenUtil::fitWidth(s.value, width);
+        if (!out.empty() && out.back().time == t)
+            out.back() = std::move(s);
+        else
+            out.push_back(std::move(s));
     }
-    window(shifted, from, to, out);
 }
 
 void CCustomStimGen::getParams(GenParams& out) const

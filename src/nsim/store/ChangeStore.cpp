@@ -555,21 +555,6 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     }
 }
 
-bool CChangeStore::AppendBits(SimTime t, const char* bits, std::size_t len)
-{
-    if (!m_impl)
-        return false;
-    Impl& im = *m_impl;
-    if (im.kind == EValueKind::Logic) {
-        if (!im.Encode(bits, len, true))
-            return false;
-    } else if (im.kind != EValueKind::Event) {
-        return false;
-    }
-    im.AppendScratch(t);
-    return true;
-}
-
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)

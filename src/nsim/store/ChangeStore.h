@@ -44,17 +44,15 @@ public:
     std::uint32_t Width() const;
     std::size_t Count() const;
 
-    // Appending: times never decrease. A value is exactly Width() characters
-    // of 0 1 x z u w l h - (already extended by the reader). Appending at the
-    // time of the last change replaces it (the last value at one time counts);
-    // appending the current value again is ignored except for Event kind.
-    // Upper case is accepted; any other character is stored as x; a value of
-    // the wrong length is aligned at its least significant end.
+    // Appending: times never decrease. A value is Width() characters of
+    // 0 1 x z u w l h - (upper case accepted; any other character is stored
+    // as x). A shorter value is extended on the left as a dump extends it (x
+    // and z repeat, anything else pads with 0); a longer one keeps its
+    // Width() least significant characters. Appending at the time of the last
+    // change replaces it (the last value at one time counts); appending the
+    // current value again is ignored except for Event kind.
     void Append(SimTime t, std::string_view bits);
     void AppendReal(SimTime t, double v);
-    // The readers' form of Append: false, and nothing stored, when a
-    // character is no state (for an Event store any value is a trigger).
-    bool AppendBits(SimTime t, const char* bits, std::size_t len);
     // Appends n changes as Append does, in one go (readers batch them).
     struct TextChange
     {

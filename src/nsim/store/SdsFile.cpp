@@ -76,7 +76,7 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
     if (fileType != kSdsFileVcd) {
         const char* kind = fileType == kSdsFileWav ? "wav" : fileType == kSdsFileTrc ? "trc"
                          : fileType == kSdsFileVan ? "van" : fileType == kSdsFileVec ? "vec" : "this";
-        m_error = path + ":0: reading " + kind + " files is not supported yet; only VCD result files can be opened";
+        m_error = path + ": reading " + kind + " files is not supported yet; only VCD result files can be opened";
         return false;
     }
     VcdData data;

@@ -115,7 +115,7 @@ struct Slot
 
 // Identifier codes of up to four printable characters map to a dense index.
 constexpr std::uint64_t kNoCode = ~0ull;
-inline std::uint64_t DenseCode(const char* s, std::size_t n)
+[[gnu::always_inline]] inline std::uint64_t DenseCode(const char* s, std::size_t n)
 {
     static constexpr std::uint64_t kOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
     if (n == 0 || n > 4)
@@ -136,7 +136,7 @@ struct IdMap
     std::unordered_map<std::string, std::uint32_t> other;
     bool useDense = false;
 
-    std::int32_t Find(const char* s, std::size_t n) const
+    [[gnu::always_inline]] std::int32_t Find(const char* s, std::size_t n) const
     {
         if (useDense) {
             const std::uint64_t c = DenseCode(s, n);
@@ -442,12 +442,9 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
 
     // Identifier look-up: dense when the codes are short and not sparse.
     std::uint64_t maxCode = 0;
-    bool allDense = true;
     for (const auto& [id, slot] : byId) {
         const std::uint64_t c = DenseCode(id.data(), id.size());
-        if (c == kNoCode)
-            allDense = false;
-        else
+        if (c != kNoCode)
             maxCode = std::max(maxCode, c);
     }
     const std::uint64_t limit = std::max<std::uint64_t>(1u << 20, 16ull * byId.size());
@@ -464,7 +461,6 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
     } else {
         h.ids.other = std::move(byId);
     }
-    (void)allDense;
     return true;
 }
 
@@ -519,7 +515,6 @@ struct BodyCtx
 {
     const Header* h;
     Scale scale;
-    bool local; // stores made per chunk (several chunks) or the final ones
 };
 
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -565,8 +560,8 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 }
 
 // A checked value change of a logic or event signal.
-inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, const char* text,
-                      std::size_t len)
+[[gnu::always_inline]] inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
+                                             const char* text, std::size_t len)
 {
     if (c.stageCap == 0) {
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
@@ -621,7 +616,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
     const IdMap& ids = ctx.h->ids;
     StagePrepare(c, ctx.h->slots.size());
 
-    auto damage = [&](const char* at, std::string msg) {
+    auto damage = [&](std::string msg) {
         StageFlushAll(c, ctx);
         c.damaged = true;
         c.damageLine = nl;
@@ -630,7 +625,6 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
         c.newlines = nl;
         c.anyTime = anyTime;
         c.lastRaw = lastRaw;
-        (void)at;
     };
     // True when a token reaching the end of the data may have been cut off.
     auto cutAtEof = [&](const char* tokEnd) { return atEof && tokEnd == e; };
@@ -702,12 +696,12 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             if (p == ds || (p < e && !IsWs(*p))) {
                 while (p < e && !IsWs(*p))
                     ++p;
-                damage(ts, "expected a time after '#', found '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                damage("expected a time after '#', found '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
                                "'; the rest of the file was not read");
                 return;
             }
             if (big) {
-                damage(ts, "time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                damage("time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
                                "' is too large; the rest of the file was not read");
                 return;
             }
@@ -742,13 +736,13 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 ++p;
             const std::size_t n = static_cast<std::size_t>(p - is);
             if (n == 0) {
-                damage(ts, cutAtEof(p) ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                damage(cutAtEof(p) ? kTrunc : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
             const std::int32_t slot = ids.Find(is, n);
             if (slot < 0) {
                 if (cutAtEof(p)) {
-                    damage(ts, kTrunc);
+                    damage(kTrunc);
                     return;
                 }
                 unknown(is, n);
@@ -770,7 +764,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             readSameLine(is, ie);
             const std::size_t n = static_cast<std::size_t>(ie - is);
             if (n == 0 || (ie == e && atEof && ids.Find(is, n) < 0)) {
-                damage(ts, atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                damage(atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
             const bool real = ch == 'r' || ch == 'R';
@@ -779,7 +773,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             if (real) {
                 auto r = std::from_chars(vs, ve, rv);
                 if (r.ec != std::errc() || r.ptr != ve) {
-                    damage(ts, "expected a real number after 'r', found '" + Excerpt(val) +
+                    damage("expected a real number after 'r', found '" + Excerpt(val) +
                                    "'; the rest of the file was not read");
                     return;
                 }
@@ -787,7 +781,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             const std::int32_t slot = ids.Find(is, n);
             const EValueKind kind = slot < 0 ? EValueKind::Logic : ctx.h->slots[static_cast<std::size_t>(slot)].kind;
             if (!real && others) {
-                damage(ts, "expected a binary value after 'b', found '" + Excerpt(val) +
+                damage("expected a binary value after 'b', found '" + Excerpt(val) +
                                "'; the rest of the file was not read");
                 return;
             }
@@ -842,7 +836,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
         }
         while (p < e && !IsWs(*p))
             ++p;
-        damage(ts, "unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+        damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
                        "' where a time (#...) or a value change was expected; the rest of the file was not read");
         return;
     }
@@ -1021,7 +1015,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 
     if (sequential || threads <= 1 || nchunks == 1) {
         // In order, straight into the final stores.
-        BodyCtx ctx{&h, scale, false};
+        BodyCtx ctx{&h, scale};
         Source::Buffer buf;
         std::size_t lineBase = h.bodyLine;
         bool inComment = false;
@@ -1047,7 +1041,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         return;
     }
 
-    BodyCtx ctx{&h, scale, true};
+    BodyCtx ctx{&h, scale};
     std::vector<std::unique_ptr<ChunkOut>> results(nchunks);
     std::vector<char> ready(nchunks, 0);
     std::mutex m;
@@ -1058,7 +1052,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     std::size_t lineBase = h.bodyLine;
     bool stop = false;
     bool failed = false;
-    const std::size_t window = static_cast<std::size_t>(threads) * 2;
+    const std::size_t window = static_cast<std::size_t>(threads) * 4;
     Source::Buffer mergeBuf;
     std::vector<std::unique_ptr<ChunkOut>> spare; // merged chunks, ready for reuse (under m)
 
@@ -1286,7 +1280,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     out = VcdData{};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        out.error = path + ":0: cannot open the file: " + std::strerror(errno);
+        out.error = path + ": cannot open the file: " + std::strerror(errno);
         return false;
     }
     struct Closer
@@ -1296,7 +1290,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     } closer{fd};
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = path + ":0: not a regular file";
+        out.error = path + ": not a regular file";
         return false;
     }
     Source src;
@@ -1311,17 +1305,29 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     Header h;
     Source::Buffer buf;
     for (std::size_t n = std::min<std::size_t>(src.size, 1u << 20);; n = std::min(src.size, n * 4)) {
-        out = VcdData{};
-        h = Header{};
         const char* d = src.Get(0, n, buf);
         if (!d) {
-            out.error = path + ":0: cannot read the file: " + std::strerror(errno);
+            out.error = path + ": cannot read the file: " + std::strerror(errno);
             return false;
+        }
+        // Parsed once, when the end of the declarations is in the buffer (or
+        // the whole file is); a file that is no dump fails on its first word.
+        static constexpr std::string_view kEnd = "$enddefinitions";
+        const bool whole = n == src.size;
+        if (!whole && std::string_view(d, n).find(kEnd) == std::string_view::npos) {
+            std::string_view first(d, std::min<std::size_t>(n, 64));
+            while (!first.empty() && IsWs(first.front()))
+                first.remove_prefix(1);
+            if (first.empty() || first.front() == '$')
+                continue;
         }
         if (!ParseHeader(d, n, path, h, out))
             return false;
-        if (h.complete || n == src.size)
+        if (h.complete || whole)
             break;
+        // The keyword sat inside a comment: read on.
+        out = VcdData{};
+        h = Header{};
     }
     if (!h.complete)
         h.bodyOffset = src.size;

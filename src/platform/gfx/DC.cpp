@@ -13,31 +13,72 @@ namespace {
 
 constexpr DWORD kOpaque = 0xFF000000u;
 
-DWORD ToRgb(COLORREF c) { return kOpaque | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
-COLORREF FromRgb(DWORD p) { return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF); }
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+DWORD ToRgb(COLORREF c)
+{
+    return kOpaque | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+COLORREF FromRgb(DWORD p)
+{
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 DWORD ApplyRop2(int rop, DWORD pen, DWORD dst)
 {
     DWORD r;
     switch (rop) {
-    case R2_BLACK: r = 0; break;
-    case R2_NOTMERGEPEN: r = ~(pen | dst); break;
-    case R2_MASKNOTPEN: r = ~pen & dst; break;
-    case R2_NOTCOPYPEN: r = ~pen; break;
-    case R2_MASKPENNOT: r = pen & ~dst; break;
-    case R2_NOT: r = ~dst; break;
-    case R2_XORPEN: r = pen ^ dst; break;
-    case R2_NOTMASKPEN: r = ~(pen & dst); break;
-    case R2_MASKPEN: r = pen & dst; break;
-    case R2_NOTXORPEN: r = ~(pen ^ dst); break;
-    case R2_NOP: r = dst; break;
-    case R2_MERGENOTPEN: r = ~pen | dst; break;
-    case R2_MERGEPENNOT: r = pen | ~dst; break;
-    case R2_MERGEPEN: r = pen | dst; break;
-    case R2_WHITE: r = 0xFFFFFF; break;
+    case R2_BLACK:
+        r = 0;
+        break;
+    case R2_NOTMERGEPEN:
+        r = ~(pen | dst);
+        break;
+    case R2_MASKNOTPEN:
+        r = ~pen & dst;
+        break;
+    case R2_NOTCOPYPEN:
+        r = ~pen;
+        break;
+    case R2_MASKPENNOT:
+        r = pen & ~dst;
+        break;
+    case R2_NOT:
+        r = ~dst;
+        break;
+    case R2_XORPEN:
+        r = pen ^ dst;
+        break;
+    case R2_NOTMASKPEN:
+        r = ~(pen & dst);
+        break;
+    case R2_MASKPEN:
+        r = pen & dst;
+        break;
+    case R2_NOTXORPEN:
+        r = ~(pen ^ dst);
+        break;
+    case R2_NOP:
+        r = dst;
+        break;
+    case R2_MERGENOTPEN:
+        r = ~pen | dst;
+        break;
+    case R2_MERGEPENNOT:
+        r = pen | ~dst;
+        break;
+    case R2_MERGEPEN:
+        r = pen | dst;
+        break;
+    case R2_WHITE:
+        r = 0xFFFFFF;
+        break;
     case R2_COPYPEN:
-    default: r = pen; break;
+    default:
+        r = pen;
+        break;
     }
     return kOpaque | (r & 0xFFFFFF);
 }
@@ -53,17 +94,14 @@ constexpr BYTE kHatch[6][8] = {
 };
 
 // Cosmetic dash patterns (on, off, ...) in pixels.
-struct Dashes {
+struct Dashes
+{
     int count;
     int len[6];
     int total;
 };
 constexpr Dashes kDashes[5] = {
-    {1, {1}, 1},
-    {2, {18, 6}, 24},
-    {2, {3, 3}, 6},
-    {4, {9, 6, 3, 6}, 24},
-    {6, {9, 3, 3, 3, 3, 3}, 24},
+    {1, {1}, 1}, {2, {18, 6}, 24}, {2, {3, 3}, 6}, {4, {9, 6, 3, 6}, 24}, {6, {9, 3, 3, 3, 3, 3}, 24},
 };
 bool DashOn(int style, int phase)
 {
@@ -96,7 +134,8 @@ QRect FromLtrb(int l, int t, int r, int b)
 
 } // namespace
 
-struct CDC::Saved {
+struct CDC::Saved
+{
     int mapMode;
     CPoint winOrg, vpOrg;
     CSize winExt, vpExt;
@@ -220,23 +259,36 @@ int CDC::GetDeviceCaps(int index) const
     const int dpiY = dev ? dev->logicalDpiY() : 96;
     auto* paged = dynamic_cast<QPagedPaintDevice*>(dev);
     switch (index) {
-    case HORZRES: return w;
-    case VERTRES: return h;
-    case HORZSIZE: return dev ? dev->widthMM() : static_cast<int>(std::lround(w * 25.4 / 96.0));
-    case VERTSIZE: return dev ? dev->heightMM() : static_cast<int>(std::lround(h * 25.4 / 96.0));
-    case LOGPIXELSX: return dpiX;
-    case LOGPIXELSY: return dpiY;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return 0x0001 | 0x0008 | 0x0800; // BITBLT, BITMAP64, STRETCHBLT
+    case HORZRES:
+        return w;
+    case VERTRES:
+        return h;
+    case HORZSIZE:
+        return dev ? dev->widthMM() : static_cast<int>(std::lround(w * 25.4 / 96.0));
+    case VERTSIZE:
+        return dev ? dev->heightMM() : static_cast<int>(std::lround(h * 25.4 / 96.0));
+    case LOGPIXELSX:
+        return dpiX;
+    case LOGPIXELSY:
+        return dpiY;
+    case BITSPIXEL:
+        return 32;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return -1;
+    case RASTERCAPS:
+        return 0x0001 | 0x0008 | 0x0800; // BITBLT, BITMAP64, STRETCHBLT
     case PHYSICALWIDTH:
         return paged ? static_cast<int>(std::lround(paged->pageLayout().fullRectPixels(dpiX).width())) : w;
     case PHYSICALHEIGHT:
         return paged ? static_cast<int>(std::lround(paged->pageLayout().fullRectPixels(dpiY).height())) : h;
-    case PHYSICALOFFSETX: return paged ? paged->pageLayout().paintRectPixels(dpiX).left() : 0;
-    case PHYSICALOFFSETY: return paged ? paged->pageLayout().paintRectPixels(dpiY).top() : 0;
-    default: return 0;
+    case PHYSICALOFFSETX:
+        return paged ? paged->pageLayout().paintRectPixels(dpiX).left() : 0;
+    case PHYSICALOFFSETY:
+        return paged ? paged->pageLayout().paintRectPixels(dpiY).top() : 0;
+    default:
+        return 0;
     }
 }
 
@@ -244,9 +296,10 @@ int CDC::GetDeviceCaps(int index) const
 
 int CDC::SaveDC()
 {
-    auto s = std::make_unique<Saved>(Saved{m_mapMode, m_winOrg, m_vpOrg, m_winExt, m_vpExt, m_pen, m_brush, m_font,
-                                           m_penObj, m_brushObj, m_fontObj, m_textColour, m_bkColour, m_bkMode,
-                                           m_textAlign, m_rop2, m_fillMode, m_brushOrg, m_pos, m_userClip});
+    auto s = std::make_unique<Saved>(Saved{m_mapMode, m_winOrg,     m_vpOrg,    m_winExt, m_vpExt,
+                                           m_pen,     m_brush,      m_font,     m_penObj, m_brushObj,
+                                           m_fontObj, m_textColour, m_bkColour, m_bkMode, m_textAlign,
+                                           m_rop2,    m_fillMode,   m_brushOrg, m_pos,    m_userClip});
     m_saved.push_back(std::move(s));
     return static_cast<int>(m_saved.size());
 }
@@ -383,12 +436,23 @@ int CDC::SetMapMode(int mode)
     case MM_TEXT:
         m_winExt = m_vpExt = CSize(1, 1);
         break;
-    case MM_LOMETRIC: fixed(254); break;
-    case MM_HIMETRIC: fixed(2540); break;
-    case MM_LOENGLISH: fixed(100); break;
-    case MM_HIENGLISH: fixed(1000); break;
-    case MM_TWIPS: fixed(1440); break;
-    default: break; // the anisotropic modes keep the extents set
+    case MM_LOMETRIC:
+        fixed(254);
+        break;
+    case MM_HIMETRIC:
+        fixed(2540);
+        break;
+    case MM_LOENGLISH:
+        fixed(100);
+        break;
+    case MM_HIENGLISH:
+        fixed(1000);
+        break;
+    case MM_TWIPS:
+        fixed(1440);
+        break;
+    default:
+        break; // the anisotropic modes keep the extents set
     }
     return old;
 }
@@ -432,8 +496,14 @@ CSize CDC::SetViewportExt(int cx, int cy)
     return old;
 }
 
-double CDC::ScaleX() const { return static_cast<double>(m_vpExt.cx) / m_winExt.cx; }
-double CDC::ScaleY() const { return static_cast<double>(m_vpExt.cy) / m_winExt.cy; }
+double CDC::ScaleX() const
+{
+    return static_cast<double>(m_vpExt.cx) / m_winExt.cx;
+}
+double CDC::ScaleY() const
+{
+    return static_cast<double>(m_vpExt.cy) / m_winExt.cy;
+}
 
 QPoint CDC::ToDevice(int x, int y) const
 {
@@ -457,7 +527,10 @@ void CDC::LPtoDP(LPPOINT points, int count) const
         points[i] = POINT{d.x(), d.y()};
     }
 }
-void CDC::LPtoDP(LPRECT rect) const { LPtoDP(reinterpret_cast<LPPOINT>(rect), 2); }
+void CDC::LPtoDP(LPRECT rect) const
+{
+    LPtoDP(reinterpret_cast<LPPOINT>(rect), 2);
+}
 void CDC::LPtoDP(LPSIZE size) const
 {
     size->cx = static_cast<LONG>(std::lround(size->cx * std::abs(ScaleX())));
@@ -466,12 +539,17 @@ void CDC::LPtoDP(LPSIZE size) const
 void CDC::DPtoLP(LPPOINT points, int count) const
 {
     for (int i = 0; i < count; ++i) {
-        const double lx = static_cast<double>(points[i].x - m_vpOrg.x) * m_winExt.cx / m_vpExt.cx + m_winOrg.x;
-        const double ly = static_cast<double>(points[i].y - m_vpOrg.y) * m_winExt.cy / m_vpExt.cy + m_winOrg.y;
+        const double lx =
+            static_cast<double>(points[i].x - m_vpOrg.x) * m_winExt.cx / m_vpExt.cx + m_winOrg.x;
+        const double ly =
+            static_cast<double>(points[i].y - m_vpOrg.y) * m_winExt.cy / m_vpExt.cy + m_winOrg.y;
         points[i] = POINT{static_cast<LONG>(std::lround(lx)), static_cast<LONG>(std::lround(ly))};
     }
 }
-void CDC::DPtoLP(LPRECT rect) const { DPtoLP(reinterpret_cast<LPPOINT>(rect), 2); }
+void CDC::DPtoLP(LPRECT rect) const
+{
+    DPtoLP(reinterpret_cast<LPPOINT>(rect), 2);
+}
 void CDC::DPtoLP(LPSIZE size) const
 {
     size->cx = static_cast<LONG>(std::lround(size->cx / std::abs(ScaleX())));
@@ -523,11 +601,20 @@ int CDC::SelectClipRgn(CRgn* region, int mode)
         return ERROR;
     const QRegion current = EffectiveClip();
     switch (mode) {
-    case RGN_AND: m_userClip = current.intersected(region->Region()); break;
-    case RGN_OR: m_userClip = current.united(region->Region()); break;
-    case RGN_XOR: m_userClip = current.xored(region->Region()); break;
-    case RGN_DIFF: m_userClip = current.subtracted(region->Region()); break;
-    default: return ERROR;
+    case RGN_AND:
+        m_userClip = current.intersected(region->Region());
+        break;
+    case RGN_OR:
+        m_userClip = current.united(region->Region());
+        break;
+    case RGN_XOR:
+        m_userClip = current.xored(region->Region());
+        break;
+    case RGN_DIFF:
+        m_userClip = current.subtracted(region->Region());
+        break;
+    default:
+        return ERROR;
     }
     ClipChanged();
     return Complexity(EffectiveClip());
@@ -545,7 +632,10 @@ int CDC::GetClipBox(LPRECT rect) const
     return Complexity(clip);
 }
 
-BOOL CDC::PtVisible(int x, int y) const { return EffectiveClip().contains(ToDevice(x, y)); }
+BOOL CDC::PtVisible(int x, int y) const
+{
+    return EffectiveClip().contains(ToDevice(x, y));
+}
 
 BOOL CDC::RectVisible(LPCRECT r) const
 {
@@ -598,8 +688,11 @@ DWORD CDC::BrushPixel(const CBrush& brush, int x, int y, bool& draw) const
 {
     draw = true;
     switch (brush.GetKind()) {
-    case CBrush::Kind::Null: draw = false; return 0;
-    case CBrush::Kind::Solid: return ToRgb(brush.Colour());
+    case CBrush::Kind::Null:
+        draw = false;
+        return 0;
+    case CBrush::Kind::Solid:
+        return ToRgb(brush.Colour());
     case CBrush::Kind::Hatch: {
         const int px = Mod(x - m_brushOrg.x, 8), py = Mod(y - m_brushOrg.y, 8);
         if (kHatch[brush.Hatch()][py] & (0x80 >> px))
@@ -674,8 +767,8 @@ void CDC::FillMask(const QImage& mask, QPoint origin, const CBrush& brush, int r
             const int x = origin.x() + mx;
             if (!m_clipBox.contains(x, y))
                 continue;
-            if (m_clipRects.size() > 1 &&
-                std::none_of(m_clipRects.begin(), m_clipRects.end(), [&](const QRect& c) { return c.contains(x, y); }))
+            if (m_clipRects.size() > 1 && std::none_of(m_clipRects.begin(), m_clipRects.end(),
+                                                       [&](const QRect& c) { return c.contains(x, y); }))
                 continue;
             bool draw = true;
             const DWORD src = BrushPixel(brush, x, y, draw);
@@ -706,19 +799,52 @@ void CDC::ThinLine(QPoint a, QPoint b, bool restartPattern)
 {
     if (restartPattern)
         m_dashPhase = 0;
+    if (a == b)
+        return;
     const DWORD pen = ToRgb(m_pen.Colour());
     const DWORD bk = ToRgb(m_bkColour);
     const int style = m_pen.Style();
+    const bool solid = style == PS_SOLID || style == PS_INSIDEFRAME;
+    EffectiveClip();
+    const QRect bounds = FromLtrb(a.x(), a.y(), b.x(), b.y()).adjusted(0, 0, 1, 1);
+    if (!bounds.intersects(m_clipBox)) {
+        if (!solid)
+            m_dashPhase += std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        return;
+    }
+    const int rop = m_rop2;
+    // Waveforms are mostly horizontal and vertical runs: draw those as spans.
+    if (solid && a.y() == b.y()) {
+        const int x0 = a.x() < b.x() ? a.x() : b.x() + 1;
+        const int x1 = a.x() < b.x() ? b.x() : a.x() + 1;
+        PlotSpan(a.y(), x0, x1, pen, rop);
+        Touch(bounds);
+        return;
+    }
+    const bool single = m_clipRects.size() == 1;
+    const QRect cb = m_clipBox;
+    uchar* bits = m_image->bits();
+    const qsizetype stride = m_image->bytesPerLine();
+    auto plot = [&](int x, int y, DWORD c) {
+        if (single) {
+            if (x < cb.left() || x > cb.right() || y < cb.top() || y > cb.bottom())
+                return;
+            auto* line = reinterpret_cast<DWORD*>(bits + y * stride);
+            line[x] = ApplyRop2(rop, c, line[x]);
+        } else {
+            PlotPixel(x, y, c, rop);
+        }
+    };
     int x = a.x(), y = a.y();
     const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
     const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
     int err = dx + dy;
     // The last point is not drawn, so joined segments touch each pixel once.
     while (x != b.x() || y != b.y()) {
-        if (DashOn(style, m_dashPhase))
-            PlotPixel(x, y, pen, m_rop2);
+        if (solid || DashOn(style, m_dashPhase))
+            plot(x, y, pen);
         else if (m_bkMode == OPAQUE)
-            PlotPixel(x, y, bk, m_rop2);
+            plot(x, y, bk);
         ++m_dashPhase;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -730,7 +856,7 @@ void CDC::ThinLine(QPoint a, QPoint b, bool restartPattern)
             y += sy;
         }
     }
-    Touch(FromLtrb(a.x(), a.y(), b.x(), b.y()).adjusted(0, 0, 1, 1));
+    Touch(bounds);
 }
 
 int CDC::DevicePenWidth() const
@@ -752,11 +878,20 @@ QPen CDC::QtPen() const
     pen.setCapStyle(w <= 1 ? Qt::FlatCap : Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     switch (m_pen.Style()) {
-    case PS_DASH: pen.setStyle(Qt::DashLine); break;
-    case PS_DOT: pen.setStyle(Qt::DotLine); break;
-    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-    default: break;
+    case PS_DASH:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case PS_DOT:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case PS_DASHDOT:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case PS_DASHDOTDOT:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        break;
     }
     return pen;
 }
@@ -764,8 +899,10 @@ QPen CDC::QtPen() const
 QBrush CDC::QtBrush(const CBrush& brush) const
 {
     switch (brush.GetKind()) {
-    case CBrush::Kind::Null: return Qt::NoBrush;
-    case CBrush::Kind::Solid: return QBrush(ToQColor(brush.Colour()));
+    case CBrush::Kind::Null:
+        return Qt::NoBrush;
+    case CBrush::Kind::Solid:
+        return QBrush(ToQColor(brush.Colour()));
     case CBrush::Kind::Hatch: {
         QImage tile(8, 8, QImage::Format_ARGB32);
         for (int y = 0; y < 8; ++y)
@@ -1154,12 +1291,23 @@ BOOL CDC::PatBlt(int x, int y, int w, int h, DWORD rop)
     const QRect d = ToDeviceRect(x, y, x + w, y + h);
     CBrush black(RGB(0, 0, 0)), white(RGB(255, 255, 255));
     switch (rop) {
-    case PATCOPY: FillDeviceRect(d, m_brush, R2_COPYPEN); break;
-    case PATINVERT: FillDeviceRect(d, m_brush, R2_XORPEN); break;
-    case DSTINVERT: FillDeviceRect(d, black, R2_NOT); break;
-    case BLACKNESS: FillDeviceRect(d, black, R2_COPYPEN); break;
-    case WHITENESS: FillDeviceRect(d, white, R2_COPYPEN); break;
-    default: return FALSE;
+    case PATCOPY:
+        FillDeviceRect(d, m_brush, R2_COPYPEN);
+        break;
+    case PATINVERT:
+        FillDeviceRect(d, m_brush, R2_XORPEN);
+        break;
+    case DSTINVERT:
+        FillDeviceRect(d, black, R2_NOT);
+        break;
+    case BLACKNESS:
+        FillDeviceRect(d, black, R2_COPYPEN);
+        break;
+    case WHITENESS:
+        FillDeviceRect(d, white, R2_COPYPEN);
+        break;
+    default:
+        return FALSE;
     }
     return TRUE;
 }
@@ -1189,11 +1337,12 @@ QFont CDC::CurrentQFont() const
 {
     const double scale = ScaleY();
     const LOGFONT& lf = m_font.LogFont();
-    const bool same = m_fontCacheValid && m_fontCacheScale == scale && lf.lfHeight == m_fontCacheLf.lfHeight &&
-                      lf.lfWeight == m_fontCacheLf.lfWeight && lf.lfItalic == m_fontCacheLf.lfItalic &&
-                      lf.lfUnderline == m_fontCacheLf.lfUnderline && lf.lfStrikeOut == m_fontCacheLf.lfStrikeOut &&
-                      lf.lfQuality == m_fontCacheLf.lfQuality && lf.lfPitchAndFamily == m_fontCacheLf.lfPitchAndFamily &&
-                      lf.lfFaceName == m_fontCacheLf.lfFaceName;
+    const bool same =
+        m_fontCacheValid && m_fontCacheScale == scale && lf.lfHeight == m_fontCacheLf.lfHeight &&
+        lf.lfWeight == m_fontCacheLf.lfWeight && lf.lfItalic == m_fontCacheLf.lfItalic &&
+        lf.lfUnderline == m_fontCacheLf.lfUnderline && lf.lfStrikeOut == m_fontCacheLf.lfStrikeOut &&
+        lf.lfQuality == m_fontCacheLf.lfQuality && lf.lfPitchAndFamily == m_fontCacheLf.lfPitchAndFamily &&
+        lf.lfFaceName == m_fontCacheLf.lfFaceName;
     if (!same) {
         m_fontCache = m_font.MakeQFont(scale);
         m_fontCacheLf = lf;
@@ -1214,9 +1363,14 @@ void CDC::TextDevice(const QString& text, QPoint pos, UINT align, const QRect* c
     const int height = fm.ascent() + fm.descent();
     int x = pos.x(), y = pos.y();
     switch (align & TA_CENTER) {
-    case TA_RIGHT: x -= width; break;
-    case TA_CENTER: x -= width / 2; break;
-    default: break;
+    case TA_RIGHT:
+        x -= width;
+        break;
+    case TA_CENTER:
+        x -= width / 2;
+        break;
+    default:
+        break;
     }
     if ((align & TA_BASELINE) == TA_BASELINE)
         y -= fm.ascent();
@@ -1281,7 +1435,8 @@ CSize CDC::GetTextExtent(const std::string& text) const
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const int w = fm.horizontalAdvance(s);
     const int h = fm.ascent() + fm.descent();
-    return CSize(static_cast<int>(std::lround(w / std::abs(ScaleX()))), static_cast<int>(std::lround(h / std::abs(ScaleY()))));
+    return CSize(static_cast<int>(std::lround(w / std::abs(ScaleX()))),
+                 static_cast<int>(std::lround(h / std::abs(ScaleY()))));
 }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const
@@ -1311,7 +1466,8 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
 
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format)
 {
-    return DrawText(std::string(text, count < 0 ? std::strlen(text) : static_cast<size_t>(count)), rect, format);
+    return DrawText(std::string(text, count < 0 ? std::strlen(text) : static_cast<size_t>(count)), rect,
+                    format);
 }
 
 int CDC::DrawText(const std::string& utf8, LPRECT rect, UINT format)
@@ -1417,7 +1573,8 @@ BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xs, int ys, int w
 {
     if (!src)
         return FALSE;
-    return BlitDevice(ToDeviceRect(x, y, x + w, y + h), src, src->ToDeviceRect(xs, ys, xs + ws, ys + hs), rop);
+    return BlitDevice(ToDeviceRect(x, y, x + w, y + h), src, src->ToDeviceRect(xs, ys, xs + ws, ys + hs),
+                      rop);
 }
 
 BOOL CDC::BlitDevice(const QRect& d, CDC* src, const QRect& s, DWORD rop)
@@ -1458,11 +1615,21 @@ BOOL CDC::BlitDevice(const QRect& d, CDC* src, const QRect& s, DWORD rop)
                 const DWORD sp = sl[sx], dp = dl[xx];
                 DWORD r;
                 switch (rop) {
-                case SRCPAINT: r = sp | dp; break;
-                case SRCAND: r = sp & dp; break;
-                case SRCINVERT: r = sp ^ dp; break;
-                case NOTSRCCOPY: r = ~sp; break;
-                default: r = sp; break;
+                case SRCPAINT:
+                    r = sp | dp;
+                    break;
+                case SRCAND:
+                    r = sp & dp;
+                    break;
+                case SRCINVERT:
+                    r = sp ^ dp;
+                    break;
+                case NOTSRCCOPY:
+                    r = ~sp;
+                    break;
+                default:
+                    r = sp;
+                    break;
                 }
                 dl[xx] = kOpaque | (r & 0xFFFFFF);
             }
@@ -1478,7 +1645,8 @@ BOOL CDC::ScrollDC(int dx, int dy, LPCRECT scroll, LPCRECT clip, CRgn* update, L
         return FALSE;
     const QPoint o = ToDevice(0, 0), dd = ToDevice(dx, dy);
     const int ddx = dd.x() - o.x(), ddy = dd.y() - o.y();
-    QRect area = scroll ? ToDeviceRect(scroll->left, scroll->top, scroll->right, scroll->bottom) : m_image->rect();
+    QRect area =
+        scroll ? ToDeviceRect(scroll->left, scroll->top, scroll->right, scroll->bottom) : m_image->rect();
     QRect limit = clip ? ToDeviceRect(clip->left, clip->top, clip->right, clip->bottom) : area;
     limit = limit.intersected(m_image->rect());
     const QRegion visible = EffectiveClip().intersected(limit);

@@ -24,7 +24,8 @@
 class QPaintDevice;
 
 // Raster operations of pens and brushes.
-enum : int {
+enum : int
+{
     R2_BLACK = 1,
     R2_NOTMERGEPEN = 2,
     R2_MASKNOTPEN = 3,
@@ -43,14 +44,32 @@ enum : int {
     R2_WHITE = 16,
 };
 // Background modes.
-enum : int { TRANSPARENT = 1, OPAQUE = 2 };
+enum : int
+{
+    TRANSPARENT = 1,
+    OPAQUE = 2
+};
 // Mapping modes.
-enum : int { MM_TEXT = 1, MM_LOMETRIC = 2, MM_HIMETRIC = 3, MM_LOENGLISH = 4, MM_HIENGLISH = 5,
-             MM_TWIPS = 6, MM_ISOTROPIC = 7, MM_ANISOTROPIC = 8 };
+enum : int
+{
+    MM_TEXT = 1,
+    MM_LOMETRIC = 2,
+    MM_HIMETRIC = 3,
+    MM_LOENGLISH = 4,
+    MM_HIENGLISH = 5,
+    MM_TWIPS = 6,
+    MM_ISOTROPIC = 7,
+    MM_ANISOTROPIC = 8
+};
 // Polygon fill modes.
-enum : int { ALTERNATE = 1, WINDING = 2 };
+enum : int
+{
+    ALTERNATE = 1,
+    WINDING = 2
+};
 // Text alignment.
-enum : UINT {
+enum : UINT
+{
     TA_NOUPDATECP = 0,
     TA_UPDATECP = 1,
     TA_LEFT = 0,
@@ -61,7 +80,8 @@ enum : UINT {
     TA_BASELINE = 24,
 };
 // DrawText flags.
-enum : UINT {
+enum : UINT
+{
     DT_TOP = 0x0,
     DT_LEFT = 0x0,
     DT_CENTER = 0x1,
@@ -81,9 +101,14 @@ enum : UINT {
     DT_WORD_ELLIPSIS = 0x40000,
 };
 // ExtTextOut options.
-enum : UINT { ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4 };
+enum : UINT
+{
+    ETO_OPAQUE = 0x2,
+    ETO_CLIPPED = 0x4
+};
 // Block transfer operations.
-enum : DWORD {
+enum : DWORD
+{
     SRCCOPY = 0x00CC0020,
     SRCPAINT = 0x00EE0086,
     SRCAND = 0x008800C6,
@@ -96,7 +121,8 @@ enum : DWORD {
     WHITENESS = 0x00FF0062,
 };
 // Device capabilities.
-enum : int {
+enum : int
+{
     HORZSIZE = 4,
     VERTSIZE = 6,
     HORZRES = 8,
@@ -113,7 +139,8 @@ enum : int {
     PHYSICALOFFSETY = 113,
 };
 
-struct TEXTMETRIC {
+struct TEXTMETRIC
+{
     LONG tmHeight;
     LONG tmAscent;
     LONG tmDescent;
@@ -124,8 +151,9 @@ struct TEXTMETRIC {
     LONG tmWeight;
 };
 
-class CDC {
-public:
+class CDC
+{
+  public:
     CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
@@ -283,7 +311,7 @@ public:
     // measurements); `keep` holds the device alive.
     void AttachMetrics(QPaintDevice* device, std::shared_ptr<void> keep);
 
-private:
+  private:
     struct Saved;
 
     // Geometry (device space).
@@ -363,13 +391,14 @@ private:
 
 // A memory DC with its own bitmap of the given device size, for drawing off
 // screen and copying the result with BitBlt.
-class CMemDC : public CDC {
-public:
+class CMemDC : public CDC
+{
+  public:
     CMemDC(CDC* compatible, int width, int height);
     ~CMemDC() override;
     CBitmap& Bitmap() { return m_bitmap; }
 
-private:
+  private:
     CBitmap m_bitmap;
     CBitmap* m_old = nullptr;
 };

@@ -49,10 +49,14 @@ int CPen::GetLogPen(LOGPEN* lp) const
 BOOL CPen::MakeStock(int index)
 {
     switch (index) {
-    case WHITE_PEN: return CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-    case BLACK_PEN: return CreatePen(PS_SOLID, 1, 0);
-    case NULL_PEN: return CreatePen(PS_NULL, 1, 0);
-    default: return FALSE;
+    case WHITE_PEN:
+        return CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    case BLACK_PEN:
+        return CreatePen(PS_SOLID, 1, 0);
+    case NULL_PEN:
+        return CreatePen(PS_NULL, 1, 0);
+    default:
+        return FALSE;
     }
 }
 
@@ -115,14 +119,17 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb)
     if (!lb)
         return FALSE;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
     case BS_NULL:
         Reset();
         m_kind = Kind::Null;
         m_valid = true;
         return TRUE;
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    default: return FALSE;
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+    default:
+        return FALSE;
     }
 }
 
@@ -133,10 +140,18 @@ int CBrush::GetLogBrush(LOGBRUSH* lb) const
     lb->lbColor = m_colour;
     lb->lbHatch = m_hatch;
     switch (m_kind) {
-    case Kind::Solid: lb->lbStyle = BS_SOLID; break;
-    case Kind::Null: lb->lbStyle = BS_NULL; break;
-    case Kind::Hatch: lb->lbStyle = BS_HATCHED; break;
-    case Kind::Pattern: lb->lbStyle = BS_PATTERN; break;
+    case Kind::Solid:
+        lb->lbStyle = BS_SOLID;
+        break;
+    case Kind::Null:
+        lb->lbStyle = BS_NULL;
+        break;
+    case Kind::Hatch:
+        lb->lbStyle = BS_HATCHED;
+        break;
+    case Kind::Pattern:
+        lb->lbStyle = BS_PATTERN;
+        break;
     }
     return sizeof(LOGBRUSH);
 }
@@ -144,15 +159,21 @@ int CBrush::GetLogBrush(LOGBRUSH* lb) const
 BOOL CBrush::MakeStock(int index)
 {
     switch (index) {
-    case WHITE_BRUSH: return CreateSolidBrush(RGB(255, 255, 255));
-    case LTGRAY_BRUSH: return CreateSolidBrush(RGB(192, 192, 192));
-    case GRAY_BRUSH: return CreateSolidBrush(RGB(128, 128, 128));
-    case DKGRAY_BRUSH: return CreateSolidBrush(RGB(64, 64, 64));
-    case BLACK_BRUSH: return CreateSolidBrush(0);
+    case WHITE_BRUSH:
+        return CreateSolidBrush(RGB(255, 255, 255));
+    case LTGRAY_BRUSH:
+        return CreateSolidBrush(RGB(192, 192, 192));
+    case GRAY_BRUSH:
+        return CreateSolidBrush(RGB(128, 128, 128));
+    case DKGRAY_BRUSH:
+        return CreateSolidBrush(RGB(64, 64, 64));
+    case BLACK_BRUSH:
+        return CreateSolidBrush(0);
     case NULL_BRUSH:
         m_kind = Kind::Null;
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -228,7 +249,9 @@ QFont CFont::MakeQFont(double pixelsPerUnitY) const
     std::string face = m_lf.lfFaceName;
     if (face.empty()) {
         const int family = m_lf.lfPitchAndFamily & 0xF0;
-        face = family == FF_ROMAN ? "Liberation Serif" : family == FF_MODERN ? "Liberation Mono" : "Liberation Sans";
+        face = family == FF_ROMAN    ? "Liberation Serif"
+               : family == FF_MODERN ? "Liberation Mono"
+                                     : "Liberation Sans";
     }
     f.setFamily(QString::fromStdString(face));
     if (face == "Arial" || face == "Helvetica")
@@ -243,7 +266,8 @@ QFont CFont::MakeQFont(double pixelsPerUnitY) const
         px = h * 0.83; // cell height includes internal leading
     px *= std::abs(pixelsPerUnitY);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(px))));
-    f.setWeight(static_cast<QFont::Weight>(std::clamp(m_lf.lfWeight == 0 ? 400 : static_cast<int>(m_lf.lfWeight), 100, 900)));
+    f.setWeight(static_cast<QFont::Weight>(
+        std::clamp(m_lf.lfWeight == 0 ? 400 : static_cast<int>(m_lf.lfWeight), 100, 900)));
     f.setItalic(m_lf.lfItalic != 0);
     f.setUnderline(m_lf.lfUnderline != 0);
     f.setStrikeOut(m_lf.lfStrikeOut != 0);
@@ -293,7 +317,10 @@ std::map<UINT, BitmapFactory>& BitmapTable()
 }
 } // namespace
 
-void AfxRegisterBitmap(UINT id, BitmapFactory factory) { BitmapTable()[id] = std::move(factory); }
+void AfxRegisterBitmap(UINT id, BitmapFactory factory)
+{
+    BitmapTable()[id] = std::move(factory);
+}
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT /*planes*/, UINT bitsPerPixel, const void* bits)
 {
@@ -390,7 +417,10 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
     return TRUE;
 }
 
-void CRgn::SetRectRgn(int l, int t, int r, int b) { CreateRectRgn(l, t, r, b); }
+void CRgn::SetRectRgn(int l, int t, int r, int b)
+{
+    CreateRectRgn(l, t, r, b);
+}
 
 int CRgn::Complexity() const
 {
@@ -406,12 +436,23 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
     if (mode != RGN_COPY && !b)
         return ERROR;
     switch (mode) {
-    case RGN_AND: m_region = a->m_region.intersected(b->m_region); break;
-    case RGN_OR: m_region = a->m_region.united(b->m_region); break;
-    case RGN_XOR: m_region = a->m_region.xored(b->m_region); break;
-    case RGN_DIFF: m_region = a->m_region.subtracted(b->m_region); break;
-    case RGN_COPY: m_region = a->m_region; break;
-    default: return ERROR;
+    case RGN_AND:
+        m_region = a->m_region.intersected(b->m_region);
+        break;
+    case RGN_OR:
+        m_region = a->m_region.united(b->m_region);
+        break;
+    case RGN_XOR:
+        m_region = a->m_region.xored(b->m_region);
+        break;
+    case RGN_DIFF:
+        m_region = a->m_region.subtracted(b->m_region);
+        break;
+    case RGN_COPY:
+        m_region = a->m_region;
+        break;
+    default:
+        return ERROR;
     }
     m_valid = true;
     return Complexity();

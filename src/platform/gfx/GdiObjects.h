@@ -12,7 +12,8 @@
 #include <functional>
 
 // Pen styles.
-enum : int {
+enum : int
+{
     PS_SOLID = 0,
     PS_DASH = 1,
     PS_DOT = 2,
@@ -22,7 +23,8 @@ enum : int {
     PS_INSIDEFRAME = 6,
 };
 // Hatch styles.
-enum : int {
+enum : int
+{
     HS_HORIZONTAL = 0,
     HS_VERTICAL = 1,
     HS_FDIAGONAL = 2,
@@ -31,7 +33,8 @@ enum : int {
     HS_DIAGCROSS = 5,
 };
 // Stock objects.
-enum : int {
+enum : int
+{
     WHITE_BRUSH = 0,
     LTGRAY_BRUSH = 1,
     GRAY_BRUSH = 2,
@@ -46,7 +49,8 @@ enum : int {
     DEFAULT_GUI_FONT = 17,
 };
 // Font parameters.
-enum : int {
+enum : int
+{
     FW_DONTCARE = 0,
     FW_THIN = 100,
     FW_LIGHT = 300,
@@ -73,19 +77,29 @@ enum : int {
     FF_MODERN = 48,
 };
 
-struct LOGPEN {
+struct LOGPEN
+{
     UINT lopnStyle;
     POINT lopnWidth;
     COLORREF lopnColor;
 };
-struct LOGBRUSH {
+struct LOGBRUSH
+{
     UINT lbStyle; // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN
     COLORREF lbColor;
     LONG_PTR lbHatch;
 };
-enum : UINT { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = BS_NULL, BS_HATCHED = 2, BS_PATTERN = 3 };
+enum : UINT
+{
+    BS_SOLID = 0,
+    BS_NULL = 1,
+    BS_HOLLOW = BS_NULL,
+    BS_HATCHED = 2,
+    BS_PATTERN = 3
+};
 
-struct LOGFONT {
+struct LOGFONT
+{
     LONG lfHeight = 0;
     LONG lfWidth = 0;
     LONG lfEscapement = 0;
@@ -102,7 +116,8 @@ struct LOGFONT {
     std::string lfFaceName;
 };
 
-struct BITMAP {
+struct BITMAP
+{
     LONG bmType;
     LONG bmWidth;
     LONG bmHeight;
@@ -112,8 +127,9 @@ struct BITMAP {
     void* bmBits;
 };
 
-class CGdiObject {
-public:
+class CGdiObject
+{
+  public:
     virtual ~CGdiObject() = default;
     // TRUE once the object has been created (a handle exists).
     BOOL IsValid() const { return m_valid; }
@@ -123,18 +139,22 @@ public:
     void* GetSafeHandle() const { return m_valid ? const_cast<CGdiObject*>(this) : nullptr; }
     operator void*() const { return GetSafeHandle(); }
 
-protected:
+  protected:
     virtual void Reset() = 0;
     virtual BOOL MakeStock(int index) = 0;
     bool m_valid = false;
 };
 
-class CPen : public CGdiObject {
-public:
+class CPen : public CGdiObject
+{
+  public:
     CPen() = default;
     CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
     BOOL CreatePen(int style, int width, COLORREF colour);
-    BOOL CreatePenIndirect(const LOGPEN* lp) { return CreatePen(lp->lopnStyle, lp->lopnWidth.x, lp->lopnColor); }
+    BOOL CreatePenIndirect(const LOGPEN* lp)
+    {
+        return CreatePen(lp->lopnStyle, lp->lopnWidth.x, lp->lopnColor);
+    }
     int GetLogPen(LOGPEN* lp) const;
 
     int Style() const { return m_style; }
@@ -143,11 +163,11 @@ public:
 
     static CPen* FromStock(int index);
 
-protected:
+  protected:
     void Reset() override { m_style = PS_SOLID, m_width = 1, m_colour = 0; }
     BOOL MakeStock(int index) override;
 
-private:
+  private:
     int m_style = PS_SOLID;
     int m_width = 1;
     COLORREF m_colour = 0;
@@ -155,9 +175,16 @@ private:
 
 class CBitmap;
 
-class CBrush : public CGdiObject {
-public:
-    enum class Kind { Solid, Null, Hatch, Pattern };
+class CBrush : public CGdiObject
+{
+  public:
+    enum class Kind
+    {
+        Solid,
+        Null,
+        Hatch,
+        Pattern
+    };
 
     CBrush() = default;
     explicit CBrush(COLORREF colour) { CreateSolidBrush(colour); }
@@ -178,19 +205,23 @@ public:
 
     static CBrush* FromStock(int index);
 
-protected:
-    void Reset() override { m_kind = Kind::Solid, m_colour = RGB(255, 255, 255), m_hatch = 0, m_pattern = {}; }
+  protected:
+    void Reset() override
+    {
+        m_kind = Kind::Solid, m_colour = RGB(255, 255, 255), m_hatch = 0, m_pattern = {};
+    }
     BOOL MakeStock(int index) override;
 
-private:
+  private:
     Kind m_kind = Kind::Solid;
     COLORREF m_colour = RGB(255, 255, 255);
     int m_hatch = 0;
     QImage m_pattern;
 };
 
-class CFont : public CGdiObject {
-public:
+class CFont : public CGdiObject
+{
+  public:
     // Height < 0: character height in logical units; > 0: cell height; 0: default (12).
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision,
@@ -206,16 +237,17 @@ public:
 
     static CFont* FromStock(int index);
 
-protected:
+  protected:
     void Reset() override { m_lf = LOGFONT{}; }
     BOOL MakeStock(int index) override;
 
-private:
+  private:
     LOGFONT m_lf;
 };
 
-class CBitmap : public CGdiObject {
-public:
+class CBitmap : public CGdiObject
+{
+  public:
     // bits: rows of `bitsPerPixel` (1 or 32) pixels, each row padded to 16 bits
     // for 1-bit data; a set bit is white. Null bits give a black bitmap.
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
@@ -229,11 +261,11 @@ public:
     const QImage& Image() const { return m_image; }
     BOOL FromImage(const QImage& image);
 
-protected:
+  protected:
     void Reset() override { m_image = {}; }
     BOOL MakeStock(int) override { return FALSE; }
 
-private:
+  private:
     QImage m_image; // always Format_RGB32
 };
 
@@ -241,11 +273,25 @@ private:
 using BitmapFactory = std::function<QImage()>;
 void AfxRegisterBitmap(UINT id, BitmapFactory factory);
 
-enum : int { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
-enum : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum : int
+{
+    ERROR = 0,
+    NULLREGION = 1,
+    SIMPLEREGION = 2,
+    COMPLEXREGION = 3
+};
+enum : int
+{
+    RGN_AND = 1,
+    RGN_OR = 2,
+    RGN_XOR = 3,
+    RGN_DIFF = 4,
+    RGN_COPY = 5
+};
 
-class CRgn : public CGdiObject {
-public:
+class CRgn : public CGdiObject
+{
+  public:
     BOOL CreateRectRgn(int l, int t, int r, int b);
     BOOL CreateRectRgnIndirect(LPCRECT r) { return CreateRectRgn(r->left, r->top, r->right, r->bottom); }
     BOOL CreateEllipticRgn(int l, int t, int r, int b);
@@ -264,11 +310,11 @@ public:
     QRegion& Region() { return m_region; }
     const QRegion& Region() const { return m_region; }
 
-protected:
+  protected:
     void Reset() override { m_region = {}; }
     BOOL MakeStock(int) override { return FALSE; }
     int Complexity() const;
 
-private:
+  private:
     QRegion m_region;
 };

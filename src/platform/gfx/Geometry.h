@@ -6,15 +6,18 @@
 
 #include <algorithm>
 
-struct POINT {
+struct POINT
+{
     LONG x;
     LONG y;
 };
-struct SIZE {
+struct SIZE
+{
     LONG cx;
     LONG cy;
 };
-struct RECT {
+struct RECT
+{
     LONG left;
     LONG top;
     LONG right;
@@ -28,8 +31,9 @@ using LPCRECT = const RECT*;
 class CSize;
 class CRect;
 
-class CPoint : public POINT {
-public:
+class CPoint : public POINT
+{
+  public:
     constexpr CPoint() : POINT{0, 0} {}
     constexpr CPoint(int px, int py) : POINT{px, py} {}
     constexpr CPoint(POINT p) : POINT(p) {}
@@ -47,10 +51,26 @@ public:
 
     constexpr bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const POINT& o) const { return !(*this == o); }
-    CPoint& operator+=(SIZE s) { x += s.cx, y += s.cy; return *this; }
-    CPoint& operator-=(SIZE s) { x -= s.cx, y -= s.cy; return *this; }
-    CPoint& operator+=(POINT p) { x += p.x, y += p.y; return *this; }
-    CPoint& operator-=(POINT p) { x -= p.x, y -= p.y; return *this; }
+    CPoint& operator+=(SIZE s)
+    {
+        x += s.cx, y += s.cy;
+        return *this;
+    }
+    CPoint& operator-=(SIZE s)
+    {
+        x -= s.cx, y -= s.cy;
+        return *this;
+    }
+    CPoint& operator+=(POINT p)
+    {
+        x += p.x, y += p.y;
+        return *this;
+    }
+    CPoint& operator-=(POINT p)
+    {
+        x -= p.x, y -= p.y;
+        return *this;
+    }
     constexpr CPoint operator+(SIZE s) const { return {x + s.cx, y + s.cy}; }
     constexpr CPoint operator-(SIZE s) const { return {x - s.cx, y - s.cy}; }
     constexpr CPoint operator+(POINT p) const { return {x + p.x, y + p.y}; }
@@ -58,8 +78,9 @@ public:
     inline CSize operator-(POINT p) const;
 };
 
-class CSize : public SIZE {
-public:
+class CSize : public SIZE
+{
+  public:
     constexpr CSize() : SIZE{0, 0} {}
     constexpr CSize(int w, int h) : SIZE{w, h} {}
     constexpr CSize(SIZE s) : SIZE(s) {}
@@ -68,17 +89,29 @@ public:
     void SetSize(int w, int h) { cx = w, cy = h; }
     constexpr bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
     constexpr bool operator!=(const SIZE& o) const { return !(*this == o); }
-    CSize& operator+=(SIZE s) { cx += s.cx, cy += s.cy; return *this; }
-    CSize& operator-=(SIZE s) { cx -= s.cx, cy -= s.cy; return *this; }
+    CSize& operator+=(SIZE s)
+    {
+        cx += s.cx, cy += s.cy;
+        return *this;
+    }
+    CSize& operator-=(SIZE s)
+    {
+        cx -= s.cx, cy -= s.cy;
+        return *this;
+    }
     constexpr CSize operator+(SIZE s) const { return {cx + s.cx, cy + s.cy}; }
     constexpr CSize operator-(SIZE s) const { return {cx - s.cx, cy - s.cy}; }
     constexpr CSize operator-() const { return {-cx, -cy}; }
 };
 
-inline CSize CPoint::operator-(POINT p) const { return {x - p.x, y - p.y}; }
+inline CSize CPoint::operator-(POINT p) const
+{
+    return {x - p.x, y - p.y};
+}
 
-class CRect : public RECT {
-public:
+class CRect : public RECT
+{
+  public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     constexpr CRect(const RECT& r) : RECT(r) {}
@@ -102,7 +135,10 @@ public:
     // Empty: no area. Null: all four values zero.
     constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
-    constexpr bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    constexpr bool PtInRect(POINT p) const
+    {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
 
     void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
@@ -166,14 +202,50 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     constexpr bool operator!=(const RECT& o) const { return !(*this == o); }
-    CRect& operator+=(POINT p) { OffsetRect(p); return *this; }
-    CRect& operator-=(POINT p) { OffsetRect(-p.x, -p.y); return *this; }
-    CRect& operator&=(const RECT& r) { IntersectRect(this, &r); return *this; }
-    CRect& operator|=(const RECT& r) { UnionRect(this, &r); return *this; }
-    CRect operator+(POINT p) const { CRect r(*this); r.OffsetRect(p); return r; }
-    CRect operator-(POINT p) const { CRect r(*this); r.OffsetRect(-p.x, -p.y); return r; }
-    CRect operator&(const RECT& o) const { CRect r; r.IntersectRect(this, &o); return r; }
-    CRect operator|(const RECT& o) const { CRect r; r.UnionRect(this, &o); return r; }
+    CRect& operator+=(POINT p)
+    {
+        OffsetRect(p);
+        return *this;
+    }
+    CRect& operator-=(POINT p)
+    {
+        OffsetRect(-p.x, -p.y);
+        return *this;
+    }
+    CRect& operator&=(const RECT& r)
+    {
+        IntersectRect(this, &r);
+        return *this;
+    }
+    CRect& operator|=(const RECT& r)
+    {
+        UnionRect(this, &r);
+        return *this;
+    }
+    CRect operator+(POINT p) const
+    {
+        CRect r(*this);
+        r.OffsetRect(p);
+        return r;
+    }
+    CRect operator-(POINT p) const
+    {
+        CRect r(*this);
+        r.OffsetRect(-p.x, -p.y);
+        return r;
+    }
+    CRect operator&(const RECT& o) const
+    {
+        CRect r;
+        r.IntersectRect(this, &o);
+        return r;
+    }
+    CRect operator|(const RECT& o) const
+    {
+        CRect r;
+        r.UnionRect(this, &o);
+        return r;
+    }
 
     operator LPRECT() { return this; }
     operator LPCRECT() const { return this; }

@@ -4,7 +4,30 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
+// Tells the control when its list drops down and closes.
+class PwComboWidget : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void(bool)> onPopup;
+
+    void showPopup() override
+    {
+        if (onPopup)
+            onPopup(true);
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (onPopup)
+            onPopup(false);
+    }
+};
+
 struct Silence
 {
     explicit Silence(bool& f) : flag(f), was(f) { flag = true; }
@@ -29,7 +52,7 @@ bool CComboBox::IsSorted() const { return (m_ctlStyle & CBS_SORT) != 0; }
 
 QWidget* CComboBox::CreateInner(QWidget* container)
 {
-    m_combo = new QComboBox(container);
+    m_combo = new PwComboWidget(container);
     m_combo->setEditable(HasEdit());
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMaxVisibleItems(12);
@@ -50,6 +73,8 @@ void CComboBox::ConnectSignals()
 {
     if (!m_combo)
         return;
+    if (auto* w = dynamic_cast<PwComboWidget*>(m_combo))
+        w->onPopup = [this](bool shown) { Notify(shown ? CBN_DROPDOWN : CBN_CLOSEUP); };
     QObject::connect(m_combo, qOverload<int>(&QComboBox::activated), SignalContext(), [this](int) {
         Notify(CBN_SELCHANGE);
         Notify(CBN_SELENDOK);

@@ -352,6 +352,16 @@ void CDialogScript::Select(int id, const std::string& text)
         Select(id, index);
 }
 
+void CDialogScript::DropDown(int id)
+{
+    auto* cb = dynamic_cast<CComboBox*>(control(m_dialog, id));
+    if (!cb)
+        return;
+    Focus(id);
+    cb->Combo()->showPopup();
+    cb->Combo()->hidePopup();
+}
+
 void CDialogScript::DoubleClick(int id, int index)
 {
     auto* l = dynamic_cast<CListBox*>(control(m_dialog, id));

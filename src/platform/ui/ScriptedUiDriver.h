@@ -34,6 +34,8 @@ public:
     // Selects an item of a list box or combo box by index, or by its exact text.
     void Select(int id, int index);
     void Select(int id, const std::string& text);
+    // Drops a combo box's list down and closes it again.
+    void DropDown(int id);
     // Double-clicks an item of a list box.
     void DoubleClick(int id, int index);
     // Presses Enter / Escape in the dialog.

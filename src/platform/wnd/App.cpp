@@ -20,7 +20,10 @@ CWinApp::~CWinApp()
         s_app = nullptr;
 }
 
-CWinApp* AfxGetApp() { return s_app; }
+CWinApp* AfxGetApp()
+{
+    return s_app;
+}
 
 BOOL CWinApp::CreatePrinterDC(CDC& dc)
 {
@@ -38,7 +41,10 @@ AFX_MODULE_STATE* AfxGetStaticModuleState()
     return &state;
 }
 
-AFX_MODULE_STATE* AfxGetModuleState() { return AfxGetStaticModuleState(); }
+AFX_MODULE_STATE* AfxGetModuleState()
+{
+    return AfxGetStaticModuleState();
+}
 
 AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state) : m_state(state)
 {

@@ -5,8 +5,9 @@
 
 class CDC;
 
-class CWinApp : public CCmdTarget {
-public:
+class CWinApp : public CCmdTarget
+{
+  public:
     explicit CWinApp(LPCTSTR name = nullptr);
     ~CWinApp() override;
 
@@ -28,20 +29,22 @@ CWinApp* AfxGetApp();
 // Module state: the editor switches to its own library's state around
 // dialogs and resource loading. There is one module here, so switching only
 // keeps count (which tests may check) and restores on every way out.
-struct AFX_MODULE_STATE {
+struct AFX_MODULE_STATE
+{
     int depth = 0;
 };
 AFX_MODULE_STATE* AfxGetStaticModuleState();
 AFX_MODULE_STATE* AfxGetModuleState();
 
-class AFX_MAINTAIN_STATE2 {
-public:
+class AFX_MAINTAIN_STATE2
+{
+  public:
     explicit AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* state);
     ~AFX_MAINTAIN_STATE2();
     AFX_MAINTAIN_STATE2(const AFX_MAINTAIN_STATE2&) = delete;
     AFX_MAINTAIN_STATE2& operator=(const AFX_MAINTAIN_STATE2&) = delete;
 
-private:
+  private:
     AFX_MODULE_STATE* m_state;
 };
 #define AFX_MANAGE_STATE(p) AFX_MAINTAIN_STATE2 pwManageState_(p)

@@ -37,14 +37,20 @@ CCmdTarget::~CCmdTarget()
         EndWaitCursor();
 }
 
-void CCmdTarget::OnCommandId(UINT id, CommandHandler handler) { m_commands[id] = std::move(handler); }
+void CCmdTarget::OnCommandId(UINT id, CommandHandler handler)
+{
+    m_commands[id] = std::move(handler);
+}
 
 void CCmdTarget::OnCommandRange(UINT first, UINT last, RangeHandler handler)
 {
     m_ranges.push_back(Range{first, last, std::move(handler), {}});
 }
 
-void CCmdTarget::OnUpdateCommandId(UINT id, UpdateHandler handler) { m_updates[id] = std::move(handler); }
+void CCmdTarget::OnUpdateCommandId(UINT id, UpdateHandler handler)
+{
+    m_updates[id] = std::move(handler);
+}
 
 void CCmdTarget::OnUpdateCommandRange(UINT first, UINT last, UpdateHandler handler)
 {

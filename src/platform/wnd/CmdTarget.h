@@ -9,17 +9,18 @@
 #include <vector>
 
 // Root of the framework's class tree (hint objects of view updates, ...).
-class CObject {
-public:
+class CObject
+{
+  public:
     virtual ~CObject() = default;
 };
 
 // Creation by "class" for splitter panes and views (RUNTIME_CLASS(T)).
-struct CRuntimeClass {
+struct CRuntimeClass
+{
     std::function<CObject*()> m_create;
     CObject* CreateObject() const { return m_create ? m_create() : nullptr; }
-    template <class T>
-    static CRuntimeClass* Of()
+    template <class T> static CRuntimeClass* Of()
     {
         static CRuntimeClass rc{[]() -> CObject* { return new T; }};
         return &rc;
@@ -36,8 +37,9 @@ class CCmdTarget;
 // One command's user-interface state, asked of its handler. The base class
 // records what the handler said; a menu or tool bar binding may derive and
 // apply it to its widgets.
-class CCmdUI {
-public:
+class CCmdUI
+{
+  public:
     explicit CCmdUI(UINT id = 0) : m_nID(id) {}
     virtual ~CCmdUI() = default;
 
@@ -61,8 +63,9 @@ public:
     std::string m_text;
 };
 
-class CCmdTarget : public CObject {
-public:
+class CCmdTarget : public CObject
+{
+  public:
     using CommandHandler = std::function<void()>;
     using RangeHandler = std::function<void(UINT)>;
     using UpdateHandler = std::function<void(CCmdUI*)>;
@@ -89,8 +92,9 @@ public:
     void EndWaitCursor();
     void RestoreWaitCursor();
 
-private:
-    struct Range {
+  private:
+    struct Range
+    {
         UINT first, last;
         RangeHandler run;
         UpdateHandler update;

@@ -34,7 +34,10 @@ HCURSOR s_current = nullptr;
 int s_waitDepth = 0;
 } // namespace
 
-void PwSetCursorTarget(QWidget* w) { Target() = w; }
+void PwSetCursorTarget(QWidget* w)
+{
+    Target() = w;
+}
 
 HCURSOR LoadStandardCursor(UINT id)
 {
@@ -44,20 +47,47 @@ HCURSOR LoadStandardCursor(UINT id)
         return it->second;
     Qt::CursorShape shape;
     switch (id) {
-    case IDC_ARROW: shape = Qt::ArrowCursor; break;
-    case IDC_IBEAM: shape = Qt::IBeamCursor; break;
-    case IDC_WAIT: shape = Qt::WaitCursor; break;
-    case IDC_CROSS: shape = Qt::CrossCursor; break;
-    case IDC_UPARROW: shape = Qt::UpArrowCursor; break;
-    case IDC_SIZENWSE: shape = Qt::SizeFDiagCursor; break;
-    case IDC_SIZENESW: shape = Qt::SizeBDiagCursor; break;
-    case IDC_SIZEWE: shape = Qt::SizeHorCursor; break;
-    case IDC_SIZENS: shape = Qt::SizeVerCursor; break;
-    case IDC_SIZEALL: shape = Qt::SizeAllCursor; break;
-    case IDC_NO: shape = Qt::ForbiddenCursor; break;
-    case IDC_HAND: shape = Qt::PointingHandCursor; break;
-    case IDC_APPSTARTING: shape = Qt::BusyCursor; break;
-    default: return nullptr;
+    case IDC_ARROW:
+        shape = Qt::ArrowCursor;
+        break;
+    case IDC_IBEAM:
+        shape = Qt::IBeamCursor;
+        break;
+    case IDC_WAIT:
+        shape = Qt::WaitCursor;
+        break;
+    case IDC_CROSS:
+        shape = Qt::CrossCursor;
+        break;
+    case IDC_UPARROW:
+        shape = Qt::UpArrowCursor;
+        break;
+    case IDC_SIZENWSE:
+        shape = Qt::SizeFDiagCursor;
+        break;
+    case IDC_SIZENESW:
+        shape = Qt::SizeBDiagCursor;
+        break;
+    case IDC_SIZEWE:
+        shape = Qt::SizeHorCursor;
+        break;
+    case IDC_SIZENS:
+        shape = Qt::SizeVerCursor;
+        break;
+    case IDC_SIZEALL:
+        shape = Qt::SizeAllCursor;
+        break;
+    case IDC_NO:
+        shape = Qt::ForbiddenCursor;
+        break;
+    case IDC_HAND:
+        shape = Qt::PointingHandCursor;
+        break;
+    case IDC_APPSTARTING:
+        shape = Qt::BusyCursor;
+        break;
+    default:
+        return nullptr;
     }
     auto* c = new QCursor(shape);
     s[id] = c;
@@ -84,7 +114,10 @@ HCURSOR LoadResourceCursor(UINT id)
     return c;
 }
 
-HCURSOR LoadCursor(void* instance, UINT id) { return instance ? LoadResourceCursor(id) : LoadStandardCursor(id); }
+HCURSOR LoadCursor(void* instance, UINT id)
+{
+    return instance ? LoadResourceCursor(id) : LoadStandardCursor(id);
+}
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
@@ -99,7 +132,10 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
-HCURSOR GetCursor() { return s_current; }
+HCURSOR GetCursor()
+{
+    return s_current;
+}
 
 void PwBeginWait()
 {
@@ -115,10 +151,19 @@ void PwEndWait()
         QApplication::restoreOverrideCursor();
 }
 
-int WaitCursorDepth() { return s_waitDepth; }
+int WaitCursorDepth()
+{
+    return s_waitDepth;
+}
 
-CWaitCursor::CWaitCursor() { PwBeginWait(); }
-CWaitCursor::~CWaitCursor() { PwEndWait(); }
+CWaitCursor::CWaitCursor()
+{
+    PwBeginWait();
+}
+CWaitCursor::~CWaitCursor()
+{
+    PwEndWait();
+}
 void CWaitCursor::Restore()
 {
     if (qApp && s_waitDepth > 0 && !QApplication::overrideCursor())

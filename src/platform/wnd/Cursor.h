@@ -9,7 +9,8 @@ class QCursor;
 using HCURSOR = const QCursor*;
 
 // Standard cursor ids (pass to LoadStandardCursor or LoadCursor(nullptr, id)).
-enum : UINT {
+enum : UINT
+{
     IDC_ARROW = 32512,
     IDC_IBEAM = 32513,
     IDC_WAIT = 32514,
@@ -42,8 +43,9 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 
 // Shows the wait cursor for its lifetime; nests.
-class CWaitCursor {
-public:
+class CWaitCursor
+{
+  public:
     CWaitCursor();
     ~CWaitCursor();
     CWaitCursor(const CWaitCursor&) = delete;

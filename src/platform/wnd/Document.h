@@ -7,8 +7,9 @@
 
 class CView;
 
-class CDocument : public CCmdTarget {
-public:
+class CDocument : public CCmdTarget
+{
+  public:
     ~CDocument() override;
 
     void AddView(CView* view);
@@ -24,7 +25,7 @@ public:
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified != 0; }
     virtual BOOL IsModified() { return m_modified; }
 
-private:
+  private:
     std::vector<CView*> m_views;
     std::string m_title;
     std::string m_path;

@@ -2,7 +2,8 @@
 // Window message numbers, styles and input constants.
 #include "platform/gfx/Types.h"
 
-enum : UINT {
+enum : UINT
+{
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
@@ -49,7 +50,8 @@ enum : UINT {
 };
 
 // Window styles.
-enum : DWORD {
+enum : DWORD
+{
     WS_OVERLAPPED = 0x00000000,
     WS_POPUP = 0x80000000,
     WS_CHILD = 0x40000000,
@@ -68,18 +70,27 @@ enum : DWORD {
     WS_TABSTOP = 0x00010000,
     WS_OVERLAPPEDWINDOW = 0x00CF0000,
 };
-enum : DWORD {
+enum : DWORD
+{
     WS_EX_CLIENTEDGE = 0x00000200,
     WS_EX_STATICEDGE = 0x00020000,
     WS_EX_TOPMOST = 0x00000008,
 };
 
 // Mouse message key flags.
-enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8, MK_MBUTTON = 0x10 };
+enum : UINT
+{
+    MK_LBUTTON = 0x1,
+    MK_RBUTTON = 0x2,
+    MK_SHIFT = 0x4,
+    MK_CONTROL = 0x8,
+    MK_MBUTTON = 0x10
+};
 constexpr int WHEEL_DELTA = 120;
 
 // Virtual keys (letters and digits are their upper-case ASCII codes).
-enum : UINT {
+enum : UINT
+{
     VK_LBUTTON = 0x01,
     VK_RBUTTON = 0x02,
     VK_CANCEL = 0x03,
@@ -113,12 +124,29 @@ enum : UINT {
     VK_DECIMAL = 0x6E,
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
-    VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12,
+    VK_F2,
+    VK_F3,
+    VK_F4,
+    VK_F5,
+    VK_F6,
+    VK_F7,
+    VK_F8,
+    VK_F9,
+    VK_F10,
+    VK_F11,
+    VK_F12,
 };
 
 // Scroll bars and scroll codes.
-enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
-enum : UINT {
+enum : int
+{
+    SB_HORZ = 0,
+    SB_VERT = 1,
+    SB_CTL = 2,
+    SB_BOTH = 3
+};
+enum : UINT
+{
     SB_LINEUP = 0,
     SB_LINELEFT = 0,
     SB_LINEDOWN = 1,
@@ -135,9 +163,17 @@ enum : UINT {
     SB_RIGHT = 7,
     SB_ENDSCROLL = 8,
 };
-enum : UINT { SIF_RANGE = 0x1, SIF_PAGE = 0x2, SIF_POS = 0x4, SIF_DISABLENOSCROLL = 0x8, SIF_TRACKPOS = 0x10,
-              SIF_ALL = 0x17 };
-struct SCROLLINFO {
+enum : UINT
+{
+    SIF_RANGE = 0x1,
+    SIF_PAGE = 0x2,
+    SIF_POS = 0x4,
+    SIF_DISABLENOSCROLL = 0x8,
+    SIF_TRACKPOS = 0x10,
+    SIF_ALL = 0x17
+};
+struct SCROLLINFO
+{
     UINT cbSize = sizeof(SCROLLINFO);
     UINT fMask = 0;
     int nMin = 0;
@@ -149,23 +185,74 @@ struct SCROLLINFO {
 using LPSCROLLINFO = SCROLLINFO*;
 
 // ShowWindow, SetWindowPos and RedrawWindow.
-enum : int { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_NORMAL = 1, SW_SHOWMINIMIZED = 2, SW_SHOWMAXIMIZED = 3,
-             SW_MAXIMIZE = 3, SW_SHOWNOACTIVATE = 4, SW_SHOW = 5, SW_MINIMIZE = 6, SW_SHOWNA = 8,
-             SW_RESTORE = 9 };
-enum : UINT { SWP_NOSIZE = 0x1, SWP_NOMOVE = 0x2, SWP_NOZORDER = 0x4, SWP_NOREDRAW = 0x8, SWP_NOACTIVATE = 0x10,
-              SWP_FRAMECHANGED = 0x20, SWP_SHOWWINDOW = 0x40, SWP_HIDEWINDOW = 0x80 };
-enum : UINT { RDW_INVALIDATE = 0x1, RDW_INTERNALPAINT = 0x2, RDW_ERASE = 0x4, RDW_VALIDATE = 0x8,
-              RDW_NOINTERNALPAINT = 0x10, RDW_NOERASE = 0x20, RDW_NOCHILDREN = 0x40, RDW_ALLCHILDREN = 0x80,
-              RDW_UPDATENOW = 0x100, RDW_ERASENOW = 0x200, RDW_FRAME = 0x400, RDW_NOFRAME = 0x800 };
+enum : int
+{
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_NORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_MAXIMIZE = 3,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWNA = 8,
+    SW_RESTORE = 9
+};
+enum : UINT
+{
+    SWP_NOSIZE = 0x1,
+    SWP_NOMOVE = 0x2,
+    SWP_NOZORDER = 0x4,
+    SWP_NOREDRAW = 0x8,
+    SWP_NOACTIVATE = 0x10,
+    SWP_FRAMECHANGED = 0x20,
+    SWP_SHOWWINDOW = 0x40,
+    SWP_HIDEWINDOW = 0x80
+};
+enum : UINT
+{
+    RDW_INVALIDATE = 0x1,
+    RDW_INTERNALPAINT = 0x2,
+    RDW_ERASE = 0x4,
+    RDW_VALIDATE = 0x8,
+    RDW_NOINTERNALPAINT = 0x10,
+    RDW_NOERASE = 0x20,
+    RDW_NOCHILDREN = 0x40,
+    RDW_ALLCHILDREN = 0x80,
+    RDW_UPDATENOW = 0x100,
+    RDW_ERASENOW = 0x200,
+    RDW_FRAME = 0x400,
+    RDW_NOFRAME = 0x800
+};
 // OnSize types.
-enum : UINT { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+enum : UINT
+{
+    SIZE_RESTORED = 0,
+    SIZE_MINIMIZED = 1,
+    SIZE_MAXIMIZED = 2
+};
 // Hit test codes of OnSetCursor.
-enum : UINT { HTERROR = 0xFFFE, HTNOWHERE = 0, HTCLIENT = 1, HTHSCROLL = 6, HTVSCROLL = 7 };
+enum : UINT
+{
+    HTERROR = 0xFFFE,
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTHSCROLL = 6,
+    HTVSCROLL = 7
+};
 // Clipboard formats.
-enum : UINT { CF_TEXT = 1, CF_BITMAP = 2, CF_DIB = 8, CF_UNICODETEXT = 13 };
+enum : UINT
+{
+    CF_TEXT = 1,
+    CF_BITMAP = 2,
+    CF_DIB = 8,
+    CF_UNICODETEXT = 13
+};
 
 // Ids the frame and splitters give their parts.
-enum : UINT {
+enum : UINT
+{
     AFX_IDW_PANE_FIRST = 0xE900,
     AFX_IDW_PANE_LAST = 0xE9FF,
     AFX_IDW_HSCROLL_FIRST = 0xEA00,
@@ -174,7 +261,8 @@ enum : UINT {
     AFX_IDW_PANE_SAVE = 0xEA21,
 };
 // Standard command ids.
-enum : UINT {
+enum : UINT
+{
     ID_FILE_PRINT_SETUP = 0xE106,
     ID_FILE_PRINT = 0xE107,
     ID_FILE_PRINT_DIRECT = 0xE108,

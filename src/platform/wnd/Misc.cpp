@@ -16,7 +16,10 @@ BOOL MessageBeep(UINT)
     return TRUE;
 }
 
-int MessageBeepCount() { return s_beeps; }
+int MessageBeepCount()
+{
+    return s_beeps;
+}
 
 BOOL AfxPumpWaitingMessage()
 {

@@ -8,7 +8,8 @@
 
 class QPrinter;
 
-struct CPrintInfo {
+struct CPrintInfo
+{
     CPrintInfo();
     ~CPrintInfo();
 

@@ -17,8 +17,17 @@ BOOL CScrollBar::CreateBar(bool vertical, const RECT& rect, CWnd* parent, UINT i
     layout->addWidget(m_bar);
     // Thumb drags arrive through sliderMoved, with the new position.
     QObject::connect(m_bar, &QScrollBar::actionTriggered, m_bar, [this](int a) {
-        if (a != QAbstractSlider::SliderMove)
+        if (a != QAbstractSlider::SliderMove) {
             Action(a);
+        } else if (!m_bar->isSliderDown() && !m_syncing && m_notify) {
+            // The wheel over the bar: a jump of the thumb.
+            m_trackPos = m_bar->sliderPosition();
+            m_syncing = true;
+            m_bar->setSliderPosition(m_pos);
+            m_syncing = false;
+            Report(SB_THUMBTRACK, m_trackPos);
+            Report(SB_ENDSCROLL, m_pos);
+        }
     });
     QObject::connect(m_bar, &QScrollBar::sliderMoved, m_bar, [this](int v) {
         if (m_syncing)
@@ -56,14 +65,29 @@ void CScrollBar::Action(int a)
         return;
     UINT code;
     switch (a) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-    default: return;
+    case QAbstractSlider::SliderSingleStepAdd:
+        code = SB_LINEDOWN;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        code = SB_LINEUP;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        code = SB_PAGEDOWN;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        code = SB_PAGEUP;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        code = SB_TOP;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        code = SB_BOTTOM;
+        break;
+    case QAbstractSlider::SliderMove:
+        code = SB_THUMBTRACK;
+        break;
+    default:
+        return;
     }
     // The owner moves the thumb; undo Qt's own move first.
     if (code != SB_THUMBTRACK) {

@@ -8,8 +8,9 @@ class QScrollBar;
 // Thickness of scroll bars in pixels.
 constexpr int kScrollBarWidth = 16;
 
-class CScrollBar : public CWnd {
-public:
+class CScrollBar : public CWnd
+{
+  public:
     // vertical: SBS_VERT style; the owner hears the actions (its parent
     // window unless `notify` is given).
     BOOL CreateBar(bool vertical, const RECT& rect, CWnd* parent, UINT id, CWnd* notify = nullptr);
@@ -30,7 +31,7 @@ public:
     // Whether the bar is shown in its owner's layout.
     bool Shown() const { return m_shown; }
 
-private:
+  private:
     void Sync();
     void Action(int qtAction);
     void Report(UINT code, int pos);

@@ -9,7 +9,10 @@
 
 const SIZE CScrollView::sizeDefault = {0, 0};
 
-int CScrollView::OnCreate(LPCREATESTRUCT cs) { return CView::OnCreate(cs); }
+int CScrollView::OnCreate(LPCREATESTRUCT cs)
+{
+    return CView::OnCreate(cs);
+}
 
 void CScrollView::SetScrollSizes(int mapMode, SIZE total, const SIZE& page, const SIZE& line)
 {
@@ -33,9 +36,15 @@ void CScrollView::SetScrollSizes(int mapMode, SIZE total, const SIZE& page, cons
     }
 }
 
-CPoint CScrollView::GetScrollPosition() const { return GetDeviceScrollPosition(); }
+CPoint CScrollView::GetScrollPosition() const
+{
+    return GetDeviceScrollPosition();
+}
 
-CPoint CScrollView::GetDeviceScrollPosition() const { return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)); }
+CPoint CScrollView::GetDeviceScrollPosition() const
+{
+    return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
+}
 
 void CScrollView::GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SIZE& line) const
 {
@@ -45,7 +54,10 @@ void CScrollView::GetDeviceScrollSizes(int& mapMode, SIZE& total, SIZE& page, SI
     line = m_line;
 }
 
-void CScrollView::ScrollToPosition(POINT pt) { ScrollToDevicePosition(pt); }
+void CScrollView::ScrollToPosition(POINT pt)
+{
+    ScrollToDevicePosition(pt);
+}
 
 void CScrollView::ScrollToDevicePosition(POINT pt)
 {
@@ -103,26 +115,56 @@ BOOL CScrollView::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)
     int x = GetScrollPos(SB_HORZ);
     const int xOrig = x;
     switch (LOBYTE(static_cast<WORD>(scrollCode))) {
-    case SB_TOP: x = 0; break;
-    case SB_BOTTOM: x = INT_MAX / 2; break;
-    case SB_LINEUP: x -= m_line.cx; break;
-    case SB_LINEDOWN: x += m_line.cx; break;
-    case SB_PAGEUP: x -= m_page.cx; break;
-    case SB_PAGEDOWN: x += m_page.cx; break;
-    case SB_THUMBTRACK: x = static_cast<int>(pos); break;
-    default: break;
+    case SB_TOP:
+        x = 0;
+        break;
+    case SB_BOTTOM:
+        x = INT_MAX / 2;
+        break;
+    case SB_LINEUP:
+        x -= m_line.cx;
+        break;
+    case SB_LINEDOWN:
+        x += m_line.cx;
+        break;
+    case SB_PAGEUP:
+        x -= m_page.cx;
+        break;
+    case SB_PAGEDOWN:
+        x += m_page.cx;
+        break;
+    case SB_THUMBTRACK:
+        x = static_cast<int>(pos);
+        break;
+    default:
+        break;
     }
     int y = GetScrollPos(SB_VERT);
     const int yOrig = y;
     switch (HIBYTE(static_cast<WORD>(scrollCode))) {
-    case SB_TOP: y = 0; break;
-    case SB_BOTTOM: y = INT_MAX / 2; break;
-    case SB_LINEUP: y -= m_line.cy; break;
-    case SB_LINEDOWN: y += m_line.cy; break;
-    case SB_PAGEUP: y -= m_page.cy; break;
-    case SB_PAGEDOWN: y += m_page.cy; break;
-    case SB_THUMBTRACK: y = static_cast<int>(pos); break;
-    default: break;
+    case SB_TOP:
+        y = 0;
+        break;
+    case SB_BOTTOM:
+        y = INT_MAX / 2;
+        break;
+    case SB_LINEUP:
+        y -= m_line.cy;
+        break;
+    case SB_LINEDOWN:
+        y += m_line.cy;
+        break;
+    case SB_PAGEUP:
+        y -= m_page.cy;
+        break;
+    case SB_PAGEDOWN:
+        y += m_page.cy;
+        break;
+    case SB_THUMBTRACK:
+        y = static_cast<int>(pos);
+        break;
+    default:
+        break;
     }
     const BOOL result = OnScrollBy(CSize(x - xOrig, y - yOrig), doScroll);
     if (result && doScroll)
@@ -217,7 +259,8 @@ BOOL CScrollView::OnMouseWheel(UINT, short delta, CPoint)
     if (!hasH && !hasV)
         return FALSE;
     const int lines = -delta * 3 / WHEEL_DELTA;
-    const CSize step = hasV ? CSize(0, lines * std::max<int>(m_line.cy, 1)) : CSize(lines * std::max<int>(m_line.cx, 1), 0);
+    const CSize step =
+        hasV ? CSize(0, lines * std::max<int>(m_line.cy, 1)) : CSize(lines * std::max<int>(m_line.cx, 1), 0);
     const BOOL done = OnScrollBy(step, TRUE);
     if (done)
         UpdateWindow();

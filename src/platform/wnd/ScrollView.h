@@ -3,11 +3,13 @@
 // pixels, the viewport origin follows the scroll position.
 #include "platform/wnd/View.h"
 
-class CScrollView : public CView {
-public:
+class CScrollView : public CView
+{
+  public:
     static const SIZE sizeDefault;
 
-    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault, const SIZE& line = sizeDefault);
+    void SetScrollSizes(int mapMode, SIZE total, const SIZE& page = sizeDefault,
+                        const SIZE& line = sizeDefault);
     CPoint GetScrollPosition() const;
     CPoint GetDeviceScrollPosition() const;
     void ScrollToPosition(POINT pt);
@@ -27,7 +29,7 @@ public:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point) override;
     int OnCreate(LPCREATESTRUCT cs) override;
 
-protected:
+  protected:
     void UpdateBars();
     void ScrollToDevicePosition(POINT pt);
 

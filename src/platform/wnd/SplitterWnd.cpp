@@ -10,8 +10,7 @@
 namespace {
 // Sizes of a row or column set: the ideal sizes in order (an ideal below the
 // minimum hides the pane), the last one takes what is left.
-template <class Info>
-void LayoutRowCol(std::vector<Info>& info, int size, int gap)
+template <class Info> void LayoutRowCol(std::vector<Info>& info, int size, int gap)
 {
     if (info.empty())
         return;
@@ -76,7 +75,8 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, U
     return TRUE;
 }
 
-BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* viewClass, SIZE initialSize, CCreateContext* context)
+BOOL CSplitterWnd::CreateView(int row, int col, CRuntimeClass* viewClass, SIZE initialSize,
+                              CCreateContext* context)
 {
     if (!viewClass || row < 0 || row >= m_rows || col < 0 || col >= m_cols || GetPane(row, col))
         return FALSE;
@@ -257,13 +257,15 @@ void CSplitterWnd::OnPaint()
     int x = 0;
     for (int c = 0; c + 1 < m_cols; ++c) {
         x += m_colInfo[static_cast<size_t>(c)].nCurSize;
-        dc.Draw3dRect(x, 0, kSplitterGap, rc.Height(), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        dc.Draw3dRect(x, 0, kSplitterGap, rc.Height(), GetSysColor(COLOR_BTNHIGHLIGHT),
+                      GetSysColor(COLOR_BTNSHADOW));
         x += kSplitterGap;
     }
     int y = 0;
     for (int r = 0; r + 1 < m_rows; ++r) {
         y += m_rowInfo[static_cast<size_t>(r)].nCurSize;
-        dc.Draw3dRect(0, y, rc.Width(), kSplitterGap, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+        dc.Draw3dRect(0, y, rc.Width(), kSplitterGap, GetSysColor(COLOR_BTNHIGHLIGHT),
+                      GetSysColor(COLOR_BTNSHADOW));
         y += kSplitterGap;
     }
 }

@@ -8,8 +8,9 @@
 
 class CScrollBar;
 
-class CSplitterWnd : public CWnd {
-public:
+class CSplitterWnd : public CWnd
+{
+  public:
     CSplitterWnd();
     ~CSplitterWnd() override;
 
@@ -50,8 +51,9 @@ public:
     static constexpr int kSplitterGap = 7;
     static constexpr int kScrollBarSize = 16;
 
-protected:
-    struct CRowColInfo {
+  protected:
+    struct CRowColInfo
+    {
         int nMinSize = 0;
         int nIdealSize = 0;
         int nCurSize = 0;

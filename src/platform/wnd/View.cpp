@@ -25,9 +25,18 @@ PrintPreviewHandler& PreviewHandler()
 CPrintInfo::CPrintInfo() = default;
 CPrintInfo::~CPrintInfo() = default;
 
-void SetPrintDialogHandler(PrintDialogHandler handler) { DialogHandler() = std::move(handler); }
-PrintDialogHandler GetPrintDialogHandler() { return DialogHandler(); }
-void SetPrintPreviewHandler(PrintPreviewHandler handler) { PreviewHandler() = std::move(handler); }
+void SetPrintDialogHandler(PrintDialogHandler handler)
+{
+    DialogHandler() = std::move(handler);
+}
+PrintDialogHandler GetPrintDialogHandler()
+{
+    return DialogHandler();
+}
+void SetPrintPreviewHandler(PrintPreviewHandler handler)
+{
+    PreviewHandler() = std::move(handler);
+}
 
 CView::CView() = default;
 
@@ -76,9 +85,15 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    Invalidate(TRUE);
+}
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
 
 void CView::OnPrepareDC(CDC* dc, CPrintInfo* info)
 {
@@ -94,9 +109,15 @@ CScrollBar* CView::GetScrollBarCtrl(int bar) const
     return CWnd::GetScrollBarCtrl(bar);
 }
 
-BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+BOOL CView::OnPreparePrinting(CPrintInfo* info)
+{
+    return DoPreparePrinting(info);
+}
 void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
-void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
+void CView::OnPrint(CDC* dc, CPrintInfo*)
+{
+    OnDraw(dc);
+}
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info)

@@ -6,8 +6,9 @@
 
 class CDocument;
 
-class CView : public CWnd {
-public:
+class CView : public CWnd
+{
+  public:
     CView();
     ~CView() override;
 
@@ -39,6 +40,6 @@ public:
     bool m_bAutoDelete = false;
     CScrollBar* GetScrollBarCtrl(int bar) const override;
 
-private:
+  private:
     CDocument* m_document = nullptr;
 };

@@ -45,9 +45,15 @@ void CWnd::DetachFromParent()
 
 // --- creation -------------------------------------------------------------------------
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&)
+{
+    return TRUE;
+}
 
-int CWnd::OnCreate(LPCREATESTRUCT) { return 0; }
+int CWnd::OnCreate(LPCREATESTRUCT)
+{
+    return 0;
+}
 
 BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                   CCreateContext* context)
@@ -164,7 +170,10 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
-QWidget* CWnd::GetWidget() const { return m_widget; }
+QWidget* CWnd::GetWidget() const
+{
+    return m_widget;
+}
 
 CWnd* CWnd::FromHandle(HWND widget)
 {
@@ -172,8 +181,6 @@ CWnd* CWnd::FromHandle(HWND widget)
         const QVariant v = w->property(kOwnerProperty);
         if (v.isValid())
             return static_cast<CWnd*>(v.value<void*>());
-        if (w == widget)
-            continue;
     }
     return nullptr;
 }
@@ -331,7 +338,10 @@ BOOL CWnd::ShowWindow(int command)
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
+BOOL CWnd::IsWindowVisible() const
+{
+    return m_widget && m_widget->isVisible();
+}
 
 BOOL CWnd::EnableWindow(BOOL enable)
 {
@@ -346,7 +356,10 @@ BOOL CWnd::EnableWindow(BOOL enable)
     return wasDisabled;
 }
 
-BOOL CWnd::IsWindowEnabled() const { return m_widget && m_widget->isEnabled(); }
+BOOL CWnd::IsWindowEnabled() const
+{
+    return m_widget && m_widget->isEnabled();
+}
 
 void CWnd::SetWindowText(LPCTSTR text)
 {
@@ -355,7 +368,10 @@ void CWnd::SetWindowText(LPCTSTR text)
         m_widget->setWindowTitle(QString::fromStdString(m_text));
 }
 
-void CWnd::GetWindowText(CString& text) const { text = m_text; }
+void CWnd::GetWindowText(CString& text) const
+{
+    text = m_text;
+}
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
 {
@@ -366,7 +382,10 @@ void CWnd::SetFont(CFont* font, BOOL redraw)
 
 // --- painting -------------------------------------------------------------------------
 
-void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
+void CWnd::Invalidate(BOOL erase)
+{
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase)
 {
@@ -423,7 +442,10 @@ void CWnd::ValidateRgn(CRgn* region)
     m_erase -= region->Region();
 }
 
-void CWnd::UpdateWindow() { PaintPending(nullptr); }
+void CWnd::UpdateWindow()
+{
+    PaintPending(nullptr);
+}
 
 BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn* region, UINT flags)
 {
@@ -463,7 +485,8 @@ BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL)
 {
     const QRect b = m_invalid.boundingRect();
     if (rect)
-        *rect = b.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+        *rect = b.isEmpty() ? RECT{0, 0, 0, 0}
+                            : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     return !m_invalid.isEmpty();
 }
 
@@ -532,7 +555,10 @@ BOOL CWnd::OnEraseBkgnd(CDC* dc)
     return TRUE;
 }
 
-void CWnd::OnPaint() { CPaintDC dc(this); }
+void CWnd::OnPaint()
+{
+    CPaintDC dc(this);
+}
 
 void CWnd::SurfaceTouched(const QRect& r)
 {
@@ -548,7 +574,10 @@ void CWnd::SurfaceTouched(const QRect& r)
     }
 }
 
-void CWnd::SurfaceShown() { m_toShow = QRect(); }
+void CWnd::SurfaceShown()
+{
+    m_toShow = QRect();
+}
 
 void CWnd::HandleResize()
 {
@@ -651,7 +680,10 @@ CWnd* CWnd::SetCapture()
     return old;
 }
 
-CWnd* CWnd::GetCapture() { return s_capture; }
+CWnd* CWnd::GetCapture()
+{
+    return s_capture;
+}
 
 BOOL ReleaseCapture()
 {
@@ -677,9 +709,15 @@ CWnd* CWnd::SetFocus()
     return old;
 }
 
-CWnd* CWnd::GetFocus() { return s_focus; }
+CWnd* CWnd::GetFocus()
+{
+    return s_focus;
+}
 
-BOOL CWnd::HasFocus() const { return s_focus == this; }
+BOOL CWnd::HasFocus() const
+{
+    return s_focus == this;
+}
 
 void PwFocusChanged(CWnd* now, bool in)
 {
@@ -718,7 +756,10 @@ void PwWidgetGone(CWnd* wnd)
 
 // --- scroll bars ------------------------------------------------------------------------
 
-CScrollBar* CWnd::GetScrollBarCtrl(int) const { return nullptr; }
+CScrollBar* CWnd::GetScrollBarCtrl(int) const
+{
+    return nullptr;
+}
 
 namespace {
 CScrollBar* BarOf(const CWnd* w, const std::unique_ptr<CScrollBar>* own, int bar)
@@ -852,7 +893,10 @@ void CWnd::OnMessageId(UINT message, std::function<LRESULT(WPARAM, LPARAM)> hand
     m_messageHandlers[message] = std::move(handler);
 }
 
-LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WindowProc(message, wParam, lParam);
+}
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -867,7 +911,10 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 namespace {
-CPoint PointOf(LPARAM l) { return CPoint(static_cast<DWORD>(l)); }
+CPoint PointOf(LPARAM l)
+{
+    return CPoint(static_cast<DWORD>(l));
+}
 } // namespace
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -877,10 +924,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return it->second(wParam, lParam);
     const UINT flags = static_cast<UINT>(wParam);
     switch (message) {
-    case WM_COMMAND: return OnCommand(wParam, lParam);
-    case WM_SETREDRAW: SetRedraw(static_cast<BOOL>(wParam)); return 0;
-    case WM_PAINT: PaintPending(nullptr); return 0;
-    case WM_SIZE: OnSize(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
+    case WM_COMMAND:
+        return OnCommand(wParam, lParam);
+    case WM_SETREDRAW:
+        SetRedraw(static_cast<BOOL>(wParam));
+        return 0;
+    case WM_PAINT:
+        PaintPending(nullptr);
+        return 0;
+    case WM_SIZE:
+        OnSize(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
     case WM_HSCROLL:
         OnHScroll(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)),
                   dynamic_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
@@ -889,33 +943,69 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnVScroll(LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)),
                   dynamic_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam))));
         return 0;
-    case WM_LBUTTONDOWN: OnLButtonDown(flags, PointOf(lParam)); return 0;
-    case WM_LBUTTONUP: OnLButtonUp(flags, PointOf(lParam)); return 0;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, PointOf(lParam)); return 0;
-    case WM_RBUTTONDOWN: OnRButtonDown(flags, PointOf(lParam)); return 0;
-    case WM_RBUTTONUP: OnRButtonUp(flags, PointOf(lParam)); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(flags, PointOf(lParam)); return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(flags, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(flags, PointOf(lParam));
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(flags, PointOf(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(flags, PointOf(lParam));
+        return 0;
+    case WM_RBUTTONUP:
+        OnRButtonUp(flags, PointOf(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(flags, PointOf(lParam));
+        return 0;
     case WM_MOUSEWHEEL:
-        return OnMouseWheel(LOWORD(static_cast<DWORD>(wParam)), static_cast<short>(HIWORD(static_cast<DWORD>(wParam))),
-                            PointOf(lParam));
-    case WM_KEYDOWN: OnKeyDown(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
-    case WM_KEYUP: OnKeyUp(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
-    case WM_SYSKEYDOWN: OnSysKeyDown(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
-    case WM_SYSKEYUP: OnSysKeyUp(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
-    case WM_CHAR: OnChar(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam))); return 0;
-    case WM_TIMER: OnTimer(wParam); return 0;
-    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
-    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return 0;
-    case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam)); return 0;
+        return OnMouseWheel(LOWORD(static_cast<DWORD>(wParam)),
+                            static_cast<short>(HIWORD(static_cast<DWORD>(wParam))), PointOf(lParam));
+    case WM_KEYDOWN:
+        OnKeyDown(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
+    case WM_SYSKEYDOWN:
+        OnSysKeyDown(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
+    case WM_SYSKEYUP:
+        OnSysKeyUp(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
+    case WM_CHAR:
+        OnChar(flags, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)));
+        return 0;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    case WM_KILLFOCUS:
+        OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+        return 0;
     case WM_SETCURSOR:
         return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(static_cast<DWORD>(lParam)),
                            HIWORD(static_cast<DWORD>(lParam)));
-    case WM_CLOSE: DestroyWindow(); return 0;
-    default: return DefWindowProc(message, wParam, lParam);
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    default:
+        return DefWindowProc(message, wParam, lParam);
     }
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM) { return 0; }
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
 
 BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
@@ -958,7 +1048,10 @@ void CWnd::OnSize(UINT, int cx, int cy)
 }
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {}
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {}
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return FALSE; }
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    return FALSE;
+}
 void CWnd::OnContextMenu(CWnd* wnd, CPoint point)
 {
     if (m_parent)

@@ -25,7 +25,8 @@ class PwWndWidget;
 
 using HWND = QWidget*;
 
-struct CREATESTRUCT {
+struct CREATESTRUCT
+{
     void* lpCreateParams = nullptr;
     int cy = 0;
     int cx = 0;
@@ -39,13 +40,15 @@ struct CREATESTRUCT {
 using LPCREATESTRUCT = CREATESTRUCT*;
 
 // What a frame hands to the views it creates.
-struct CCreateContext {
+struct CCreateContext
+{
     CRuntimeClass* m_pNewViewClass = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
 };
 
-class CWnd : public CCmdTarget {
-public:
+class CWnd : public CCmdTarget
+{
+  public:
     CWnd();
     ~CWnd() override;
     CWnd(const CWnd&) = delete;
@@ -218,17 +221,19 @@ public:
     void SurfaceTouched(const QRect& deviceRect);
     // The widget has shown the surface (called by its paint event).
     void SurfaceShown();
+    // Follows the widget's size: a new surface, all invalid, then OnSize.
     void HandleResize();
     const QRegion& InvalidRegion() const { return m_invalid; }
-    // Lays the own scroll bars out and returns the client size.
+    // Places the window's own scroll bars at its right and bottom edges.
     void LayoutOwnBars();
+    // An own bar's user action, reported as OnHScroll/OnVScroll (bar null).
     void DispatchBarAction(int bar, UINT code, int pos);
 
-protected:
+  protected:
     // Fills the client area of a host-created window with its first pane.
     bool m_fillWithPaneFirst = false;
 
-private:
+  private:
     friend class PwWndWidget;
     friend void PwWidgetGone(CWnd* wnd);
     BOOL CreateCommon(QWidget* parentWidget, CWnd* parent, CREATESTRUCT& cs, UINT id, CCreateContext* ctx);
@@ -260,8 +265,6 @@ private:
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
 };
 
-
-
 BOOL ReleaseCapture();
 // Clipboard, opened by CWnd::OpenClipboard. SetClipboardData takes a CBitmap's
 // GetSafeHandle() for CF_BITMAP (the picture is copied) or a char* for CF_TEXT.
@@ -270,27 +273,30 @@ void* SetClipboardData(UINT format, void* data);
 BOOL CloseClipboard();
 
 // A DC on a window's surface, usable at any time.
-class CClientDC : public CDC {
-public:
+class CClientDC : public CDC
+{
+  public:
     explicit CClientDC(CWnd* wnd);
     ~CClientDC() override;
 
-protected:
+  protected:
     CWnd* m_pWnd;
 };
 using CWindowDC = CClientDC;
 
 // The DC of a paint handler: clipped to the invalid region, which it
 // validates; erases first when the invalidation asked for it.
-class CPaintDC : public CDC {
-public:
+class CPaintDC : public CDC
+{
+  public:
     explicit CPaintDC(CWnd* wnd);
     ~CPaintDC() override;
-    struct {
+    struct
+    {
         BOOL fErase = FALSE;
         RECT rcPaint{0, 0, 0, 0};
     } m_ps;
 
-protected:
+  protected:
     CWnd* m_pWnd;
 };

@@ -44,13 +44,26 @@ short GetKeyState(int vk)
 {
     bool down = false;
     switch (vk) {
-    case VK_SHIFT: down = s_mods & Qt::ShiftModifier; break;
-    case VK_CONTROL: down = s_mods & Qt::ControlModifier; break;
-    case VK_MENU: down = s_mods & Qt::AltModifier; break;
-    case VK_LBUTTON: down = s_buttons & Qt::LeftButton; break;
-    case VK_RBUTTON: down = s_buttons & Qt::RightButton; break;
-    case VK_MBUTTON: down = s_buttons & Qt::MiddleButton; break;
-    default: break;
+    case VK_SHIFT:
+        down = s_mods & Qt::ShiftModifier;
+        break;
+    case VK_CONTROL:
+        down = s_mods & Qt::ControlModifier;
+        break;
+    case VK_MENU:
+        down = s_mods & Qt::AltModifier;
+        break;
+    case VK_LBUTTON:
+        down = s_buttons & Qt::LeftButton;
+        break;
+    case VK_RBUTTON:
+        down = s_buttons & Qt::RightButton;
+        break;
+    case VK_MBUTTON:
+        down = s_buttons & Qt::MiddleButton;
+        break;
+    default:
+        break;
     }
     return down ? static_cast<short>(0x8000) : 0;
 }
@@ -70,7 +83,10 @@ BOOL GetCursorPos(LPPOINT p)
     return TRUE;
 }
 
-short GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+short GetAsyncKeyState(int vk)
+{
+    return GetKeyState(vk);
+}
 
 unsigned PwVirtualKey(int k)
 {
@@ -81,35 +97,62 @@ unsigned PwVirtualKey(int k)
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
         return VK_F1 + (k - Qt::Key_F1);
     switch (k) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+        return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+        return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
-    case Qt::Key_Plus: return VK_ADD;
-    case Qt::Key_Minus: return VK_SUBTRACT;
-    case Qt::Key_Slash: return VK_DIVIDE;
-    case Qt::Key_Period: return 0xBE;
-    case Qt::Key_Comma: return 0xBC;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Pause:
+        return VK_PAUSE;
+    case Qt::Key_CapsLock:
+        return VK_CAPITAL;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Asterisk:
+        return VK_MULTIPLY;
+    case Qt::Key_Plus:
+        return VK_ADD;
+    case Qt::Key_Minus:
+        return VK_SUBTRACT;
+    case Qt::Key_Slash:
+        return VK_DIVIDE;
+    case Qt::Key_Period:
+        return 0xBE;
+    case Qt::Key_Comma:
+        return 0xBC;
+    default:
+        return 0;
     }
 }
 

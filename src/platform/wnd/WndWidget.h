@@ -5,14 +5,15 @@
 
 class CWnd;
 
-class PwWndWidget : public QWidget {
-public:
+class PwWndWidget : public QWidget
+{
+  public:
     PwWndWidget(CWnd* owner, QWidget* parent);
     ~PwWndWidget() override;
     CWnd* Owner() const { return m_owner; }
     void Detach() { m_owner = nullptr; }
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -27,7 +28,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
-private:
+  private:
     CWnd* Target(QPoint& clientPos, QPointF local) const;
     CWnd* m_owner;
 };

@@ -4,6 +4,8 @@
 #include "display/WaveOptionDialog.h"
 #include "host/Globals.h"
 #include "host/SharedColours.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
 
 namespace {
 
@@ -247,4 +249,45 @@ TEST(PainterValues, ValueColumnTextAndRadixSuffix)
     EXPECT_EQ(bus->GetValueText(false), "A5");
     ed.group()->SetTime(20);
     EXPECT_EQ(bus->GetValueText(false), "invalid");
+}
+
+TEST_F(PainterTest, GeneratorRegionsBoxedOrExpanded)
+{
+    NSim::CStimGenSet* gens = ed->group()->GetGeneratorSet();
+    ASSERT_NE(gens, nullptr);
+    CWaveSignal* boxed = Row("g1", 0);
+    CWaveSignal* wave = Row("g2", 0);
+    const int idBox = gens->addDefaultGenerator(200, NSim::eStimGenBinary, "g1", "g1");
+    const int idClk = gens->addDefaultGenerator(200, NSim::eStimGenClock, "g2", "g2");
+    ASSERT_GT(idBox, 0);
+    ASSERT_GT(idClk, 0);
+    gens->getGenerator(idBox)->setGeneratorName("count");
+    gens->getGenerator(idBox)->setGeneratorExpand(false);
+    auto* clock = static_cast<NSim::CClockStimGen*>(gens->getGenerator(idClk));
+    clock->setGeneratorExpand(true);
+    clock->setClockPeriod(100);
+    clock->setClockLeadingEdge(0);
+    clock->setClockTrailingEdge(50);
+    for (auto [p, id] : {std::pair{boxed, idBox}, std::pair{wave, idClk}})
+    {
+        p->GetSignal()->AddEvent(0, '0');
+        p->GetSignal()->AddEvent(200, NSim::StateCode(id));
+        p->GetSignal()->AddEvent(800, '0');
+    }
+    Render();
+    ed->save(img, "generators.png");
+    // Boxed: face colour inside, the name written in it.
+    const unsigned face = GetSysColor(COLOR_BTNFACE);
+    const unsigned faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+    EXPECT_EQ(PixelAt(img, X(700), (Top(boxed) + Bottom(boxed)) / 2), faceRgb);
+    EXPECT_GT(DarkCount(img, X(200) + 3, Top(boxed) + 1, X(400), Bottom(boxed) - 1), 10);
+    // Expanded clock: both levels appear inside the region, edges every 50.
+    int highs = 0, lows = 0;
+    for (int t = 225; t < 800; t += 50)
+    {
+        highs += Dark(X(t), Top(wave)) ? 1 : 0;
+        lows += Dark(X(t), Bottom(wave)) ? 1 : 0;
+    }
+    EXPECT_GE(highs, 4);
+    EXPECT_GE(lows, 4);
 }

@@ -11,6 +11,7 @@
 #include "host/Globals.h"
 #include "editing/WaveTool.h"
 #include "host/WaveController.h"
+#include "platform/wnd/Messages.h"
 
 namespace {
 
@@ -327,4 +328,84 @@ TEST(Keys, NavigationKeysStepAndShift)
     // The value column hands its keys to the window.
     ed.impl()->getValueView()->OnKeyDown(VK_RIGHT, 1, 0);
     EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 50);
+}
+
+TEST(Window, ThumbAtTheCanvasEndRelaysOutOnRelease)
+{
+    DisplayEditor ed(800, 300);
+    AddClock(ed, "clk", 100, 100000);
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(10000, 12000);
+    ed.waveImage();
+    const NWave::WaveTime origin = w->GetCanvasOrigin();
+    CRect client;
+    w->GetClientRect(&client);
+    const int endX = w->GetCanvasWidth() - client.Width();
+    CClientDC dc(w);
+    w->OnPrepareDC(&dc);
+    EXPECT_TRUE(w->SyncToScrollPosition(&dc, SB_THUMBTRACK, endX, false));
+    EXPECT_EQ(w->GetCanvasOrigin(), origin) << "dragging: only the ruler follows";
+    EXPECT_TRUE(w->SyncToScrollPosition(&dc, SB_ENDSCROLL, endX + 1, false));
+    NWave::WaveTime s, e;
+    w->GetVisibleRange(s, e);
+    EXPECT_GT(w->GetCanvasOrigin(), origin) << "released: the canvas is centred again";
+    EXPECT_EQ(w->TimeToX(s), w->GetVisibleLeftX());
+    EXPECT_EQ(w->GetScrollPosition().x, w->GetVisibleLeftX());
+}
+
+TEST(Window, ContextMenuFollowsTheTool)
+{
+    DisplayEditor ed(800, 300);
+    ScriptedDisplayUi ui;
+    CWaveWindow* w = ed.window();
+    ui.ExpectPopupMenu(0u);
+    w->OnRButtonDown(0, CPoint(100, 100));
+    w->SetTool(CWaveWindow::ToolAddEdge);
+    ui.ExpectPopupMenu(0u);
+    w->OnRButtonDown(0, CPoint(100, 100));
+    ASSERT_EQ(ui.PopupMenus().size(), 2u);
+    auto texts = [](const CScriptedUiDriver::PopupRecord& r) {
+        std::string s;
+        for (const auto& i : r.items)
+            s += i.text + "|";
+        return s;
+    };
+    EXPECT_EQ(texts(ui.PopupMenus()[0]), "Display...|Time Units...|");
+    EXPECT_EQ(texts(ui.PopupMenus()[1]).substr(0, 8), "L|H|Z|Va");
+}
+
+TEST(Ruler, DragsSnapZoomAndCancel)
+{
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    w->SetVisibleRange(0, 1000);
+    w->AddMarker(600, false);
+    w->MoveTimeLine(200);
+    auto rx = [&](NWave::WaveTime t) { return r->RulerXOfCanvasX(w->TimeToX(t)); };
+    const int y = r->GetBaseline() - 2;
+    // Drag the time line's tab and drop it two pixels from the marker.
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(200), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(400), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(600) + 2, y));
+    r->OnLButtonUp(0, CPoint(rx(600) + 2, y));
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 600);
+    // A click elsewhere moves the line there.
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(100), y));
+    r->OnLButtonUp(0, CPoint(rx(100), y));
+    EXPECT_NEAR(w->GetMainTimeLine()->GetTime(), 100, 2);
+    // Dragging a range zooms to it; releasing above the bar cancels.
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(300), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(500), y));
+    r->OnLButtonUp(0, CPoint(rx(500), -5));
+    NWave::WaveTime s, e;
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 1000);
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(300), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(500), y));
+    r->OnLButtonUp(0, CPoint(rx(500), y));
+    w->GetVisibleRange(s, e);
+    EXPECT_NEAR(s, 300, 2);
+    EXPECT_NEAR(e, 500, 2);
 }

@@ -18,9 +18,12 @@ std::vector<std::string> names(CWaveGroup* g)
     return out;
 }
 
-std::string fixture(const std::string& name) { return std::string(PW_TEST_DATA) + "/vcd/" + name; }
+std::string fixture(const std::string& name)
+{
+    return std::string(PW_TEST_DATA) + "/vcd/" + name;
+}
 
-}  // namespace
+} // namespace
 
 TEST(Document, SavedTocReopensWithTheSameRowsAndRecords)
 {
@@ -118,16 +121,25 @@ TEST(Document, FailedTocSaveKeepsThePreviousFile)
     ScriptedUi ui;
     TempDir dir;
     Editor e;
-    e.add("a");
-    // Writing into a directory that does not exist fails before anything is touched;
-    // a target that is a directory cannot be replaced either.
+    for (int i = 0; i < 50; ++i)
+        e.add("signal_with_a_long_name_" + std::to_string(i));
     const std::string target = dir.file("old.toc");
     writeAll(target, "previous contents");
-    std::filesystem::create_directory(dir.file("blocked"));
-    ui.ExpectMessageBox("", IDOK);
-    EXPECT_EQ(e.doc()->writeToc(dir.file("blocked")), 0);
-    EXPECT_TRUE(std::filesystem::is_directory(dir.file("blocked")));
+
+    {
+        FileSizeLimit limit(512); // the disk fills up part way through the new file
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target, IDOK);
+        EXPECT_EQ(e.doc()->writeToc(target), 0);
+    }
     EXPECT_EQ(readAll(target), "previous contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1); // no leftovers
+
+    // A target that is a directory cannot be replaced either.
+    std::filesystem::create_directory(dir.file("blocked.toc"));
+    ui.ExpectMessageBox(IDOK);
+    EXPECT_EQ(e.doc()->writeToc(dir.file("blocked.toc")), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("blocked.toc")));
+
     EXPECT_EQ(e.doc()->writeToc(target), 1);
     EXPECT_NE(readAll(target), "previous contents");
     EXPECT_TRUE(ui.Verify());
@@ -154,7 +166,7 @@ TEST(Document, ResultFileOpensWithItsCompanionList)
     const std::string vcd = dir.file("counter.vcd");
     std::filesystem::copy_file(fixture("counter.vcd"), vcd);
     std::filesystem::copy_file(fixture("counter.vcd"), dir.file("counter1.vcd"));
-    std::filesystem::copy_file(fixture("counter.vcd"), dir.file("counter01.vcd"));  // not a sibling
+    std::filesystem::copy_file(fixture("counter.vcd"), dir.file("counter01.vcd")); // not a sibling
     writeAll(dir.file("counter.sig"),
              ".numSignalGroups 2\n"
              ".signalName \"/tb/clk\"\n.signalRow 0\n.signalMode READ\n.signalType LOGIC\n.signalEnd\n"
@@ -179,8 +191,12 @@ TEST(Document, TitleComposition)
         const char* title;
     };
     const SCase cases[] = {
-        {"", "(New)"},          {"(New)", "(New)"},           {"dir/sub/a.toc", "a.toc"},
-        {"C:\\w\\b.toc", "b.toc"}, {"/top.toc", "/top.toc"}, {"x(New)", "(New)"},
+        {"", "(New)"},
+        {"(New)", "(New)"},
+        {"dir/sub/a.toc", "a.toc"},
+        {"C:\\w\\b.toc", "b.toc"},
+        {"/top.toc", "/top.toc"},
+        {"x(New)", "(New)"},
     };
     for (const SCase& c : cases) {
         e.doc()->setTitle(c.text);
@@ -259,4 +275,37 @@ TEST(Document, OpenResultFileRemembersExtensionAndFilter)
     EXPECT_EQ(ui.FileDialogs()[1].defaultExt, "vcd");
     EXPECT_EQ(ui.FileDialogs()[1].filterIndex, 2u);
     EXPECT_TRUE(ui.Verify());
+}
+
+TEST(Document, OpenOrCreateMakesAMissingTocAndNewResets)
+{
+    ScriptedUi ui;
+    TempDir dir;
+    Editor e;
+    const std::string path = dir.file("fresh.toc");
+    EXPECT_EQ(e.doc()->openOrCreate(""), 0);
+    EXPECT_EQ(e.doc()->openOrCreate(path), 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(e.hostDoc.GetPathName(), path);
+    e.add("x");
+    EXPECT_TRUE(e.hostDoc.IsModified());
+    EXPECT_EQ(e.manager.newDocument(), 1);
+    EXPECT_FALSE(e.hostDoc.IsModified());
+    EXPECT_EQ(e.doc()->title(), "(New)");
+}
+
+TEST(Document, UnreadableTocShowsTheLibraryErrorAndLeavesNoRows)
+{
+    ScriptedUi ui;
+    TempDir dir;
+    const std::string path = dir.file("bad.toc");
+    writeAll(path, "# Pellivar Wave document\n.tocBody 1\n.signal \"a\" 1 0 LOGIC\nnot an event at all\n");
+    Editor e;
+    e.add("old");
+    ui.ExpectMessageBox(IDOK);
+    EXPECT_EQ(e.manager.openDocument(path), 0);
+    ASSERT_EQ(ui.MessageBoxes().size(), 1u);
+    EXPECT_NE(ui.MessageBoxes()[0].text.find("bad.toc"), std::string::npos) << ui.MessageBoxes()[0].text;
+    EXPECT_EQ(ui.MessageBoxes()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    EXPECT_EQ(e.group()->firstRowHead(), nullptr);
 }

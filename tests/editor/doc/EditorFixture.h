@@ -2,7 +2,7 @@
 // the document and row tests. Views are made on request (offscreen).
 #pragma once
 
-#include "document/WaveGroup.h"  // before Qt headers
+#include "document/WaveGroup.h" // before Qt headers
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "display/WaveSignal.h"
 #include "document/WaveDoc.h"
@@ -23,7 +26,7 @@
 
 class Editor
 {
-public:
+  public:
     explicit Editor(bool withView = false)
     {
         manager.setDocument(&hostDoc);
@@ -56,14 +59,14 @@ public:
 // A scripted UI driver that fails the test on anything unexpected.
 class ScriptedUi : public CScriptedUiDriver
 {
-public:
+  public:
     ScriptedUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
 };
 
 // A fresh directory under the build tree, removed at the end.
 class TempDir
 {
-public:
+  public:
     TempDir()
     {
         static int n = 0;
@@ -75,6 +78,24 @@ public:
     ~TempDir() { std::filesystem::remove_all(path); }
     std::string file(const std::string& name) const { return (path / name).string(); }
     std::filesystem::path path;
+};
+
+// Files written while it lives cannot grow past `bytes` (a full disk).
+class FileSizeLimit
+{
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+
+  private:
+    rlimit m_saved{};
 };
 
 std::string readAll(const std::string& path);

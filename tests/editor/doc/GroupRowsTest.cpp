@@ -17,7 +17,7 @@ std::vector<std::string> iterated(CWaveGroup* g, int first = -1, int last = -1)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GroupRows, InsertPushesDownOverlayStaysRemovePullsUp)
 {
@@ -32,8 +32,7 @@ TEST(GroupRows, InsertPushesDownOverlayStaysRemovePullsUp)
     // An overlay joins the row; the base comes first in iteration, the newest overlay last.
     e.add("o1", 2, CWaveGroup::KindEditable | CWaveGroup::KindOverlay);
     e.add("o2", 2, CWaveGroup::KindEditable | CWaveGroup::KindOverlay);
-    EXPECT_EQ(iterated(e.group()),
-              (std::vector<std::string>{"a@0", "x@1", "b@2", "o1@2", "o2@2", "c@3"}));
+    EXPECT_EQ(iterated(e.group()), (std::vector<std::string>{"a@0", "x@1", "b@2", "o1@2", "o2@2", "c@3"}));
     EXPECT_EQ(e.group()->rowChain(2).size(), 3u);
     // Removing one painter of a shared row keeps the row.
     CWaveSignal* o1 = e.group()->rowChain(2)[1];
@@ -199,7 +198,7 @@ TEST(GroupRows, DeleteSelectedAndClear)
     for (const char* n : {"a", "b", "c"})
         e.add(n);
     e.add("ov", 1, CWaveGroup::KindEditable | CWaveGroup::KindOverlay);
-    e.group()->rowHead(1)->Select(true);  // the overlay heads row 1
+    e.group()->rowHead(1)->Select(true); // the overlay heads row 1
     EXPECT_EQ(e.group()->deleteSelectedSignals(), 1);
     EXPECT_EQ(iterated(e.group()), (std::vector<std::string>{"a@0", "c@1"}));
     EXPECT_EQ(e.group()->FindSignal("b", true), nullptr);
@@ -230,8 +229,8 @@ TEST(GroupRows, GapsShiftsSetsAndBoundaries)
     // The whole run of empty rows closes, whichever of them is named.
     EXPECT_EQ(g->closeGapAt(2), 1);
     EXPECT_EQ(iterated(g), (std::vector<std::string>{"a@0", "b@1", "c@2"}));
-    EXPECT_EQ(g->closeGapAt(1), 0);   // not empty
-    EXPECT_EQ(g->closeGapAt(10), 0);  // nothing below
+    EXPECT_EQ(g->closeGapAt(1), 0);  // not empty
+    EXPECT_EQ(g->closeGapAt(10), 0); // nothing below
     // Shifting down past the end is refused; up onto an occupied row stops.
     EXPECT_EQ(g->shiftRows(1, 2046), 0);
     EXPECT_EQ(g->shiftRows(1, 2), 1);

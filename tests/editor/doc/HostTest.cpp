@@ -5,7 +5,6 @@
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "editing/WaveNameView.h"
-#include <QApplication>
 #include "editing/WaveTool.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
@@ -17,13 +16,14 @@
 #include "nhdl/InterfaceManager.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/wnd/CmdTarget.h"
+#include <QApplication>
 
 namespace {
 
 // Records what an update handler did to the command.
 class CRecordingCmdUI : public CCmdUI
 {
-public:
+  public:
     void Enable(BOOL on) override { enabled.push_back(on != 0); }
     void SetCheck(int check) override { checks.push_back(check); }
     std::vector<bool> enabled;
@@ -36,7 +36,7 @@ int toolKind(Editor& e)
     return t ? t->GetToolCode() : 0;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Host, AccessorPanesAppearWithTheView)
 {
@@ -173,7 +173,8 @@ TEST(Host, StatusTextReachesTheHostCallback)
     ScriptedUi ui;
     Editor e;
     std::vector<std::pair<int, std::string>> seen;
-    e.manager.setStatusTextCallback([&](int pane, const std::string& text) { seen.emplace_back(pane, text); });
+    e.manager.setStatusTextCallback(
+        [&](int pane, const std::string& text) { seen.emplace_back(pane, text); });
     e.impl()->getController()->SetStatusText(3, "10");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], std::make_pair(3, std::string("10")));
@@ -184,7 +185,7 @@ namespace {
 // A simulator that names one result file for any run.
 class COneFileTolm : public NHdl::Tolm
 {
-public:
+  public:
     explicit COneFileTolm(std::string file) : m_file(std::move(file)) {}
     std::vector<std::string> getResultFiles(const std::vector<std::string>& names,
                                             const std::string&) const override
@@ -194,10 +195,10 @@ public:
     }
     mutable std::vector<std::string> askedFor;
 
-private:
+  private:
     std::string m_file;
 };
-}  // namespace
+} // namespace
 
 TEST(Host, SimulationStartReloadsShownSignalsAndWritesTheCompanionList)
 {

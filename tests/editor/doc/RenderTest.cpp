@@ -23,7 +23,7 @@ int inkIn(const QImage& img, const QRect& r)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Render, ResultFileWithCompanionListShowsRows)
 {

@@ -34,7 +34,7 @@ std::string block(const std::string& name, int row, const std::string& mode = "W
            ".signalEnd\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(SignalList, RoundTripKeepsRowsOverlaysSetsAndProperties)
 {
@@ -181,13 +181,16 @@ TEST(SignalList, FailedWriteKeepsThePreviousFile)
     TempDir dir;
     const std::string path = dir.file("keep.sig");
     writeAll(path, "previous");
-    // The temporary file cannot be made when its name is taken by a directory.
-    std::filesystem::create_directory(path + ".part~");
     Editor e;
-    e.add("a");
-    ui.ExpectMessageBox("Unable to open file to write:\n\n" + path, IDOK);
-    EXPECT_EQ(e.doc()->writeSignalList(path, 0, -1), 0);
+    for (int i = 0; i < 40; ++i)
+        e.add("s" + std::to_string(i));
+    {
+        FileSizeLimit limit(256);
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + path, IDOK);
+        EXPECT_EQ(e.doc()->writeSignalList(path, 0, -1), 0);
+    }
     EXPECT_EQ(readAll(path), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1); // no leftovers
     EXPECT_TRUE(ui.Verify());
 }
 

@@ -38,7 +38,8 @@ struct Fixture
 };
 
 // Expected events straight from the generator.
-std::vector<SGenEvent> expected(const CStimGen* g, SimTime start, std::uint32_t width, SimTime from, SimTime to)
+std::vector<SGenEvent> expected(const CStimGen* g, SimTime start, std::uint32_t width, SimTime from,
+                                SimTime to)
 {
     std::vector<SGenEvent> out;
     g->expandRange(start, width, from, to, out);
@@ -68,7 +69,8 @@ TEST(GeneratorCursor, ExpandedClockStepsAndSeeks)
     f.clk->SetTime(0);
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(f.clk->GetCursorTime(), want[i].time) << i;
-        EXPECT_EQ(f.clk->GetStateString(0), std::string(1, static_cast<char>(std::toupper(want[i].value[0])))) << i;
+        EXPECT_EQ(f.clk->GetStateString(0), std::string(1, static_cast<char>(std::toupper(want[i].value[0]))))
+            << i;
         f.clk->NextEvent();
     }
     // Back again (the cursor stands one event past the list).

@@ -42,7 +42,7 @@ TEST(SignalEvents, AddReplaceDeleteKeepOrder)
     auto sp = makeBit({{20, '1'}, {0, '0'}, {10, 'Z'}});
     CSignal& s = *sp;
     EXPECT_EQ(dump(s), "0:0 10:Z 20:1");
-    s.AddEvent(10, State::Unknown); // same time replaces
+    s.AddEvent(10, State::Unknown);                   // same time replaces
     EXPECT_EQ(s.AddEvent(0x7FFFFFFF, State::One), 0); // nothing starts at the end of time
     EXPECT_EQ(s.AddEvent(-3, "1"), 0);
     EXPECT_EQ(dump(s), "0:0 10:X 20:1");
@@ -65,10 +65,10 @@ TEST(SignalEvents, TextsOnSingleBitsAndBuses)
 
     CSignal bus("d<7:0>");
     ASSERT_EQ(bus.GetBitWidth(), 8u);
-    bus.AddEvent(0, "101");        // extended with 0
-    bus.AddEvent(10, "x1");        // extended with x
+    bus.AddEvent(0, "101");         // extended with 0
+    bus.AddEvent(10, "x1");         // extended with x
     bus.AddEvent(20, "1111000011"); // too long: the low 8 bits
-    bus.AddEvent(30, "");          // empty value text (the editor's 'v' on a bus)
+    bus.AddEvent(30, "");           // empty value text (the editor's 'v' on a bus)
     EXPECT_EQ(dump(bus), "0:00000101 10:xxxxxxx1 20:11000011 30:");
     bus.SetTime(25);
     EXPECT_TRUE(isValueCode(bus.GetState()));
@@ -114,12 +114,11 @@ TEST(SignalEvents, SlideStopsShortOfNeighbours)
     {
         SimTime from, to, reached;
     } cases[] = {
-        {10, 15, 15},  // free move
-        {10, 25, 19},  // stops one before the next event
-        {10, 0, 1},    // stops one after the previous event
-        {0, -5, 0},    // never below 0
-        {20, 999, 999},
-        {11, 50, 11},  // no event there: unchanged
+        {10, 15, 15},                 // free move
+        {10, 25, 19},                 // stops one before the next event
+        {10, 0, 1},                   // stops one after the previous event
+        {0, -5, 0},                   // never below 0
+        {20, 999, 999}, {11, 50, 11}, // no event there: unchanged
     };
     for (const Case& c : cases) {
         auto sp = makeBit({{0, '0'}, {10, '1'}, {20, '0'}});

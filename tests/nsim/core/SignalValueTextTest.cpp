@@ -35,7 +35,8 @@ TEST(SignalValueText, RadixTable)
          "147573952589676412928"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CSignal::FormatValue(c.bits, c.radix, c.isSigned), c.text) << c.bits << " radix " << c.radix;
+        EXPECT_EQ(CSignal::FormatValue(c.bits, c.radix, c.isSigned), c.text)
+            << c.bits << " radix " << c.radix;
 }
 
 TEST(SignalValueText, StateStringsAtTheCursor)
@@ -118,9 +119,9 @@ TEST(SignalValueText, StateTableShapes)
         unsigned code;
         int bitShape, busShape;
     } cases[] = {
-        {'1', 0, 6}, {'0', 1, 6}, {'Z', 2, 2},  {'X', 4, 4},   {'U', 8, 8},     {'N', 3, 3},
-        {'v', 6, 6}, {'i', 8, 8}, {'$', 15, 15}, {'(', 13, 13}, {1000, 11, 11}, {19999, 11, 11},
-        {20000, 6, 6}, {65535, 6, 6}, {'H', 0, 6}, {'L', 1, 6}, {'-', 19, 6},
+        {'1', 0, 6},   {'0', 1, 6},   {'Z', 2, 2},   {'X', 4, 4},   {'U', 8, 8},    {'N', 3, 3},
+        {'v', 6, 6},   {'i', 8, 8},   {'$', 15, 15}, {'(', 13, 13}, {1000, 11, 11}, {19999, 11, 11},
+        {20000, 6, 6}, {65535, 6, 6}, {'H', 0, 6},   {'L', 1, 6},   {'-', 19, 6},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(bit.GetStateMap().GetStateWave(c.code), c.bitShape) << c.code;

@@ -21,11 +21,11 @@ namespace {
 
 class TocFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("pw_toc_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         g_simVars.Reset();
@@ -57,8 +57,8 @@ protected:
             std::FILE* f = toc.GetFilePtr();
             std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n\"%s\"\n.textEnd\n", 40L, 12L, 80L, 20L,
                          "two\\nlines");
-            std::fprintf(f, ".textEdgeAnnotation (%ld, \"%s\") (%ld, %ld) (%ld, %ld)\n\"%s\"\n.textEnd\n", 10L, "clk", 3L,
-                         -4L, 50L, 18L, "edge");
+            std::fprintf(f, ".textEdgeAnnotation (%ld, \"%s\") (%ld, %ld) (%ld, %ld)\n\"%s\"\n.textEnd\n",
+                         10L, "clk", 3L, -4L, 50L, 18L, "edge");
             std::fprintf(f, "\n.delayComment (%ld, %s) (%ld, %s) %ld \"%s\"\n", 10L, "clk", 25L, "d<7:0>", 1L,
                          "setup time");
             std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", 30L, "clk", 35L, "clk", 2L);

@@ -30,7 +30,7 @@ std::string render(const std::vector<SGenEvent>& ev)
 // Operands from plain event lists.
 class CMapSource : public IExprOperandSource
 {
-public:
+  public:
     std::map<std::string, std::pair<std::uint32_t, std::vector<SGenEvent>>> signals;
     bool openOperand(const std::string& name, SimTime from, std::uint32_t& width,
                      std::unique_ptr<IExprCursor>& cursor) override
@@ -54,24 +54,53 @@ TEST(Expression, FourValuedLogicTable)
         std::vector<std::string> operands;
         const char* result;
     } cases[] = {
-        {"a*b", {"1", "1"}, "1"},   {"a*b", {"0", "x"}, "0"},  {"a*b", {"1", "x"}, "x"},
-        {"a*b", {"1", "z"}, "x"},   {"a+b", {"x", "1"}, "1"},  {"a+b", {"0", "u"}, "x"},
-        {"a^b", {"1", "0"}, "1"},   {"a^b", {"1", "x"}, "x"},  {"!a", {"x"}, "x"},
-        {"!a", {"0"}, "1"},         {"a*b", {"h", "l"}, "0"},  {"a+b*c", {"1", "0", "0"}, "1"},
-        {"(a+b)*c", {"1", "0", "0"}, "0"}, {"!a*b", {"0", "1"}, "1"}, {"a^b+c", {"1", "1", "1"}, "1"},
+        {"a*b", {"1", "1"}, "1"},
+        {"a*b", {"0", "x"}, "0"},
+        {"a*b", {"1", "x"}, "x"},
+        {"a*b", {"1", "z"}, "x"},
+        {"a+b", {"x", "1"}, "1"},
+        {"a+b", {"0", "u"}, "x"},
+        {"a^b", {"1", "0"}, "1"},
+        {"a^b", {"1", "x"}, "x"},
+        {"!a", {"x"}, "x"},
+        {"!a", {"0"}, "1"},
+        {"a*b", {"h", "l"}, "0"},
+        {"a+b*c", {"1", "0", "0"}, "1"},
+        {"(a+b)*c", {"1", "0", "0"}, "0"},
+        {"!a*b", {"0", "1"}, "1"},
+        {"a^b+c", {"1", "1", "1"}, "1"},
         // buses: bitwise, narrower operand zero-extended
-        {"q*h'C", {"1010"}, "1000"}, {"!q", {"10x1"}, "01x0"}, {"q+1", {"1000"}, "1001"},
+        {"q*h'C", {"1010"}, "1000"},
+        {"!q", {"10x1"}, "01x0"},
+        {"q+1", {"1000"}, "1001"},
         // comparison
-        {"q = b'0", {"0"}, "1"},     {"q = h'A", {"1010"}, "1"}, {"q = h'A", {"1011"}, "0"},
-        {"q = h'A", {"101x"}, "x"},  {"q = h'A", {"001x"}, "0"}, // a known bit differs: false
-        {"q = b'1-0-", {"1101"}, "1"}, {"q = -", {"x1z0"}, "1"}, {"q = Z", {"z"}, "1"},
-        {"q = Z", {"0"}, "0"},       {"q = X", {"x"}, "1"},     {"q = 10", {"1010"}, "1"},
-        {"q = 3,5", {"0100"}, "1"},  {"q = 3,5", {"0110"}, "0"}, {"q = 3,5", {"01x0"}, "x"},
+        {"q = b'0", {"0"}, "1"},
+        {"q = h'A", {"1010"}, "1"},
+        {"q = h'A", {"1011"}, "0"},
+        {"q = h'A", {"101x"}, "x"},
+        {"q = h'A", {"001x"}, "0"}, // a known bit differs: false
+        {"q = b'1-0-", {"1101"}, "1"},
+        {"q = -", {"x1z0"}, "1"},
+        {"q = Z", {"z"}, "1"},
+        {"q = Z", {"0"}, "0"},
+        {"q = X", {"x"}, "1"},
+        {"q = 10", {"1010"}, "1"},
+        {"q = 3,5", {"0100"}, "1"},
+        {"q = 3,5", {"0110"}, "0"},
+        {"q = 3,5", {"01x0"}, "x"},
         {"q = h'0,h'F", {"1111"}, "1"},
+        // nine-valued states as the value column writes them
+        {"q = b'LH", {"01"}, "1"},
+        {"q = b'W1", {"x1"}, "x"},
+        {"q = b'W1", {"w1"}, "1"},
         // the default expression of selected signals p (1) and q (0)
-        {"p*(q = b'0)", {"1", "0"}, "1"}, {"p*(q = b'0)", {"1", "1"}, "0"}, {"p*(q = b'0)", {"x", "0"}, "x"},
+        {"p*(q = b'0)", {"1", "0"}, "1"},
+        {"p*(q = b'0)", {"1", "1"}, "0"},
+        {"p*(q = b'0)", {"x", "0"}, "x"},
         // names that look like literals are names when quoted or lower case
-        {"\"X\"*x", {"1", "1"}, "1"}, {"d<3:0> = U", {"uuuu"}, "1"}, {"top.u1/sig[2] + 0", {"1"}, "1"},
+        {"\"X\"*x", {"1", "1"}, "1"},
+        {"d<3:0> = U", {"uuuu"}, "1"},
+        {"top.u1/sig[2] + 0", {"1"}, "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(eval(c.expr, c.operands), c.result) << c.expr;
@@ -93,7 +122,8 @@ TEST(Expression, CompileErrorsSayWhereAndWhat)
         {"h'FG", "column 1: expected a signal name, a value or \"(\", found \"G\" in a hexadecimal value"},
         {"b'", "column 1: expected a signal name, a value or \"(\", found no digits after b'"},
         {"\"abc", "column 1: expected a signal name, a value or \"(\", found an unclosed quoted name"},
-        {"a + 99999999999999999999999", "column 5: expected a signal name, a value or \"(\", found a number too large (over 64 bits)"},
+        {"a + 99999999999999999999999",
+         "column 5: expected a signal name, a value or \"(\", found a number too large (over 64 bits)"},
         {")", "column 1: expected a signal name, a value or \"(\", found \")\""},
     };
     for (const auto& c : cases) {
@@ -148,9 +178,9 @@ TEST(Expression, TransformDelaysEdges)
         {0, 0, base, "0:0 10:1 20:0 22:1 40:0"},
         {3, 1, base, "0:0 13:1 21:0 25:1 41:0"},
         {10, 1, base, "0:0 20:1 21:0 32:1 41:0"},
-        {5, 1, {{0, "0"}, {10, "1"}, {12, "0"}}, "0:0"},            // fall due before the rise: gone
-        {4, 4, {{0, "1"}, {10, "x"}, {12, "1"}}, "0:1 14:x 16:1"},  // other values take the smaller delay
-        {-3, -1, base, "0:0 10:1 20:0 22:1 40:0"},                  // negative delays count as 0
+        {5, 1, {{0, "0"}, {10, "1"}, {12, "0"}}, "0:0"},           // fall due before the rise: gone
+        {4, 4, {{0, "1"}, {10, "x"}, {12, "1"}}, "0:1 14:x 16:1"}, // other values take the smaller delay
+        {-3, -1, base, "0:0 10:1 20:0 22:1 40:0"},                 // negative delays count as 0
     };
     for (const auto& c : cases) {
         auto ev = c.in;
@@ -180,7 +210,8 @@ TEST(SignalExpression, ComputedFromTheGroupsSignals)
     EXPECT_TRUE(x->IsReadOnly());
     EXPECT_EQ(x->GetSignalType(), CSignal::eTypeExpression);
     EXPECT_EQ(x->CreateExpression("p*(q<1:0> = b'"), 0);
-    EXPECT_EQ(x->GetExprError(), "column 13: expected a signal name, a value or \"(\", found no digits after b'");
+    EXPECT_EQ(x->GetExprError(),
+              "column 13: expected a signal name, a value or \"(\", found no digits after b'");
     ASSERT_EQ(x->CreateExpression("p*(q<1:0> = b'0)"), 1);
     x->SetExprTransform(2, 0);
     ASSERT_EQ(group.EvaluateExpressions(), 1);
@@ -269,7 +300,8 @@ TEST(TriggerGenerator, WaitsForItsCondition)
     t->setTriggerCondition("req *");
     EXPECT_FALSE(t->checkCondition(error));
     EXPECT_EQ(t->findTriggerTime(0, error), -1);
-    EXPECT_EQ(error, "Trigger condition, column 6: expected a signal name, a value or \"(\", found the end of the expression");
+    EXPECT_EQ(error, "Trigger condition, column 6: expected a signal name, a value or \"(\", found the end "
+                     "of the expression");
     EXPECT_EQ(t->getDuration(), 10 + 500);
     t->setDisplayWidth(40);
     EXPECT_EQ(t->getDuration(), 50);
@@ -295,7 +327,8 @@ TEST(SignalExpression, EndlessClockWithoutARangeStaysCheap)
     CSdsGroup group;
     auto* c = new CSignal("c");
     ASSERT_TRUE(group.AdoptSignal(c, "-d"));
-    const int id = group.GetGeneratorSet()->addGenerator(new CClockStimGen("clk", "c", "c", 0, 0, 1, 2, false));
+    const int id =
+        group.GetGeneratorSet()->addGenerator(new CClockStimGen("clk", "c", "c", 0, 0, 1, 2, false));
     c->AddEvent(0, static_cast<StateCode>(id));
     auto* x = static_cast<CSignalExpr*>(group.AddSignalInRow("x", CSignal::eKindExpression, 1, "-d"));
     ASSERT_EQ(x->CreateExpression("!c"), 1);

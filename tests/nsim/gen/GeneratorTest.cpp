@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -51,32 +52,44 @@ TEST(Generators, FirstEventsOfEveryType)
         {"clock with offset and late edge", [] { return clock(20, 70, 100, 5, false); }, 1, 10, 4,
          "10:0 35:1 85:0 135:1"},
         {"inverted clock", [] { return clock(0, 50, 100, 0, true); }, 1, 0, 3, "0:0 50:1 100:0"},
-        {"trailing edge on the period", [] { return clock(10, 100, 100, 0, false); }, 1, 0, 4, "0:0 10:1 100:0 110:1"},
-        {"compound clock", [] {
+        {"trailing edge on the period", [] { return clock(10, 100, 100, 0, false); }, 1, 0, 4,
+         "0:0 10:1 100:0 110:1"},
+        {"compound clock",
+         [] {
              auto* g = new CCompoundClockStimGen();
              g->setClockEventList("10 20 35 50");
              g->setClockPeriod(60);
              return g;
-         }, 1, 0, 7, "0:0 10:1 20:0 35:1 50:0 70:1 80:0"},
-        {"compound clock, equal neighbours cancel", [] {
+         },
+         1, 0, 7, "0:0 10:1 20:0 35:1 50:0 70:1 80:0"},
+        {"compound clock, equal neighbours cancel",
+         [] {
              auto* g = new CCompoundClockStimGen();
              g->setClockEventList("10 10 20");
              g->setClockPeriod(40);
              return g;
-         }, 1, 0, 4, "0:0 20:1 60:0 100:1"},
-        {"pulse holds its last level", [] {
+         },
+         1, 0, 4, "0:0 20:1 60:0 100:1"},
+        {"edges on 0 and on the period meet at every boundary", [] { return clock(0, 50, 50, 0, false); }, 1,
+         0, 5, "0:1"},
+        {"the same with an offset", [] { return clock(0, 50, 50, 10, false); }, 1, 0, 5, "0:0 10:1"},
+        {"pulse holds its last level",
+         [] {
              auto* g = new CPulseStimGen();
              g->setPulseEventList("10 30 50");
              g->setTimeOffset(100);
              return g;
-         }, 1, 0, 10, "0:0 110:1 130:0 150:1"},
+         },
+         1, 0, 10, "0:0 110:1 130:0 150:1"},
         {"range up", [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 3, 7, 2, 10, 1); }, 4, 0, 10,
          "0:0011 10:0101 20:0111"},
-        {"range down, repeated", [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 2, 0, 1, 10, 2); }, 4, 0, 10,
-         "0:0010 10:0001 20:0000 30:0010 40:0001 50:0000"},
-        {"range negative in two's complement", [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, -1, -3, 1, 5, 1); },
-         4, 0, 5, "0:1111 5:1110 10:1101"},
-        {"fixed hex with offset", [] {
+        {"range down, repeated", [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 2, 0, 1, 10, 2); }, 4,
+         0, 10, "0:0010 10:0001 20:0000 30:0010 40:0001 50:0000"},
+        {"range negative in two's complement",
+         [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, -1, -3, 1, 5, 1); }, 4, 0, 5,
+         "0:1111 5:1110 10:1101"},
+        {"fixed hex with offset",
+         [] {
              auto* g = new CFixedStimGen();
              g->setFixedValue("A5");
              g->setFixedValueRadix("hex");
@@ -84,19 +97,24 @@ TEST(Generators, FirstEventsOfEveryType)
              g->setCycleTime(10);
              g->setTimeOffset(5);
              return g;
-         }, 8, 0, 5, "0:xxxxxxxx 5:10100101 15:10100101"},
-        {"fixed X", [] {
+         },
+         8, 0, 5, "0:xxxxxxxx 5:10100101 15:10100101"},
+        {"fixed X",
+         [] {
              auto* g = new CFixedStimGen();
              g->setFixedValue("X");
              g->setFixedCycles(1);
              return g;
-         }, 3, 0, 5, "0:xxx"},
-        {"fixed output state drives Z", [] {
+         },
+         3, 0, 5, "0:xxx"},
+        {"fixed output state drives Z",
+         [] {
              auto* g = new CFixedStimGen();
              g->setFixedValue("3");
              g->setFixedIOState(1);
              return g;
-         }, 2, 0, 5, "0:zz"},
+         },
+         2, 0, 5, "0:zz"},
         {"one hot", [] { return new COneHotStimGen("o", "d", "d<3:0>", 0, 10, 1); }, 4, 0, 10,
          "0:0001 10:0010 20:0100 30:1000"},
         {"zero hot", [] { return new CZeroHotStimGen("z", "d", "d<3:0>", 0, 10, 1); }, 4, 0, 10,
@@ -105,11 +123,14 @@ TEST(Generators, FirstEventsOfEveryType)
          "0:000 1:001 2:011 3:111 4:110 5:100"},
         {"gray", [] { return new CGrayCounterStimGen("g", "d", "d<2:0>", 0, 1, 1, 1); }, 3, 0, 10,
          "0:000 1:001 2:011 3:010 4:110 5:111 6:101 7:100"},
-        {"binary by 3 wraps until back at 0", [] { return new CBinaryCounterStimGen("b", "d", "d<2:0>", 0, 3, 1, 1); },
-         3, 0, 10, "0:000 1:011 2:110 3:001 4:100 5:111 6:010 7:101"},
-        {"binary by 2 has a shorter pass", [] { return new CBinaryCounterStimGen("b", "d", "d<2:0>", 0, 2, 1, 2); },
-         3, 0, 10, "0:000 1:010 2:100 3:110 4:000 5:010 6:100 7:110"},
-        {"placed later", [] { return new COneHotStimGen("o", "d", "d<1:0>", 0, 10, 1); }, 2, 500, 5, "500:01 510:10"},
+        {"binary by 3 wraps until back at 0",
+         [] { return new CBinaryCounterStimGen("b", "d", "d<2:0>", 0, 3, 1, 1); }, 3, 0, 10,
+         "0:000 1:011 2:110 3:001 4:100 5:111 6:010 7:101"},
+        {"binary by 2 has a shorter pass",
+         [] { return new CBinaryCounterStimGen("b", "d", "d<2:0>", 0, 2, 1, 2); }, 3, 0, 10,
+         "0:000 1:010 2:100 3:110 4:000 5:010 6:100 7:110"},
+        {"placed later", [] { return new COneHotStimGen("o", "d", "d<1:0>", 0, 10, 1); }, 2, 500, 5,
+         "500:01 510:10"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CStimGen> g(c.make());
@@ -134,7 +155,8 @@ TEST(Generators, VectorCountAndDurationAgreeWithEvents)
         const std::uint32_t w = g->getBitWidth();
         const auto ev = expand(*g, 100, w, 100, 100 + g->getDuration());
         const long lead = g->getTimeOffset() > 0 ? 1 : 0;
-        EXPECT_EQ(static_cast<long>(ev.size()), g->getNumVectors() + lead) << stimGenTypeName(g->getGeneratorType());
+        EXPECT_EQ(static_cast<long>(ev.size()), g->getNumVectors() + lead)
+            << stimGenTypeName(g->getGeneratorType());
         EXPECT_EQ(g->getDuration(), g->getTimeOffset() + g->getNumVectors() * g->getCycleTime());
         // Nothing of the generator lies beyond its region.
         const auto after = expand(*g, 100, w, 100 + g->getDuration(), kEndOfTime);
@@ -145,6 +167,31 @@ TEST(Generators, VectorCountAndDurationAgreeWithEvents)
     EXPECT_EQ(CJohnsonCounterStimGen("j", "d", "d<3:0>", 0, 10, 0).getNumVectors(), 8);
     EXPECT_EQ(CRangeStimGen("r", "d", "d<3:0>", 0, 10, 0, 3, 10, 1).getNumVectors(), 4); // 10 7 4 1
     EXPECT_EQ(CGrayCounterStimGen("g", "d", "d<3:0>", 0, 4, 10, 1).getNumVectors(), 4);
+}
+
+TEST(Generators, ClockVectorCountIsItsLevelsToTheEndOfTime)
+{
+    struct
+    {
+        long lead, trail, period, offset, levels;
+    } cases[] = {
+        {0, 50, 100, 0, 42949673},  // an edge at every multiple of 50; the one at 0 replaces the idle level
+        {10, 60, 100, 0, 42949674}, // idle, then 2 per period; the last period has room for its first edge
+        {25, 100, 100, 3, 42949674},
+        {0, 50, 50, 0, 1}, // edges that cancel at every boundary: one level for ever
+        {0, 50, 50, 7, 2},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CStimGen> g(clock(c.lead, c.trail, c.period, c.offset, false));
+        EXPECT_EQ(g->getNumVectors(), c.levels) << c.lead << " " << c.trail << " " << c.period;
+        // The last level really is where the count says.
+        const auto tail = expand(*g, 0, 1, kEndOfTime - 1, kEndOfTime);
+        ASSERT_EQ(tail.size(), 1u);
+    }
+    CPulseStimGen p;
+    p.setPulseEventList("10 30 30 50");
+    EXPECT_EQ(p.getNumVectors(), 3); // idle, 10 and 50: the pair at 30 cancels
+    EXPECT_EQ(render(expand(p, 0, 1, 0, 100)), "0:0 10:1 50:0");
 }
 
 TEST(Generators, ExpansionIsLazyAndWindowed)
@@ -334,7 +381,8 @@ TEST(GeneratorSet, ReadReportsBadInputAndKeepsTheSet)
         {"GENERATORS 1\nGEN 999 clock\n", "line 2: expected a generator id from 1000 to 19999"},
         {"GENERATORS 1\nGEN 1000 sine\n", "line 2: unknown generator type \"sine\""},
         {"GENERATORS 1\nGEN 1000 clock period=abc\n", "line 2: bad or unknown clock parameter \"period\""},
-        {"GENERATORS 1\nGEN 1000 clock leading=1\nGEN 1000 clock\n", "line 3: generator id 1000 appears twice"},
+        {"GENERATORS 1\nGEN 1000 clock leading=1\nGEN 1000 clock\n",
+         "line 3: generator id 1000 appears twice"},
         {"GENERATORS 1\nGEN 1000 clock name=\"open\n", "line 2: unterminated or malformed quoted value"},
         {"GENERATORS 1\nCODE 1 label=\"a\"\n", "line 2: a code string without text="},
         {"GENERATORS 1\nGEN 1000 clock\n", "line 3: the generator section ends without"},

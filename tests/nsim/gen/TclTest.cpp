@@ -59,10 +59,10 @@ TEST_P(TclModes, DrivesSignalsCycleByCycle)
 
 TEST_P(TclModes, RefusesUnsafeCommands)
 {
-    for (const char* cmd : {"exec ls", "open /etc/passwd", "socket localhost 80", "file delete /tmp/x",
-                            "load libfoo.so", "source /etc/profile", "cd /", "glob *", "interp create x",
-                            "exit 1", "after 100000", "encoding system", "fconfigure stdout",
-                            "interp invokehidden {} exec ls"}) {
+    for (const char* cmd :
+         {"exec ls", "open /etc/passwd", "socket localhost 80", "file delete /tmp/x", "load libfoo.so",
+          "source /etc/profile", "cd /", "glob *", "interp create x", "exit 1", "after 100000",
+          "encoding system", "fconfigure stdout", "interp invokehidden {} exec ls"}) {
         STclResult r;
         std::string error;
         EXPECT_FALSE(runIn(GetParam(), cmd, r, error)) << cmd;
@@ -162,6 +162,20 @@ TEST(CustomGenerator, ExpandsItsOwnSignalOfTheScript)
     std::vector<SGenEvent> ev;
     g->expandRange(50, 4, 65, 90, ev);
     EXPECT_EQ(render(ev), "60:0001 70:0010 80:0011");
+    struct
+    {
+        SimTime from, to;
+        const char* events;
+    } windows[] = {{0, 40, ""},
+                   {0, 55, "50:0000"},
+                   {95, 95, "90:0100"},
+                   {500, 600, "100:0101"},
+                   {40, 61, "50:0000 60:0001"}};
+    for (const auto& w : windows) {
+        ev.clear();
+        g->expandRange(50, 4, w.from, w.to, ev);
+        EXPECT_EQ(render(ev), w.events) << w.from << ".." << w.to;
+    }
     // The copy on the other signal shows that signal's part.
     std::unique_ptr<CStimGen> copy(g->clone());
     copy->setSignalName("a");
@@ -208,7 +222,8 @@ burst data<3:0> 3)",
     for (const char* code : examples) {
         std::string error;
         EXPECT_TRUE(set.checkTCLCode(code, "d<3:0> p rst bus<7:0> data<3:0>", 0, 1000, 10, "", error))
-            << code << "\n" << error;
+            << code << "\n"
+            << error;
     }
     std::string error;
     EXPECT_FALSE(set.checkTCLCode("drive x 1", "d<3:0>", 0, 100, 10, "", error));

@@ -116,7 +116,7 @@ TEST(SdsFile, FilesOnDisk)
     {
         CSdsFile f;
         EXPECT_FALSE(f.Open(Fixture("no_such_file.vcd")));
-        EXPECT_NE(f.GetError().find("no_such_file.vcd:0: cannot open the file"), std::string::npos);
+        EXPECT_NE(f.GetError().find("no_such_file.vcd: cannot open the file"), std::string::npos);
     }
     for (const char* kind : {"wav", "van", "trc", "vec"}) {
         CSdsFile f;

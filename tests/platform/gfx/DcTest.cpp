@@ -10,7 +10,8 @@ namespace {
 
 // A memory DC over a bitmap filled with a busy, non-uniform picture, so that
 // inverting operations have something to get wrong.
-struct Canvas {
+struct Canvas
+{
     CDC dc;
     CBitmap bmp;
     explicit Canvas(int w = 64, int h = 48)
@@ -43,24 +44,38 @@ int DiffCount(const QImage& a, const QImage& b)
 TEST(DcRasterOps, DrawingTwiceRestoresThePicture)
 {
     const POINT poly[] = {{3, 3}, {40, 10}, {20, 40}, {3, 30}, {3, 3}};
-    struct Case {
+    struct Case
+    {
         const char* name;
         int rop;
         int penWidth;
         void (*draw)(CDC&, const POINT*);
     };
     const Case cases[] = {
-        {"lines not", R2_NOT, 1, [](CDC& dc, const POINT*) { dc.MoveTo(2, 2); dc.LineTo(60, 30); dc.LineTo(10, 44); dc.LineTo(2, 2); }},
-        {"lines notxor", R2_NOTXORPEN, 1, [](CDC& dc, const POINT*) { dc.MoveTo(50, 2); dc.LineTo(5, 40); dc.LineTo(50, 40); }},
+        {"lines not", R2_NOT, 1,
+         [](CDC& dc, const POINT*) {
+             dc.MoveTo(2, 2);
+             dc.LineTo(60, 30);
+             dc.LineTo(10, 44);
+             dc.LineTo(2, 2);
+         }},
+        {"lines notxor", R2_NOTXORPEN, 1,
+         [](CDC& dc, const POINT*) {
+             dc.MoveTo(50, 2);
+             dc.LineTo(5, 40);
+             dc.LineTo(50, 40);
+         }},
         {"polyline not", R2_NOT, 1, [](CDC& dc, const POINT* p) { dc.Polyline(p, 5); }},
         {"wide polyline notxor", R2_NOTXORPEN, 3, [](CDC& dc, const POINT* p) { dc.Polyline(p, 5); }},
         {"rectangle not", R2_NOT, 1, [](CDC& dc, const POINT*) { dc.Rectangle(5, 5, 30, 20); }},
-        {"rectangle notxor hollow", R2_NOTXORPEN, 1, [](CDC& dc, const POINT*) {
+        {"rectangle notxor hollow", R2_NOTXORPEN, 1,
+         [](CDC& dc, const POINT*) {
              dc.SelectStockObject(NULL_BRUSH);
              dc.Rectangle(10, 8, 50, 40);
          }},
         {"polygon xor", R2_XORPEN, 1, [](CDC& dc, const POINT* p) { dc.Polygon(p, 4); }},
-        {"dotted line notxor", R2_NOTXORPEN, 1, [](CDC& dc, const POINT*) {
+        {"dotted line notxor", R2_NOTXORPEN, 1,
+         [](CDC& dc, const POINT*) {
              CPen dot(PS_DOT, 1, RGB(200, 0, 0));
              dc.SelectObject(&dot);
              dc.SetBkMode(TRANSPARENT);
@@ -247,8 +262,8 @@ TEST(DcMapping, AnisotropicScalesBothWays)
 TEST(DcMapping, TextScalesWithTheMapping)
 {
     CFont font;
-    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                    FF_SWISS, "Arial");
+    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, FF_SWISS, "Arial");
     Canvas canvas(100, 100);
     canvas.dc.SelectObject(&font);
     const CSize plain = canvas.dc.GetTextExtent("Waveform");

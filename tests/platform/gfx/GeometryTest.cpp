@@ -1,6 +1,6 @@
 // Rectangles are half-open; empty results of set operations are all zero.
-#include "platform/gfx/Colour.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Colour.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ TEST(Geometry, RectangleOperations)
     EXPECT_EQ(r.Width(), 5);
     EXPECT_EQ(r.Height(), 12);
 
-    struct Hit {
+    struct Hit
+    {
         CPoint p;
         bool in;
     };

@@ -14,8 +14,9 @@
 
 namespace {
 
-class PagedView : public CView {
-public:
+class PagedView : public CView
+{
+  public:
     std::vector<UINT> printed;
     bool began = false, ended = false;
     int deviceWidth = 0;
@@ -151,8 +152,9 @@ TEST(Services, PumpBeepAndTimers)
     MessageBeep(0);
     EXPECT_EQ(MessageBeepCount(), beeps + 1);
 
-    class Ticker : public CWnd {
-    public:
+    class Ticker : public CWnd
+    {
+      public:
         int ticks = 0;
         void OnTimer(UINT_PTR id) override
         {

@@ -15,9 +15,13 @@ namespace {
 constexpr int kPitch = 27;
 
 // Rows of text, one per pitch, like a names column.
-class NamesPane : public CScrollView {
-public:
-    void OnInitialUpdate() override { SetScrollSizes(MM_TEXT, CSize(100, 40 * kPitch), CSize(100, 5 * kPitch), CSize(10, kPitch)); }
+class NamesPane : public CScrollView
+{
+  public:
+    void OnInitialUpdate() override
+    {
+        SetScrollSizes(MM_TEXT, CSize(100, 40 * kPitch), CSize(100, 5 * kPitch), CSize(10, kPitch));
+    }
     void OnDraw(CDC* dc) override
     {
         dc->SetBkMode(TRANSPARENT);
@@ -28,8 +32,9 @@ public:
     }
 };
 
-class ValuesPane : public NamesPane {
-public:
+class ValuesPane : public NamesPane
+{
+  public:
     void OnDraw(CDC* dc) override
     {
         dc->SetBkMode(TRANSPARENT);
@@ -39,9 +44,13 @@ public:
 };
 
 // Square waves with a hatched bus region and an inverted time line.
-class WavePane : public CScrollView {
-public:
-    void OnInitialUpdate() override { SetScrollSizes(MM_TEXT, CSize(1200, 40 * kPitch), CSize(120, 5 * kPitch), CSize(30, kPitch)); }
+class WavePane : public CScrollView
+{
+  public:
+    void OnInitialUpdate() override
+    {
+        SetScrollSizes(MM_TEXT, CSize(1200, 40 * kPitch), CSize(120, 5 * kPitch), CSize(30, kPitch));
+    }
     void OnDraw(CDC* dc) override
     {
         CPen pen(PS_SOLID, 1, RGB(0, 128, 0));
@@ -68,8 +77,9 @@ public:
     }
 };
 
-class RulerPane : public CView {
-public:
+class RulerPane : public CView
+{
+  public:
     void OnDraw(CDC* dc) override
     {
         CRect rc;
@@ -84,7 +94,8 @@ public:
     }
 };
 
-struct Layout {
+struct Layout
+{
     CWnd host;
     CSplitterWnd outer, inner;
     Layout()
@@ -92,7 +103,8 @@ struct Layout {
         host.CreateTopLevel("splitter", CRect(0, 0, 800, 420));
         outer.CreateStatic(&host, 2, 1, WS_CHILD | WS_VISIBLE);
         outer.CreateView(0, 0, RUNTIME_CLASS(RulerPane), CSize(600, 50), nullptr);
-        inner.CreateStatic(&outer, 1, 3, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, outer.IdFromRowCol(1, 0));
+        inner.CreateStatic(&outer, 1, 3, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                           outer.IdFromRowCol(1, 0));
         inner.CreateView(0, 0, RUNTIME_CLASS(NamesPane), CSize(200, 50), nullptr);
         inner.CreateView(0, 1, RUNTIME_CLASS(ValuesPane), CSize(300, 50), nullptr);
         inner.CreateView(0, 2, RUNTIME_CLASS(WavePane), CSize(300, 50), nullptr);
@@ -114,7 +126,8 @@ TEST(Splitter, LaysOutPanesFromColumnAndRowInfo)
     EXPECT_EQ(l.outer.GetPane(1, 0), &l.inner) << "the inner splitter is the outer one's second pane";
     EXPECT_EQ(l.Geometry(&l.outer), QRect(0, 0, 800, 420));
     EXPECT_EQ(l.Geometry(l.outer.GetPane(0, 0)), QRect(0, 0, 800, 50));
-    EXPECT_EQ(l.Geometry(&l.inner), QRect(0, 50 + CSplitterWnd::kSplitterGap, 800, 420 - 50 - CSplitterWnd::kSplitterGap));
+    EXPECT_EQ(l.Geometry(&l.inner),
+              QRect(0, 50 + CSplitterWnd::kSplitterGap, 800, 420 - 50 - CSplitterWnd::kSplitterGap));
 
     int cur = 0, min = -1;
     l.inner.GetColumnInfo(0, cur, min);

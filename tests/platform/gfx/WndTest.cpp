@@ -1,24 +1,29 @@
 // Windows and the surface model: what a client DC draws stays until the
 // area is invalidated; a paint covers the invalid region only.
+#include "platform/wnd/Wnd.h"
 #include "platform/wnd/ScrollBar.h"
 #include "platform/wnd/ScrollView.h"
-#include "platform/wnd/Wnd.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
 
-QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QRgb Rgb(COLORREF c)
+{
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 // Paints its whole client area in a colour that changes with every paint,
 // so a test can see which pixels a paint reached.
-class CountingView : public CView {
-public:
+class CountingView : public CView
+{
+  public:
     int paints = 0;
     int erases = 0;
     CRect lastClip;
@@ -38,7 +43,8 @@ public:
     }
 };
 
-struct Host {
+struct Host
+{
     CWnd frame;
     CountingView* view = new CountingView;
     Host(int w = 200, int h = 120)
@@ -162,8 +168,9 @@ TEST(Surface, SetRedrawHoldsPaintingBack)
 }
 
 // Records the handlers Qt input reaches.
-class InputView : public CountingView {
-public:
+class InputView : public CountingView
+{
+  public:
     std::vector<std::string> log;
     void Note(const char* what, UINT flags, CPoint p)
     {
@@ -187,7 +194,15 @@ public:
         ScreenToClient(&p);
         Note("context", 0, p);
     }
-    void OnKeyDown(UINT key, UINT, UINT) override { log.push_back("key " + std::to_string(key)); }
+    void OnKeyDown(UINT key, UINT, UINT) override
+    {
+        std::string k = "key " + std::to_string(key);
+        if (GetKeyState(VK_CONTROL) < 0)
+            k += " ctrl";
+        if (GetKeyState(VK_MENU) < 0)
+            k += " alt";
+        log.push_back(k);
+    }
     void OnChar(UINT ch, UINT, UINT) override { log.push_back("char " + std::to_string(ch)); }
     BOOL OnSetCursor(CWnd*, UINT hit, UINT) override
     {
@@ -212,6 +227,8 @@ TEST(Input, QtEventsReachTheHandlersWithFlags)
     QTest::keyClick(w, Qt::Key_Right);
     QTest::keyClick(w, Qt::Key_Tab);
     QTest::keyClick(w, Qt::Key_A);
+    QTest::keyClick(w, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Left, Qt::AltModifier);
 
     const std::vector<std::string> want = {
         "ldown " + std::to_string(MK_LBUTTON | MK_SHIFT) + " 10,20",
@@ -222,6 +239,10 @@ TEST(Input, QtEventsReachTheHandlersWithFlags)
         "char 9",
         "key 65",
         "char 97",
+        "key " + std::to_string(VK_CONTROL) + " ctrl",
+        "key " + std::to_string(VK_RIGHT) + " ctrl",
+        "key " + std::to_string(VK_MENU) + " alt",
+        "key " + std::to_string(VK_LEFT) + " alt",
     };
     std::vector<std::string> got;
     for (const std::string& s : view.log)
@@ -280,8 +301,9 @@ TEST(Embedding, HostWidgetWindowKeepsItsPaneFilled)
     delete pane;
 }
 
-class CommandTarget : public CCmdTarget {
-public:
+class CommandTarget : public CCmdTarget
+{
+  public:
     int ran = 0;
     bool checked = false;
     CommandTarget()
@@ -292,7 +314,8 @@ public:
             ui->SetCheck(checked ? 1 : 0);
         });
         OnCommandRange(200, 212, [this](UINT id) { ran += static_cast<int>(id); });
-        OnUpdateCommandRange(200, 212, [](CCmdUI* ui) { ui->SetText("Generator " + std::to_string(ui->m_nID)); });
+        OnUpdateCommandRange(200, 212,
+                             [](CCmdUI* ui) { ui->SetText("Generator " + std::to_string(ui->m_nID)); });
     }
 };
 
@@ -328,10 +351,14 @@ TEST(Commands, RoutingAndUpdateThroughCmdUi)
 
 TEST(Commands, WmCommandGoesThroughOnCommand)
 {
-    class Forwarder : public CWnd {
-    public:
+    class Forwarder : public CWnd
+    {
+      public:
         CWnd* target = nullptr;
-        BOOL OnCommand(WPARAM w, LPARAM l) override { return static_cast<BOOL>(target->SendMessage(WM_COMMAND, w, l)); }
+        BOOL OnCommand(WPARAM w, LPARAM l) override
+        {
+            return static_cast<BOOL>(target->SendMessage(WM_COMMAND, w, l));
+        }
     };
     CWnd parent;
     parent.CreateTopLevel("p", CRect(0, 0, 10, 10));
@@ -344,8 +371,9 @@ TEST(Commands, WmCommandGoesThroughOnCommand)
     EXPECT_EQ(hits, 1);
 }
 
-class ScrollingView : public CScrollView {
-public:
+class ScrollingView : public CScrollView
+{
+  public:
     void OnDraw(CDC* dc) override
     {
         // Horizontal stripes 10 units high in canvas coordinates.
@@ -394,6 +422,11 @@ TEST(ScrollView, ScrollingMovesTheCanvasAndTheDcOrigin)
     EXPECT_EQ(vbar->value(), 110);
     vbar->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(v.GetScrollPosition().y, 60);
+    QWheelEvent wheel(QPointF(8, 30), vbar->mapToGlobal(QPointF(8, 30)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vbar, &wheel);
+    EXPECT_GT(v.GetScrollPosition().y, 60) << "the wheel over the bar scrolls the view";
+    EXPECT_EQ(vbar->value(), v.GetScrollPosition().y);
     v.ScrollToPosition(CPoint(30, 1000 - client.Height()));
 
     CClientDC dc(&v);

@@ -67,6 +67,7 @@ public:
         OnNotification(IDC_LIST, LBN_SELCHANGE, [this]() { log.push_back("list selection"); });
         OnNotification(IDC_LIST, LBN_DBLCLK, [this]() { log.push_back("list double click"); });
         OnNotification(IDC_COMBO, CBN_SELCHANGE, [this]() { log.push_back("combo selection"); });
+        OnNotification(IDC_COMBO, CBN_DROPDOWN, [this]() { log.push_back("combo drop-down"); });
     }
 
     int count = 5;
@@ -214,6 +215,7 @@ TEST(Dialog, NotificationsReachTheirHandlersOnlyForWhatThePersonDid)
         s.Click(IDC_FLAG);       // the name edit loses the focus first
         s.Select(IDC_LIST, 2);
         s.DoubleClick(IDC_LIST, 1);
+        s.DropDown(IDC_COMBO);
         s.Select(IDC_COMBO, 0);
         // Changes made by the program send no selection notifications.
         static_cast<CListBox*>(s.Dialog().GetDlgItem(IDC_LIST))->SetCurSel(3);
@@ -223,7 +225,7 @@ TEST(Dialog, NotificationsReachTheirHandlersOnlyForWhatThePersonDid)
     dlg.DoModal();
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"name changed", "name lost focus", "flag clicked",
                                                  "list selection", "list selection", "list double click",
-                                                 "combo selection"}));
+                                                 "combo drop-down", "combo selection"}));
 }
 
 TEST(Dialog, RadioButtonsAreExclusiveWithinTheirGroupOnly)
