@@ -7,13 +7,13 @@ class QAction;
 
 class CActionCmdUI : public CCmdUI
 {
-public:
+  public:
     CActionCmdUI(UINT id, QAction* action) : CCmdUI(id), m_action(action) {}
 
     void Enable(BOOL on = TRUE) override;
     void SetCheck(int check = 1) override;
     void SetText(LPCTSTR text) override;
 
-private:
+  private:
     QAction* m_action;
 };

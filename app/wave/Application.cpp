@@ -12,7 +12,10 @@
 
 #include <cstdio>
 
-QString PwVersionText() { return QString("pellivar-wave %1").arg(PW_VERSION); }
+QString PwVersionText()
+{
+    return QString("pellivar-wave %1").arg(PW_VERSION);
+}
 
 bool PwSaveScreenshot(CMainWindow& window, const QString& path)
 {

@@ -62,10 +62,11 @@ CDesignBrowser::CDesignBrowser(QWidget* parent) : QDockWidget(tr("Design Browser
     m_tree->setUniformRowHeights(true); // keeps huge scopes cheap to lay out
     m_tree->setExpandsOnDoubleClick(false); // double click adds; the arrow expands
     m_tree->setAllColumnsShowFocus(true);
-    m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(CDesignBrowserModel::NameColumn, QHeaderView::Stretch);
-    m_tree->header()->setSectionResizeMode(CDesignBrowserModel::TypeColumn, QHeaderView::Interactive);
-    m_tree->header()->resizeSection(CDesignBrowserModel::TypeColumn, 96);
+    // Names are never cut: a deep one scrolls sideways instead (the header
+    // measures only rows near the visible ones, so this stays cheap).
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->header()->setSectionResizeMode(CDesignBrowserModel::NameColumn, QHeaderView::ResizeToContents);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_tree, 1);
 
     auto* row = new QHBoxLayout;

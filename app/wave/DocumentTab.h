@@ -17,7 +17,7 @@ class CWaveManager;
 
 class CDocumentTab : public CCmdTarget
 {
-public:
+  public:
     static constexpr int kPaneCount = 6; // prompt, time, delta, grid, cycle, units
 
     explicit CDocumentTab(QWidget* page);
@@ -44,7 +44,7 @@ public:
     // Editor commands go to the instance; without one nothing handles them.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
-private:
+  private:
     QWidget* m_page;
     CShellDocument m_document;
     std::unique_ptr<NWave::CWaveManager> m_manager;

@@ -1,11 +1,11 @@
 // The data library first: its names must not meet Qt's keyword macros.
-#include "nsim/store/SdsFile.h"
 #include "document/WaveGroup.h"
+#include "nsim/store/SdsFile.h"
+
 #include "wave/EditorRender.h"
 
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "document/WaveGroup.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "wave/DocumentTab.h"

@@ -1,6 +1,7 @@
 // The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
 #include "nsim/store/SdsFile.h"
+
 #include "wave/MainWindow.h"
 
 #include "display/WaveWindow.h"
@@ -36,7 +37,10 @@ namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
 const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
 
-QString menuText(const std::string& text) { return QString::fromStdString(text); }
+QString menuText(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
 CMainWindow::CMainWindow() : CMainWindow(Options{}) {}
@@ -115,10 +119,11 @@ void CMainWindow::registerHostCommands()
     auto needEditor = [this](CCmdUI* ui) { ui->Enable(ActiveTab() && ActiveTab()->HasEditor()); };
     OnCommandId(FileNew, [this]() { NewDocument(); });
     OnCommandId(FileOpen, [this]() {
-        CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                        "Wave Documents (*.toc;*.vcd;*.wav;*.vec)|*.toc;*.vcd;*.wav;*.vec|TOC Files (*.toc)|*.toc|"
-                        "Verilog Files (*.vcd)|*.vcd|All Files (*.*)|*||",
-                        nullptr);
+        CFileDialog dlg(
+            TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+            "Wave Documents (*.toc;*.vcd;*.wav;*.vec)|*.toc;*.vcd;*.wav;*.vec|TOC Files (*.toc)|*.toc|"
+            "Verilog Files (*.vcd)|*.vcd|All Files (*.*)|*||",
+            nullptr);
         if (dlg.DoModal() != IDOK)
             return;
         QStringList paths;
@@ -203,9 +208,11 @@ void CMainWindow::buildActions()
     using namespace PwCmd;
     makeAction(FileNew, "&New", "Create a new wave document\nNew", "Ctrl+N");
     makeAction(FileOpen, "&Open...", "Open wave documents and simulation results\nOpen", "Ctrl+O");
-    makeAction(FileOpenResult, "Open &Result File...", "Connect a simulation result file to this document\nOpen Result File", "");
+    makeAction(FileOpenResult, "Open &Result File...",
+               "Connect a simulation result file to this document\nOpen Result File", "");
     makeAction(FileSave, "&Save", "Save the active document\nSave", "Ctrl+S");
-    makeAction(FileSaveAs, "Save &As...", "Save the active document under a new name\nSave As", "Ctrl+Shift+S");
+    makeAction(FileSaveAs, "Save &As...", "Save the active document under a new name\nSave As",
+               "Ctrl+Shift+S");
     makeAction(FileClose, "&Close", "Close the active document\nClose", "Ctrl+W");
     makeAction(FilePrint, "&Print...", "Print the waveforms\nPrint", "Ctrl+P");
     makeAction(FilePrintPreview, "Print Pre&view", "Show the pages as they will print\nPrint Preview", "");
@@ -214,9 +221,11 @@ void CMainWindow::buildActions()
     makeAction(ViewToolBar, "&Tool Bar", "Show or hide the tool bars\nToggle Tool Bar", "");
     makeAction(ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle Status Bar", "");
     for (int i = 0; i < kMruCount; ++i)
-        makeAction(FileMru1 + static_cast<UINT>(i), QString("&%1").arg(i + 1), "Open this document\nOpen", "");
+        makeAction(FileMru1 + static_cast<UINT>(i), QString("&%1").arg(i + 1), "Open this document\nOpen",
+                   "");
     for (const auto& c : EditorCommands())
-        makeAction(c.id, menuText(c.menuText), QString::fromStdString(c.prompt), QString::fromStdString(c.shortcut));
+        makeAction(c.id, menuText(c.menuText), QString::fromStdString(c.prompt),
+                   QString::fromStdString(c.shortcut));
 }
 
 void CMainWindow::buildMenus()
@@ -239,7 +248,8 @@ void CMainWindow::buildMenus()
         }
     };
     QMenu* file = menu("&File");
-    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FilePrint, FilePrintPreview, 0});
+    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FilePrint,
+               FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
@@ -250,12 +260,12 @@ void CMainWindow::buildMenus()
     browser->setText("&Design Browser");
     browser->setStatusTip("Show or hide the hierarchy of the connected result files");
     view->addAction(browser);
-    add(menu("&Tools"), {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, ToolsSimcomp,
-                         ToolsTraceback});
-    add(menu("&Generators"), {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange,
-                              GeneratorsFixed, GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot,
-                              GeneratorsJohnson, GeneratorsGrayCount, GeneratorsBinCount, GeneratorsTrigger,
-                              GeneratorsCustom});
+    add(menu("&Tools"), {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0,
+                         ToolsSimcomp, ToolsTraceback});
+    add(menu("&Generators"),
+        {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
+         GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson, GeneratorsGrayCount,
+         GeneratorsBinCount, GeneratorsTrigger, GeneratorsCustom});
     add(menu("&Help"), {AppAbout});
 }
 
@@ -275,12 +285,13 @@ void CMainWindow::buildToolBars()
         m_toolBars[name] = t;
     };
     bar("Standard", {FileNew, FileOpen, FileSave, 0, CopyToClipboard, FilePrint});
-    bar("Tools", {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, AddSignal, BrowseSignal,
-                  AddExpression});
+    bar("Tools", {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, AddSignal,
+                  BrowseSignal, AddExpression});
     bar("View", {ZoomIn, ZoomOut, ZoomToFit, ViewRedrawAll});
-    bar("Generators", {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
-                       GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson,
-                       GeneratorsGrayCount, GeneratorsBinCount, GeneratorsTrigger, GeneratorsCustom});
+    bar("Generators",
+        {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
+         GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson, GeneratorsGrayCount,
+         GeneratorsBinCount, GeneratorsTrigger, GeneratorsCustom});
     bar("Analysis", {ToolsSimcomp, ToolsTraceback});
 }
 
@@ -361,9 +372,15 @@ QString CMainWindow::PaneText(int pane) const
 
 // --- documents -------------------------------------------------------------------------
 
-int CMainWindow::TabCount() const { return static_cast<int>(m_docs.size()); }
+int CMainWindow::TabCount() const
+{
+    return static_cast<int>(m_docs.size());
+}
 
-int CMainWindow::indexOf(const CDocumentTab* tab) const { return tab ? m_tabs->indexOf(tab->Page()) : -1; }
+int CMainWindow::indexOf(const CDocumentTab* tab) const
+{
+    return tab ? m_tabs->indexOf(tab->Page()) : -1;
+}
 
 CDocumentTab* CMainWindow::Tab(int index) const
 {
@@ -374,9 +391,15 @@ CDocumentTab* CMainWindow::Tab(int index) const
     return nullptr;
 }
 
-CDocumentTab* CMainWindow::ActiveTab() const { return Tab(m_tabs->currentIndex()); }
+CDocumentTab* CMainWindow::ActiveTab() const
+{
+    return Tab(m_tabs->currentIndex());
+}
 
-void CMainWindow::SetActiveTab(int index) { m_tabs->setCurrentIndex(index); }
+void CMainWindow::SetActiveTab(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
 
 CDocumentTab* CMainWindow::NewDocument()
 {
@@ -546,14 +569,16 @@ void CMainWindow::tabChanged()
     CDocumentTab* tab = ActiveTab();
     RefreshBrowser();
     showPanes(tab);
-    setWindowTitle(tab ? QString::fromStdString(tab->Caption()) + " - Pellivar Wave" : QString("Pellivar Wave"));
+    setWindowTitle(tab ? QString::fromStdString(tab->Caption()) + " - Pellivar Wave"
+                       : QString("Pellivar Wave"));
     UpdateCommandUI();
 }
 
 void CMainWindow::showPanes(CDocumentTab* tab)
 {
     for (int i = 0; i < 6; ++i)
-        m_panes[i]->setText(tab ? QString::fromStdString(tab->PaneText(i)) : (i == 0 ? QString("Ready") : QString()));
+        m_panes[i]->setText(tab ? QString::fromStdString(tab->PaneText(i))
+                                : (i == 0 ? QString("Ready") : QString()));
 }
 
 void CMainWindow::refreshTabCaption(CDocumentTab* tab)

@@ -24,7 +24,7 @@ class CDesignBrowser;
 class CMainWindow : public QMainWindow, public CCmdTarget
 {
     Q_OBJECT
-public:
+  public:
     struct Options
     {
         bool attachEditors = true;  // false: tabs without an editor (the bare shell)
@@ -69,12 +69,12 @@ public:
     // Host commands first go to the active document's editor.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
-private:
+  private:
     void buildActions();
     void buildMenus();
     void buildToolBars();

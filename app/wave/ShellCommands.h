@@ -13,7 +13,8 @@ class CWaveManager;
 class CCmdUI;
 
 namespace PwCmd {
-enum : UINT {
+enum : UINT
+{
     // Host commands (the framework's standard numbers).
     FileNew = 0xE100,
     FileOpen = 0xE101,

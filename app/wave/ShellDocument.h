@@ -7,7 +7,7 @@
 
 class CShellDocument : public CDocument
 {
-public:
+  public:
     std::function<void()> onChanged;
 
     void SetTitle(const std::string& title) override;

@@ -26,7 +26,10 @@ QIcon draw(const std::function<void(QPainter&)>& paint)
     return QIcon(pm);
 }
 
-QPen pen(const QColor& c, qreal w = 1.6) { return QPen(c, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
+QPen pen(const QColor& c, qreal w = 1.6)
+{
+    return QPen(c, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+}
 
 // A small waveform through the given x positions, alternating low and high.
 void square(QPainter& p, std::initializer_list<int> xs, int low = 15, int high = 5)
@@ -97,7 +100,8 @@ QIcon PwCommandIcon(UINT id)
         return draw([](QPainter& p) {
             p.setPen(pen(kInk, 1.2));
             p.setBrush(Qt::white);
-            p.drawPolygon(QPolygonF({QPointF(4, 2), QPointF(12, 2), QPointF(16, 6), QPointF(16, 18), QPointF(4, 18)}));
+            p.drawPolygon(
+                QPolygonF({QPointF(4, 2), QPointF(12, 2), QPointF(16, 6), QPointF(16, 18), QPointF(4, 18)}));
             p.drawLine(QPointF(12, 2), QPointF(12, 6));
             p.drawLine(QPointF(12, 6), QPointF(16, 6));
         });
@@ -105,8 +109,8 @@ QIcon PwCommandIcon(UINT id)
         return draw([](QPainter& p) {
             p.setPen(pen(kInk, 1.2));
             p.setBrush(QColor(240, 200, 80));
-            p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(7, 5), QPointF(9, 7), QPointF(17, 7), QPointF(17, 16),
-                                     QPointF(2, 16)}));
+            p.drawPolygon(QPolygonF({QPointF(2, 5), QPointF(7, 5), QPointF(9, 7), QPointF(17, 7),
+                                     QPointF(17, 16), QPointF(2, 16)}));
         });
     case FileSave:
         return draw([](QPainter& p) {
@@ -140,7 +144,8 @@ QIcon PwCommandIcon(UINT id)
             p.setPen(pen(kAccent, 1.4));
             p.drawLine(QPointF(9, 2), QPointF(9, 18));
         });
-    case AddText: return draw([](QPainter& p) { letter(p, "A", kInk, 15); });
+    case AddText:
+        return draw([](QPainter& p) { letter(p, "A", kInk, 15); });
     case AddDelay:
         return draw([](QPainter& p) {
             p.setPen(pen(kInk, 1.2));
@@ -172,7 +177,8 @@ QIcon PwCommandIcon(UINT id)
             p.drawLine(15, 1, 15, 7);
             p.drawLine(12, 4, 18, 4);
         });
-    case AddExpression: return draw([](QPainter& p) { letter(p, "f(x)", kInk, 9); });
+    case AddExpression:
+        return draw([](QPainter& p) { letter(p, "f(x)", kInk, 9); });
     case BrowseSignal:
         return draw([](QPainter& p) {
             p.setPen(pen(kInk, 1.2));
@@ -193,17 +199,37 @@ QIcon PwCommandIcon(UINT id)
             p.drawRect(QRectF(7, 6, 11, 12));
             square(p, {12, 15}, 16, 10);
         });
-    case GeneratorsClock: return draw([](QPainter& p) { square(p, {5, 8, 11, 14, 17}); });
-    case GeneratorsCompoundClock: return draw([](QPainter& p) { square(p, {4, 6, 10, 12, 16}); });
-    case GeneratorsPulse: return draw([](QPainter& p) { square(p, {8, 12}); });
-    case GeneratorsRange: return draw([](QPainter& p) { bus(p, {7, 13}); letter(p, "+", kInk, 8); });
-    case GeneratorsFixed: return draw([](QPainter& p) { bus(p, {}); letter(p, "=", kInk, 9); });
-    case GeneratorsRandom: return draw([](QPainter& p) { bus(p, {7, 13}); letter(p, "?", kInk, 8); });
-    case GeneratorsOneHot: return draw([](QPainter& p) { letter(p, "1H", kWave, 10); });
-    case GeneratorsZeroHot: return draw([](QPainter& p) { letter(p, "0H", kWave, 10); });
-    case GeneratorsJohnson: return draw([](QPainter& p) { letter(p, "J", kWave, 13); });
-    case GeneratorsGrayCount: return draw([](QPainter& p) { letter(p, "G", kWave, 13); });
-    case GeneratorsBinCount: return draw([](QPainter& p) { letter(p, "B", kWave, 13); });
+    case GeneratorsClock:
+        return draw([](QPainter& p) { square(p, {5, 8, 11, 14, 17}); });
+    case GeneratorsCompoundClock:
+        return draw([](QPainter& p) { square(p, {4, 6, 10, 12, 16}); });
+    case GeneratorsPulse:
+        return draw([](QPainter& p) { square(p, {8, 12}); });
+    case GeneratorsRange:
+        return draw([](QPainter& p) {
+            bus(p, {7, 13});
+            letter(p, "+", kInk, 8);
+        });
+    case GeneratorsFixed:
+        return draw([](QPainter& p) {
+            bus(p, {});
+            letter(p, "=", kInk, 9);
+        });
+    case GeneratorsRandom:
+        return draw([](QPainter& p) {
+            bus(p, {7, 13});
+            letter(p, "?", kInk, 8);
+        });
+    case GeneratorsOneHot:
+        return draw([](QPainter& p) { letter(p, "1H", kWave, 10); });
+    case GeneratorsZeroHot:
+        return draw([](QPainter& p) { letter(p, "0H", kWave, 10); });
+    case GeneratorsJohnson:
+        return draw([](QPainter& p) { letter(p, "J", kWave, 13); });
+    case GeneratorsGrayCount:
+        return draw([](QPainter& p) { letter(p, "G", kWave, 13); });
+    case GeneratorsBinCount:
+        return draw([](QPainter& p) { letter(p, "B", kWave, 13); });
     case GeneratorsTrigger:
         return draw([](QPainter& p) {
             square(p, {10});
@@ -211,7 +237,8 @@ QIcon PwCommandIcon(UINT id)
             p.drawLine(QPointF(10, 8), QPointF(7, 11));
             p.drawLine(QPointF(10, 8), QPointF(13, 11));
         });
-    case GeneratorsCustom: return draw([](QPainter& p) { letter(p, "Tcl", kBlue, 9); });
+    case GeneratorsCustom:
+        return draw([](QPainter& p) { letter(p, "Tcl", kBlue, 9); });
     case ToolsSimcomp:
         return draw([](QPainter& p) {
             square(p, {6, 12}, 9, 3);
@@ -234,9 +261,13 @@ QIcon PwCommandIcon(UINT id)
             p.setBrush(kWave);
             p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(16, 9), QPointF(11, 6)}));
         });
-    case ZoomIn: return draw([](QPainter& p) { magnifier(p, "+"); });
-    case ZoomOut: return draw([](QPainter& p) { magnifier(p, "-"); });
-    case ZoomToFit: return draw([](QPainter& p) { magnifier(p, "fit"); });
-    default: return QIcon();
+    case ZoomIn:
+        return draw([](QPainter& p) { magnifier(p, "+"); });
+    case ZoomOut:
+        return draw([](QPainter& p) { magnifier(p, "-"); });
+    case ZoomToFit:
+        return draw([](QPainter& p) { magnifier(p, "fit"); });
+    default:
+        return QIcon();
     }
 }

@@ -898,19 +898,10 @@ Time CWaveSignal::SeekEvent(Time t) { return m_signal ? m_signal->SeekEvent(t) :
 // ---------------------------------------------------------------------------
 // Edits
 
-void CWaveSignal::MarkRowsForRefresh()
-{
-    // The group lays its rows out again after the edit (delay arrows may
-    // need room); nothing is cached in the painter itself.
-}
-
-void CWaveSignal::FinishEdit() {}
-
 int CWaveSignal::AddEvent(Time t, State state, bool)
 {
     if (!m_signal)
         return 0;
-    MarkRowsForRefresh();
     if (state == 'v' && (m_signal->IsEnumerated() || m_signal->GetBitWidth() > 1))
         return m_signal->AddEvent(t, std::string());
     int r = m_signal->AddEvent(t, state);
@@ -925,7 +916,6 @@ int CWaveSignal::AddEvent(Time t, const std::string& value, bool)
 {
     if (!m_signal)
         return 0;
-    MarkRowsForRefresh();
     return m_signal->AddEvent(t, value);
 }
 
@@ -973,7 +963,6 @@ int CWaveSignal::DeleteEventRange(Time t0, Time t1, bool)
 {
     if (!m_signal)
         return 0;
-    MarkRowsForRefresh();
     return m_signal->DeleteEventRange(t0, t1);
 }
 
@@ -981,7 +970,6 @@ int CWaveSignal::UpdateEvent(Time t, State state, bool)
 {
     if (!m_signal)
         return 0;
-    MarkRowsForRefresh();
     if (state == 'v' && (m_signal->IsEnumerated() || m_signal->GetBitWidth() > 1))
         return m_signal->UpdateEvent(t, std::string());
     return m_signal->UpdateEvent(t, state);
@@ -991,6 +979,5 @@ int CWaveSignal::UpdateEvent(Time t, const std::string& value, bool)
 {
     if (!m_signal)
         return 0;
-    MarkRowsForRefresh();
     return m_signal->UpdateEvent(t, value);
 }

@@ -124,8 +124,6 @@ private:
                               Time start, Time end, bool busy);
     int ShapeOf(State s) const;
     CWaveGroup* Group() const;
-    void MarkRowsForRefresh();
-    void FinishEdit();
 
     CWaveSignalLabel* m_label;
     int m_height;

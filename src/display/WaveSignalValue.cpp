@@ -249,7 +249,13 @@ void CWaveSignalValue::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         w->OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
-BOOL CWaveSignalValue::OnMouseWheel(UINT flags, short delta, CPoint p)
+BOOL CWaveSignalValue::OnMouseWheel(UINT, short delta, CPoint)
 {
-    return CScrollView::OnMouseWheel(flags, delta, p);
+    // The three panes keep one vertical position.
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
+    {
+        v->wheelScroll(delta);
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -964,7 +964,16 @@ void CWaveWindow::SetTool(int kind)
         if (const char* prompt = PromptOf(kind))
             NWave::Display::SetStatus(m_accessor, 0, prompt);
         if (kind == ToolSelect)
+        {
             SetCursor(LoadStandardCursor(IDC_ARROW));
+            // Measurements are temporary: back to selecting drops them.
+            if (m_measurements && m_measurements->size() > 0)
+            {
+                m_measurements->deleteAll();
+                if (GetSafeHwnd())
+                    Invalidate(TRUE);
+            }
+        }
     }
     m_currentTool->Activate();
 }

@@ -203,7 +203,10 @@ int CWaveDoc::saveDocument(const std::string&)
 void CWaveDoc::save()
 {
     std::string path = getPathName();
-    if (path.empty() || path.find(NWave::Str::kNew, 1) != std::string::npos) {
+    // A document opened from a result file carries that file's path: writing
+    // a TOC there would destroy the simulation's output.
+    if (path.empty() || path.find(NWave::Str::kNew, 1) != std::string::npos ||
+        !iequals(NSim::getFileExtension(path), "toc")) {
         saveAs();
         return;
     }

@@ -36,7 +36,8 @@ TEST(Render, SignalPatternsMatchFullNamesOrTheirLastPart)
     const std::vector<std::string> names{"/tb/clk", "/tb/dut/clk", "/tb/dut/q<7:0>", "/tb/rst"};
     EXPECT_EQ(PwMatchSignalNames(names, ""), names);
     EXPECT_EQ(PwMatchSignalNames(names, "CLK"), (std::vector<std::string>{"/tb/clk", "/tb/dut/clk"}));
-    EXPECT_EQ(PwMatchSignalNames(names, "tb/dut/*"), (std::vector<std::string>{"/tb/dut/clk", "/tb/dut/q<7:0>"}));
+    EXPECT_EQ(PwMatchSignalNames(names, "tb/dut/*"),
+              (std::vector<std::string>{"/tb/dut/clk", "/tb/dut/q<7:0>"}));
     EXPECT_EQ(PwMatchSignalNames(names, "q<?:0>"), (std::vector<std::string>{"/tb/dut/q<7:0>"}));
     EXPECT_TRUE(PwMatchSignalNames(names, "nothing*").empty());
 }

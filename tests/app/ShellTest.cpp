@@ -1,4 +1,6 @@
+// The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
+
 #include "display/WaveSignal.h"
 #include "document/WaveDoc.h"
 #include "host/WaveController.h"
@@ -249,7 +251,8 @@ TEST(CommandLine, OptionsAndFiles)
     };
     for (const Bad& b : bad) {
         CCommandLine r = CCommandLine::Parse(b.args);
-        EXPECT_TRUE(r.error.contains(b.why)) << b.args.join(' ').toStdString() << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(b.why))
+            << b.args.join(' ').toStdString() << ": " << r.error.toStdString();
     }
 }
 
@@ -270,11 +273,11 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
 
     // Find the signal "rst" in the tree and add it as a person would.
     w.Browser()->tree()->expandAll();
-    QModelIndexList hits = model->match(model->index(0, 0), Qt::DisplayRole, "rst", 1,
-                                        Qt::MatchExactly | Qt::MatchRecursive);
+    QModelIndexList hits =
+        model->match(model->index(0, 0), Qt::DisplayRole, "rst", 1, Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_FALSE(hits.isEmpty());
-    w.Browser()->tree()->selectionModel()->select(hits.front(),
-                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    w.Browser()->tree()->selectionModel()->select(hits.front(), QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
     ASSERT_TRUE(w.Browser()->addSelected());
     CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
     ASSERT_NE(group->rowHead(0), nullptr);

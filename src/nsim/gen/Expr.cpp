@@ -48,6 +48,8 @@ struct SInstr
 
 constexpr int kMaxDepth = 400; // two per parenthesis level
 constexpr std::size_t kMaxLiteralBits = 65536;
+// Stack depth of the one-bit form; deeper programs take the general one.
+constexpr std::size_t kMaxScalarStack = 256;
 
 // Extension character of a value: its top bit when that is unknown-like.
 inline char extChar(const std::string& v)
@@ -472,6 +474,72 @@ struct CExpression::Impl
     std::vector<std::string> names;
     mutable std::vector<std::string> stack;
 
+    // True when every literal is one bit: with one-bit operands the whole
+    // program then runs on single characters.
+    bool scalarLiterals() const
+    {
+        return std::all_of(lits.begin(), lits.end(), [](const std::string& l) { return l.size() == 1; });
+    }
+
+    // The one-bit form of run: values[i] is operand i's only bit.
+    char runScalar(const std::vector<std::string>& values) const
+    {
+        char st[kMaxScalarStack];
+        std::size_t sp = 0;
+        for (const SInstr& in : prog) {
+            switch (in.op) {
+            case EOp::Operand: st[sp++] = values[in.arg][0]; break;
+            case EOp::Literal: st[sp++] = lits[in.arg][0]; break;
+            case EOp::Not: {
+                const char l = logicOf(st[sp - 1]);
+                st[sp - 1] = l == '0' ? '1' : l == '1' ? '0' : 'x';
+                break;
+            }
+            case EOp::And: {
+                const char x = logicOf(st[sp - 2]), y = logicOf(st[sp - 1]);
+                st[sp - 2] = (x == '0' || y == '0') ? '0' : (x == '1' && y == '1') ? '1' : 'x';
+                --sp;
+                break;
+            }
+            case EOp::Or: {
+                const char x = logicOf(st[sp - 2]), y = logicOf(st[sp - 1]);
+                st[sp - 2] = (x == '1' || y == '1') ? '1' : (x == '0' && y == '0') ? '0' : 'x';
+                --sp;
+                break;
+            }
+            case EOp::Xor: {
+                const char x = logicOf(st[sp - 2]), y = logicOf(st[sp - 1]);
+                st[sp - 2] = (x == 'x' || y == 'x') ? 'x' : (x != y ? '1' : '0');
+                --sp;
+                break;
+            }
+            case EOp::Eq: {
+                const char a = st[sp - 2], b = st[sp - 1];
+                const char x = cmpClass(a), y = cmpClass(b);
+                char r;
+                if (x == '-' || y == '-')
+                    r = '1';
+                else if (x == '?' && y == '?')
+                    r = a == b ? '1' : 'x';
+                else if (x == '?' || y == '?')
+                    r = 'x';
+                else
+                    r = x == y ? '1' : '0';
+                st[sp - 2] = r;
+                --sp;
+                break;
+            }
+            case EOp::InRange: {
+                const char a = logicOf(st[sp - 3]), lo = logicOf(st[sp - 2]), hi = logicOf(st[sp - 1]);
+                st[sp - 3] = (a == 'x' || lo == 'x' || hi == 'x') ? 'x' : (lo <= a && a <= hi) ? '1' : '0';
+                sp -= 2;
+                break;
+            }
+            }
+        }
+        return st[0];
+    }
+
     // values: one per operand, lower case, each its operand's width.
     void run(const std::vector<std::string>& values, std::string& result) const
     {
@@ -687,8 +755,16 @@ bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime
             cur[i]->next();
         }
     }
+    const bool scalar = m_impl->scalarLiterals() && m_impl->prog.size() <= kMaxScalarStack &&
+                        std::all_of(widths.begin(), widths.end(), [](std::uint32_t w) { return w == 1; });
     std::string r;
-    m_impl->run(vals, r);
+    auto eval = [&] {
+        if (scalar)
+            r.assign(1, m_impl->runScalar(vals));
+        else
+            m_impl->run(vals, r);
+    };
+    eval();
     out.push_back({from, r});
     std::size_t changes = 0;
     for (;;) {
@@ -719,7 +795,7 @@ bool CExpression::evaluateOver(IExprOperandSource& source, SimTime from, SimTime
                 ++changes;
             }
         }
-        m_impl->run(vals, r);
+        eval();
         if (r != out.back().value)
             out.push_back({t, r});
     }

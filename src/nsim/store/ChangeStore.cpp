@@ -64,6 +64,13 @@ inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
     }
 }
 
+// Bits a value bit needs for a state code: 1 for 0 and 1, 2 with x and z, 4
+// with u w l h and -.
+inline std::uint32_t BitsFor(unsigned code)
+{
+    return code <= 1 ? 1 : (code <= 3 ? 2 : 4);
+}
+
 std::uint32_t StrideBits(EValueKind kind, std::uint32_t width, std::uint32_t bpb)
 {
     if (kind == EValueKind::Event)
@@ -71,6 +78,8 @@ std::uint32_t StrideBits(EValueKind kind, std::uint32_t width, std::uint32_t bpb
     if (kind == EValueKind::Real)
         return 64;
     const std::uint64_t bits = static_cast<std::uint64_t>(width) * bpb;
+    if (bits <= 1)
+        return 1;
     if (bits <= 2)
         return 2;
     if (bits <= 4)
@@ -93,8 +102,8 @@ struct CChangeStore::Impl
 {
     EValueKind kind = EValueKind::Logic;
     std::uint32_t width = 1;
-    std::uint32_t bpb = 2;    // bits per value bit: 2 for 0 1 x z, 4 with the other five
-    std::uint32_t stride = 2; // bits per value slot
+    std::uint32_t bpb = 1;    // bits per value bit: 1 for 0 1, 2 with x z, 4 with the other five
+    std::uint32_t stride = 1; // bits per value slot
     std::size_t count = 0;
     SimTime lastTime = 0;
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
@@ -124,9 +133,9 @@ struct CChangeStore::Impl
         blocks.clear();
         times.clear();
         vals.clear();
-        if (kind == EValueKind::Logic && bpb != 2) {
-            bpb = 2;
-            stride = StrideBits(kind, width, 2);
+        if (kind == EValueKind::Logic && bpb != 1) {
+            bpb = 1;
+            stride = StrideBits(kind, width, 1);
             ResetScratch();
         }
     }
@@ -208,19 +217,21 @@ struct CChangeStore::Impl
         return t;
     }
 
-    // Re-packs every value at four bits a bit once a value needs U W L H or -.
-    void Widen()
+    // Re-packs every value at more bits a bit once a value needs them.
+    void Widen(std::uint32_t to)
     {
-        if (kind != EValueKind::Logic || bpb == 4)
+        if (kind != EValueKind::Logic || to <= bpb)
             return;
         const std::uint32_t oldStride = stride;
+        const std::uint32_t oldBpb = bpb;
+        const unsigned oldMask = (1u << oldBpb) - 1;
         std::vector<std::uint8_t> old;
         old.swap(vals);
-        const std::uint32_t newStride = StrideBits(kind, width, 4);
+        const std::uint32_t newStride = StrideBits(kind, width, to);
         std::vector<std::uint8_t> next;
         std::size_t total = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b)
-            total += (( BlockEnd(b) - blocks[b].first) * newStride + 7) / 8;
+            total += ((BlockEnd(b) - blocks[b].first) * newStride + 7) / 8;
         next.assign(total, 0);
         std::size_t off = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
@@ -231,16 +242,16 @@ struct CChangeStore::Impl
                 const std::size_t src = oldBit + k * oldStride;
                 const std::size_t dst = off * 8 + k * newStride;
                 for (std::uint32_t j = 0; j < width; ++j) {
-                    const std::size_t sp = src + j * 2;
-                    const unsigned c = (old[sp >> 3] >> (sp & 7)) & 3u;
-                    const std::size_t dp = dst + j * 4;
+                    const std::size_t sp = src + static_cast<std::size_t>(j) * oldBpb;
+                    const unsigned c = (old[sp >> 3] >> (sp & 7)) & oldMask;
+                    const std::size_t dp = dst + static_cast<std::size_t>(j) * to;
                     next[dp >> 3] = static_cast<std::uint8_t>(next[dp >> 3] | (c << (dp & 7)));
                 }
             }
             off += (n * newStride + 7) / 8;
         }
         vals.swap(next);
-        bpb = 4;
+        bpb = to;
         stride = newStride;
         ResetScratch();
         Recache();
@@ -257,8 +268,8 @@ struct CChangeStore::Impl
                     return false;
                 c = 2;
             }
-            if (c > 3 && bpb == 2)
-                Widen();
+            if (BitsFor(c) > bpb)
+                Widen(BitsFor(c));
             Scratch()[0] = c;
             return true;
         }
@@ -268,8 +279,42 @@ struct CChangeStore::Impl
             if (first == 2 || first == 3)
                 pad = first;
         }
-        if (bpb == 2 && len <= width && len > 0) {
-            // One pass for the usual value: 0 1 x z only, not longer than the width.
+        // One pass for the usual values: those the current packing holds,
+        // not longer than the width.
+        if (bpb == 1 && pad == 0 && len > 0 && len <= width) {
+            std::uint8_t* dst = Scratch();
+            const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
+            unsigned flags = 0;
+            std::size_t j = 0;
+            for (; j + 8 <= len; j += 8, src -= 8) {
+                unsigned v = 0;
+                for (int k = 0; k < 8; ++k) {
+                    const unsigned c = kCodes.code[src[-1 - k]];
+                    flags |= c;
+                    v |= (c & 1u) << k;
+                }
+                dst[j >> 3] = static_cast<std::uint8_t>(v);
+            }
+            if (flags <= 1) {
+                unsigned acc = 0;
+                for (; j < width; ++j) {
+                    unsigned c = 0;
+                    if (j < len) {
+                        c = kCodes.code[*--src];
+                        flags |= c;
+                    }
+                    acc |= (c & 1u) << (j & 7);
+                    if ((j & 7) == 7) {
+                        dst[j >> 3] = static_cast<std::uint8_t>(acc);
+                        acc = 0;
+                    }
+                }
+                if (width & 7)
+                    dst[(width - 1) >> 3] = static_cast<std::uint8_t>(acc);
+                if (flags <= 1)
+                    return true;
+            }
+        } else if (bpb == 2 && len > 0 && len <= width) {
             std::uint8_t* dst = Scratch();
             const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
             unsigned flags = 0;
@@ -299,53 +344,26 @@ struct CChangeStore::Impl
                 if (flags <= 3)
                     return true;
             }
-            // Something else in it: the general path below.
         }
+        // Anything else: find the packing the kept bits need, then bit by bit.
         const std::size_t used = len < width ? len : width;
-        if (strict || bpb == 2) {
-            bool wide = false;
-            for (std::size_t i = 0; i < len; ++i) {
-                const std::uint8_t c = RawCode(bits[i]);
-                if (c == 0xFF) {
-                    if (strict)
-                        return false;
-                } else if (c > 3) {
-                    wide = i >= len - used; // only the bits kept count
-                    if (wide && !strict)
-                        break;
-                }
+        std::uint32_t need = BitsFor(pad);
+        for (std::size_t i = 0; i < len; ++i) {
+            std::uint8_t c = RawCode(bits[i]);
+            if (c == 0xFF) {
+                if (strict)
+                    return false;
+                c = 2;
             }
-            if (wide && bpb == 2)
-                Widen();
+            if (i >= len - used)
+                need = std::max(need, BitsFor(c));
         }
+        if (len < width)
+            need = std::max(need, BitsFor(pad));
+        if (need > bpb)
+            Widen(need);
         std::uint8_t* dst = Scratch();
         std::memset(dst, 0, SlotBytes());
-        const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
-        if (bpb == 2) {
-            std::size_t j = 0;
-            for (; j + 4 <= used; j += 4, src -= 4) {
-                const unsigned a = kCodes.code[src[-1]] & 3u, b = kCodes.code[src[-2]] & 3u;
-                const unsigned c = kCodes.code[src[-3]] & 3u, d = kCodes.code[src[-4]] & 3u;
-                dst[j >> 2] = static_cast<std::uint8_t>(a | (b << 2) | (c << 4) | (d << 6));
-            }
-            for (; j < width; ++j) {
-                unsigned c = pad;
-                if (j < used) {
-                    c = kCodes.code[*--src];
-                    c = c == 0xFF ? 2u : (c & 3u);
-                }
-                dst[j >> 2] = static_cast<std::uint8_t>(dst[j >> 2] | (c << ((j & 3) * 2)));
-            }
-            // A character that is no state reads as x in the fast loop too.
-            if (!strict)
-                for (std::size_t i = len - used; i < len; ++i)
-                    if (RawCode(bits[i]) == 0xFF) {
-                        const std::size_t jj = len - 1 - i;
-                        dst[jj >> 2] = static_cast<std::uint8_t>((dst[jj >> 2] & ~(3u << ((jj & 3) * 2))) |
-                                                                 (2u << ((jj & 3) * 2)));
-                    }
-            return true;
-        }
         for (std::uint32_t j = 0; j < width; ++j) {
             std::uint8_t c = pad;
             if (j < used) {
@@ -353,7 +371,7 @@ struct CChangeStore::Impl
                 if (c == 0xFF)
                     c = 2;
             }
-            const std::size_t p = static_cast<std::size_t>(j) * 4;
+            const std::size_t p = static_cast<std::size_t>(j) * bpb;
             dst[p >> 3] = static_cast<std::uint8_t>(dst[p >> 3] | (c << (p & 7)));
         }
         return true;
@@ -474,8 +492,8 @@ CChangeStore::CChangeStore(EValueKind kind, std::uint32_t width) : m_impl(new Im
 {
     m_impl->kind = kind;
     m_impl->width = kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
-    m_impl->bpb = 2;
-    m_impl->stride = StrideBits(kind, m_impl->width, 2);
+    m_impl->bpb = 1;
+    m_impl->stride = StrideBits(kind, m_impl->width, 1);
     m_impl->ResetScratch();
 }
 
@@ -512,7 +530,7 @@ std::size_t CChangeStore::Count() const
 
 bool CChangeStore::IsFourState() const
 {
-    return IMPL.bpb == 2;
+    return IMPL.bpb <= 2;
 }
 
 void CChangeStore::Append(SimTime t, std::string_view bits)
@@ -572,9 +590,9 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     if (a.kind != o.kind || a.width != o.width)
         return;
     if (o.bpb > a.bpb)
-        a.Widen();
+        a.Widen(o.bpb);
     else if (a.bpb > o.bpb)
-        o.Widen();
+        o.Widen(a.bpb);
 
     // The first change goes through the append rules (it may repeat or
     // replace this store's last change); the rest is copied as it stands:

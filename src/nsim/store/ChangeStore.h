@@ -78,7 +78,7 @@ public:
     char BitAt(std::size_t i, std::uint32_t bit) const;  // bit 0 = LSB; 'x' outside the width
     SimTime LastTime() const;                            // 0 when empty
 
-    // True while every stored value holds only 0 1 x z (two bits a bit).
+    // True while every stored value holds only 0 1 x z (at most two bits a bit).
     bool IsFourState() const;
 
     // O(log n) look-ups.

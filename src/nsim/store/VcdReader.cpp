@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1177,6 +1178,14 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
                    std::size_t chunkBytes, VcdData& out)
 {
+#ifdef __GLIBC__
+    // Store columns of a megabyte and more get pages of their own, which go
+    // back to the system when a column moves or is freed; left to itself the
+    // allocator raises this limit as columns grow, and their old copies stay
+    // as holes in the heap.
+    static std::once_flag tuned;
+    std::call_once(tuned, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
     // A first guess of the largest time from the file's end, so that
@@ -1233,6 +1242,12 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
+#ifdef __GLIBC__
+    // Growing stores left freed blocks behind; give them back, so that what a
+    // big file costs is what it keeps.
+    if (src.size - h.bodyOffset > (64u << 20))
+        malloc_trim(0);
+#endif
     std::unordered_map<std::string, std::size_t> slotOf;
     std::size_t nextSlot = 0;
     for (auto& v : out.vars) {

@@ -87,9 +87,9 @@ void CButton::SetCheck(int check)
     if (auto* c = qobject_cast<QCheckBox*>(m_button)) {
         if (check == BST_INDETERMINATE)
             c->setTristate(true);
-        c->setCheckState(check == BST_CHECKED ? Qt::Checked
+        c->setCheckState(check == BST_CHECKED         ? Qt::Checked
                          : check == BST_INDETERMINATE ? Qt::PartiallyChecked
-                                                       : Qt::Unchecked);
+                                                      : Qt::Unchecked);
         return;
     }
     if (m_button->isCheckable())
@@ -101,7 +101,7 @@ int CButton::GetCheck() const
     if (!m_button)
         return BST_UNCHECKED;
     if (auto* c = qobject_cast<QCheckBox*>(m_button))
-        return c->checkState() == Qt::Checked ? BST_CHECKED
+        return c->checkState() == Qt::Checked            ? BST_CHECKED
                : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
                                                          : BST_UNCHECKED;
     return m_button->isChecked() ? BST_CHECKED : BST_UNCHECKED;

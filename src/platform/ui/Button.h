@@ -11,7 +11,7 @@ constexpr int BST_INDETERMINATE = 2;
 
 class CButton : public CControlWnd
 {
-public:
+  public:
     // kind: PushButton, DefPushButton, CheckBox, RadioButton or GroupBox.
     BOOL Create(LPCTSTR text, CtlKind kind, const RECT& rect, CWnd* parent, UINT id);
 
@@ -28,7 +28,7 @@ public:
 
     QAbstractButton* Button() const { return m_button; }
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return BN_SETFOCUS; }
@@ -36,7 +36,7 @@ protected:
 
     void ConnectSignals() override;
 
-private:
+  private:
     QAbstractButton* m_button = nullptr;
     QGroupBox* m_group = nullptr;
 };

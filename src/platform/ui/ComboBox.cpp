@@ -10,7 +10,7 @@ namespace {
 // Tells the control when its list drops down and closes.
 class PwComboWidget : public QComboBox
 {
-public:
+  public:
     using QComboBox::QComboBox;
     std::function<void(bool)> onPopup;
 
@@ -48,7 +48,10 @@ bool CComboBox::HasEdit() const
     return kind == CBS_DROPDOWN || kind == CBS_SIMPLE;
 }
 
-bool CComboBox::IsSorted() const { return (m_ctlStyle & CBS_SORT) != 0; }
+bool CComboBox::IsSorted() const
+{
+    return (m_ctlStyle & CBS_SORT) != 0;
+}
 
 QWidget* CComboBox::CreateInner(QWidget* container)
 {
@@ -80,10 +83,11 @@ void CComboBox::ConnectSignals()
         Notify(CBN_SELENDOK);
     });
     if (m_combo->lineEdit()) {
-        QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, SignalContext(), [this](const QString&) {
-            Notify(CBN_EDITUPDATE);
-            Notify(CBN_EDITCHANGE);
-        });
+        QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, SignalContext(),
+                         [this](const QString&) {
+                             Notify(CBN_EDITUPDATE);
+                             Notify(CBN_EDITCHANGE);
+                         });
         Watch(m_combo->lineEdit());
     }
 }
@@ -154,7 +158,10 @@ void CComboBox::ResetContent()
         m_combo->lineEdit()->clear();
 }
 
-int CComboBox::GetCount() const { return m_combo ? m_combo->count() : 0; }
+int CComboBox::GetCount() const
+{
+    return m_combo ? m_combo->count() : 0;
+}
 
 int CComboBox::GetCurSel() const
 {

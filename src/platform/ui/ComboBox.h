@@ -11,7 +11,7 @@ constexpr int CB_ERRSPACE = -2;
 
 class CComboBox : public CControlWnd
 {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int AddString(LPCTSTR text);
@@ -40,7 +40,7 @@ public:
     bool IsSorted() const;
     QComboBox* Combo() const { return m_combo; }
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return CBN_SETFOCUS; }
@@ -48,6 +48,6 @@ protected:
 
     void ConnectSignals() override;
 
-private:
+  private:
     QComboBox* m_combo = nullptr;
 };

@@ -18,7 +18,7 @@
 // Turns the Qt widget's focus and dialog keys into the control's notifications.
 class PwControlWatcher : public QObject
 {
-public:
+  public:
     explicit PwControlWatcher(CControlWnd* control) : m_control(control) {}
 
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -44,9 +44,11 @@ public:
                 break;
             if (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
                 break;
-            if (enter && (m_control->ControlStyle() & ES_WANTRETURN) && qobject_cast<QPlainTextEdit*>(watched))
+            if (enter && (m_control->ControlStyle() & ES_WANTRETURN) &&
+                qobject_cast<QPlainTextEdit*>(watched))
                 break;
-            if (auto* combo = qobject_cast<QComboBox*>(watched); combo && combo->view() && combo->view()->isVisible())
+            if (auto* combo = qobject_cast<QComboBox*>(watched);
+                combo && combo->view() && combo->view()->isVisible())
                 break;
             if (CControlHost* host = m_control->Host()) {
                 host->DialogKey(enter, m_control);
@@ -60,7 +62,7 @@ public:
         return false;
     }
 
-private:
+  private:
     CControlWnd* m_control;
 };
 
@@ -72,8 +74,8 @@ CControlWnd::~CControlWnd()
         m_host->ControlGone(this);
 }
 
-BOOL CControlWnd::CreateControl(CtlKind kind, const std::string& text, DWORD style, UINT flags, const RECT& rect,
-                                CWnd* parent, UINT id)
+BOOL CControlWnd::CreateControl(CtlKind kind, const std::string& text, DWORD style, UINT flags,
+                                const RECT& rect, CWnd* parent, UINT id)
 {
     m_kind = kind;
     m_ctlStyle = style;
@@ -102,6 +104,12 @@ BOOL CControlWnd::CreateControl(CtlKind kind, const std::string& text, DWORD sty
     m_silent = true;
     SetText(text);
     m_silent = false;
+    // A template gives a combo box its height with the list dropped; closed it is one line.
+    if (kind == CtlKind::ComboBox) {
+        int h = m_inner->sizeHint().height();
+        if (h > 0 && h < rect.bottom - rect.top)
+            MoveWindow(rect.left, rect.top, rect.right - rect.left, h, FALSE);
+    }
     if (flags & DLG_DISABLED)
         EnableWindow(FALSE);
     if (flags & DLG_HIDDEN)
@@ -164,7 +172,10 @@ BOOL CControlWnd::SubclassDlgItem(UINT id, CWnd* parent)
 
 void CControlWnd::SetText(const std::string&) {}
 
-std::string CControlWnd::GetText() const { return std::string(); }
+std::string CControlWnd::GetText() const
+{
+    return std::string();
+}
 
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -191,7 +202,10 @@ void CControlWnd::Notify(UINT code)
                           reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
-QObject* CControlWnd::SignalContext() const { return m_watcher; }
+QObject* CControlWnd::SignalContext() const
+{
+    return m_watcher;
+}
 
 void CControlWnd::Unwatch()
 {
@@ -208,16 +222,22 @@ CControlWnd* PwNewControl(CtlKind kind)
     switch (kind) {
     case CtlKind::LText:
     case CtlKind::RText:
-    case CtlKind::CText: return new CStatic;
-    case CtlKind::Edit: return new CEdit;
+    case CtlKind::CText:
+        return new CStatic;
+    case CtlKind::Edit:
+        return new CEdit;
     case CtlKind::PushButton:
     case CtlKind::DefPushButton:
     case CtlKind::CheckBox:
     case CtlKind::RadioButton:
-    case CtlKind::GroupBox: return new CButton;
-    case CtlKind::ListBox: return new CListBox;
-    case CtlKind::ComboBox: return new CComboBox;
-    case CtlKind::Progress: return new CProgressCtrl;
+    case CtlKind::GroupBox:
+        return new CButton;
+    case CtlKind::ListBox:
+        return new CListBox;
+    case CtlKind::ComboBox:
+        return new CComboBox;
+    case CtlKind::Progress:
+        return new CProgressCtrl;
     }
     return new CStatic;
 }
@@ -229,7 +249,8 @@ void CControlHost::BuildControls(CWnd* wnd, const CDialogTemplate& t)
         int x = PwDialogUnitsToPixelsX(item.x), y = PwDialogUnitsToPixelsY(item.y);
         RECT r{x, y, x + PwDialogUnitsToPixelsX(item.cx), y + PwDialogUnitsToPixelsY(item.cy)};
         c->SetHost(this);
-        if (!c->CreateControl(item.kind, item.text, item.style, item.flags, r, wnd, static_cast<UINT>(item.id))) {
+        if (!c->CreateControl(item.kind, item.text, item.style, item.flags, r, wnd,
+                              static_cast<UINT>(item.id))) {
             c->SetHost(nullptr);
             delete c;
             continue;

@@ -41,11 +41,14 @@ constexpr UINT CBN_CLOSEUP = 8;
 constexpr UINT CBN_SELENDOK = 9;
 constexpr UINT CBN_SELENDCANCEL = 10;
 
-constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(MAKELONG(lo, hi)); }
+constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi)
+{
+    return static_cast<WPARAM>(MAKELONG(lo, hi));
+}
 
 class CControlWnd : public CWnd
 {
-public:
+  public:
     CControlWnd() = default;
     ~CControlWnd() override;
 
@@ -79,7 +82,7 @@ public:
     void Unwatch();
     CControlHost* Host() const { return m_host; }
 
-protected:
+  protected:
     // Makes the Qt widget inside `container`; called once by CreateControl.
     virtual QWidget* CreateInner(QWidget* container) = 0;
     // Takes the Qt widget of `from` (being replaced); derived classes take their typed pointers too.
@@ -100,7 +103,7 @@ protected:
     CControlHost* m_host = nullptr;
     bool m_silent = false; // programmatic change in progress: no notification
 
-private:
+  private:
     friend class PwControlWatcher;
     class PwControlWatcher* m_watcher = nullptr;
 };
@@ -108,7 +111,7 @@ private:
 // Owner of template-made controls (dialogs and dialog bars).
 class CControlHost
 {
-public:
+  public:
     virtual ~CControlHost();
 
     // Builds the controls of a template inside `wnd`.
@@ -129,9 +132,9 @@ public:
     void ReplaceControl(CControlWnd* old, CControlWnd* replacement);
     void ControlGone(CControlWnd* c);
 
-protected:
-    std::vector<CControlWnd*> m_order;      // template order
-    std::vector<CControlWnd*> m_owned;      // made by BuildControls and not taken over
+  protected:
+    std::vector<CControlWnd*> m_order; // template order
+    std::vector<CControlWnd*> m_owned; // made by BuildControls and not taken over
 };
 
 // A control of the kind a template names (CEdit for Edit, ...).

@@ -340,13 +340,15 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kNumberRange, numberText(minVal, DBL_DIG), numberText(maxVal, DBL_DIG)));
+        failWith(pDX,
+                 format(PwDdxText::kNumberRange, numberText(minVal, DBL_DIG), numberText(maxVal, DBL_DIG)));
 }
 
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kNumberRange, numberText(minVal, FLT_DIG), numberText(maxVal, FLT_DIG)));
+        failWith(pDX,
+                 format(PwDdxText::kNumberRange, numberText(minVal, FLT_DIG), numberText(maxVal, FLT_DIG)));
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count)

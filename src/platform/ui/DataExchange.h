@@ -13,7 +13,7 @@ class CControlWnd;
 
 class CDataExchange
 {
-public:
+  public:
     CDataExchange(CWnd* dialogWnd, CControlHost* controls, BOOL saveAndValidate);
 
     BOOL m_bSaveAndValidate;
@@ -28,7 +28,7 @@ public:
     CControlHost* Controls() const { return m_controls; }
     CControlWnd* LastControl() const { return m_last; }
 
-private:
+  private:
     CControlHost* m_controls;
     CControlWnd* m_last = nullptr;
     bool m_lastIsEdit = false;

@@ -16,7 +16,7 @@
 // dialog, Enter outside any control presses the default button.
 class PwDialogWindow : public QDialog
 {
-public:
+  public:
     PwDialogWindow(CDialog* dialog, QWidget* owner) : QDialog(owner), m_dialog(dialog) {}
 
     void reject() override
@@ -32,7 +32,7 @@ public:
     void finish(int r) { QDialog::done(r); }
     void detach() { m_dialog = nullptr; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (m_dialog && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
@@ -57,7 +57,7 @@ protected:
         QDialog::closeEvent(e);
     }
 
-private:
+  private:
     CDialog* m_dialog;
 };
 
@@ -71,7 +71,10 @@ CDialog::CDialog(const CDialogTemplate& dialogTemplate, CWnd* pParentWnd)
 {
 }
 
-CDialog::~CDialog() { destroyWindowObjects(); }
+CDialog::~CDialog()
+{
+    destroyWindowObjects();
+}
 
 const CDialogTemplate* CDialog::findTemplate() const
 {
@@ -132,7 +135,10 @@ BOOL CDialog::DestroyWindow()
     return TRUE;
 }
 
-QDialog* CDialog::GetDialogWindow() const { return m_window; }
+QDialog* CDialog::GetDialogWindow() const
+{
+    return m_window;
+}
 
 INT_PTR CDialog::DoModal()
 {
@@ -211,7 +217,10 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CDialog::EndDialog(int nResult)
 {
@@ -238,7 +247,10 @@ BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-CWnd* CDialog::GetDlgItem(int id) const { return FindControl(id); }
+CWnd* CDialog::GetDlgItem(int id) const
+{
+    return FindControl(id);
+}
 
 int CDialog::GetDlgItemText(int id, CString& text) const
 {
@@ -344,7 +356,10 @@ void CDialog::SetDefID(UINT id)
     m_defId = id;
 }
 
-DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_defId), 0x534B); }
+DWORD CDialog::GetDefID() const
+{
+    return MAKELONG(static_cast<WORD>(m_defId), 0x534B);
+}
 
 int CDialog::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 {
@@ -401,4 +416,7 @@ void CDialog::DialogKey(bool enter, CControlWnd* from)
     OnCommand(MAKEWPARAM(static_cast<WORD>(m_defId), BN_CLICKED), 0);
 }
 
-void CDialog::CancelFromWindow() { OnCommand(MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+void CDialog::CancelFromWindow()
+{
+    OnCommand(MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}

@@ -20,7 +20,7 @@ class QDialog;
 
 class CDialog : public CWnd, public CControlHost
 {
-public:
+  public:
     CDialog();
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     explicit CDialog(const CDialogTemplate& dialogTemplate, CWnd* pParentWnd = nullptr);
@@ -67,8 +67,7 @@ public:
     using Handler = std::function<void()>;
     // Runs `handler` when control `id` sends `code` (EN_CHANGE, BN_CLICKED, ...).
     void OnNotification(int id, UINT code, Handler handler);
-    template <class T>
-    void OnNotification(int id, UINT code, void (T::*member)())
+    template <class T> void OnNotification(int id, UINT code, void (T::*member)())
     {
         T* self = static_cast<T*>(this);
         OnNotification(id, code, [self, member]() { (self->*member)(); });
@@ -90,11 +89,11 @@ public:
     // Escape or the window's close box.
     void CancelFromWindow();
 
-protected:
+  protected:
     CWnd* m_pParentWnd = nullptr;
     UINT m_nIDHelp = 0;
 
-private:
+  private:
     bool createWindow(bool modal);
     void destroyWindowObjects();
     const CDialogTemplate* findTemplate() const;

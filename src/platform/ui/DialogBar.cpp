@@ -4,7 +4,10 @@
 
 CDialogBar::CDialogBar() = default;
 
-CDialogBar::~CDialogBar() { DestroyControls(); }
+CDialogBar::~CDialogBar()
+{
+    DestroyControls();
+}
 
 BOOL CDialogBar::Create(CWnd* parent, UINT nIDTemplate, UINT style, UINT id)
 {
@@ -18,7 +21,8 @@ BOOL CDialogBar::Create(CWnd* parent, const CDialogTemplate& t, UINT style, UINT
 {
     m_size = CSize(PwDialogUnitsToPixelsX(t.cx), PwDialogUnitsToPixelsY(t.cy));
     RECT r{0, 0, m_size.cx, m_size.cy};
-    DWORD ws = WS_CHILD | WS_VISIBLE | (style & (WS_VISIBLE | WS_DISABLED | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+    DWORD ws =
+        WS_CHILD | WS_VISIBLE | (style & (WS_VISIBLE | WS_DISABLED | WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
     if (!CWnd::Create(nullptr, t.caption.c_str(), ws, r, parent, id))
         return FALSE;
     SetBackgroundBrush(GetSysColor(COLOR_BTNFACE));
@@ -37,7 +41,10 @@ BOOL CDialogBar::DestroyWindow()
     return CWnd::DestroyWindow();
 }
 
-CWnd* CDialogBar::GetDlgItem(int id) const { return FindControl(id); }
+CWnd* CDialogBar::GetDlgItem(int id) const
+{
+    return FindControl(id);
+}
 
 void CDialogBar::SetDlgItemText(int id, LPCTSTR text)
 {
@@ -74,7 +81,10 @@ BOOL CDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-BOOL CDialogBar::OnCommand(UINT id) { return CWnd::OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+BOOL CDialogBar::OnCommand(UINT id)
+{
+    return CWnd::OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
 
 void CDialogBar::DialogKey(bool enter, CControlWnd* from)
 {

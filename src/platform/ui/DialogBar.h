@@ -18,7 +18,7 @@ constexpr DWORD CBRS_NOALIGN = 0x0000;
 
 class CDialogBar : public CWnd, public CControlHost
 {
-public:
+  public:
     CDialogBar();
     ~CDialogBar() override;
 
@@ -42,7 +42,7 @@ public:
     virtual BOOL OnCommand(UINT id);
     void DialogKey(bool enter, CControlWnd* from) override;
 
-private:
+  private:
     std::map<std::pair<int, UINT>, Handler> m_handlers;
     CSize m_size;
     UINT m_defId = 0;

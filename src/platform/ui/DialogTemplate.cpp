@@ -23,7 +23,10 @@ QSize baseUnits()
 }
 } // namespace
 
-void AfxRegisterDialogTemplate(const CDialogTemplate& t) { templates()[t.id] = t; }
+void AfxRegisterDialogTemplate(const CDialogTemplate& t)
+{
+    templates()[t.id] = t;
+}
 
 const CDialogTemplate* AfxFindDialogTemplate(UINT id)
 {
@@ -31,5 +34,11 @@ const CDialogTemplate* AfxFindDialogTemplate(UINT id)
     return it == templates().end() ? nullptr : &it->second;
 }
 
-int PwDialogUnitsToPixelsX(int du) { return (du * baseUnits().width() + 2) / 4; }
-int PwDialogUnitsToPixelsY(int du) { return (du * baseUnits().height() + 4) / 8; }
+int PwDialogUnitsToPixelsX(int du)
+{
+    return (du * baseUnits().width() + 2) / 4;
+}
+int PwDialogUnitsToPixelsY(int du)
+{
+    return (du * baseUnits().height() + 4) / 8;
+}

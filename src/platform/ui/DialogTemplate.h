@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-enum class CtlKind {
-    LText,         // static text, left aligned
-    RText,         // static text, right aligned
-    CText,         // static text, centred
+enum class CtlKind
+{
+    LText, // static text, left aligned
+    RText, // static text, right aligned
+    CText, // static text, centred
     Edit,
     PushButton,
     DefPushButton, // the default button (Enter)
@@ -17,7 +18,7 @@ enum class CtlKind {
     RadioButton,   // automatic radio button; a group starts at DLG_GROUP
     GroupBox,
     ListBox,
-    ComboBox,      // CBS_DROPDOWNLIST unless CBS_DROPDOWN is given
+    ComboBox, // CBS_DROPDOWNLIST unless CBS_DROPDOWN is given
     Progress,
 };
 
@@ -61,9 +62,9 @@ constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD PBS_SMOOTH = 0x0001;
 
 // Template-level flags of a control.
-constexpr UINT DLG_HIDDEN = 0x01;   // created invisible ("NOT WS_VISIBLE")
+constexpr UINT DLG_HIDDEN = 0x01; // created invisible ("NOT WS_VISIBLE")
 constexpr UINT DLG_DISABLED = 0x02;
-constexpr UINT DLG_GROUP = 0x04;    // starts a group (radio buttons)
+constexpr UINT DLG_GROUP = 0x04; // starts a group (radio buttons)
 constexpr UINT DLG_TABSTOP = 0x08;
 constexpr UINT DLG_VSCROLL = 0x10;
 constexpr UINT DLG_HSCROLL = 0x20;
@@ -71,18 +72,18 @@ constexpr UINT DLG_HSCROLL = 0x20;
 struct CDialogItemTemplate
 {
     CtlKind kind = CtlKind::LText;
-    int id = 0;          // control id; -1 (IDC_STATIC) for labels nobody asks for
+    int id = 0; // control id; -1 (IDC_STATIC) for labels nobody asks for
     std::string text;
     int x = 0, y = 0, cx = 0, cy = 0; // dialog units
-    DWORD style = 0;     // ES_, SS_, BS_, LBS_, CBS_ bits
-    UINT flags = 0;      // DLG_ bits
+    DWORD style = 0;                  // ES_, SS_, BS_, LBS_, CBS_ bits
+    UINT flags = 0;                   // DLG_ bits
 };
 
 struct CDialogTemplate
 {
     UINT id = 0;
     std::string caption;
-    int cx = 0, cy = 0;  // dialog units
+    int cx = 0, cy = 0; // dialog units
     std::vector<CDialogItemTemplate> items;
     int fontPointSize = 8;
 };

@@ -15,7 +15,7 @@ QWidget* CEdit::CreateInner(QWidget* container)
     if (m_ctlStyle & ES_MULTILINE) {
         m_multi = new QPlainTextEdit(container);
         m_multi->setLineWrapMode((m_ctlStyle & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
-                                                                : QPlainTextEdit::WidgetWidth);
+                                                               : QPlainTextEdit::WidgetWidth);
         m_multi->setReadOnly(m_ctlStyle & ES_READONLY);
         m_multi->setTabChangesFocus(true);
         return m_multi;
@@ -165,7 +165,10 @@ BOOL CEdit::IsReadOnly() const
     return FALSE;
 }
 
-int CEdit::GetLineCount() const { return m_multi ? m_multi->document()->blockCount() : 1; }
+int CEdit::GetLineCount() const
+{
+    return m_multi ? m_multi->document()->blockCount() : 1;
+}
 
 void CEdit::Clear()
 {

@@ -7,7 +7,7 @@ class QPlainTextEdit;
 
 class CEdit : public CControlWnd
 {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     void SetText(const std::string& text) override;
@@ -15,7 +15,10 @@ public:
 
     // Selection as character positions; end -1 selects to the end.
     void SetSel(int start, int end, BOOL noScroll = FALSE);
-    void SetSel(DWORD selection, BOOL noScroll = FALSE) { SetSel(LOWORD(selection), HIWORD(selection), noScroll); }
+    void SetSel(DWORD selection, BOOL noScroll = FALSE)
+    {
+        SetSel(LOWORD(selection), HIWORD(selection), noScroll);
+    }
     void GetSel(int& start, int& end) const;
     DWORD GetSel() const;
     void ReplaceSel(LPCTSTR text, BOOL canUndo = FALSE);
@@ -37,7 +40,7 @@ public:
     QLineEdit* LineEdit() const { return m_line; }
     QPlainTextEdit* TextEdit() const { return m_multi; }
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return EN_SETFOCUS; }
@@ -45,7 +48,7 @@ protected:
 
     void ConnectSignals() override;
 
-private:
+  private:
     QLineEdit* m_line = nullptr;
     QPlainTextEdit* m_multi = nullptr;
     UINT m_limit = 0;

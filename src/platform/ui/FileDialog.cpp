@@ -70,7 +70,10 @@ INT_PTR CFileDialog::DoModal()
     return IDOK;
 }
 
-std::string CFileDialog::GetPathName() const { return m_paths.empty() ? std::string() : m_paths.front(); }
+std::string CFileDialog::GetPathName() const
+{
+    return m_paths.empty() ? std::string() : m_paths.front();
+}
 
 std::string CFileDialog::GetFileName() const
 {

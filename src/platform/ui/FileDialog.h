@@ -25,7 +25,7 @@ constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 
 class CFileDialog
 {
-public:
+  public:
     // The dialog's settings, under the framework's names.
     struct OpenFileName
     {
@@ -58,7 +58,7 @@ public:
 
     OpenFileName m_ofn;
 
-private:
+  private:
     bool m_open;
     CWnd* m_parent;
     std::string m_filter;

@@ -4,7 +4,10 @@
 #include <QScrollBar>
 
 namespace {
-int compareNoCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+int compareNoCase(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
 
 // Sets a flag for the duration of a programmatic change.
 struct Silence
@@ -30,7 +33,8 @@ QWidget* CListBox::CreateInner(QWidget* container)
         m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     else
         m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHorizontalScrollBarPolicy((m_flags & DLG_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_list->setHorizontalScrollBarPolicy((m_flags & DLG_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
     m_list->setUniformItemSizes(true);
     return m_list;
 }
@@ -48,16 +52,20 @@ void CListBox::ConnectSignals()
 {
     if (!m_list)
         return;
-    QObject::connect(m_list, &QListWidget::itemSelectionChanged, SignalContext(), [this]() {
-        Notify(LBN_SELCHANGE);
-    });
-    QObject::connect(m_list, &QListWidget::itemDoubleClicked, SignalContext(), [this](QListWidgetItem*) {
-        Notify(LBN_DBLCLK);
-    });
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, SignalContext(),
+                     [this]() { Notify(LBN_SELCHANGE); });
+    QObject::connect(m_list, &QListWidget::itemDoubleClicked, SignalContext(),
+                     [this](QListWidgetItem*) { Notify(LBN_DBLCLK); });
 }
 
-bool CListBox::IsSorted() const { return (m_ctlStyle & LBS_SORT) != 0; }
-bool CListBox::IsMultiSelect() const { return (m_ctlStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool CListBox::IsSorted() const
+{
+    return (m_ctlStyle & LBS_SORT) != 0;
+}
+bool CListBox::IsMultiSelect() const
+{
+    return (m_ctlStyle & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
 
 int CListBox::AddString(LPCTSTR text)
 {
@@ -109,7 +117,10 @@ void CListBox::ResetContent()
     m_list->clear();
 }
 
-int CListBox::GetCount() const { return m_list ? m_list->count() : 0; }
+int CListBox::GetCount() const
+{
+    return m_list ? m_list->count() : 0;
+}
 
 int CListBox::GetCurSel() const
 {

@@ -12,7 +12,7 @@ constexpr int LB_ERRSPACE = -2;
 
 class CListBox : public CControlWnd
 {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int AddString(LPCTSTR text);
@@ -48,7 +48,7 @@ public:
 
     std::string GetText() const override;
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return LBN_SETFOCUS; }
@@ -56,7 +56,7 @@ protected:
 
     void ConnectSignals() override;
 
-private:
+  private:
     QListWidget* m_list = nullptr;
     int m_extent = 0;
 };

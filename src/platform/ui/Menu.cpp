@@ -13,7 +13,10 @@ std::map<UINT, CMenuTemplate>& menuTable()
 }
 } // namespace
 
-void AfxRegisterMenu(const CMenuTemplate& menu) { menuTable()[menu.id] = menu; }
+void AfxRegisterMenu(const CMenuTemplate& menu)
+{
+    menuTable()[menu.id] = menu;
+}
 
 const CMenuTemplate* AfxFindMenu(UINT id)
 {
@@ -62,7 +65,10 @@ BOOL CMenu::CreateMenu()
     return TRUE;
 }
 
-BOOL CMenu::CreatePopupMenu() { return CreateMenu(); }
+BOOL CMenu::CreatePopupMenu()
+{
+    return CreateMenu();
+}
 
 BOOL CMenu::DestroyMenu()
 {
@@ -168,7 +174,10 @@ CMenu* CMenu::GetSubMenu(int position) const
     return m_items[static_cast<size_t>(position)].popup.get();
 }
 
-int CMenu::GetMenuItemCount() const { return m_created ? static_cast<int>(m_items.size()) : -1; }
+int CMenu::GetMenuItemCount() const
+{
+    return m_created ? static_cast<int>(m_items.size()) : -1;
+}
 
 UINT CMenu::GetMenuItemID(int position) const
 {
@@ -192,7 +201,10 @@ CMenu::Item* CMenu::FindItem(UINT id)
     return nullptr;
 }
 
-const CMenu::Item* CMenu::FindItem(UINT id) const { return const_cast<CMenu*>(this)->FindItem(id); }
+const CMenu::Item* CMenu::FindItem(UINT id) const
+{
+    return const_cast<CMenu*>(this)->FindItem(id);
+}
 
 CMenu::Item* CMenu::locate(UINT idOrPosition, UINT flags)
 {

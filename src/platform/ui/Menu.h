@@ -56,7 +56,10 @@ inline CMenuItemTemplate MenuItem(std::string text, UINT id, UINT flags = 0)
 {
     return CMenuItemTemplate{std::move(text), id, flags, {}};
 }
-inline CMenuItemTemplate MenuSeparator() { return CMenuItemTemplate{"", 0, MF_SEPARATOR, {}}; }
+inline CMenuItemTemplate MenuSeparator()
+{
+    return CMenuItemTemplate{"", 0, MF_SEPARATOR, {}};
+}
 inline CMenuItemTemplate MenuPopup(std::string text, std::vector<CMenuItemTemplate> items)
 {
     return CMenuItemTemplate{std::move(text), 0, MF_POPUP, std::move(items)};
@@ -68,7 +71,7 @@ const CMenuTemplate* AfxFindMenu(UINT id);
 
 class CMenu
 {
-public:
+  public:
     struct Item
     {
         UINT id = 0;
@@ -123,7 +126,7 @@ public:
     Item* FindItem(UINT id);
     const Item* FindItem(UINT id) const;
 
-private:
+  private:
     Item* locate(UINT idOrPosition, UINT flags);
     const Item* locate(UINT idOrPosition, UINT flags) const;
     void fill(const std::vector<CMenuItemTemplate>& items);

@@ -10,8 +10,14 @@ std::string& appName()
 }
 } // namespace
 
-const std::string& AfxGetAppName() { return appName(); }
-void AfxSetAppName(const std::string& name) { appName() = name; }
+const std::string& AfxGetAppName()
+{
+    return appName();
+}
+void AfxSetAppName(const std::string& name)
+{
+    appName() = name;
+}
 
 int AfxMessageBox(const std::string& text, UINT type, UINT /*helpId*/)
 {
@@ -32,12 +38,24 @@ std::vector<int> MessageBoxAnswers(UINT type)
 {
     std::vector<int> a;
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: a = {IDOK, IDCANCEL}; break;
-    case MB_ABORTRETRYIGNORE: a = {IDABORT, IDRETRY, IDIGNORE}; break;
-    case MB_YESNOCANCEL: a = {IDYES, IDNO, IDCANCEL}; break;
-    case MB_YESNO: a = {IDYES, IDNO}; break;
-    case MB_RETRYCANCEL: a = {IDRETRY, IDCANCEL}; break;
-    default: a = {IDOK}; break;
+    case MB_OKCANCEL:
+        a = {IDOK, IDCANCEL};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        a = {IDABORT, IDRETRY, IDIGNORE};
+        break;
+    case MB_YESNOCANCEL:
+        a = {IDYES, IDNO, IDCANCEL};
+        break;
+    case MB_YESNO:
+        a = {IDYES, IDNO};
+        break;
+    case MB_RETRYCANCEL:
+        a = {IDRETRY, IDCANCEL};
+        break;
+    default:
+        a = {IDOK};
+        break;
     }
     size_t def = (type & MB_DEFMASK) >> 8;
     if (def > 0 && def < a.size())

@@ -56,9 +56,15 @@ int CProgressCtrl::SetPos(int pos)
     return old;
 }
 
-int CProgressCtrl::GetPos() const { return m_pos; }
+int CProgressCtrl::GetPos() const
+{
+    return m_pos;
+}
 
-int CProgressCtrl::OffsetPos(int delta) { return SetPos(m_pos + delta); }
+int CProgressCtrl::OffsetPos(int delta)
+{
+    return SetPos(m_pos + delta);
+}
 
 int CProgressCtrl::SetStep(int step)
 {

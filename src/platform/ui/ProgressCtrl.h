@@ -6,7 +6,7 @@ class QProgressBar;
 
 class CProgressCtrl : public CControlWnd
 {
-public:
+  public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
@@ -21,11 +21,11 @@ public:
 
     QProgressBar* Bar() const { return m_bar; }
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
 
-private:
+  private:
     QProgressBar* m_bar = nullptr;
     int m_lower = 0, m_upper = 100, m_pos = 0, m_step = 10;
 };

@@ -72,11 +72,20 @@ int CQtUiDriver::MessageBox(const CMessageBoxRequest& r)
     box.setWindowTitle(QString::fromStdString(r.caption));
     box.setText(QString::fromStdString(r.text));
     switch (r.type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
     }
     // Buttons in their usual order; the default one may be any of them.
     const int defaultAnswer = MessageBoxAnswers(r.type).front();
@@ -84,14 +93,29 @@ int CQtUiDriver::MessageBox(const CMessageBoxRequest& r)
     for (int a : MessageBoxAnswers(r.type & MB_TYPEMASK)) {
         QMessageBox::StandardButton sb = QMessageBox::Ok;
         switch (a) {
-        case IDOK: sb = QMessageBox::Ok; break;
-        case IDCANCEL: sb = QMessageBox::Cancel; break;
-        case IDYES: sb = QMessageBox::Yes; break;
-        case IDNO: sb = QMessageBox::No; break;
-        case IDABORT: sb = QMessageBox::Abort; break;
-        case IDRETRY: sb = QMessageBox::Retry; break;
-        case IDIGNORE: sb = QMessageBox::Ignore; break;
-        default: break;
+        case IDOK:
+            sb = QMessageBox::Ok;
+            break;
+        case IDCANCEL:
+            sb = QMessageBox::Cancel;
+            break;
+        case IDYES:
+            sb = QMessageBox::Yes;
+            break;
+        case IDNO:
+            sb = QMessageBox::No;
+            break;
+        case IDABORT:
+            sb = QMessageBox::Abort;
+            break;
+        case IDRETRY:
+            sb = QMessageBox::Retry;
+            break;
+        case IDIGNORE:
+            sb = QMessageBox::Ignore;
+            break;
+        default:
+            break;
         }
         QAbstractButton* b = box.addButton(sb);
         buttons.emplace_back(b, a);
@@ -124,7 +148,7 @@ bool CQtUiDriver::FileDialog(CFileDialogRequest& r)
     dlg.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     if (r.open)
         dlg.setFileMode((r.flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                        : (r.flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                        : (r.flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
                                                          : QFileDialog::AnyFile);
     else
         dlg.setFileMode(QFileDialog::AnyFile);

@@ -9,7 +9,7 @@ class QWidget;
 
 class CQtUiDriver : public IUiDriver
 {
-public:
+  public:
     INT_PTR RunModalDialog(CDialog& dialog) override;
     int MessageBox(const CMessageBoxRequest& request) override;
     bool FileDialog(CFileDialogRequest& request) override;

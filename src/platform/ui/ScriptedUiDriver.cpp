@@ -61,9 +61,12 @@ const CMenu::Item* findByText(const CMenu& menu, const std::string& text)
 int safeAnswer(UINT type)
 {
     switch (type & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_YESNO: return IDNO;
-    default: return IDCANCEL;
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
     }
 }
 } // namespace
@@ -90,10 +93,14 @@ void CScriptedUiDriver::fail(const std::string& what)
 const char* CScriptedUiDriver::kindName(Kind k)
 {
     switch (k) {
-    case Kind::Dialog: return "dialog";
-    case Kind::MessageBox: return "message box";
-    case Kind::FileDialog: return "file dialog";
-    case Kind::Popup: return "popup menu";
+    case Kind::Dialog:
+        return "dialog";
+    case Kind::MessageBox:
+        return "message box";
+    case Kind::FileDialog:
+        return "file dialog";
+    case Kind::Popup:
+        return "popup menu";
     }
     return "?";
 }
@@ -161,7 +168,8 @@ bool CScriptedUiDriver::take(Kind kind, Expectation& out, const std::string& sho
     }
     Expectation& next = m_expected.front();
     if (next.kind != kind) {
-        fail(std::string("unexpected ") + kindName(kind) + " " + shown + " while waiting for " + describe(next));
+        fail(std::string("unexpected ") + kindName(kind) + " " + shown + " while waiting for " +
+             describe(next));
         return false;
     }
     out = std::move(next);
@@ -285,7 +293,10 @@ CControlWnd* control(CDialog& d, int id)
 }
 } // namespace
 
-bool CDialogScript::IsOpen() const { return !m_dialog.IsModalEnded(); }
+bool CDialogScript::IsOpen() const
+{
+    return !m_dialog.IsModalEnded();
+}
 
 void CDialogScript::Focus(int id)
 {

@@ -18,7 +18,7 @@ class CWnd;
 // and each action goes through them, so the dialog's own handlers and checks run.
 class CDialogScript
 {
-public:
+  public:
     explicit CDialogScript(CDialog& dialog) : m_dialog(dialog) {}
 
     CDialog& Dialog() { return m_dialog; }
@@ -48,13 +48,13 @@ public:
     int ItemCount(int id) const;
     std::vector<std::string> Items(int id) const;
 
-private:
+  private:
     CDialog& m_dialog;
 };
 
 class CScriptedUiDriver : public IUiDriver
 {
-public:
+  public:
     using FailureHandler = std::function<void(const std::string&)>;
     using DialogScript = std::function<void(CDialogScript&)>;
 
@@ -128,13 +128,19 @@ public:
     bool FileDialog(CFileDialogRequest& request) override;
     UINT TrackPopupMenu(const CPopupMenuRequest& request) override;
 
-private:
-    enum class Kind { Dialog, MessageBox, FileDialog, Popup };
+  private:
+    enum class Kind
+    {
+        Dialog,
+        MessageBox,
+        FileDialog,
+        Popup
+    };
     struct Expectation
     {
         Kind kind;
-        std::string text;    // caption, message text, popup item text
-        UINT id = 0;         // template id, popup command id
+        std::string text; // caption, message text, popup item text
+        UINT id = 0;      // template id, popup command id
         DialogScript script;
         int answer = 0;
         std::vector<std::string> paths;

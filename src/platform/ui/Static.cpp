@@ -4,7 +4,9 @@
 
 BOOL CStatic::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    CtlKind kind = (style & SS_RIGHT) ? CtlKind::RText : (style & SS_CENTER) ? CtlKind::CText : CtlKind::LText;
+    CtlKind kind = (style & SS_RIGHT)    ? CtlKind::RText
+                   : (style & SS_CENTER) ? CtlKind::CText
+                                         : CtlKind::LText;
     return CreateControl(kind, text ? text : "", style, 0, rect, parent, id);
 }
 
@@ -59,4 +61,7 @@ void CStatic::SetText(const std::string& text)
         m_label->setText((m_ctlStyle & SS_NOPREFIX) ? QString::fromStdString(text) : withoutMnemonic(text));
 }
 
-std::string CStatic::GetText() const { return m_text; }
+std::string CStatic::GetText() const
+{
+    return m_text;
+}

@@ -6,17 +6,17 @@ class QLabel;
 
 class CStatic : public CControlWnd
 {
-public:
+  public:
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     void SetText(const std::string& text) override;
     std::string GetText() const override;
     QLabel* Label() const { return m_label; }
 
-protected:
+  protected:
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
 
-private:
+  private:
     QLabel* m_label = nullptr;
     std::string m_text;
 };

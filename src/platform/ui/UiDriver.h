@@ -24,12 +24,12 @@ struct CFileDialogRequest
     CWnd* owner = nullptr;
     bool open = true;
     std::string title;
-    std::string defaultExt;  // without the dot
-    std::string fileName;    // initial name
+    std::string defaultExt; // without the dot
+    std::string fileName;   // initial name
     std::string initialDir;
-    DWORD flags = 0;         // OFN_
+    DWORD flags = 0;                                          // OFN_
     std::vector<std::pair<std::string, std::string>> filters; // description, "*.a;*.b"
-    DWORD filterIndex = 1;   // 1-based, as the framework counts
+    DWORD filterIndex = 1;                                    // 1-based, as the framework counts
 
     // The answer, filled by the driver when it returns true.
     std::vector<std::string> paths;
@@ -46,7 +46,7 @@ struct CPopupMenuRequest
 
 class IUiDriver
 {
-public:
+  public:
     virtual ~IUiDriver() = default;
     // The dialog's controls exist and OnInitDialog has run. Returns once the
     // dialog has ended (EndDialog); the result is the dialog's end code.

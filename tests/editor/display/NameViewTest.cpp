@@ -3,6 +3,7 @@
 
 #include "editing/WaveNameView.h"
 #include "editing/WaveSignalLabel.h"
+#include "display/WaveSignalValue.h"
 #include "platform/wnd/Messages.h"
 
 namespace {
@@ -97,4 +98,17 @@ TEST_F(NameViewTest, NamesAreDrawnOnTheirRows)
                   3)
             << p->GetName();
     }
+}
+
+TEST_F(NameViewTest, WheelScrollsAllThreePanes)
+{
+    for (int i = 0; i < 40; ++i)
+        ed->add("more" + std::to_string(i));
+    ed->group()->refreshRows();
+    view->OnMouseWheel(0, -120, CPoint(0, 0));
+    view->OnMouseWheel(0, -120, CPoint(0, 0));
+    const int y = view->GetScrollPosition().y;
+    EXPECT_GT(y, 0);
+    EXPECT_EQ(ed->window()->GetScrollPosition().y, y);
+    EXPECT_EQ(ed->impl()->getValueView()->GetScrollPosition().y, y);
 }

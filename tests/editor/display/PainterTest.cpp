@@ -4,6 +4,7 @@
 #include "display/WaveOptionDialog.h"
 #include "host/Globals.h"
 #include "host/SharedColours.h"
+#include "nhdl/HdlProject.h"
 #include "nsim/gen/StimGen.h"
 #include "nsim/gen/StimGenSet.h"
 
@@ -142,7 +143,8 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
     s->SetRadix(2);
     s->AddEvent(0, std::string("10100101"));   // wide: text "A5"
     s->AddEvent(500, std::string("11110000"));  // narrow: no room for "F0"
-    s->AddEvent(508, std::string("00001111"));  // wide, then no value: text kept
+    s->AddEvent(508, std::string("00001111"));  // wide
+    s->AddEvent(880, std::string("01010101"));  // narrow but last before no value
     s->AddEvent(900, 'N');
     Render();
     auto textPixels = [&](NWave::WaveTime t0, NWave::WaveTime t1) {
@@ -151,6 +153,8 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
     EXPECT_GT(textPixels(0, 200), 10) << "A5 drawn";
     EXPECT_EQ(textPixels(500, 508), 0) << "F0 does not fit in 8 pixels";
     EXPECT_GT(textPixels(508, 700), 10) << "0F drawn";
+    EXPECT_GT(DarkCount(img, X(880) + 3, Top(p) + 3, X(900) + 1, Bottom(p) - 2), 0)
+        << "the last value before no value keeps its (clipped) text";
     // Both bus lines run along the wide segment.
     EXPECT_TRUE(Dark(X(300), Top(p)));
     EXPECT_TRUE(Dark(X(300), Bottom(p)));
@@ -290,4 +294,31 @@ TEST_F(PainterTest, GeneratorRegionsBoxedOrExpanded)
     }
     EXPECT_GE(highs, 4);
     EXPECT_GE(lows, 4);
+}
+
+namespace {
+// A simulator that is running and has reached time 600.
+class RunningSim : public NHdl::Tolm
+{
+public:
+    bool isSimulationRunning() const override { return true; }
+    long getCurrentTime() const override { return 600; }
+};
+} // namespace
+
+TEST_F(PainterTest, LastValueRunsToTheSimulatorsPresent)
+{
+    CWaveSignal* p = Row("live", 0);
+    p->GetSignal()->AddEvent(0, '0');
+    p->GetSignal()->AddEvent(200, '1');
+    p->GetSignal()->AddEvent(400, 'N');
+    NHdl::ITolmInterfacesHelper::setTolm(std::make_shared<RunningSim>());
+    Render();
+    NHdl::ITolmInterfacesHelper::setTolm(nullptr);
+    EXPECT_TRUE(Dark(X(300), Top(p)));
+    EXPECT_TRUE(Dark(X(500), Top(p))) << "the high level continues to 600";
+    EXPECT_FALSE(Dark(X(700), Top(p)));
+    // Without a running simulation the data ends at 400.
+    Render();
+    EXPECT_FALSE(Dark(X(500), Top(p)));
 }

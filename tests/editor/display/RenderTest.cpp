@@ -2,6 +2,9 @@
 #include "DisplayFixture.h"
 
 #include "nsim/store/SdsFile.h"
+#include "nsim/core/SimVars.h"
+#include "display/WaveOptionDialog.h"
+#include "host/Globals.h"
 
 TEST(Render, StimulusRowsShowTheirShapes)
 {
@@ -65,4 +68,39 @@ TEST(Render, SimulatorFixtures)
         ed.doc()->updateAllViews(nullptr, -3);
         ed.save(ed.editorImage(), std::string(file) + ".png");
     }
+}
+
+TEST(Render, BoundariesWhenSwitchedOn)
+{
+    DisplayEditor ed(900, 260);
+    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    o->showCycleBoundaries = true;
+    o->showSignalBoundaries = true;
+    NSim::g_simVars.Set(0, 100L);
+    CWaveSignal* a = ed.add("a");
+    a->GetSignal()->AddEvent(0, '0');
+    a->GetSignal()->AddEvent(250, '1');
+    ed.add("b")->GetSignal()->AddEvent(0, '1');
+    ed.window()->SetVisibleRange(0, 1000);
+    ed.doc()->updateAllViews(nullptr, -2);
+    QImage img = ed.waveImage();
+    ed.save(ed.editorImage(), "boundaries.png");
+    CWaveWindow* w = ed.window();
+    // A cycle line at 100 (light cyan), none at 0.
+    const int x = w->TimeToX(100) + 1 - w->GetScrollPosition().x;
+    // Vertical cyan pixels: cyan here but not two pixels to the right (the
+    // row boundaries are horizontal cyan lines across the whole width).
+    auto verticalCyan = [&](int cx) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            n += (PixelAt(img, cx, y) == 0x80FFFFu && PixelAt(img, cx + 2, y) != 0x80FFFFu) ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(verticalCyan(x), 20);
+    EXPECT_EQ(verticalCyan(w->TimeToX(0) + 1 - w->GetScrollPosition().x), 0);
+    // Row boundaries: a horizontal cyan line at the bottom of the first band.
+    int top, bottom;
+    a->GetBand(top, bottom);
+    EXPECT_EQ(PixelAt(img, 400, bottom - w->GetScrollPosition().y), 0x80FFFFu);
+    NSim::g_simVars.Set(0, 100L);
 }

@@ -402,10 +402,31 @@ TEST(Ruler, DragsSnapZoomAndCancel)
     w->GetVisibleRange(s, e);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(e, 1000);
-    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(300), y));
-    r->OnMouseMove(MK_LBUTTON, CPoint(rx(500), y));
-    r->OnLButtonUp(0, CPoint(rx(500), y));
+    // (the press moved the line to 300: start away from it)
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(350), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(550), y));
+    r->OnLButtonUp(0, CPoint(rx(550), y));
     w->GetVisibleRange(s, e);
-    EXPECT_NEAR(s, 300, 2);
-    EXPECT_NEAR(e, 500, 2);
+    EXPECT_NEAR(s, 350, 2);
+    EXPECT_NEAR(e, 550, 2);
+}
+
+TEST(Window, FollowAndExtendToData)
+{
+    DisplayEditor ed(800, 300);
+    AddClock(ed, "clk", 100, 5000);
+    CWaveWindow* w = ed.window();
+    NSim::SimTime ds, de;
+    ASSERT_TRUE(ed.group()->GetDataRange(ds, de));
+    w->SetVisibleRange(1000, 2000);
+    w->FollowData();
+    NWave::WaveTime s, e;
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(e, de) << "keeps the span and ends at the data end";
+    EXPECT_EQ(e - s, 1000);
+    w->SetVisibleRange(1000, 2000);
+    w->ExtendToData();
+    w->GetVisibleRange(s, e);
+    EXPECT_EQ(s, std::min<NWave::WaveTime>(1000, ds));
+    EXPECT_EQ(e, std::max<NWave::WaveTime>(2000, de));
 }

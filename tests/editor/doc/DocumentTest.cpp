@@ -91,6 +91,10 @@ TEST(Document, SaveAsAcceptsOnlyToc)
     EXPECT_TRUE(std::filesystem::exists(dir.file("work.TOC")));
     EXPECT_EQ(e.hostDoc.GetPathName(), dir.file("work.TOC"));
     EXPECT_FALSE(e.hostDoc.IsModified());
+    // The extension is compared ignoring case on the way back too.
+    Editor back;
+    EXPECT_EQ(back.manager.openDocument(dir.file("work.TOC")), 1);
+    EXPECT_EQ(back.nameAt(0), "a");
     EXPECT_TRUE(ui.Verify());
 }
 
@@ -308,4 +312,23 @@ TEST(Document, UnreadableTocShowsTheLibraryErrorAndLeavesNoRows)
     EXPECT_NE(ui.MessageBoxes()[0].text.find("bad.toc"), std::string::npos) << ui.MessageBoxes()[0].text;
     EXPECT_EQ(ui.MessageBoxes()[0].type & MB_ICONMASK, MB_ICONSTOP);
     EXPECT_EQ(e.group()->firstRowHead(), nullptr);
+}
+
+TEST(Document, SaveNeverWritesOverTheResultFileItWasOpenedFrom)
+{
+    ScriptedUi ui;
+    TempDir dir;
+    const std::string vcd = dir.file("run.vcd");
+    std::filesystem::copy_file(fixture("counter.vcd"), vcd);
+    const std::string original = readAll(vcd);
+    Editor e;
+    ASSERT_EQ(e.manager.openDocument(vcd), 1);
+    e.hostDoc.SetPathName(vcd, FALSE); // hosts show the file they opened
+    e.add("stim");
+    ui.ExpectFileDialog(dir.file("run.toc"));
+    e.manager.onSaveDocument();
+    EXPECT_EQ(readAll(vcd), original);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("run.toc")));
+    EXPECT_EQ(e.hostDoc.GetPathName(), dir.file("run.toc"));
+    EXPECT_TRUE(ui.Verify());
 }

@@ -209,19 +209,25 @@ TEST(Host, SimulationStartReloadsShownSignalsAndWritesTheCompanionList)
     Editor e(true);
     e.hostDoc.SetPathName(dir.file("run.toc"), FALSE);
     e.add("stim", 0);
+    ASSERT_EQ(e.doc()->connectDataFile(vcd, 0, 0), 1);
+    ASSERT_NE(e.group()->createSignalInRow("/tb/carry", 1, 0, e.group()->GetCurrentDataName()), nullptr);
     auto tolm = std::make_shared<COneFileTolm>(vcd);
     NHdl::ITolmInterfacesHelper::setTolm(tolm);
     e.manager.SimStarted();
     NHdl::ITolmInterfacesHelper::setTolm(nullptr);
-    EXPECT_EQ(tolm->askedFor, std::vector<std::string>{"stim"});
+    EXPECT_EQ(tolm->askedFor, (std::vector<std::string>{"stim", "/tb/carry"}));
     ASSERT_NE(e.group()->GetCurrentDataBase(), nullptr);
+    // The result signal shown before is bound to the new run's data again.
+    NSim::CSignal* carry = e.group()->rowHead(1)->GetSignal();
+    EXPECT_TRUE(carry->IsSimResultSignal());
+    EXPECT_GT(carry->EventCount(), 1);
     EXPECT_TRUE(std::filesystem::exists(dir.file("run.sig")));
 
     // Signals added by path land after the last row, from the connected data.
     e.manager.addSignals({"tb.clk", "tb.q[7:0]"});
-    EXPECT_EQ(e.nameAt(1), "/tb/clk");
-    EXPECT_EQ(e.nameAt(2), "/tb/q<7:0>");
-    EXPECT_TRUE(e.group()->rowHead(2)->GetSignal()->IsSimResultSignal());
+    EXPECT_EQ(e.nameAt(2), "/tb/clk");
+    EXPECT_EQ(e.nameAt(3), "/tb/q<7:0>");
+    EXPECT_TRUE(e.group()->rowHead(3)->GetSignal()->IsSimResultSignal());
     EXPECT_NE(readAll(dir.file("run.sig")).find("/tb/q<7:0>"), std::string::npos);
 }
 

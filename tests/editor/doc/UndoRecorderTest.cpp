@@ -7,7 +7,7 @@ namespace {
 
 class CLogRecorder : public IWaveUndoRecorder
 {
-public:
+  public:
     ~CLogRecorder() override
     {
         for (CWaveSignal* p : kept)
@@ -18,19 +18,34 @@ public:
     bool replaying() const override { return replay; }
     int setGrouping(int mode) override { return std::exchange(grouping, mode); }
     void clear() override { log.push_back("clear"); }
-    void recordSignalAdd(CWaveSignal* p, int row) override { log.push_back("add " + p->GetName() + " " + std::to_string(row)); }
+    void recordSignalAdd(CWaveSignal* p, int row) override
+    {
+        log.push_back("add " + p->GetName() + " " + std::to_string(row));
+    }
     bool recordSignalDelete(CWaveSignal* p, int row) override
     {
         log.push_back("delete " + p->GetName() + " " + std::to_string(row));
         kept.push_back(p);
         return true;
     }
-    void recordSignalMoveBefore(const std::array<CWaveSignal*, 2048>&) override { log.push_back("move before"); }
-    void recordSignalMoveAfter(const std::array<CWaveSignal*, 2048>&) override { log.push_back("move after"); }
+    void recordSignalMoveBefore(const std::array<CWaveSignal*, 2048>&) override
+    {
+        log.push_back("move before");
+    }
+    void recordSignalMoveAfter(const std::array<CWaveSignal*, 2048>&) override
+    {
+        log.push_back("move after");
+    }
     void recordDelayEditBefore() override { log.push_back("delays"); }
     void recordLabelEditBefore() override { log.push_back("labels"); }
-    void recordRemoveFromSet(NSim::SdsSignalSet*, NSim::CSignal* m) override { log.push_back("leave " + m->GetName()); }
-    void recordAddToSet(NSim::SdsSignalSet*, NSim::CSignal* m) override { log.push_back("join " + m->GetName()); }
+    void recordRemoveFromSet(NSim::SdsSignalSet*, NSim::CSignal* m) override
+    {
+        log.push_back("leave " + m->GetName());
+    }
+    void recordAddToSet(NSim::SdsSignalSet*, NSim::CSignal* m) override
+    {
+        log.push_back("join " + m->GetName());
+    }
 
     bool on = true;
     bool replay = false;
@@ -39,7 +54,7 @@ public:
     std::vector<CWaveSignal*> kept;
 };
 
-}  // namespace
+} // namespace
 
 TEST(UndoRecorder, RowOperationsRecordWhereTheHistoryWill)
 {
@@ -60,7 +75,7 @@ TEST(UndoRecorder, RowOperationsRecordWhereTheHistoryWill)
     ASSERT_EQ(rec->kept.size(), 1u);
     EXPECT_EQ(rec->kept[0]->GetName(), "b");
     EXPECT_EQ(e.group()->FindSignal("b", true), nullptr);
-    EXPECT_EQ(rec->grouping, 0);  // the compound entry was closed again
+    EXPECT_EQ(rec->grouping, 0); // the compound entry was closed again
 
     rec->log.clear();
     e.group()->rowHead(0)->Select(true);

@@ -335,3 +335,28 @@ TEST(SignalExpression, EndlessClockWithoutARangeStaysCheap)
     ASSERT_EQ(x->Evaluate(group), 1);
     EXPECT_EQ(x->EventCount(), 1);
 }
+
+TEST(Expression, OneBitFastPathAgreesWithTheGeneralOne)
+{
+    const char* exprs[] = {"a*b+!c", "a^b^c", "(a = b)*!(c = Z)", "a = b,c", "!(a + -)", "a = X", "(a*1)+(b^0)*U"};
+    const char states[] = "01xzu-lhw";
+    for (const char* text : exprs) {
+        CExpression e;
+        std::string error;
+        ASSERT_TRUE(e.compile(text, error)) << error;
+        for (char a : std::string(states))
+            for (char b : std::string(states))
+                for (char c : std::string("01xz")) {
+                    CMapSource src;
+                    src.signals["a"] = {1, {{0, std::string(1, a)}}};
+                    src.signals["b"] = {1, {{0, std::string(1, b)}}};
+                    src.signals["c"] = {1, {{0, std::string(1, c)}}};
+                    std::vector<SGenEvent> out;
+                    ASSERT_TRUE(e.evaluateOver(src, 0, 10, out, error)) << error;
+                    std::vector<std::string> vals;
+                    for (const auto& n : e.operandNames())
+                        vals.push_back(n == "a" ? std::string(1, a) : n == "b" ? std::string(1, b) : std::string(1, c));
+                    EXPECT_EQ(out[0].value, e.evaluate(vals)) << text << " a=" << a << " b=" << b << " c=" << c;
+                }
+    }
+}

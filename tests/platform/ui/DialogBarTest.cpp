@@ -6,7 +6,13 @@
 #include <QTest>
 
 namespace {
-enum { IDD_BAR = 9102, IDC_TIME = 1000, IDC_DEFAULT = 149, IDC_STRIP = 157 };
+enum
+{
+    IDD_BAR = 9102,
+    IDC_TIME = 1000,
+    IDC_DEFAULT = 149,
+    IDC_STRIP = 157
+};
 
 CDialogTemplate barTemplate()
 {
@@ -22,7 +28,7 @@ CDialogTemplate barTemplate()
 // A bar like the ruler: a time box taken over by its own edit object.
 class CTestBar : public CDialogBar
 {
-public:
+  public:
     BOOL OnCommand(UINT id) override
     {
         if (id == IDC_DEFAULT) {
@@ -37,7 +43,10 @@ public:
 
 struct Parent : CWnd
 {
-    Parent() { OnCommandId(4242, [this]() { ++forwarded; }); }
+    Parent()
+    {
+        OnCommandId(4242, [this]() { ++forwarded; });
+    }
     int forwarded = 0;
 };
 } // namespace

@@ -10,7 +10,8 @@
 
 namespace {
 
-enum {
+enum
+{
     IDD_TEST = 9001,
     IDC_COUNT = 1001,
     IDC_NAME = 1002,
@@ -58,7 +59,7 @@ CDialogTemplate testTemplate()
 // A dialog with one member of every exchange kind and a log of its notifications.
 class CTestDialog : public CDialog
 {
-public:
+  public:
     CTestDialog() : CDialog(testTemplate())
     {
         OnNotification(IDC_NAME, EN_CHANGE, [this]() { log.push_back("name changed"); });
@@ -81,7 +82,7 @@ public:
     long time = 0;
     std::vector<std::string> log;
 
-protected:
+  protected:
     BOOL OnInitDialog() override
     {
         auto* list = static_cast<CListBox*>(GetDlgItem(IDC_LIST));
@@ -129,6 +130,10 @@ TEST(Dialog, InitShowsMembersAndOkStoresTheEditedValues)
         EXPECT_EQ(s.Items(IDC_LIST), (std::vector<std::string>{"alpha", "Beta", "charlie", "delta"}));
         EXPECT_EQ(s.GetText(IDC_LIST), "Beta");
         EXPECT_EQ(s.GetText(IDC_COMBO), "Output");
+        // The closed combo box is one line high, not the template's dropped height.
+        CRect combo;
+        s.Dialog().GetDlgItem(IDC_COMBO)->GetClientRect(&combo);
+        EXPECT_LT(combo.Height(), PwDialogUnitsToPixelsY(60) / 2);
 
         s.SetText(IDC_COUNT, " 42 ");
         s.SetText(IDC_NAME, "data_bus");
@@ -212,7 +217,7 @@ TEST(Dialog, NotificationsReachTheirHandlersOnlyForWhatThePersonDid)
     CTestDialog dlg;
     ui.ExpectDialog("Test Options", [&](CDialogScript& s) {
         s.SetText(IDC_NAME, "x");
-        s.Click(IDC_FLAG);       // the name edit loses the focus first
+        s.Click(IDC_FLAG); // the name edit loses the focus first
         s.Select(IDC_LIST, 2);
         s.DoubleClick(IDC_LIST, 1);
         s.DropDown(IDC_COMBO);

@@ -124,7 +124,14 @@ TEST(FileDialog, ScriptedAnswerGivesPathPartsDefaultExtensionAndFilterIndex)
 
 namespace {
 constexpr UINT IDR_STATE = 180;
-enum : UINT { ID_L = 42823, ID_H = 42824, ID_Z = 42825, ID_PROPS = 42869, ID_DELETE = 42802 };
+enum : UINT
+{
+    ID_L = 42823,
+    ID_H = 42824,
+    ID_Z = 42825,
+    ID_PROPS = 42869,
+    ID_DELETE = 42802
+};
 
 CMenuTemplate stateMenu()
 {
