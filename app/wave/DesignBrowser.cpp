@@ -64,8 +64,8 @@ CDesignBrowser::CDesignBrowser(QWidget* parent) : QDockWidget(tr("Design Browser
     m_tree->setAllColumnsShowFocus(true);
     // Names are never cut: a deep one scrolls sideways instead (the header
     // measures only rows near the visible ones, so this stays cheap).
-    m_tree->header()->setStretchLastSection(true);
-    m_tree->header()->setSectionResizeMode(CDesignBrowserModel::NameColumn, QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_tree, 1);
 

@@ -1,6 +1,7 @@
 // Data library headers first: they use names that Qt defines as macros.
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
+#include "nsim/store/SdsFile.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/StateTable.h"
 #include "nsim/gen/StimGen.h"
@@ -196,7 +197,15 @@ COLORREF CWaveSignal::GetNameColour() const
     if (!m_signal)
         return GetSysColor(COLOR_BTNTEXT);
     if (m_signal->IsSimResultSignal())
+    {
+        // The data file may give its signals a colour of their own.
+        if (NSim::CSdsGroup* g = m_signal->GetGroup())
+            if (NSim::CCache* c = g->GetDefaultCache(m_signal->GetDataName(), 1))
+                if (NSim::CSdsFile* db = c->GetDataBase())
+                    if (db->HasSignalNameColor())
+                        return db->GetSignalNameColor();
         return GetSysColor(COLOR_BTNTEXT);
+    }
     if (m_signal->IsSignalSet())
         return 0xFF0000;
     if (m_signal->IsReadOnly())
@@ -754,7 +763,12 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
             return high ? T : B;
         };
         int y = inverted ? T : B;
+        // Join the level that led into the region with an edge.
+        const bool joined = from == start && !lb.Empty() && lb.Points().back().x == window->TimeToX(start);
+        const CPoint entry = joined ? lb.Points().back() : CPoint();
         lb.NewLine();
+        if (joined)
+            lb.AddPoint(entry);
         std::size_t i = 0;
         if (!events.empty() && events[0].time <= from)
         {

@@ -386,14 +386,3 @@ TEST_F(AluFsm, RendersToPng)
 }
 
 } // namespace
-#include "wave/MainWindow.h"
-TEST(ZzTmpLook, MainWindow)
-{
-    CMainWindow::Options o; o.rememberRecent = false;
-    CMainWindow w(o);
-    w.resize(1200, 700);
-    w.show();
-    w.OpenFile(QString(PW_TEST_DATA) + "/vcd/alu.vcd");
-    QApplication::processEvents();
-    w.grab().toImage().save("/tmp/browser_main.png");
-}

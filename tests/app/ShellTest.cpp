@@ -197,6 +197,13 @@ TEST(Shell, ClosingAModifiedDocumentAsksFirst)
     EXPECT_EQ(w.TabCount(), 1);
     EXPECT_EQ(ui.MessageBoxes().back().type & MB_TYPEMASK, MB_YESNOCANCEL);
 
+    // Exit asks the same question and stays when cancelled.
+    w.show();
+    ui.ExpectMessageBox("Save changes to (New)?", IDCANCEL);
+    ASSERT_TRUE(w.RunCommand(PwCmd::AppExit));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.TabCount(), 1);
+
     ui.ExpectMessageBox("Save changes to (New)?", IDNO);
     EXPECT_TRUE(w.CloseTab(0));
     EXPECT_EQ(w.TabCount(), 0);
