@@ -43,6 +43,8 @@ function(pw_add_editor)
     target_link_libraries(nwave PRIVATE ${deps})
     target_include_directories(nwave PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
     set_target_properties(nwave PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # The layers linked in keep default visibility; keep their symbols private too.
+    target_link_options(nwave PRIVATE -Wl,--exclude-libs,ALL)
   else()
     add_library(nwave_static INTERFACE)
     target_include_directories(nwave_static INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src)

@@ -137,3 +137,64 @@ TEST(GeneratorCursor, MissingGeneratorStaysOneRegion)
     EXPECT_EQ(f.bus->GetState(), f.countId);
     EXPECT_EQ(f.bus->GetStateString(0), "UUUU");
 }
+
+namespace {
+
+// A signal holding one generator region placed at start, cursor in mode 1.
+struct OneRegion
+{
+    CSdsGroup group;
+    CSignal* sig = nullptr;
+    const CStimGen* gen = nullptr;
+    SimTime start = 0;
+    SimTime end = 0; // exclusive; the end of time for endless generators
+
+    OneRegion(CStimGen* g, const std::string& name, SimTime at)
+    {
+        const int id = group.GetGeneratorSet()->addGenerator(g);
+        gen = g;
+        start = at;
+        sig = group.AddSignalInRow(name, CSignal::eKindEditable, 0, "-d");
+        sig->AddEvent(at, static_cast<StateCode>(id));
+        end = satAdd(at, g->getDuration());
+        sig->ExtendEvent(at, g->getDuration());
+        sig->SetGenEventMode(eGenEventExpanded);
+    }
+};
+
+} // namespace
+
+// Stepping back onto a region that never changes after its start once
+// looked for an earlier change forever: the search window saturated one
+// unit short of the start.
+TEST(GeneratorCursor, StepBackOverRegionWithoutChangesEnds)
+{
+    auto* cc = new CCompoundClockStimGen();
+    cc->setClockEventList("");
+    OneRegion r(cc, "clk", 0);
+    EXPECT_EQ(r.sig->SetTime(kEndOfTime), 0);
+    EXPECT_EQ(r.sig->NextEvent(), kEndOfTime);
+    ASSERT_TRUE(r.sig->PrevEvent());
+    EXPECT_EQ(r.sig->GetCursorTime(), 0);
+    EXPECT_EQ(r.sig->GetStateString(0), "0");
+    EXPECT_TRUE(r.sig->PrevEvent());
+    EXPECT_EQ(r.sig->GetCursorTime(), -1);
+}
+
+// Edges that cancel at every period boundary leave a level that never
+// changes; stepping past it must not walk the periods up to the end of time.
+TEST(GeneratorCursor, StepPastClockWithCancellingEdges)
+{
+    auto* clk = new CClockStimGen("c", "clk", "clk", 0, 0, 50, 50, false);
+    OneRegion r(clk, "clk", 0);
+    r.sig->SetTime(0);
+    std::vector<SimTime> seen{r.sig->GetCursorTime()};
+    while (seen.back() != kEndOfTime && seen.size() < 10)
+        seen.push_back(r.sig->NextEvent());
+    EXPECT_EQ(seen.back(), kEndOfTime);
+    EXPECT_EQ(r.sig->SetTime(1000000), 0);
+    EXPECT_EQ(r.sig->GetStateString(0), "1");
+    EXPECT_EQ(r.sig->NextEvent(), kEndOfTime);
+    EXPECT_TRUE(r.sig->PrevEvent());
+    EXPECT_EQ(r.sig->GetCursorTime(), 0);
+}
