@@ -57,16 +57,6 @@ std::string withoutQuotes(std::string s)
     return s;
 }
 
-bool iequals(const std::string& a, const char* b)
-{
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 void writeMarkers(std::FILE* f, CWaveWindow* window)
 {
@@ -251,18 +241,18 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
             continue;
         do {
             std::string field;
-            if (iequals(key, ".numSignalGroups")) {
+            if (NSim::equalsNoCase(key, ".numSignalGroups")) {
                 next(field);
                 if (count)
                     *count = std::atoi(field.c_str());
                 if (countOnly)
                     return 1;
-            } else if (iequals(key, ".signalName")) {
+            } else if (NSim::equalsNoCase(key, ".signalName")) {
                 next(field);
                 name = inner(field);
                 listText = name;
-            } else if (iequals(key, ".signalGroup") || iequals(key, ".signalSet")) {
-                if (iequals(key, ".signalSet"))
+            } else if (NSim::equalsNoCase(key, ".signalGroup") || NSim::equalsNoCase(key, ".signalSet")) {
+                if (NSim::equalsNoCase(key, ".signalSet"))
                     flags |= CWaveGroup::KindSignalSet;
                 next(field);
                 std::vector<std::string> members;
@@ -272,14 +262,14 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 std::string nameField;
                 next(nameField);
                 name = inner(nameField);
-            } else if (iequals(key, ".signalRow")) {
+            } else if (NSim::equalsNoCase(key, ".signalRow")) {
                 next(field);
                 fileRow = std::atol(field.c_str());
                 if (firstRowPending) {
                     rowOffset = startRow - fileRow;
                     firstRowPending = false;
                 }
-            } else if (iequals(key, ".signalMode")) {
+            } else if (NSim::equalsNoCase(key, ".signalMode")) {
                 next(field);
                 if (field == "READ")
                     flags &= ~CWaveGroup::KindEditable;
@@ -289,7 +279,7 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                     err = std::string(NWave::Str::kUnknownMode) + name + "): " + field;
                     return 0;
                 }
-            } else if (iequals(key, ".signalType")) {
+            } else if (NSim::equalsNoCase(key, ".signalType")) {
                 next(field);
                 if (field == "ENUMERATED")
                     flags |= CWaveGroup::KindEnumerated;
@@ -301,43 +291,43 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                     err = std::string(NWave::Str::kUnknownType) + name + "): " + field;
                     return 0;
                 }
-            } else if (iequals(key, ".signalDir")) {
+            } else if (NSim::equalsNoCase(key, ".signalDir")) {
                 next(field);
                 if (!NSim::sdsStringToDirection(field, direction)) {
                     err = std::string(NWave::Str::kBadDirection) + name + "): " + field;
                     return 0;
                 }
-            } else if (iequals(key, ".signalRadix")) {
+            } else if (NSim::equalsNoCase(key, ".signalRadix")) {
                 next(field);
                 if (!NSim::sdsStringToRadix(field, radix)) {
                     err = std::string(NWave::Str::kBadRadix) + name + "): " + field;
                     return 0;
                 }
-            } else if (iequals(key, ".signalMnemonic")) {
+            } else if (NSim::equalsNoCase(key, ".signalMnemonic")) {
                 next(field);
-                if (iequals(field, "TRUE"))
+                if (NSim::equalsNoCase(field, "TRUE"))
                     mnemonic = 1;
-                else if (iequals(field, "FALSE"))
+                else if (NSim::equalsNoCase(field, "FALSE"))
                     mnemonic = 0;
                 else {
                     err = std::string(NWave::Str::kUnknownMnemonic) + name + "): " + field;
                     return 0;
                 }
-            } else if (iequals(key, ".signalExpression")) {
+            } else if (NSim::equalsNoCase(key, ".signalExpression")) {
                 next(field);
                 transformA = transformB = 0;
                 expression = inner(field);
-            } else if (iequals(key, ".signalTransform") || iequals(key, ".expressionTransform")) {
+            } else if (NSim::equalsNoCase(key, ".signalTransform") || NSim::equalsNoCase(key, ".expressionTransform")) {
                 // The writer's keyword is read too, so a transform written comes back.
                 if (next(field))
                     transformA = std::atol(field.c_str());
                 if (next(field))
                     transformB = std::atol(field.c_str());
-            } else if (iequals(key, ".signalOverlay")) {
+            } else if (NSim::equalsNoCase(key, ".signalOverlay")) {
                 flags |= CWaveGroup::KindOverlay;
-            } else if (iequals(key, ".signalEnd")) {
+            } else if (NSim::equalsNoCase(key, ".signalEnd")) {
                 makeSignal();
-            } else if (iequals(key, ".timeMarker")) {
+            } else if (NSim::equalsNoCase(key, ".timeMarker")) {
                 std::string t, kind, label;
                 next(t);
                 next(kind);
@@ -345,16 +335,16 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 if (label == "NULL")
                     label.clear();
                 g->AddMarker(static_cast<CWaveGroup::Time>(std::atol(t.c_str())), kind, label);
-            } else if (iequals(key, ".mnemonicTable")) {
+            } else if (NSim::equalsNoCase(key, ".mnemonicTable")) {
                 firstColumn.clear();
                 secondColumn.clear();
                 signalList.clear();
-            } else if (iequals(key, ".signalList")) {
+            } else if (NSim::equalsNoCase(key, ".signalList")) {
                 next(field);
                 signalList = NWave::splitNames(withoutQuotes(inner(field)));
-            } else if (iequals(key, ".Encodings")) {
+            } else if (NSim::equalsNoCase(key, ".Encodings")) {
                 encodings = true;
-            } else if (iequals(key, ".mnemonicEnd")) {
+            } else if (NSim::equalsNoCase(key, ".mnemonicEnd")) {
                 g->AddMnemonicTable(firstColumn, secondColumn, signalList, std::string(), 0);
                 encodings = false;
             } else if (encodings) {

@@ -21,6 +21,7 @@
 #include "host/WaveView.h"
 #include "nhdl/NameUtil.h"
 #include "nhdl/PathUtil.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/core/HandleMap.h"
 #include "nsim/core/Replay.h"
 #include "nsim/core/SdsApi.h"
@@ -37,13 +38,6 @@
 
 namespace {
 
-bool iequals(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // The file name part: after the last backslash, else after the last slash;
 // a separator at position 0 does not count.
@@ -92,7 +86,7 @@ int CWaveDoc::newDocument()
 
 int CWaveDoc::open(const std::string& path)
 {
-    if (iequals(NSim::getFileExtension(path), "TOC"))
+    if (NSim::equalsNoCase(NSim::getFileExtension(path), "TOC"))
         return openToc(path);
 
     std::vector<std::string> files = NHdl::listExistingNumeratedFileNames(path, 0);
@@ -206,7 +200,7 @@ void CWaveDoc::save()
     // A document opened from a result file carries that file's path: writing
     // a TOC there would destroy the simulation's output.
     if (path.empty() || path.find(NWave::Str::kNew, 1) != std::string::npos ||
-        !iequals(NSim::getFileExtension(path), "toc")) {
+        !NSim::equalsNoCase(NSim::getFileExtension(path), "toc")) {
         saveAs();
         return;
     }
@@ -224,7 +218,7 @@ void CWaveDoc::saveAs()
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();
-    if (!iequals(dlg.GetFileExt(), "toc")) {
+    if (!NSim::equalsNoCase(dlg.GetFileExt(), "toc")) {
         AfxMessageBox(NWave::Str::kOnlyToc);
         return;
     }
@@ -348,7 +342,7 @@ void CWaveDoc::openDataFile()
     if (dlg.DoModal() != IDOK)
         return;
     std::string chosen = dlg.GetFileExt();
-    int fileType = iequals(chosen.substr(0, 3), "vec") ? 2 : 0;
+    int fileType = NSim::equalsNoCase(chosen.substr(0, 3), "vec") ? 2 : 0;
     connectDataFile(dlg.GetPathName(), fileType, 1);
     if (o) {
         o->lastExtension = chosen;

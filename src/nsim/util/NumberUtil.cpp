@@ -1,4 +1,5 @@
 #include "nsim/util/NumberUtil.h"
+#include "nsim/util/StringUtil.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,17 +10,7 @@ namespace NSim {
 
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
+char lower(char c) { return toLowerAscii(c); }
 
 std::string_view trim(std::string_view s)
 {
