@@ -9,12 +9,18 @@
 #include "display/WaveOptionDialog.h"
 #include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
 #include "editing/WaveSignalLabel.h"
 #include "editing/WaveTool.h"
 #include "host/SharedColours.h"
 #include "host/WaveAccessor.h"
 #include "host/WaveView.h"
+#include "nhdl/HdlProject.h"
+#include "nhdl/NameUtil.h"
+#include "nsim/store/SdsFile.h"
+#include "nsim/util/FileUtil.h"
 #include "nsimui/EditLabel.h"
+#include "platform/wnd/Cursor.h"
 #include "platform/wnd/Misc.h"
 
 CWaveNameView::CWaveNameView() = default;
@@ -22,9 +28,17 @@ CWaveNameView::~CWaveNameView() = default;
 
 CWaveGroup* CWaveNameView::Group() const { return NWave::Display::Group(m_accessor); }
 
+int CWaveNameView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CScrollView::OnCreate(cs) == -1)
+        return -1;
+    RegisterDragDrop(GetWidget());
+    return 0;
+}
+
 void CWaveNameView::OnInitialUpdate()
 {
-    if (!m_accessor)
+    if (!m_accessor || m_initialised)
         return;
     m_initialised = true;
     CRect client;
@@ -370,4 +384,96 @@ BOOL CWaveNameView::OnMouseWheel(UINT, short delta, CPoint)
         return TRUE;
     }
     return FALSE;
+}
+
+// --- signals named by the host ----------------------------------------------------
+
+namespace {
+
+// The variable named name in one of files: an exact match in any file wins
+// over a match that ignores case; the first file asked first.
+CWaveNameView::SignalSource findInFiles(const std::vector<const NSim::CSdsFile*>& files, const std::string& name)
+{
+    for (int exact = 1; exact >= 0; --exact)
+        for (const NSim::CSdsFile* f : files)
+            if (const NSim::SdsVariable* v = f->FindVariable(name))
+                if (v->store && (!exact || v->name == name))
+                    return {v->name, f};
+    return {};
+}
+
+} // namespace
+
+CWaveNameView::SignalSource CWaveNameView::ResolveSignalName(const std::string& name) const
+{
+    std::vector<const NSim::CSdsFile*> files;
+    if (CWaveGroup* g = Group())
+    {
+        // The current result file first, then the others as connected.
+        const auto& dbs = g->GetDataBases();
+        files.assign(dbs.rbegin(), dbs.rbegin() + (dbs.empty() ? 0 : 1));
+        files.insert(files.end(), dbs.begin(), dbs.end() - (dbs.empty() ? 0 : 1));
+    }
+    // Names the data library made itself (escaped identifiers keep their
+    // dots and brackets) must not go through the host path conversion.
+    SignalSource found = findInFiles(files, name);
+    if (found.file)
+        return found;
+    const std::string wave = NHdl::fullHierPathItem2WaveNameStr(name, ':');
+    if (wave.empty())
+        return {};
+    if (wave != name)
+        found = findInFiles(files, wave);
+    if (!found.file)
+        found.name = wave;
+    return found;
+}
+
+int CWaveNameView::AddSignalsByName(const std::vector<std::string>& names, int row)
+{
+    CWaveGroup* g = Group();
+    CWaveDoc* doc = m_accessor ? m_accessor->getDocument() : nullptr;
+    if (names.empty() || !g || !doc)
+        return 0;
+    CWaitCursor wait;
+    const int end = g->rowHead(g->lastUsedRow()) ? g->lastUsedRow() + 1 : 0;
+    if (row < 0 || row > end)
+        row = end;
+    // The simulator learns the result file the document's signals come from.
+    const std::string path = doc->getPathName();
+    if (std::shared_ptr<NHdl::Tolm> tolm = NHdl::ITolmInterfacesHelper::getTolm())
+        tolm->setCompanionFile(path.empty() ? path : NSim::buildFileName(path, "vcd"));
+    int added = 0;
+    for (const std::string& n : names)
+    {
+        const SignalSource src = ResolveSignalName(n);
+        if (src.name.empty())
+            continue;
+        CWaveSignal* p = src.file ? g->createSignalInRow(src.name, row, 0, src.file->GetFileName())
+                                  : g->createSignalInRow(src.name, row, CWaveGroup::KindEditable, "-d");
+        // Only a full row table refuses (the group has said so): stop there.
+        if (!p)
+            break;
+        ++row;
+        ++added;
+    }
+    doc->writeCompanionList();
+    doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
+    return added;
+}
+
+int CWaveNameView::DropRow(CPoint p) const
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return -1;
+    const CPoint lp = p + GetScrollPosition();
+    return g->rowAtY(lp.y);
+}
+
+bool CWaveNameView::OnDropPaths(const std::vector<std::string>& paths, QPoint pt)
+{
+    if (!Group() || paths.empty())
+        return false;
+    return AddSignalsByName(paths, DropRow(CPoint(pt.x(), pt.y()))) > 0;
 }

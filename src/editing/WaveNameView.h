@@ -1,7 +1,12 @@
 // The names column: one signal name per row aligned with the waveform rows;
-// selection by click, Shift+click, Ctrl+click and rubber band.
+// selection by click, Shift+click, Ctrl+click and rubber band. Signals named
+// by the host (the facade, drops from its design browser) are added here.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "nhdl/DnDTarget.h"
 #include "nsimui/VisibleObjSet.h"
 #include "platform/wnd/ScrollView.h"
 
@@ -9,7 +14,11 @@ class IWaveAccessor;
 class CWaveGroup;
 class CWaveSignal;
 
-class CWaveNameView : public CScrollView
+namespace NSim {
+class CSdsFile;
+}
+
+class CWaveNameView : public CScrollView, public NHdl::DnDTarget
 {
 public:
     CWaveNameView();
@@ -18,6 +27,7 @@ public:
     void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
     IWaveAccessor* GetAccessor() const { return m_accessor; }
 
+    int OnCreate(LPCREATESTRUCT cs) override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
@@ -25,6 +35,23 @@ public:
     void DrawNames(CDC* dc, const CRect& clip, bool printing);
     // Widens the column to the longest name.
     void FitWidth();
+
+    // Adds the named signals one row after the other from row (-1, or past
+    // the end: after the last used row). A name is looked up in the
+    // connected result files as it stands, then as a host path converted to
+    // a wave name; a name no file has becomes a stimulus signal. Returns how
+    // many were added.
+    int AddSignalsByName(const std::vector<std::string>& names, int row = -1);
+    // Where a name's signal comes from: its wave name and the result file
+    // that holds it (null: none does).
+    struct SignalSource
+    {
+        std::string name;
+        const NSim::CSdsFile* file = nullptr;
+    };
+    SignalSource ResolveSignalName(const std::string& name) const;
+    // The row a drop at client point p inserts at.
+    int DropRow(CPoint p) const;
 
     int GetAnchorRow() const { return m_anchorRow; }
     const CRect& GetRubberBand() const { return m_rubberBand; }
@@ -36,6 +63,9 @@ public:
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
+
+protected:
+    bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override;
 
 private:
     CWaveGroup* Group() const;

@@ -780,36 +780,43 @@ const CStimGen* CSignal::GeneratorOf(StateCode code) const
     return m_group->GetGeneratorSet()->getGenerator(code);
 }
 
-// Expands [from, min(from + span, regionEnd)) of the current region, growing
-// the span until at least one event starts there or the region ends.
+namespace {
+// Events of one expansion window: enough to make stepping cheap, few enough
+// that a seek stays cheap, and bounded in characters for wide buses.
+constexpr std::size_t kGenWindowMax = 4096;
+constexpr std::size_t kGenWindowChars = std::size_t{1} << 20;
+
+std::size_t genWindowCap(std::size_t budget, std::uint32_t width)
+{
+    const std::size_t byChars = kGenWindowChars / std::max<std::uint32_t>(width, 1);
+    return std::max<std::size_t>(4, std::min(budget, byChars));
+}
+} // namespace
+
+// Expands the next events of the current region from `from` on: the one in
+// effect at from, then up to a budget of later ones. The expansion costs the
+// events it returns however far apart they lie, so a region that never
+// changes again is answered at once.
 bool CSignal::FillGenWindow(SimTime from)
 {
     const CStimGen* gen = GeneratorOf(CodeOf(m_gen.event));
     if (!gen)
         return false;
     const SimTime start = TimeOf(m_gen.event);
-    for (;;) {
-        const SimTime to = std::min(m_gen.regionEnd, satAdd(from, m_gen.span));
-        m_gen.events.clear();
-        gen->expandRange(start, m_width, from, to, m_gen.events);
-        m_gen.from = from;
-        m_gen.to = to;
-        const bool any = std::any_of(m_gen.events.begin(), m_gen.events.end(),
-                                     [&](const SGenEvent& e) { return e.time >= from; });
-        if (m_gen.events.size() > 4096 && m_gen.span > 1)
-            m_gen.span /= 2;
-        if (any || to >= m_gen.regionEnd) {
-            if (m_gen.events.size() < 16)
-                m_gen.span = std::min<std::int64_t>(m_gen.span * 2, kEndOfTime);
-            return !m_gen.events.empty();
-        }
-        // Nothing starts here: look further, up to the region's end.
-        m_gen.span = std::min<std::int64_t>(m_gen.span * 4, kEndOfTime);
-    }
+    m_gen.events.clear();
+    const SimTime done = gen->expandRangeLimited(start, m_width, from, m_gen.regionEnd,
+                                                 genWindowCap(m_gen.budget, m_width), m_gen.events);
+    m_gen.from = from;
+    // Always move on, even for a generator that reports no progress.
+    m_gen.to = std::clamp(done, from < m_gen.regionEnd ? satAdd(from, 1) : m_gen.regionEnd, m_gen.regionEnd);
+    m_gen.budget = std::min(m_gen.budget * 2, kGenWindowMax);
+    return !m_gen.events.empty();
 }
 
 // The cursor sits on raw event m_pos, a generator region: enter its
-// expansion at the sub-event in effect at `at`.
+// expansion at the sub-event in effect at `at`. From the end, the window
+// [at - span + 1, at] is expanded; its first event is the one in effect at
+// its start, so one window always answers and there is nothing to search.
 bool CSignal::EnterGenerator(bool fromEnd, SimTime at)
 {
     m_gen.active = false;
@@ -824,25 +831,31 @@ bool CSignal::EnterGenerator(bool fromEnd, SimTime at)
     const SimTime start = TimeOf(i);
     m_gen.regionEnd = i + 1 < Count() ? TimeOf(i + 1) : kEndOfTime;
     at = std::clamp(at, start, m_gen.regionEnd == kEndOfTime ? kEndOfTime : m_gen.regionEnd - 1);
-    SimTime from = at;
     if (fromEnd) {
-        // Look backwards in growing windows until an event starts in one.
-        std::int64_t span = std::max<std::int64_t>(1, m_gen.span);
+        const SimTime stop = satAdd(at, 1);
+        const std::size_t cap = genWindowCap(kGenWindowMax, m_width);
+        constexpr std::int64_t kSpanMax = std::int64_t{1} << 40;
+        std::int64_t span = std::clamp<std::int64_t>(m_gen.span, 1, kSpanMax);
+        SimTime from = at;
         for (;;) {
-            from = static_cast<SimTime>(std::max<std::int64_t>(start, std::int64_t{at} - span + 1));
-            const std::int64_t keep = m_gen.span;
-            m_gen.span = std::int64_t{at} - from + 1;
-            const bool ok = FillGenWindow(from);
-            m_gen.span = keep;
-            if (!ok)
-                return false;
-            if (from == start || m_gen.events.size() > 1 ||
-                (!m_gen.events.empty() && m_gen.events[0].time >= from))
+            const std::int64_t lo = std::int64_t{at} - span + 1;
+            from = lo <= start ? start : static_cast<SimTime>(lo);
+            m_gen.events.clear();
+            const SimTime done = gen->expandRangeLimited(start, m_width, from, stop, cap, m_gen.events);
+            if (done >= stop || from >= at)
                 break;
-            span = std::min<std::int64_t>(span * 4, kEndOfTime);
+            // Too dense for one window: look at a shorter stretch.
+            span = std::max<std::int64_t>(1, (std::int64_t{stop} - from) / 8);
         }
-    } else if (!FillGenWindow(from)) {
-        return false;
+        m_gen.span = m_gen.events.size() < 16 ? std::min(span * 4, kSpanMax) : span;
+        m_gen.from = from;
+        m_gen.to = stop;
+        if (m_gen.events.empty())
+            return false;
+    } else {
+        m_gen.budget = 16;
+        if (!FillGenWindow(at))
+            return false;
     }
     // Last sub-event with time <= at.
     std::size_t sub = 0;

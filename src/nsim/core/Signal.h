@@ -270,7 +270,8 @@ class CSignal
         SimTime from = 0, to = 0; // expanded part [from, to)
         std::vector<SGenEvent> events;
         std::size_t sub = 0;
-        std::int64_t span = 1024; // adapts so that a window holds tens to thousands of events
+        std::int64_t span = 1024; // backward windows: time looked at, adapts to the event density
+        std::size_t budget = 16;  // forward windows: events asked for, grows while walking on
     };
 
     bool CanEdit() const;

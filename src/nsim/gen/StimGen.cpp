@@ -27,15 +27,17 @@ namespace {
 // Collects generated events (in time order) for the window [from, to):
 // the last one at or before from is kept as the one in effect, later ones
 // are appended, equal times keep the last value and repeats of the previous
-// value of clock levels are dropped when merge is set.
+// value of clock levels are dropped when merge is set. At most max events
+// follow the one in effect; the first one refused ends the list.
 class CEmitter
 {
   public:
-    CEmitter(SimTime from, SimTime to, std::vector<SGenEvent>& out, bool merge)
-        : m_from(from), m_to(to), m_out(out), m_base(out.size()), m_merge(merge)
+    CEmitter(SimTime from, SimTime to, std::vector<SGenEvent>& out, bool merge,
+             std::size_t max = CStimGen::kNoEventLimit)
+        : m_from(from), m_to(to), m_out(out), m_base(out.size()), m_merge(merge), m_max(max)
     {
     }
-    // False once t is at or past the window's end: the caller stops.
+    // False once t is at or past the window's end (or the limit): the caller stops.
     bool push(std::int64_t t, const std::string& v)
     {
         if (t <= m_from) {
@@ -44,21 +46,34 @@ class CEmitter
             m_hasPending = true;
             return true;
         }
-        if (t >= m_to || t > kEndOfTime)
+        if (t >= m_to || t > kEndOfTime || m_capped)
             return false;
         flushPending();
-        if (m_out.size() > m_base && m_out.back().time == t) {
+        if (m_count > 0 && m_out.back().time == t) {
             m_out.back().value = v;
-            if (m_merge && m_out.size() > m_base + 1 && m_out[m_out.size() - 2].value == v)
+            if (m_merge && m_out.size() > m_base + 1 && m_out[m_out.size() - 2].value == v) {
                 m_out.pop_back();
+                --m_count;
+            }
             return true;
         }
         if (m_merge && m_out.size() > m_base && m_out.back().value == v)
             return true;
+        if (m_count >= m_max) {
+            m_capped = true;
+            m_done = static_cast<SimTime>(t);
+            return false;
+        }
         m_out.push_back({static_cast<SimTime>(t), v});
+        ++m_count;
         return true;
     }
-    void finish() { flushPending(); }
+    // The time up to which the list is complete.
+    SimTime finish()
+    {
+        flushPending();
+        return m_capped ? m_done : m_to;
+    }
 
   private:
     void flushPending()
@@ -72,6 +87,10 @@ class CEmitter
     std::vector<SGenEvent>& m_out;
     std::size_t m_base;
     bool m_merge;
+    std::size_t m_max;
+    std::size_t m_count = 0; // events after the one in effect
+    bool m_capped = false;
+    SimTime m_done = 0;
     SGenEvent m_pending;
     bool m_hasPending = false;
 };
@@ -132,6 +151,12 @@ std::uint32_t CStimGen::getBitWidth() const
     if (m_bitWidth)
         return m_bitWidth;
     return GenUtil::widthOfList(m_signalNameList);
+}
+
+void CStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                           std::vector<SGenEvent>& out) const
+{
+    expandRangeLimited(start, width, from, to, kNoEventLimit, out);
 }
 
 bool CStimGen::valueAt(SimTime start, std::uint32_t width, SimTime t, std::string& out) const
@@ -252,14 +277,14 @@ long CClockTypeStimGen::getNumVectors() const
     return static_cast<long>(1 + edges - (atStart ? 1 : 0));
 }
 
-void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                                    std::vector<SGenEvent>& out) const
+SimTime CClockTypeStimGen::expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                              std::size_t maxEvents, std::vector<SGenEvent>& out) const
 {
     if (width == 0)
         width = 1;
     const SEdges ed = normalizeEdges(getEdgeOffsets(), getClockPeriod());
     const std::vector<long>& e = ed.offsets;
-    const long period = ed.period;
+    const std::int64_t period = ed.period;
     const std::string lo(width, '0'), hi(width, '1');
     const bool idleHigh = isInverted();
     const std::int64_t base = ed.startToggle ? 1 : 0;
@@ -267,36 +292,34 @@ void CClockTypeStimGen::expandRange(SimTime start, std::uint32_t width, SimTime 
         return ((toggles & 1) != 0) != idleHigh ? hi : lo;
     };
 
-    CEmitter em(from, to, out, true);
-    const std::int64_t t0 = static_cast<std::int64_t>(start) + std::max<long>(getTimeOffset(), 0);
+    CEmitter em(from, to, out, true, maxEvents);
+    const std::int64_t t0 = static_cast<std::int64_t>(start) + std::clamp<long>(getTimeOffset(), 0, kEndOfTime);
     const std::int64_t m = static_cast<std::int64_t>(e.size());
-    std::int64_t k = 0;
-    if (ed.periodic && m > 0 && from > t0)
-        k = std::max<std::int64_t>(0, (static_cast<std::int64_t>(from) - t0) / period - 1);
-    if (k == 0) {
-        if (!em.push(start, level(0)) || (ed.startToggle && !em.push(t0, level(base)))) {
-            em.finish();
-            return;
+    // Edge g (0-based over all periods); edge times strictly increase with g,
+    // so every edge is a change and the walk starts right at from.
+    auto edgeTime = [&](std::int64_t g) { return t0 + (g / m) * period + e[static_cast<std::size_t>(g % m)]; };
+    std::int64_t g = 0; // first edge after from
+    if (m > 0 && from >= t0) {
+        std::int64_t rel = static_cast<std::int64_t>(from) - t0;
+        std::int64_t k = 0;
+        if (ed.periodic) {
+            k = rel / period;
+            rel -= k * period;
         }
-    } else if (m == 0) {
-        em.finish();
-        return;
+        g = k * m + (std::upper_bound(e.begin(), e.end(), rel) - e.begin());
     }
-    if (m == 0) {
-        em.finish();
-        return;
+    if (g == 0) {
+        if (!em.push(start, level(0)) || (ed.startToggle && !em.push(t0, level(base))))
+            return em.finish();
+    } else {
+        em.push(edgeTime(g - 1), level(base + g));
     }
-    for (;; ++k) {
-        const std::int64_t ps = t0 + k * period;
-        if (ps > kEndOfTime)
-            break;
-        bool go = true;
-        for (std::int64_t j = 0; j < m && go; ++j)
-            go = em.push(ps + e[static_cast<std::size_t>(j)], level(base + k * m + j + 1));
-        if (!go || !ed.periodic)
+    for (; m > 0 && (ed.periodic || g < m); ++g) {
+        const std::int64_t t = edgeTime(g);
+        if (t > kEndOfTime || !em.push(t, level(base + g + 1)))
             break;
     }
-    em.finish();
+    return em.finish();
 }
 
 CClockStimGen::CClockStimGen() : CClockTypeStimGen(eStimGenClock) {}
@@ -416,8 +439,8 @@ SimTime CVectorStimGen::getDuration() const
     return static_cast<SimTime>(clampTime(off + satMul(getNumVectors(), c)));
 }
 
-void CVectorStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                                 std::vector<SGenEvent>& out) const
+SimTime CVectorStimGen::expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                           std::size_t maxEvents, std::vector<SGenEvent>& out) const
 {
     if (width == 0)
         width = 1;
@@ -425,17 +448,15 @@ void CVectorStimGen::expandRange(SimTime start, std::uint32_t width, SimTime fro
     const std::int64_t c = std::max<long>(getCycleTime(), 1);
     const std::int64_t off = clampTime(getTimeOffset());
     const std::int64_t t0 = static_cast<std::int64_t>(start) + off;
-    CEmitter em(from, to, out, false);
+    CEmitter em(from, to, out, false, maxEvents);
     std::string v;
     std::int64_t k = 0;
     if (from > t0)
         k = std::min<std::int64_t>((static_cast<std::int64_t>(from) - t0) / c, n - 1);
     if (k <= 0) {
         k = 0;
-        if (off > 0 && !em.push(start, std::string(width, 'x'))) {
-            em.finish();
-            return;
-        }
+        if (off > 0 && !em.push(start, std::string(width, 'x')))
+            return em.finish();
     }
     for (; k < n; ++k) {
         const std::int64_t t = t0 + k * c;
@@ -445,7 +466,7 @@ void CVectorStimGen::expandRange(SimTime start, std::uint32_t width, SimTime fro
         if (!em.push(t, v))
             break;
     }
-    em.finish();
+    return em.finish();
 }
 
 void CRepeatStimGen::getParams(GenParams& out) const

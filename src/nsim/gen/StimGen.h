@@ -2,6 +2,7 @@
 // the range asked, into the events it stands for on one signal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -66,7 +67,15 @@ class CStimGen
     // [from, to), preceded by the one in effect at from (when there is one).
     // Cost is proportional to the events returned.
     virtual void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                             std::vector<SGenEvent>& out) const = 0;
+                             std::vector<SGenEvent>& out) const;
+    // As expandRange, but stops before the (maxEvents + 1)th event after the
+    // one in effect at from. Returns the time up to which the list is
+    // complete: `to`, or the time of the first event left out (always > from).
+    // Cost follows the events returned, never the time the window spans, so
+    // a cursor can ask for "the next few events" over the rest of time.
+    virtual SimTime expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                       std::size_t maxEvents, std::vector<SGenEvent>& out) const = 0;
+    static constexpr std::size_t kNoEventLimit = static_cast<std::size_t>(-1);
     // Value in effect at t of a region placed at start; false before any event.
     bool valueAt(SimTime start, std::uint32_t width, SimTime t, std::string& out) const;
 
@@ -113,8 +122,8 @@ class CClockTypeStimGen : public CStimGen
 
     long getNumVectors() const override;
     SimTime getDuration() const override { return kEndOfTime; }
-    void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                     std::vector<SGenEvent>& out) const override;
+    SimTime expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                               std::size_t maxEvents, std::vector<SGenEvent>& out) const override;
 
   protected:
     CClockTypeStimGen(const CClockTypeStimGen&) = default;
@@ -203,8 +212,8 @@ class CVectorStimGen : public CStimGen
     using CStimGen::CStimGen;
     long getNumVectors() const override;
     SimTime getDuration() const override;
-    void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                     std::vector<SGenEvent>& out) const override;
+    SimTime expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                               std::size_t maxEvents, std::vector<SGenEvent>& out) const override;
     // Value k (0-based) for a signal of width bits.
     virtual void vectorValue(long k, std::uint32_t width, std::string& out) const = 0;
 
@@ -424,8 +433,8 @@ class CTriggerStimGen : public CStimGen
 
     long getNumVectors() const override { return 0; }
     SimTime getDuration() const override;
-    void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                     std::vector<SGenEvent>& out) const override;
+    SimTime expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                               std::size_t maxEvents, std::vector<SGenEvent>& out) const override;
     CStimGen* clone() const override { return new CTriggerStimGen(*this); }
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;
@@ -472,8 +481,8 @@ class CCustomStimGen : public CStimGen
     void resetExpandDataList() override;
     long getNumVectors() const override;
     SimTime getDuration() const override;
-    void expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                     std::vector<SGenEvent>& out) const override;
+    SimTime expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                               std::size_t maxEvents, std::vector<SGenEvent>& out) const override;
     CStimGen* clone() const override;
     void getParams(GenParams& out) const override;
     bool setParam(const std::string& key, const std::string& value) override;

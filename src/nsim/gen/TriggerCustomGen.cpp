@@ -39,12 +39,15 @@ SimTime CTriggerStimGen::getDuration() const
     return satAdd(static_cast<SimTime>(std::clamp<long>(getTimeOffset(), 0, kEndOfTime)), shown);
 }
 
-void CTriggerStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                                  std::vector<SGenEvent>& out) const
+SimTime CTriggerStimGen::expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                            std::size_t maxEvents, std::vector<SGenEvent>& out) const
 {
     // A wait drives nothing: the region reads as released (z).
+    if (start > from && maxEvents == 0)
+        return start < to ? start : to;
     if (start <= from || start < to)
         out.push_back({start, std::string(std::max<std::uint32_t>(width, 1), 'z')});
+    return to;
 }
 
 bool CTriggerStimGen::checkCondition(std::string& error) const
@@ -252,8 +255,8 @@ std::string CCustomStimGen::getExpandError() const
     return m_cache ? m_cache->error : std::string();
 }
 
-void CCustomStimGen::expandRange(SimTime start, std::uint32_t width, SimTime from, SimTime to,
-                                 std::vector<SGenEvent>& out) const
+SimTime CCustomStimGen::expandRangeLimited(SimTime start, std::uint32_t width, SimTime from, SimTime to,
+                                           std::size_t maxEvents, std::vector<SGenEvent>& out) const
 {
     if (width == 0)
         width = 1;
@@ -274,22 +277,35 @@ void CCustomStimGen::expandRange(SimTime start, std::uint32_t width, SimTime fro
     // First script event at or before from (the one in effect), found by search.
     const auto ub = std::upper_bound(e.begin(), e.end(), static_cast<std::int64_t>(from) - shift,
                                      [](std::int64_t t, const SGenEvent& x) { return t < x.time; });
+    const std::size_t base = out.size();
+    std::size_t count = 0; // events after the one in effect at from
+    auto room = [&](SimTime t) {
+        if (t <= from || (out.size() > base && out.back().time == t))
+            return true;
+        return count++ < maxEvents;
+    };
     std::size_t i = static_cast<std::size_t>(ub - e.begin());
-    if (i > 0)
+    if (i > 0) {
         --i;
-    else if (leadX && (start <= from || start < to))
+    } else if (leadX && (start <= from || start < to)) {
+        if (!room(start))
+            return start;
         out.push_back({start, std::string(width, 'x')});
+    }
     for (; i < e.size(); ++i) {
         const SimTime t = timeOf(i);
         if (t >= to && t > from)
             break;
+        if (!room(t))
+            return t;
         SGenEvent s{t, e[i].value};
         GenUtil::fitWidth(s.value, width);
-        if (!out.empty() && out.back().time == t)
+        if (out.size() > base && out.back().time == t)
             out.back() = std::move(s);
         else
             out.push_back(std::move(s));
     }
+    return to;
 }
 
 void CCustomStimGen::getParams(GenParams& out) const

@@ -2,7 +2,10 @@
 // expanded lazily for the part walked through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nsim/core/Group.h"
@@ -197,4 +200,115 @@ TEST(GeneratorCursor, StepPastClockWithCancellingEdges)
     EXPECT_EQ(r.sig->NextEvent(), kEndOfTime);
     EXPECT_TRUE(r.sig->PrevEvent());
     EXPECT_EQ(r.sig->GetCursorTime(), 0);
+}
+
+namespace {
+
+using Step = std::pair<SimTime, std::string>; // time, bits ("?" for states without bits)
+
+Step here(const CSignal* s)
+{
+    std::string bits;
+    if (!s->GetCursorBits(bits))
+        bits = "?";
+    return {s->GetCursorTime(), bits};
+}
+
+std::vector<Step> walkForward(CSignal* s, SimTime from, std::size_t n)
+{
+    std::vector<Step> out;
+    s->SetTime(from);
+    out.push_back(here(s));
+    while (out.size() < n && s->NextEvent() != kEndOfTime)
+        out.push_back(here(s));
+    return out;
+}
+
+std::vector<Step> walkBack(CSignal* s, SimTime from, std::size_t n)
+{
+    std::vector<Step> out;
+    s->SetTime(from);
+    out.push_back(here(s));
+    while (out.size() < n && s->PrevEvent() && s->GetCursorTime() >= 0)
+        out.push_back(here(s));
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+struct SWalkCase
+{
+    const char* what;
+    std::function<CStimGen*()> make;
+    const char* name;   // signal name (gives the width)
+    SimTime horizon;    // compare the events before this time
+};
+
+CStimGen* compound(const char* edges, long period)
+{
+    auto* g = new CCompoundClockStimGen();
+    g->setClockEventList(edges);
+    g->setClockPeriod(period);
+    return g;
+}
+
+} // namespace
+
+// Stepping a region in mode 1, either way, yields exactly the generator's
+// own events, whatever their density: regions that never change again,
+// long quiet stretches before dense ones, and dense ones far into time.
+TEST(GeneratorCursor, WalkingEitherWayMatchesTheExpansion)
+{
+    const SimTime at = 100;
+    const SWalkCase cases[] = {
+        {"clock", [] { return new CClockStimGen("c", "clk", "clk", 0, 0, 50, 100, false); }, "clk", 100000},
+        {"clock, edges cancel", [] { return new CClockStimGen("c", "clk", "clk", 0, 0, 50, 50, false); }, "clk",
+         kEndOfTime},
+        {"compound clock, no edges", [] { return compound("", 100); }, "clk", kEndOfTime},
+        {"compound clock, coincident edges", [] { return compound("10 10 30 30", 100); }, "clk", kEndOfTime},
+        {"compound clock, dense", [] { return compound("1 2 3 4 5 6 7 8", 9); }, "clk", 200000},
+        {"pulse", [] { auto* g = new CPulseStimGen(); g->setPulseEventList("50 100 130"); return g; }, "clk",
+         kEndOfTime},
+        {"fixed value", [] { auto* g = new CFixedStimGen(); g->setFixedValue("5"); g->setFixedCycles(40);
+                             g->setCycleTime(10); return g; }, "d<3:0>", kEndOfTime},
+        {"range without increment",
+         [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 3, 3, 0, 10, 5); }, "d<3:0>", kEndOfTime},
+        {"counter after a long offset",
+         [] { return new CBinaryCounterStimGen("b", "d", "d<3:0>", 1000000000, 1, 1, 100000000); }, "d<3:0>",
+         1000000000 + at + 20000},
+        {"random far into time",
+         [] { auto* g = new CRandomStimGen(); g->setRandomCycles(2000000000); g->setCycleTime(1);
+              g->setSignalNameList("d<7:0>"); return g; }, "d<7:0>", 30000},
+        {"trigger", [] { auto* g = new CTriggerStimGen(); g->setTimeoutValue(300); return g; }, "d<3:0>",
+         kEndOfTime},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneRegion r(c.make(), c.name, at);
+        r.sig->AddEvent(0, std::string(r.sig->GetBitWidth(), '0'));
+        const std::uint32_t w = r.sig->GetBitWidth();
+        const SimTime lim = std::min(r.end, c.horizon);
+        std::vector<Step> want{{0, std::string(w, '0')}};
+        std::vector<SGenEvent> ev;
+        r.gen->expandRange(at, w, at, lim, ev);
+        for (const auto& e : ev)
+            want.emplace_back(e.time, e.value);
+        if (lim == r.end && r.end != kEndOfTime)
+            want.emplace_back(r.end, "?"); // the region's end
+        const std::size_t n = std::min<std::size_t>(want.size(), 3000);
+
+        const auto fwd = walkForward(r.sig, 0, n);
+        ASSERT_EQ(fwd.size(), n);
+        EXPECT_TRUE(std::equal(fwd.begin(), fwd.end(), want.begin()));
+        if (lim == kEndOfTime || lim == r.end) {
+            EXPECT_EQ(r.sig->NextEvent(), kEndOfTime);
+        }
+
+        const auto back = walkBack(r.sig, lim == r.end ? kEndOfTime : lim - 1, n);
+        ASSERT_EQ(back.size(), n);
+        EXPECT_TRUE(std::equal(back.begin(), back.end(), want.end() - static_cast<long>(n)));
+        if (n == want.size()) {
+            EXPECT_TRUE(r.sig->PrevEvent());
+            EXPECT_EQ(r.sig->GetCursorTime(), -1);
+        }
+    }
 }

@@ -307,6 +307,36 @@ TEST(TriggerGenerator, WaitsForItsCondition)
     EXPECT_EQ(t->getDuration(), 50);
 }
 
+// A group hooks its generator set up to read its own signals: a trigger
+// placed in a fresh group needs no wiring, sees signals added later (and
+// generator-driven ones), and a renamed operand gives an error, not a crash.
+TEST(TriggerGenerator, SeesTheGroupsSignalsWithoutWiring)
+{
+    CSdsGroup group;
+    CStimGenSet* set = group.GetGeneratorSet();
+    auto* t = new CTriggerStimGen();
+    t->setTriggerCondition("req * (d<3:0> = h'5)");
+    t->setTimeoutValue(1000);
+    set->addGenerator(t);
+
+    CSignal* req = group.AddSignalInRow("req", CSignal::eKindEditable, 0, "-d");
+    const int clk = set->addGenerator(new CClockStimGen("c", "req", "req", 0, 0, 5, 10, false));
+    req->AddEvent(0, static_cast<StateCode>(clk));
+    req->ExtendEvent(0, 200);
+    CSignal* d = group.AddSignalInRow("d<3:0>", CSignal::eKindEditable, 1, "-d");
+    d->AddEvent(0, "0000");
+    d->AddEvent(42, "0101");
+    d->AddEvent(300, "0000");
+
+    std::string error;
+    EXPECT_EQ(t->findTriggerTime(0, error), 42) << error; // d turns 5 while the clock is high
+    EXPECT_EQ(t->findTriggerTime(240, error), 1240) << error; // the clock's region ended at 200
+
+    d->SetName("e<3:0>");
+    EXPECT_EQ(t->findTriggerTime(0, error), -1);
+    EXPECT_NE(error.find("d<3:0>"), std::string::npos) << error;
+}
+
 TEST(Expression, ChangeBudgetStopsWithUnknownTail)
 {
     CMapSource src;

@@ -43,11 +43,9 @@ CStimGen* clock(long lead, long trail, long period, long offset, bool inv)
     return new CClockStimGen("c", "clk", "clk", offset, lead, trail, period, inv);
 }
 
-} // namespace
-
-TEST(Generators, FirstEventsOfEveryType)
+const std::vector<SCase>& everyType()
 {
-    const SCase cases[] = {
+    static const std::vector<SCase> cases = {
         {"clock", [] { return clock(0, 50, 100, 0, false); }, 1, 0, 5, "0:1 50:0 100:1 150:0 200:1"},
         {"clock with offset and late edge", [] { return clock(20, 70, 100, 5, false); }, 1, 10, 4,
          "10:0 35:1 85:0 135:1"},
@@ -132,9 +130,53 @@ TEST(Generators, FirstEventsOfEveryType)
         {"placed later", [] { return new COneHotStimGen("o", "d", "d<1:0>", 0, 10, 1); }, 2, 500, 5,
          "500:01 510:10"},
     };
-    for (const auto& c : cases) {
+    return cases;
+}
+
+} // namespace
+
+TEST(Generators, FirstEventsOfEveryType)
+{
+    for (const auto& c : everyType()) {
         std::unique_ptr<CStimGen> g(c.make());
         EXPECT_EQ(render(expand(*g, c.start, c.width, c.start, c.start + 201), c.count), c.first) << c.what;
+    }
+}
+
+// Windows of a few events each, taken one after the other from where the
+// last one stopped, add up to the whole expansion; and asking for the next
+// few events over the rest of time answers at once, however far they lie.
+TEST(Generators, LimitedWindowsAddUpToTheFullExpansion)
+{
+    for (const auto& c : everyType()) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CStimGen> g(c.make());
+        const SimTime lim = c.start + 2001;
+        const auto full = expand(*g, c.start, c.width, c.start, lim);
+        std::vector<SGenEvent> got, ev;
+        SimTime from = c.start;
+        for (int guard = 0; guard < 10000; ++guard) {
+            ev.clear();
+            const SimTime done = g->expandRangeLimited(c.start, c.width, from, lim, 3, ev);
+            ASSERT_LE(ev.size(), 4u);
+            for (const auto& e : ev)
+                if (got.empty() || e.time >= from)
+                    got.push_back(e);
+            if (done >= lim)
+                break;
+            ASSERT_GT(done, from);
+            from = done;
+        }
+        EXPECT_EQ(render(got, 10000), render(full, 10000));
+
+        ev.clear();
+        const SimTime done = g->expandRangeLimited(c.start, c.width, lim, kEndOfTime, 2, ev);
+        ASSERT_FALSE(ev.empty());
+        EXPECT_LE(ev.size(), 3u);
+        EXPECT_LE(ev.front().time, lim);
+        if (done < kEndOfTime) {
+            EXPECT_GT(done, ev.back().time);
+        }
     }
 }
 

@@ -210,3 +210,25 @@ TEST(Splitter, RendersALayoutAPersonCanRead)
 }
 
 } // namespace
+
+TEST(Splitter, APaneScrollingWithoutABarScrollsItsRowAsOne)
+{
+    // A pane that handles a key calls its own scroll handler with no bar;
+    // inside the splitter that means the shared bar.
+    Layout l;
+    l.Pane(2)->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    l.Pane(2)->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(l.Pane(c)->GetScrollPosition().y, 2 * kPitch) << "pane " << c;
+    EXPECT_EQ(l.Pane(0)->GetScrollBarCtrl(SB_VERT)->GetScrollPos(), 2 * kPitch);
+
+    // The pixels moved with the position: repainting changes nothing.
+    const QImage before = l.Pane(0)->Surface().copy();
+    l.Pane(0)->Invalidate(TRUE);
+    l.Pane(0)->UpdateWindow();
+    EXPECT_EQ(l.Pane(0)->Surface(), before);
+
+    l.Pane(2)->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    EXPECT_EQ(l.Pane(2)->GetScrollPosition().x, 30);
+    EXPECT_EQ(l.Pane(0)->GetScrollPosition().x, 0);
+}

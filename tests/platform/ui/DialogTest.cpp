@@ -329,3 +329,46 @@ TEST(Dialog, MemberControlsAreAttachedAgainEachTimeTheDialogRuns)
         EXPECT_EQ(dlg.nameEdit.GetSafeHwnd(), nullptr); // no window between runs
     }
 }
+
+
+TEST(Dialog, ComboBoxHeightIsTheDroppedListAndTheClosedBoxKeepsItsOwn)
+{
+    // Templates give a drop-down combo box the height of its open list;
+    // whatever it is, the closed box shows at its normal height.
+    const int heights[] = {8, 12, 60, 90, 200};
+    for (int cy : heights) {
+        for (DWORD kind : {CBS_DROPDOWNLIST, CBS_DROPDOWN}) {
+            SCOPED_TRACE(testing::Message() << "cy " << cy << " style " << kind);
+            CDialogTemplate t{9003, "Kind", 140, 40, {{CtlKind::ComboBox, IDC_COMBO, "", 40, 7, 90, cy, kind}}};
+            ScriptedUi ui;
+            CDialog dlg(t);
+            ui.ExpectDialog("Kind", [&](CDialogScript& s) {
+                auto* combo = static_cast<CComboBox*>(s.Dialog().GetDlgItem(IDC_COMBO));
+                combo->AddString("Input");
+                combo->SetCurSel(0);
+                const int normal = combo->Combo()->sizeHint().height();
+                QWidget* box = combo->GetWidget();
+                EXPECT_TRUE(box->isVisibleTo(s.Dialog().GetDialogWindow()));
+                EXPECT_EQ(box->height(), normal);
+                EXPECT_EQ(combo->Combo()->height(), normal);
+                // Moving it with a dropped height keeps the closed box too.
+                combo->MoveWindow(10, 10, 120, PwDialogUnitsToPixelsY(90));
+                EXPECT_EQ(box->height(), normal);
+                EXPECT_EQ(box->width(), 120);
+
+                // It is drawn: the box is not the dialog's face colour.
+                QDialog* w = s.Dialog().GetDialogWindow();
+                w->show();
+                const QImage shot = w->grab().toImage();
+                const QRect r = box->geometry();
+                int differs = 0;
+                const QRgb face = shot.pixel(2, 2);
+                for (int x = r.left(); x <= r.right(); x += 3)
+                    differs += shot.pixel(x, r.center().y()) != face;
+                EXPECT_GT(differs, r.width() / 6);
+                s.PressCancel();
+            });
+            dlg.DoModal();
+        }
+    }
+}
