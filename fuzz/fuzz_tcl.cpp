@@ -1,7 +1,17 @@
 // The runner must come back, with a result or a message, from any script:
 // unsafe commands refused, runaway loops and memory bombs stopped.
+//
+// Scripts run in this process by default, so that libFuzzer sees the
+// interpreter's coverage. That mode has no memory budget of its own; run it
+// with libFuzzer's fork mode so that a memory bomb counts as an OOM and not
+// as a fault:
+//     fuzz_tcl -fork=2 -ignore_ooms=1 -rss_limit_mb=2048 CORPUS
+// PW_FUZZ_TCL_ISOLATED=1 runs every script in a child process instead, as
+// the editor does: slower and blind to coverage, but it tries the real
+// limits.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.seconds = 0.25;
     limits.memoryBytes = 64u << 20;
     limits.maxEvents = 100000;
+    static const bool isolated = [] {
+        const char* v = std::getenv("PW_FUZZ_TCL_ISOLATED");
+        return v && *v && *v != '0';
+    }();
+    limits.isolate = isolated;
     STclResult result;
     std::string error;
     const bool ok = CTclRunner::run(script, "", sigs, 0, 1000, 10, limits, result, error);

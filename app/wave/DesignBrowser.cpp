@@ -3,7 +3,6 @@
 
 #include "wave/DesignBrowser.h"
 
-#include "nhdl/NameUtil.h"
 #include "platform/ui/Menu.h"
 #include "wave/DesignBrowserModel.h"
 
@@ -178,12 +177,12 @@ void CDesignBrowser::updateStatus()
 
 QStringList CDesignBrowser::waveNames(const std::vector<std::string>& paths) const
 {
+    // The data library's own names: the editor finds them as they stand,
+    // and converting them would break escaped identifiers ("\\bus.ctrl[3]").
     QStringList out;
-    for (const std::string& p : paths) {
-        const std::string wave = NHdl::fullHierPathItem2WaveNameStr(p);
-        if (!wave.empty())
-            out << QString::fromStdString(wave);
-    }
+    for (const std::string& p : paths)
+        if (!p.empty())
+            out << QString::fromStdString(p);
     out.removeDuplicates();
     return out;
 }

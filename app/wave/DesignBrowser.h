@@ -37,8 +37,8 @@ public:
     QString filter() const;
 
     // Wave names of the selection (signals; a file or scope adds its own
-    // shown signals, or with withSubScopes all shown below it), converted
-    // into the editor's naming, each once, in tree order.
+    // shown signals, or with withSubScopes all shown below it): the names
+    // the result files give their signals, each once, in tree order.
     QStringList selectedWaveNames(bool withSubScopes = false) const;
     // Emits addSignalsRequested for the selection, at most as many names as
     // the waveform has rows; false when there is nothing to add.

@@ -78,8 +78,13 @@ WaveTime SnapToGrid(WaveTime t, WaveTime grid)
 
 std::string TimeToText(double t)
 {
+    // "%g" keeps six digits, so 1234567 would read back as 1234570: whole
+    // times are written in full, fractions with enough digits to read back.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", t);
+    if (std::isfinite(t) && t == std::trunc(t) && std::fabs(t) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", t);
+    else
+        std::snprintf(buf, sizeof buf, "%.15g", t);
     return buf;
 }
 
@@ -253,5 +258,7 @@ WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle)
         return cycle;
     return visibleStart - m;
 }
+
+int RulerStripWidth(int paneWidth) { return std::max(1200, paneWidth + 5); }
 
 } // namespace NWave

@@ -30,7 +30,8 @@ WaveTime PixelTolerance(const STimeScale& s);
 // Nearest multiple of grid (grid < 1 is taken as 1).
 WaveTime SnapToGrid(WaveTime t, WaveTime grid);
 
-// "%g" of the time.
+// The time as text: whole times in full (never in exponent form), fractions
+// with up to 15 significant digits.
 std::string TimeToText(double t);
 // "%lf" then rounded and limited to 2147483647; false when nothing converts.
 bool TextToTime(const std::string& text, WaveTime& out);
@@ -93,6 +94,11 @@ STickStep ComputeTickStep(const STimeScale& s, WaveTime start, WaveTime end, Wav
 // First line time and whether cycle boundaries are drawn at all.
 bool CycleBoundariesVisible(const STimeScale& s, WaveTime cycle);
 WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle);
+
+// Width of the ruler's scale strip for a waveform pane of the given width:
+// the classic 1200 pixels, or more so that the scale reaches the pane's right
+// edge (the strip starts 5 pixels left of the pane).
+int RulerStripWidth(int paneWidth);
 
 // Saturating addition at the end of time.
 WaveTime AddSat(WaveTime a, WaveTime b);

@@ -153,9 +153,7 @@ void CWaveRuler::ShowTime(Time t)
 {
     if (!m_timeEdit.GetSafeHwnd())
         return;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(t) / m_divisor);
-    m_timeEdit.SetWindowText(buf);
+    m_timeEdit.SetWindowText(NWave::TimeToText(static_cast<double>(t) / m_divisor));
 }
 
 void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
@@ -186,10 +184,8 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
 
     Time vs, ve;
     w->GetVisibleRange(vs, ve);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(ve / m_divisor));
     const int spacing = std::max(m_tick.spacing, 1);
-    const bool everyLabel = dc->GetTextExtent(buf).cx < spacing;
+    const bool everyLabel = dc->GetTextExtent(NWave::TimeToText(static_cast<double>(ve / m_divisor))).cx < spacing;
     const Time step = std::max<Time>(m_tick.step, 1);
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();

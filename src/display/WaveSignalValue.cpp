@@ -4,7 +4,10 @@
 #include "display/WaveSignalValue.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
@@ -148,13 +151,43 @@ void CWaveSignalValue::Refresh()
     OnDraw(&dc);
 }
 
+int CWaveSignalValue::FittedWidth()
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return 0;
+    // The texts are those at the time line, so put every cursor there first.
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    if (w)
+        g->SetTime(w->GetMainTimeLine()->GetTime());
+    const bool radix = Options(m_accessor).showRadix;
+    std::size_t longest = static_cast<std::size_t>(std::max(g->longestValueLength(), 0));
+    int widest = 0;
+    for (int r = 0; r <= g->lastUsedRow(); ++r)
+        for (CWaveSignal* p : g->rowChain(r))
+        {
+            const std::string text = p->GetValueText(radix);
+            longest = std::max(longest, text.size());
+            if (w && !text.empty())
+            {
+                CRect rc;
+                w->MeasureText(text, rc);
+                widest = std::max(widest, rc.Width());
+            }
+        }
+    const int cw = NWave::Display::CharWidth(m_accessor);
+    // Texts start 2 pixels in; a proportional font can outgrow the estimate.
+    const int estimate = cw * (static_cast<int>(longest) + 1);
+    return static_cast<std::int16_t>(std::min(std::max(estimate, widest + 2 + cw), 32767));
+}
+
 void CWaveSignalValue::FitWidth()
 {
     CWaveGroup* g = Group();
     if (!g)
         return;
-    const int cw = NWave::Display::CharWidth(m_accessor);
-    const int w = static_cast<std::int16_t>(cw * (g->longestValueLength() + 1));
+    const int w = FittedWidth();
+    m_fittedRows = RowsSignature();
     if (GetSafeHwnd())
     {
         const int pitch = Pitch();
@@ -172,6 +205,18 @@ void CWaveSignalValue::FitWidth()
     }
 }
 
+std::size_t CWaveSignalValue::RowsSignature() const
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return 0;
+    std::size_t h = 0;
+    for (int r = 0; r <= g->lastUsedRow(); ++r)
+        for (CWaveSignal* p : g->rowChain(r))
+            h = h * 1000003u + std::hash<const void*>()(p->GetSignal()) + static_cast<std::size_t>(r);
+    return h;
+}
+
 void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     if (!GetSafeHwnd())
@@ -181,6 +226,11 @@ void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
     case -6:
     case -5:
     case -2:
+        // Result signals arrive without a refit request (only stimulus
+        // signals send one), so a changed set of rows refits here too;
+        // otherwise a width the user chose stays.
+        if (RowsSignature() != m_fittedRows)
+            FitWidth();
         Invalidate(TRUE);
         break;
     case -3:

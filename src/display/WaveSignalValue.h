@@ -2,6 +2,8 @@
 // face with etched separators; scrolls with the names and waveform panes.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/wnd/ScrollView.h"
 
 class IWaveAccessor;
@@ -21,8 +23,10 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     // Draws at once into a client DC.
     void Refresh();
-    // Resizes the column to its widest value.
+    // Resizes the column to its widest value at the time line.
     void FitWidth();
+    // The width FitWidth gives the column.
+    int FittedWidth();
     // Draws rows of the clip box into dc (printing: only selected signals, on white).
     void DrawValues(CDC* dc, const CRect& clip, bool printing);
 
@@ -36,7 +40,10 @@ public:
 private:
     CWaveGroup* Group() const;
     int Pitch() const;
+    // Which signals the rows show, to notice rows added or removed.
+    std::size_t RowsSignature() const;
 
     IWaveAccessor* m_accessor = nullptr;
     bool m_initialised = false;
+    std::size_t m_fittedRows = 0;
 };

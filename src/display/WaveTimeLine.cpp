@@ -85,11 +85,7 @@ int CWaveTimeLine::RulerX() const
 std::string CWaveTimeLine::GetTabText() const
 {
     if (m_displayMode == DisplayTime)
-    {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(m_time));
-        return buf;
-    }
+        return NWave::TimeToText(m_time);
     if (m_displayMode == DisplayLabel)
         return m_label;
     return {};
@@ -314,15 +310,11 @@ void CWaveMainTimeLine::SetTime(Time t)
     }
     if (r)
         r->ShowTime(t);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(t));
-    NWave::Display::SetStatus(m_accessor, 1, buf);
+    NWave::Display::SetStatus(m_accessor, 1, NWave::TimeToText(t));
     if (CWaveWindow* w = Window())
         if (CWaveTimeMarker* m = w->GetMarkerSet()->GetCurrent())
-        {
-            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(t) - m->GetTime());
-            NWave::Display::SetStatus(m_accessor, 2, buf);
-        }
+            NWave::Display::SetStatus(m_accessor, 2,
+                                      NWave::TimeToText(static_cast<double>(t) - m->GetTime()));
     if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
         if (v->GetSafeHwnd())
             v->Refresh();
@@ -354,10 +346,7 @@ void CWaveTimeMarker::SetTime(Time t)
     CWaveTimeLine::SetTime(t);
     CWaveWindow* w = Window();
     if (w && w->GetMarkerSet()->GetCurrent() == this)
-    {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%g",
-                      static_cast<double>(w->GetMainTimeLine()->GetTime()) - static_cast<double>(t));
-        NWave::Display::SetStatus(m_accessor, 2, buf);
-    }
+        NWave::Display::SetStatus(
+            m_accessor, 2,
+            NWave::TimeToText(static_cast<double>(w->GetMainTimeLine()->GetTime()) - static_cast<double>(t)));
 }

@@ -547,13 +547,10 @@ void CWaveWindow::OnInitialUpdate()
     if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
         if (v->GetSafeHwnd())
             v->Refresh();
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(Options(m_accessor).gridSize));
-    NWave::Display::SetStatus(m_accessor, 3, buf);
+    NWave::Display::SetStatus(m_accessor, 3, NWave::TimeToText(Options(m_accessor).gridSize));
     long cycle = 0;
     NSim::g_simVars.Get(0, cycle);
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(cycle));
-    NWave::Display::SetStatus(m_accessor, 4, buf);
+    NWave::Display::SetStatus(m_accessor, 4, NWave::TimeToText(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
     GetMainTimeLine()->SetTime(0);
@@ -561,7 +558,7 @@ void CWaveWindow::OnInitialUpdate()
     {
         CRect wr;
         GetWindowRect(&wr);
-        ruler->SetRulerPosition(wr.left, 1200);
+        ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);
     }
@@ -580,7 +577,7 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     {
         CRect wr;
         GetWindowRect(&wr);
-        ruler->SetRulerPosition(wr.left, 1200);
+        ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);
     }

@@ -409,10 +409,10 @@ CWaveNameView::SignalSource CWaveNameView::ResolveSignalName(const std::string& 
     std::vector<const NSim::CSdsFile*> files;
     if (CWaveGroup* g = Group())
     {
-        // The current result file first, then the others as connected.
+        // The current result file (the last connected) first, then the
+        // others from the newest: a later run wins over an older one.
         const auto& dbs = g->GetDataBases();
-        files.assign(dbs.rbegin(), dbs.rbegin() + (dbs.empty() ? 0 : 1));
-        files.insert(files.end(), dbs.begin(), dbs.end() - (dbs.empty() ? 0 : 1));
+        files.assign(dbs.rbegin(), dbs.rend());
     }
     // Names the data library made itself (escaped identifiers keep their
     // dots and brackets) must not go through the host path conversion.

@@ -8,6 +8,7 @@
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "editing/WaveNameView.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
@@ -103,31 +104,6 @@ QWidget* CWaveManager::CImpl::createInWidget(QWidget* parent)
     return root->GetWidget();
 }
 
-void CWaveManager::CImpl::addSignalsByName(const std::vector<std::string>& names)
-{
-    if (names.empty() || !document)
-        return;
-    CWaveGroup* group = document->group();
-    std::string path = document->getPathName();
-    if (std::shared_ptr<NHdl::Tolm> tolm = NHdl::ITolmInterfacesHelper::getTolm())
-        tolm->setCompanionFile(path.empty() ? path : NSim::buildFileName(path, "vcd"));
-    int row = group->rowHead(group->lastUsedRow()) ? group->lastUsedRow() + 1 : 0;
-    for (const std::string& n : names) {
-        std::string wave = NHdl::fullHierPathItem2WaveNameStr(n, ':');
-        if (wave.empty())
-            continue;
-        // A signal of the connected data when it has one, else a stimulus.
-        const std::string data = group->GetCurrentDataName();
-        CWaveSignal* p = data.empty() ? nullptr : group->createSignalInRow(wave, row, 0, data);
-        if (!p)
-            p = group->createSignalInRow(wave, row, CWaveGroup::KindEditable, "-d");
-        if (p)
-            ++row;
-    }
-    document->writeCompanionList();
-    document->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
-}
-
 // --- the facade --------------------------------------------------------------------
 
 CWaveManager::CWaveManager() : m_impl(new (std::nothrow) CImpl) {}
@@ -143,7 +119,15 @@ int CWaveManager::newDocument()
 }
 int CWaveManager::openDocument(const std::string& path)
 {
-    return m_impl->document->open(path);
+    const int ok = m_impl->document->open(path);
+    // Opening widens the range to the data before its last view update, and
+    // that update may narrow the waveform pane (the values column fits its
+    // texts) with the scale kept, cutting off the end of the run: widen
+    // again at the pane's final width.
+    if (ok)
+        if (CWaveWindow* w = m_impl->getWaveWindow())
+            w->ExtendToData();
+    return ok;
 }
 int CWaveManager::saveDocument(const std::string& path)
 {
@@ -175,8 +159,8 @@ QWidget* CWaveManager::createView(QWidget* parent)
 
 void CWaveManager::addSignals(const std::vector<std::string>& names)
 {
-    if (m_impl && m_impl->getNameView())
-        m_impl->addSignalsByName(names);
+    if (CWaveNameView* v = m_impl ? m_impl->getNameView() : nullptr)
+        v->AddSignalsByName(names);
 }
 
 void CWaveManager::SimStarted()

@@ -37,8 +37,6 @@ class __attribute__((visibility("hidden"))) CWaveManager::CImpl : public IWaveAc
     // The root window made inside a Qt host widget (see createView(QWidget*)).
     CWnd* hostRoot() const { return root.get(); }
     QWidget* createInWidget(QWidget* parent);
-    // Adds signals by hierarchical path after the last used row.
-    void addSignalsByName(const std::vector<std::string>& names);
 
     CWaveController* controller = nullptr;
     CWaveDoc* document = nullptr;

@@ -88,6 +88,12 @@ CView* CWaveView::create(CWnd* parent, CCreateContext* ctx)
             attachDocument(doc->hostDocument());
     outer->RecalcLayout();
     inner->RecalcLayout();
+    // The panes set themselves up once their accessors are known, as a
+    // frame's initial update would; the waveform pane last, since it creates
+    // the ruler bar and refreshes the values pane.
+    m_nameView->OnInitialUpdate();
+    m_valueView->OnInitialUpdate();
+    //m_waveWindow->OnInitialUpdate();
     return m_waveWindow;
 }
 

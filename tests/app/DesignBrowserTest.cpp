@@ -1,5 +1,4 @@
 #include "nhdl/DnDTarget.h"
-#include "nhdl/NameUtil.h"
 #include "nsim/store/SdsFile.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DesignBrowserModel.h"
@@ -284,15 +283,14 @@ TEST_F(AluFsm, DragCarriesHierarchicalPathsForTheDropTarget)
                                   "/fsm_tb/z", "/fsm_tb/b", "/fsm_tb/i"}));
     EXPECT_EQ(mime->text().split('\n', Qt::SkipEmptyParts), lines);
 
-    // What the names column's drop target reads converts to what a double click adds.
+    // The names column's drop target reads exactly what a double click adds.
     const NHdl::DropData drop = NHdl::dropDataFromMime(mime.get());
-    ASSERT_EQ(drop.paths.size(), 7u);
     select({rows[0], rows[1], rows[2]});
     const QStringList names = dock.selectedWaveNames();
-    ASSERT_EQ(names.size(), 7);
-    for (std::size_t i = 0; i < drop.paths.size(); ++i)
-        EXPECT_EQ(QString::fromStdString(NHdl::fullHierPathItem2WaveNameStr(drop.paths[i])),
-                  names[static_cast<int>(i)]);
+    QStringList dropped;
+    for (const std::string& p : drop.paths)
+        dropped << QString::fromStdString(p);
+    EXPECT_EQ(dropped, names);
 }
 
 TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)

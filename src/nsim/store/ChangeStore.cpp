@@ -589,6 +589,12 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     Impl& o = *other.m_impl;
     if (a.kind != o.kind || a.width != o.width)
         return;
+    if (a.count == 0) {
+        // Nothing to join to: take the other's memory as it stands.
+        std::swap(m_impl, other.m_impl);
+        other.m_impl->Clear();
+        return;
+    }
     if (o.bpb > a.bpb)
         a.Widen(o.bpb);
     else if (a.bpb > o.bpb)

@@ -8,10 +8,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <chrono>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -21,6 +24,7 @@
 namespace NSim {
 
 namespace {
+inline void PerfMark(const char* what) { static auto t0 = std::chrono::steady_clock::now(); if (std::getenv("PW_PERF")) std::fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), what); }
 
 using u128 = unsigned __int128;
 
@@ -538,7 +542,7 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
         return;
     // About 1 MB of waiting changes in all.
     const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
-    c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
+    c.stageCap = cap >= 4 && !std::getenv("PW_NOSTAGE") ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
     c.stageText.resize(nslots * c.stageCap);
     c.stageCount.assign(nslots, 0);
@@ -601,6 +605,100 @@ void ResetChunk(ChunkOut& c)
     c.damageMsg.clear();
     c.unknownId.clear();
 }
+
+// A thread's staging room, lent to each chunk it parses.
+struct StageBuffers
+{
+    std::uint32_t cap = 0;
+    std::vector<ChunkOut::Staged> stage;
+    std::vector<std::uint64_t> text;
+    std::vector<std::uint8_t> count;
+    std::vector<std::uint32_t> staged;
+};
+
+void SwapStage(ChunkOut& c, StageBuffers& b)
+{
+    std::swap(c.stageCap, b.cap);
+    c.stage.swap(b.stage);
+    c.stageText.swap(b.text);
+    c.stageCount.swap(b.count);
+    c.staged.swap(b.staged);
+}
+
+// Chunks per thread in one wave. Waves are small so that the chunk stores,
+// kept from wave to wave, stop allocating after the first one: threads that
+// grow their heaps at the same time wait on each other in the kernel.
+constexpr std::size_t kChunksPerThread = 2;
+constexpr std::size_t kWaves = 8;
+
+// Threads kept for the whole read; Run calls fn(i) on each of them, the
+// calling thread being 0, and returns when every one is done.
+class Crew
+{
+public:
+    explicit Crew(unsigned n)
+    {
+        for (unsigned i = 1; i < n; ++i)
+            m_pool.emplace_back([this, i] { Work(i); });
+    }
+    ~Crew()
+    {
+        {
+            std::lock_guard<std::mutex> lk(m_m);
+            m_quit = true;
+        }
+        m_go.notify_all();
+        for (auto& t : m_pool)
+            t.join();
+    }
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+
+    template <class F>
+    void Run(const F& fn)
+    {
+        {
+            std::lock_guard<std::mutex> lk(m_m);
+            m_job = [&fn](unsigned i) { fn(i); };
+            m_busy = m_pool.size();
+            ++m_gen;
+        }
+        m_go.notify_all();
+        fn(0u);
+        std::unique_lock<std::mutex> lk(m_m);
+        m_done.wait(lk, [&] { return m_busy == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    void Work(unsigned i)
+    {
+        std::uint64_t seen = 0;
+        while (true) {
+            std::function<void(unsigned)> job;
+            {
+                std::unique_lock<std::mutex> lk(m_m);
+                m_go.wait(lk, [&] { return m_quit || m_gen != seen; });
+                if (m_quit)
+                    return;
+                seen = m_gen;
+                job = m_job;
+            }
+            job(i);
+            std::lock_guard<std::mutex> lk(m_m);
+            if (--m_busy == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::vector<std::thread> m_pool;
+    std::mutex m_m;
+    std::condition_variable m_go, m_done;
+    std::function<void(unsigned)> m_job;
+    std::size_t m_busy = 0;
+    std::uint64_t m_gen = 0;
+    bool m_quit = false;
+};
 
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
@@ -1001,7 +1099,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(bodySize / (threads * 4), 1u << 20, 16u << 20);
+        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * kWaves), 256u << 10, 8u << 20);
     std::vector<std::size_t> starts{body};
     for (std::size_t pos = body + chunkSize; pos < end;) {
         const std::size_t at = src.NextTimeLine(pos);
@@ -1042,137 +1140,98 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         return;
     }
 
+    // Waves of chunks. In a wave every thread parses chunks into chunk
+    // stores, then every thread joins its share of the signals, each signal's
+    // chunks in order: no step waits on a single thread. A wave's size bounds
+    // the memory the chunk stores hold.
     BodyCtx ctx{&h, scale};
-    std::vector<std::unique_ptr<ChunkOut>> results(nchunks);
-    std::vector<char> ready(nchunks, 0);
-    std::mutex m;
-    std::mutex mergeMutex;
-    std::condition_variable cv;
-    std::atomic<std::size_t> next{0};
-    std::size_t merged = 0;
+    const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
+    std::vector<std::unique_ptr<ChunkOut>> outs(wave);
+    for (auto& c : outs) {
+        c = std::make_unique<ChunkOut>();
+        c->target.assign(nslots, nullptr);
+        c->owned.resize(nslots);
+    }
+    std::vector<char> got(wave, 0);
+    std::vector<Source::Buffer> bufs(threads);
+    std::vector<StageBuffers> stages(threads);
+    Crew crew(threads);
     std::size_t lineBase = h.bodyLine;
-    bool stop = false;
-    bool failed = false;
-    const std::size_t window = static_cast<std::size_t>(threads) * 4;
-    Source::Buffer mergeBuf;
-    std::vector<std::unique_ptr<ChunkOut>> spare; // merged chunks, ready for reuse (under m)
-
-    // Joins finished chunks in order; whoever holds mergeMutex does it.
-    auto mergeReady = [&]() {
-        while (true) {
-            std::unique_lock<std::mutex> ml(mergeMutex, std::try_to_lock);
-            if (!ml.owns_lock())
-                return;
-            while (true) {
-                std::unique_ptr<ChunkOut> c;
-                {
-                    std::lock_guard<std::mutex> lk(m);
-                    if (merged >= nchunks || !ready[merged] || stop)
-                        break;
-                    c = std::move(results[merged]);
-                }
-                if (!c || c->unsafeEnd) {
-                    // A read failure, or a split inside a comment: the caller
-                    // reads the body again in order.
-                    std::lock_guard<std::mutex> lk(m);
-                    if (c)
-                        r.unsafe = true;
-                    else
-                        failed = true;
-                    stop = true;
-                    cv.notify_all();
-                    break;
-                }
-                if (c->anyTime && havePrev && c->minRaw < prevLast) {
-                    // Time went back across the split: read this chunk again
-                    // from the latest time reached so far.
-                    const std::size_t k = merged;
-                    auto again = std::make_unique<ChunkOut>();
-                    again->target.assign(nslots, nullptr);
-                    again->owned.resize(nslots);
-                    const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], mergeBuf);
-                    if (d)
-                        ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, *again, prevLast);
-                    again->backwards = true;
-                    c = std::move(again);
-                }
-                for (std::uint32_t s : c->touched)
-                    r.stores[s]->AppendStore(std::move(*c->owned[s]));
-                if (merged == 0 && nchunks > 2) {
-                    // Room for the whole file at the first chunk's rate, so
-                    // that the final stores do not keep moving while the
-                    // others parse.
-                    const double f = static_cast<double>(end - body) / static_cast<double>(chunkEnd(0) - body) * 1.05;
-                    for (auto& st : r.stores)
-                        st->ReserveScaled(f);
-                }
-                NoteChunk(*c, lineBase, name, r, prevLast, havePrev);
-                const bool damaged = c->damaged;
-                if (damaged)
-                    r.warnings.push_back(name + ":" + std::to_string(lineBase + c->damageLine) + ": " + c->damageMsg);
-                lineBase += c->newlines;
-                ResetChunk(*c);
-                std::lock_guard<std::mutex> lk(m);
-                spare.push_back(std::move(c));
-                ++merged;
-                if (damaged)
-                    stop = true;
-                cv.notify_all();
+    Source::Buffer serialBuf;
+    for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
+        const std::size_t k1 = std::min(nchunks, k0 + wave);
+        PerfMark("wave");
+        std::atomic<std::size_t> nextChunk{k0};
+        crew.Run([&](unsigned w) {
+            for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
+                ChunkOut& c = *outs[k - k0];
+                ResetChunk(c);
+                const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], bufs[w]);
+                got[k - k0] = d != nullptr;
+                if (!d)
+                    continue;
+                SwapStage(c, stages[w]);
+                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c);
+                SwapStage(c, stages[w]);
             }
-            ml.unlock();
-            std::lock_guard<std::mutex> lk(m);
-            if (merged >= nchunks || !ready[merged] || stop)
+        });
+        PerfMark("parsed");
+        // In order: times across the splits, damage, messages.
+        std::size_t kEnd = k1;
+        bool stop = false;
+        for (std::size_t k = k0; k < k1; ++k) {
+            ChunkOut& c = *outs[k - k0];
+            if (!got[k - k0] || c.unsafeEnd) {
+                // A read failure, or a split inside a comment: the caller
+                // reads the body again in order.
+                r.unsafe = true;
                 return;
-        }
-    };
-
-    auto worker = [&]() {
-        Source::Buffer buf;
-        while (true) {
-            const std::size_t k = next.fetch_add(1);
-            if (k >= nchunks)
-                return;
-            {
-                std::unique_lock<std::mutex> lk(m);
-                cv.wait(lk, [&] { return k < merged + window || stop; });
-                if (stop)
+            }
+            if (c.anyTime && havePrev && c.minRaw < prevLast) {
+                // Time went back across the split: read this chunk again
+                // from the latest time reached so far.
+                ResetChunk(c);
+                const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], serialBuf);
+                if (!d) {
+                    r.unsafe = true;
                     return;
-            }
-            std::unique_ptr<ChunkOut> c;
-            const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
-            if (d) {
-                {
-                    std::lock_guard<std::mutex> lk(m);
-                    if (!spare.empty()) {
-                        c = std::move(spare.back());
-                        spare.pop_back();
-                    }
                 }
-                if (!c) {
-                    c = std::make_unique<ChunkOut>();
-                    c->target.assign(nslots, nullptr);
-                    c->owned.resize(nslots);
-                }
-                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, *c);
+                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast);
+                c.backwards = true;
             }
-            {
-                std::lock_guard<std::mutex> lk(m);
-                results[k] = std::move(c);
-                ready[k] = 1;
+            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            if (c.damaged) {
+                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " + c.damageMsg);
+                kEnd = k + 1;
+                stop = true;
+                break;
             }
-            mergeReady();
+            lineBase += c.newlines;
         }
-    };
-
-    std::vector<std::thread> pool;
-    const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(nchunks));
-    for (unsigned i = 0; i < n; ++i)
-        pool.emplace_back(worker);
-    for (auto& t : pool)
-        t.join();
-    mergeReady();
-    if (failed)
-        r.unsafe = true;
+        const bool last = stop || k1 == nchunks;
+        // After the first wave, room for the whole file at its rate, so that
+        // the stores do not keep moving.
+        const double grow = k0 == 0 && !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 0;
+        PerfMark("checked");
+        std::atomic<std::size_t> nextSlot{0};
+        crew.Run([&](unsigned) {
+            for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
+                CChangeStore& dst = *r.stores[s];
+                for (std::size_t k = k0; k < kEnd; ++k) {
+                    ChunkOut& c = *outs[k - k0];
+                    if (c.target[s])
+                        dst.AppendStore(std::move(*c.owned[s]));
+                }
+                if (grow > 1)
+                    dst.ReserveScaled(grow);
+                if (last)
+                    dst.Seal();
+            }
+        });
+        PerfMark("joined");
+        if (stop)
+            return;
+    }
 }
 
 bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
@@ -1198,6 +1257,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             tail = TailTime(d, d + len);
     }
     std::size_t unit = UnitFor(h.timescaleFs, tail);
+    PerfMark("start");
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -1242,12 +1302,14 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
+    PerfMark("counted");
 #ifdef __GLIBC__
     // Growing stores left freed blocks behind; give them back, so that what a
     // big file costs is what it keeps.
     if (src.size - h.bodyOffset > (64u << 20))
         malloc_trim(0);
 #endif
+    PerfMark("sealed");
     std::unordered_map<std::string, std::size_t> slotOf;
     std::size_t nextSlot = 0;
     for (auto& v : out.vars) {

@@ -64,6 +64,15 @@ QWidget* CComboBox::CreateInner(QWidget* container)
     return m_combo;
 }
 
+void CComboBox::OnSize(UINT type, int cx, int cy)
+{
+    CControlWnd::OnSize(type, cx, cy);
+    QWidget* box = GetWidget();
+    const int closed = m_combo ? m_combo->sizeHint().height() : 0;
+    if (box && closed > 0 && box->height() != closed)
+        MoveWindow(box->x(), box->y(), box->width(), closed, TRUE);
+}
+
 void CComboBox::AdoptInner(CControlWnd& from)
 {
     auto& c = dynamic_cast<CComboBox&>(from);

@@ -36,6 +36,10 @@ class CComboBox : public CControlWnd
     void SetText(const std::string& text) override;
     std::string GetText() const override;
 
+    // A height given by MoveWindow and the like is the open list's; the
+    // closed box keeps its own.
+    void OnSize(UINT type, int cx, int cy) override;
+
     bool HasEdit() const;
     bool IsSorted() const;
     QComboBox* Combo() const { return m_combo; }

@@ -104,10 +104,11 @@ BOOL CControlWnd::CreateControl(CtlKind kind, const std::string& text, DWORD sty
     m_silent = true;
     SetText(text);
     m_silent = false;
-    // A template gives a combo box its height with the list dropped; closed it is one line.
+    // A template gives a combo box its height with the list dropped; closed
+    // it is one line of its own height, whatever the template says.
     if (kind == CtlKind::ComboBox) {
         int h = m_inner->sizeHint().height();
-        if (h > 0 && h < rect.bottom - rect.top)
+        if (h > 0 && h != rect.bottom - rect.top)
             MoveWindow(rect.left, rect.top, rect.right - rect.left, h, FALSE);
     }
     if (flags & DLG_DISABLED)
@@ -183,13 +184,10 @@ LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
         return TRUE;
     }
-    if (message == WM_GETTEXT && lParam && wParam > 0) {
-        std::string t = GetText();
-        size_t n = std::min<size_t>(t.size(), static_cast<size_t>(wParam) - 1);
-        std::copy_n(t.data(), n, reinterpret_cast<char*>(lParam));
-        reinterpret_cast<char*>(lParam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    if (message == WM_GETTEXT)
+        return PwCopyWindowText(GetText(), wParam, lParam);
+    if (message == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(GetText().size());
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

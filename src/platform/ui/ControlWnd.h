@@ -64,13 +64,10 @@ class CControlWnd : public CWnd
     UINT TemplateFlags() const { return m_flags; }
     QWidget* Inner() const { return m_inner; }
 
-    // The control's text (window text), kept in the Qt widget.
+    // The control's text, kept in the Qt widget; the window text messages
+    // (and so SetWindowText/GetWindowText through any pointer) reach it.
     virtual void SetText(const std::string& text);
     virtual std::string GetText() const;
-    void SetWindowText(LPCTSTR text) { SetText(text ? text : ""); }
-    void SetWindowText(const std::string& text) { SetText(text); }
-    void GetWindowText(CString& text) const { text = GetText(); }
-    int GetWindowTextLength() const { return static_cast<int>(GetText().size()); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

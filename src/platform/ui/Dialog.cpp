@@ -368,19 +368,33 @@ int CDialog::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
 
 void CDialog::OnNotification(int id, UINT code, Handler handler)
 {
-    m_handlers[{static_cast<int>(static_cast<WORD>(id)), code}] = std::move(handler);
+    CWnd::OnNotification(id, code, std::move(handler));
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The window text of a dialog is its caption.
+    switch (message) {
+    case WM_SETTEXT:
+        m_caption = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (m_window)
+            m_window->setWindowTitle(QString::fromStdString(m_caption));
+        return TRUE;
+    case WM_GETTEXT:
+        return PwCopyWindowText(m_caption, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(m_caption.size());
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 }
 
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     int id = LOWORD(static_cast<DWORD>(wParam));
     UINT code = HIWORD(static_cast<DWORD>(wParam));
-    auto it = m_handlers.find({id, code});
-    if (it != m_handlers.end()) {
-        Handler h = it->second; // the handler may register others
-        h();
+    if (RunNotification(id, code))
         return TRUE;
-    }
     if (code == BN_CLICKED) {
         if (id == IDOK) {
             OnOK();

@@ -74,6 +74,7 @@ class CDialog : public CWnd, public CControlHost
     }
     // A click on IDOK runs OnOK, on IDCANCEL OnCancel, unless a handler is registered.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // --- for the UI drivers ----------------------------------------------------------
     const std::string& GetCaption() const { return m_caption; }
@@ -106,5 +107,4 @@ class CDialog : public CWnd, public CControlHost
     bool m_inLoop = false;
     INT_PTR m_result = IDCANCEL;
     UINT m_defId = IDOK;
-    std::map<std::pair<int, UINT>, Handler> m_handlers;
 };

@@ -60,19 +60,15 @@ std::string CDialogBar::GetDlgItemText(int id) const
 
 void CDialogBar::OnNotification(int id, UINT code, Handler handler)
 {
-    m_handlers[{static_cast<int>(static_cast<WORD>(id)), code}] = std::move(handler);
+    CWnd::OnNotification(id, code, std::move(handler));
 }
 
 BOOL CDialogBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     int id = LOWORD(static_cast<DWORD>(wParam));
     UINT code = HIWORD(static_cast<DWORD>(wParam));
-    auto it = m_handlers.find({id, code});
-    if (it != m_handlers.end()) {
-        Handler h = it->second;
-        h();
+    if (RunNotification(id, code))
         return TRUE;
-    }
     if (code == BN_CLICKED && OnCommand(static_cast<UINT>(id)))
         return TRUE;
     // Everything else is the owner's, as a bar's commands always were.

@@ -43,7 +43,6 @@ class CDialogBar : public CWnd, public CControlHost
     void DialogKey(bool enter, CControlWnd* from) override;
 
   private:
-    std::map<std::pair<int, UINT>, Handler> m_handlers;
     CSize m_size;
     UINT m_defId = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/wnd/ScrollView.h"
 
 #include "platform/wnd/ScrollBar.h"
+#include "platform/wnd/SplitterWnd.h"
 
 #include <QWidget>
 
@@ -96,18 +97,34 @@ void CScrollView::OnPrepareDC(CDC* dc, CPrintInfo* info)
     CView::OnPrepareDC(dc, info);
 }
 
+bool CScrollView::ScrollMessageIsMine(int which, UINT code, UINT pos, CScrollBar* bar)
+{
+    CScrollBar* shared = GetScrollBarCtrl(which);
+    if (bar == shared)
+        return true;
+    // No bar: the view's own bar, or the shared one of its splitter, which
+    // then scrolls every pane of the row (column) as one.
+    if (!bar && shared) {
+        if (auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent())) {
+            if (which == SB_VERT)
+                splitter->OnVScroll(code, pos, shared);
+            else
+                splitter->OnHScroll(code, pos, shared);
+        }
+    }
+    return false;
+}
+
 void CScrollView::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    if (bar != GetScrollBarCtrl(SB_HORZ))
-        return;
-    OnScroll(MAKEWORD(static_cast<BYTE>(code), 0xFF), pos);
+    if (ScrollMessageIsMine(SB_HORZ, code, pos, bar))
+        OnScroll(MAKEWORD(static_cast<BYTE>(code), 0xFF), pos);
 }
 
 void CScrollView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    if (bar != GetScrollBarCtrl(SB_VERT))
-        return;
-    OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(code)), pos);
+    if (ScrollMessageIsMine(SB_VERT, code, pos, bar))
+        OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(code)), pos);
 }
 
 BOOL CScrollView::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)

@@ -30,6 +30,9 @@ class CScrollView : public CView
     int OnCreate(LPCREATESTRUCT cs) override;
 
   protected:
+    // Whether a scroll message with `bar` is for this view to act on; a
+    // null bar inside a splitter is handed to the splitter instead.
+    bool ScrollMessageIsMine(int which, UINT code, UINT pos, CScrollBar* bar);
     void UpdateBars();
     void ScrollToDevicePosition(POINT pt);
 

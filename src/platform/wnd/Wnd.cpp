@@ -363,14 +363,40 @@ BOOL CWnd::IsWindowEnabled() const
 
 void CWnd::SetWindowText(LPCTSTR text)
 {
-    m_text = text ? text : "";
-    if (m_widget && m_widget->isWindow())
-        m_widget->setWindowTitle(QString::fromStdString(m_text));
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
 void CWnd::GetWindowText(CString& text) const
 {
-    text = m_text;
+    auto* self = const_cast<CWnd*>(this);
+    const LRESULT length = self->SendMessage(WM_GETTEXTLENGTH);
+    std::string buffer(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+    const LRESULT got = self->SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<size_t>(std::clamp<LRESULT>(got, 0, length)));
+    text = std::move(buffer);
+}
+
+int CWnd::GetWindowText(LPTSTR buffer, int maxCount) const
+{
+    if (!buffer || maxCount <= 0)
+        return 0;
+    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                                                 reinterpret_cast<LPARAM>(buffer)));
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH));
+}
+
+LRESULT PwCopyWindowText(const std::string& text, WPARAM size, LPARAM buffer)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const size_t n = std::min<size_t>(text.size(), static_cast<size_t>(size) - 1);
+    std::copy_n(text.data(), n, reinterpret_cast<char*>(buffer));
+    reinterpret_cast<char*>(buffer)[n] = '\0';
+    return static_cast<LRESULT>(n);
 }
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
@@ -926,6 +952,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
+    case WM_SETTEXT:
+        m_text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (m_widget && m_widget->isWindow())
+            m_widget->setWindowTitle(QString::fromStdString(m_text));
+        return TRUE;
+    case WM_GETTEXT:
+        return PwCopyWindowText(m_text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(m_text.size());
     case WM_SETREDRAW:
         SetRedraw(static_cast<BOOL>(wParam));
         return 0;
@@ -1012,10 +1047,32 @@ BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return CCmdTarget::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(static_cast<DWORD>(wParam));
+    const UINT code = HIWORD(static_cast<DWORD>(wParam));
+    if (RunNotification(static_cast<int>(id), code))
+        return TRUE;
+    // Code 1 from a control is a selection change, not an accelerator.
+    const bool command = code == 0 || (code == 1 && lParam == 0);
+    if (!command)
+        return FALSE;
     return OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
+
+void CWnd::OnNotification(int id, UINT code, std::function<void()> handler)
+{
+    m_notifyHandlers[{static_cast<WORD>(id), code}] = std::move(handler);
+}
+
+BOOL CWnd::RunNotification(int id, UINT code)
+{
+    auto it = m_notifyHandlers.find({static_cast<WORD>(id), code});
+    if (it == m_notifyHandlers.end() || !it->second)
+        return FALSE;
+    const std::function<void()> handler = it->second; // it may register others
+    handler();
+    return TRUE;
 }
 
 // --- default handlers -----------------------------------------------------------------------

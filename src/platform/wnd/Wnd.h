@@ -105,10 +105,14 @@ class CWnd : public CCmdTarget
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
     BOOL IsWindowEnabled() const;
-    void SetWindowText(LPCTSTR text);
+    // Window text goes through WindowProc (WM_SETTEXT, WM_GETTEXT,
+    // WM_GETTEXTLENGTH), so controls answer with what they show.
+    virtual void SetWindowText(LPCTSTR text);
     void SetWindowText(const std::string& text) { SetWindowText(text.c_str()); }
-    void GetWindowText(CString& text) const;
-    int GetWindowTextLength() const { return static_cast<int>(m_text.size()); }
+    virtual void GetWindowText(CString& text) const;
+    // Copies at most maxCount - 1 bytes and a terminator; returns the bytes copied.
+    int GetWindowText(LPTSTR buffer, int maxCount) const;
+    virtual int GetWindowTextLength() const;
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const { return m_font; }
 
@@ -208,8 +212,15 @@ class CWnd : public CCmdTarget
     virtual void OnKillFocus(CWnd* newWnd);
     virtual void OnCaptureChanged(CWnd*) {}
     // WM_COMMAND: LOWORD(wParam) the id, HIWORD the notification code,
-    // lParam the control's HWND. By default routes the id through OnCmdMsg.
+    // lParam the control's HWND. By default a notification handler of
+    // (id, code) runs; menus (code 0), accelerators (code 1 without a
+    // control) and button clicks route the id through OnCmdMsg. Other control
+    // notifications never run commands.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Runs `handler` when control `id` sends `code` (EN_CHANGE, BN_CLICKED, ...).
+    void OnNotification(int id, UINT code, std::function<void()> handler);
+    // Runs the handler registered for (id, code); FALSE when there is none.
+    BOOL RunNotification(int id, UINT code);
     virtual void OnShowWindow(BOOL, UINT) {}
 
     // --- internals used by the widget and DCs --------------------------------------------
@@ -263,7 +274,11 @@ class CWnd : public CCmdTarget
     std::unique_ptr<CScrollBar> m_ownBar[2];
     std::map<UINT_PTR, QTimer*> m_timers;
     std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> m_messageHandlers;
+    std::map<std::pair<WORD, UINT>, std::function<void()>> m_notifyHandlers;
 };
+
+// Answers WM_GETTEXT: copies `text` into the caller's buffer of `size` bytes.
+LRESULT PwCopyWindowText(const std::string& text, WPARAM size, LPARAM buffer);
 
 BOOL ReleaseCapture();
 // Clipboard, opened by CWnd::OpenClipboard. SetClipboardData takes a CBitmap's

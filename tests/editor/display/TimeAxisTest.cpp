@@ -47,7 +47,16 @@ TEST(TimeAxis, TimeTexts)
 {
     EXPECT_EQ(TimeToText(1500), "1500");
     EXPECT_EQ(TimeToText(2.5), "2.5");
-    EXPECT_EQ(TimeToText(1e7), "1e+07");
+    // Large times are written in full: "%g" would turn 1234567 into
+    // "1.23457e+06", which reads back as another time.
+    EXPECT_EQ(TimeToText(1e7), "10000000");
+    EXPECT_EQ(TimeToText(0.1), "0.1");
+    for (WaveTime t : {0, 1, 999999, 1000000, 1234567, 3012000, 2147483647})
+    {
+        WaveTime back = -1;
+        EXPECT_TRUE(TextToTime(TimeToText(t), back));
+        EXPECT_EQ(back, t) << TimeToText(t);
+    }
     struct { const char* text; bool ok; WaveTime want; } cases[] = {
         {"12.5", true, 13}, {"12.4", true, 12}, {"  40ns", true, 40}, {"abc", false, 99},
         {"", false, 99}, {"9e99", true, 2147483647}, {"2147483647", true, 2147483647},

@@ -11,6 +11,7 @@
 #include "host/Globals.h"
 #include "editing/WaveTool.h"
 #include "host/WaveController.h"
+#include "host/WaveView.h"
 #include "platform/wnd/Messages.h"
 
 namespace {
@@ -429,4 +430,61 @@ TEST(Window, FollowAndExtendToData)
     w->GetVisibleRange(s, e);
     EXPECT_EQ(s, std::min<NWave::WaveTime>(1000, ds));
     EXPECT_EQ(e, std::max<NWave::WaveTime>(2000, de));
+}
+
+TEST(Ruler, LargeTimesStayExact)
+{
+    // Beyond six digits a "%g" text is rounded: the box would show
+    // "1.23457e+06" and Enter would move the line to 1234570.
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    w->SetVisibleRange(0, 3000000);
+    w->MoveTimeLine(1234567);
+    CString shown;
+    r->GetTimeEdit()->GetWindowText(shown);
+    EXPECT_EQ(shown, "1234567");
+    r->OnTimeEnter();
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 1234567);
+    CWaveTimeMarker* m = w->AddMarker(2500001, false);
+    EXPECT_EQ(m->GetTabText(), "2500001");
+}
+
+TEST(Ruler, ScaleSpansWideWindows)
+{
+    for (int width : {900, 1800})
+    {
+        DisplayEditor ed(width, 300);
+        CWaveWindow* w = ed.window();
+        CWaveRuler* r = ed.impl()->getRuler();
+        w->SetVisibleRange(0, 1000);
+        ed.editorImage();
+        EXPECT_GE(r->GetBand().right, r->RulerXOfCanvasX(w->GetVisibleRightX())) << width;
+        EXPECT_GE(r->GetBand().Width(), 1200) << width;
+    }
+}
+
+TEST(ValueColumn, FitsValuesWhenResultRowsArrive)
+{
+    // Result signals come without a refit request; the column must still
+    // show a 32-bit value whole, and keep a width the user chose later.
+    DisplayEditor ed(1200, 400);
+    ASSERT_TRUE(ed.doc()->open(std::string(PW_TEST_DATA) + "/vcd/alu.vcd"));
+    CWaveGroup* g = ed.group();
+    ASSERT_NE(g->createSignalInRow("/TOP/top/u_alu/W<31:0>", -1, 0, g->GetCurrentDataName()), nullptr);
+    ASSERT_NE(g->createSignalInRow("/TOP/top/a<15:0>", -1, 0, g->GetCurrentDataName()), nullptr);
+    ed.doc()->updateAllViews(nullptr, -2);
+    ed.editorImage();
+    CWaveSignalValue* values = ed.impl()->getValueView();
+    CRect text;
+    ed.window()->MeasureText("00000010", text);
+    CRect client;
+    values->GetClientRect(&client);
+    EXPECT_GE(client.Width(), text.Width() + 2);
+
+    ed.impl()->getView()->setColumnWidth(1, 30);
+    ed.doc()->updateAllViews(nullptr, -2);
+    ed.editorImage();
+    values->GetClientRect(&client);
+    EXPECT_LE(client.Width(), 40) << "a repaint without new rows keeps the chosen width";
 }

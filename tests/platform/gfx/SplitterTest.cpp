@@ -223,10 +223,11 @@ TEST(Splitter, APaneScrollingWithoutABarScrollsItsRowAsOne)
     EXPECT_EQ(l.Pane(0)->GetScrollBarCtrl(SB_VERT)->GetScrollPos(), 2 * kPitch);
 
     // The pixels moved with the position: repainting changes nothing.
+    l.Pane(0)->UpdateWindow();
     const QImage before = l.Pane(0)->Surface().copy();
     l.Pane(0)->Invalidate(TRUE);
     l.Pane(0)->UpdateWindow();
-    EXPECT_EQ(l.Pane(0)->Surface(), before);
+    EXPECT_TRUE(l.Pane(0)->Surface() == before);
 
     l.Pane(2)->OnHScroll(SB_LINEDOWN, 0, nullptr);
     EXPECT_EQ(l.Pane(2)->GetScrollPosition().x, 30);

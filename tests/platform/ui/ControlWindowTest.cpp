@@ -2,9 +2,11 @@
 // WM_COMMAND notifications they send to a parent that is no dialog.
 #include "ScriptSupport.h"
 
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DialogBar.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialog.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QTest>
