@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "nsim/core/Group.h"
 #include "nsim/core/SimVars.h"
@@ -18,19 +19,49 @@ const std::string& scratchPath()
     return path;
 }
 
+// Generator regions expanded: stepping back retraces stepping forward, and
+// stepping back from the end of time ends.
+void walkExpanded(NSim::CSignal* s)
+{
+    s->SetGenEventMode(1);
+    std::vector<NSim::SimTime> fwd{s->SetTime(0)};
+    bool atEnd = false;
+    for (int i = 0; i < 64; ++i) {
+        const NSim::SimTime t = s->NextEvent();
+        (void)s->GetStateString(0);
+        if (t == NSim::kEndOfTime) {
+            atEnd = true;
+            break;
+        }
+        if (t <= fwd.back())
+            std::abort();
+        fwd.push_back(t);
+    }
+    std::size_t k = fwd.size() - (atEnd ? 0 : 1);
+    while (k-- > 0) {
+        if (!s->PrevEvent() || s->GetCursorTime() != fwd[k])
+            std::abort();
+    }
+    NSim::SimTime last = s->SetTime(NSim::kEndOfTime);
+    if (s->NextEvent() != NSim::kEndOfTime)
+        std::abort();
+    for (int i = 0; i < 64 && s->PrevEvent(); ++i) {
+        const NSim::SimTime t = s->GetCursorTime();
+        if (t >= last && i > 0)
+            std::abort();
+        last = t;
+        (void)s->GetState();
+    }
+    s->SetGenEventMode(0);
+}
+
 void walk(NSim::CSdsGroup& group)
 {
     for (NSim::CSignal* s : group.GetSignals()) {
         s->SetTime(0);
         for (int i = 0; i < 64 && s->NextEvent() < NSim::kEndOfTime; ++i)
             (void)s->GetEventText();
-        s->SetGenEventMode(1);
-        s->SetTime(0);
-        for (int i = 0; i < 64 && s->NextEvent() < NSim::kEndOfTime; ++i)
-            (void)s->GetStateString(0);
-        for (int i = 0; i < 8 && s->PrevEvent(); ++i)
-            (void)s->GetState();
-        s->SetGenEventMode(0);
+        walkExpanded(s);
     }
 }
 

@@ -185,7 +185,15 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     Time vs, ve;
     w->GetVisibleRange(vs, ve);
     const int spacing = std::max(m_tick.spacing, 1);
-    const bool everyLabel = dc->GetTextExtent(NWave::TimeToText(static_cast<double>(ve / m_divisor))).cx < spacing;
+    int labelRight = m_band.right;
+    if (!printing && GetSafeHwnd())
+    {
+        CRect client;
+        GetClientRect(&client);
+        labelRight = std::min(labelRight, client.right);
+    }
+    m_labelWidth = dc->GetTextExtent(NWave::TimeToText(static_cast<double>(ve / m_divisor))).cx;
+    const bool everyLabel = m_labelWidth < spacing;
     const Time step = std::max<Time>(m_tick.step, 1);
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();
@@ -195,7 +203,13 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
         if (x >= x0 - spacing)
         {
             if (everyLabel || ((tick / step) % 2) == 0)
-                dc->TextOut(x, m_baseline - 3, NWave::TimeToText(static_cast<double>(tick)));
+            {
+                // A label cut by either end of the band would read as another
+                // time ("550" for 1234550), so only whole labels are drawn.
+                const std::string label = NWave::TimeToText(static_cast<double>(tick));
+                if (x >= m_band.left && x + dc->GetTextExtent(label).cx <= labelRight)
+                    dc->TextOut(x, m_baseline - 3, label);
+            }
             lb.AddLine(x, m_baseline + 4, x, m_baseline - 4);
             for (int k = 1; k < m_tick.subdivisions; ++k)
             {
@@ -273,8 +287,11 @@ void CWaveRuler::Scroll(int dx)
     CClientDC dc(this);
     CRect update;
     dc.ScrollDC(dx, 0, &m_band, &m_band, nullptr, &update);
-    const int x0 = dx > 0 ? m_band.left : std::max(m_band.right + dx, m_band.left);
-    const int x1 = dx > 0 ? std::min(m_band.left + dx, m_band.right) : m_band.right;
+    // Beside the uncovered strip, one label's width more: a label that was
+    // left out at the band's end may now be whole.
+    const int extra = m_labelWidth + 2;
+    const int x0 = dx > 0 ? m_band.left : std::max(m_band.right + dx - extra, m_band.left);
+    const int x1 = dx > 0 ? std::min(m_band.left + dx + extra, m_band.right) : m_band.right;
     dc.IntersectClipRect(x0, m_band.top, x1, m_band.bottom);
     DrawScale(&dc, x0, x1 + 1);
     if (CWaveWindow* w = Window())

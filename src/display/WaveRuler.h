@@ -96,5 +96,7 @@ private:
     Time m_divisor = 1;
     NWave::CTimeEditBox m_timeEdit;
     int m_rulerWidth = 1200;
+    // Width of the widest label of the last scale drawn.
+    int m_labelWidth = 0;
     int m_screenLeft = 0;
 };

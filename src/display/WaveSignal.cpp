@@ -612,14 +612,22 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         if (!noTextNoFill && !busy && !text.empty() && text != " " && !NSim::isNullStateString(text))
         {
             const CSize ext = dc->GetTextExtent(text);
-            if (ext.cx + s + 3 < w || nextState == kNoValue)
+            // A value that began before the visible range is written at the
+            // range's left edge, else a bus across the whole view shows none.
+            const int edge = window->GetVisibleLeftX() + 3;
+            const bool atEdge = textLeft < edge && b - s > edge;
+            const int left = atEdge ? edge : textLeft;
+            const bool fits = atEdge ? ext.cx < b - s - edge : ext.cx + s + 3 < w;
+            if (fits || nextState == kNoValue)
             {
-                CRect rc(textLeft, T + 1, b - s, B - 1);
+                CRect rc(left, T + 1, b - s, B - 1);
                 const COLORREF old = dc->SetTextColor(textColour);
                 const int oldMode = dc->SetBkMode(TRANSPARENT);
                 dc->DrawText(text, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
                 dc->SetBkMode(oldMode);
                 dc->SetTextColor(old);
+                if (atEdge && !dc->IsPrinting())
+                    window->NoteLeftEdgeText(std::min(left + ext.cx, b - s) - window->GetVisibleLeftX());
             }
         }
         break;

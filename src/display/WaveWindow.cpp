@@ -456,6 +456,13 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
         CRect strip(std::max(client.Width() + dx, 0), 0, client.Width(), client.Height());
         InvalidateRect(&strip, TRUE);
     }
+    if (m_leftEdgeText > 0)
+    {
+        // The old left-edge texts moved with the pixels; the new ones go at the edge.
+        CRect band(0, 0, std::min(m_leftEdgeText + std::abs(dx) + 2, client.Width()), client.Height());
+        m_leftEdgeText = 0;
+        InvalidateRect(&band, TRUE);
+    }
     return false;
 }
 

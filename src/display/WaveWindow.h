@@ -81,6 +81,10 @@ public:
     int GetCanvasWidth() const { return m_canvasWidth; }
     int GetVisibleLeftX() const { return m_visibleLeftX; }
     int GetVisibleRightX() const { return m_visibleRightX; }
+    // A value text drawn at the left edge for a segment that starts before
+    // it ends this many pixels into the client area; scrolling repaints that
+    // band as well, since such texts do not move with the pixels.
+    void NoteLeftEdgeText(int right) { m_leftEdgeText = std::max(m_leftEdgeText, right); }
     void GetVisibleRange(Time& start, Time& end) const { start = m_visibleStart; end = m_visibleEnd; }
     Time GetVisibleStart() const { return m_visibleStart; }
     Time GetVisibleEnd() const { return m_visibleEnd; }
@@ -211,5 +215,6 @@ private:
     bool m_initialised = false;
     bool m_handledPaint = false;
     bool m_dragLineShown = false;
+    int m_leftEdgeText = 0;
     CRect m_dragLine;
 };

@@ -178,18 +178,32 @@ void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
     Invalidate(TRUE);
 }
 
-void CWaveNameView::FitWidth()
+int CWaveNameView::NamesWidth()
 {
     CWaveGroup* g = Group();
-    CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
-    if (!g || !v)
-        return;
+    if (!g || !GetSafeHwnd())
+        return 0;
     CClientDC dc(this);
     CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
     const int text = dc.GetTextExtent(g->longestName()).cx;
     dc.SelectObject(old);
     // Names start 10 pixels in; sets indent their members further.
-    v->setColumnWidth(0, text + 30 + NWave::Display::CharWidth(m_accessor));
+    return text + 30 + NWave::Display::CharWidth(m_accessor);
+}
+
+void CWaveNameView::FitWidth()
+{
+    CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
+    if (v && Group())
+        v->setColumnWidth(0, NamesWidth());
+}
+
+void CWaveNameView::WidenToNames()
+{
+    CRect client;
+    GetClientRect(&client);
+    if (GetSafeHwnd() && NamesWidth() > client.Width())
+        FitWidth();
 }
 
 void CWaveNameView::DrawRubberBand(CDC* dc)
@@ -458,6 +472,10 @@ int CWaveNameView::AddSignalsByName(const std::vector<std::string>& names, int r
         ++added;
     }
     doc->writeCompanionList();
+    // Long hierarchical names would be cut off; a column the user made
+    // wider stays as it is.
+    if (added)
+        WidenToNames();
     doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
     return added;
 }

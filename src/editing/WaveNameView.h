@@ -33,8 +33,12 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     // Draws the names of the clip box into dc (printing: all selected rows).
     void DrawNames(CDC* dc, const CRect& clip, bool printing);
-    // Widens the column to the longest name.
+    // Sizes the column to the longest name.
     void FitWidth();
+    // FitWidth only when the longest name does not fit.
+    void WidenToNames();
+    // Width the longest name needs (0 without a window or group).
+    int NamesWidth();
 
     // Adds the named signals one row after the other from row (-1, or past
     // the end: after the last used row). A name is looked up in the

@@ -93,7 +93,7 @@ CView* CWaveView::create(CWnd* parent, CCreateContext* ctx)
     // the ruler bar and refreshes the values pane.
     m_nameView->OnInitialUpdate();
     m_valueView->OnInitialUpdate();
-    //m_waveWindow->OnInitialUpdate();
+    m_waveWindow->OnInitialUpdate();
     return m_waveWindow;
 }
 

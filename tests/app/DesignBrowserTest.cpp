@@ -1,5 +1,14 @@
+// The data library first: its names must not meet Qt's keyword macros.
+#include "document/WaveGroup.h"
+
+#include "display/WaveSignal.h"
+#include "document/WaveDoc.h"
+#include "editing/WaveNameView.h"
+#include "host/WaveManager.h"
+#include "host/WaveManagerImpl.h"
 #include "nhdl/DnDTarget.h"
 #include "nsim/store/SdsFile.h"
+#include "platform/wnd/Document.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DesignBrowserModel.h"
 #include "platform/ui/ScriptedUiDriver.h"
@@ -7,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +378,104 @@ TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
     EXPECT_EQ(names.back(), "/top/b2/s2_47");
     EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(), "Added the first 2048 of 100000 signals");
     EXPECT_EQ(m.nodeCount(), 103u);
+}
+
+// An editor with its panes beside the dock, fed the way the main window
+// feeds it: the document's result files in, the dock's names to addSignals.
+struct BrowserAndEditor : ::testing::Test
+{
+    QTemporaryDir dir;
+    CDocument hostDoc;
+    QWidget tab;
+    NWave::CWaveManager manager;
+    CDesignBrowser dock;
+
+    CWaveGroup* group() { return manager.impl()->getDocument()->group(); }
+
+    void open(const char* name)
+    {
+        // Adding writes the companion list beside the dump: use a copy.
+        const QString copy = dir.filePath(name);
+        ASSERT_TRUE(QFile::copy(QString(PW_TEST_DATA) + "/vcd/" + name, copy));
+        manager.setDocument(&hostDoc);
+        tab.resize(900, 400);
+        ASSERT_NE(manager.createView(&tab), nullptr);
+        tab.show();
+        ASSERT_EQ(manager.openDocument(copy.toStdString()), 1);
+        std::vector<const NSim::CSdsFile*> files(group()->GetDataBases().begin(), group()->GetDataBases().end());
+        dock.setFiles(files);
+        QObject::connect(&dock, &CDesignBrowser::addSignalsRequested, [this](const QStringList& names) {
+            std::vector<std::string> v;
+            for (const QString& n : names)
+                v.push_back(n.toStdString());
+            manager.addSignals(v);
+        });
+        QApplication::processEvents();
+    }
+
+    std::vector<std::string> shownNames()
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r <= group()->lastUsedRow(); ++r)
+            out.push_back(group()->rowHead(r) ? group()->rowHead(r)->GetName() : "");
+        return out;
+    }
+};
+
+TEST_F(BrowserAndEditor, EverySignalOfAFileWithEscapedNamesIsAdded)
+{
+    open("escaped_names.vcd");
+    const NSim::CSdsFile* file = group()->GetCurrentDataBase();
+    ASSERT_NE(file, nullptr);
+    dock.tree()->selectionModel()->select(dock.model()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(dock.addSelected(true));
+
+    std::vector<std::string> want;
+    for (const NSim::SdsVariable& v : file->GetVariables())
+        want.push_back(v.name);
+    std::vector<std::string> got = shownNames();
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_NE(std::find(got.begin(), got.end(), "/top/bus.ctrl[3]"), got.end());
+    for (int r = 0; r <= group()->lastUsedRow(); ++r) {
+        NSim::CSignal* s = group()->rowHead(r)->GetSignal();
+        EXPECT_TRUE(s->IsSimResultSignal()) << s->GetName();
+        EXPECT_EQ(s->GetDataName(), file->GetFileName()) << s->GetName();
+        EXPECT_GE(s->EventCount(), 1) << s->GetName();
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    // For a person to look at.
+    manager.onZoomToFit();
+    QApplication::processEvents();
+    EXPECT_TRUE(tab.grab().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_added.png"));
+}
+
+TEST_F(BrowserAndEditor, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
+{
+    open("counter.vcd");
+    // Opening found no companion list: start from two rows.
+    manager.addSignals({"/tb/clk", "/tb/carry"});
+    ASSERT_EQ(shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/carry"}));
+
+    Model& model = *dock.model();
+    const QModelIndexList rows = {model.find(0, "/tb/rst"), model.find(0, "/tb/dut/q<7:0>")};
+    ASSERT_TRUE(rows[0].isValid() && rows[1].isValid());
+    std::unique_ptr<QMimeData> mime(model.mimeData(rows));
+
+    CWaveNameView* names = manager.impl()->getNameView();
+    CWaveSignal* carry = group()->rowHead(1);
+    const QPoint at(20, carry->GetLabelTop() + 4 - names->GetScrollPosition().y);
+    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(names->GetWidget(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(names->GetWidget(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // In the tree's order: the sub-scope's signal first.
+    EXPECT_EQ(shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/dut/q<7:0>", "/tb/rst", "/tb/carry"}));
+    EXPECT_TRUE(group()->rowHead(1)->GetSignal()->IsSimResultSignal());
 }
 
 TEST_F(AluFsm, RendersToPng)

@@ -64,6 +64,19 @@ inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
     }
 }
 
+// Eight characters that are all '0' or '1', most significant first, as one
+// byte (the last character is bit 0); false for anything else.
+inline bool Binary8(const unsigned char* s, std::uint8_t& out)
+{
+    std::uint64_t w;
+    std::memcpy(&w, s, sizeof w);
+    if ((w & 0xFEFEFEFEFEFEFEFEull) != 0x3030303030303030ull)
+        return false;
+    // Byte i (the character at s[i]) lands on bit 63 - i.
+    out = static_cast<std::uint8_t>(((w & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56);
+    return true;
+}
+
 // Bits a value bit needs for a state code: 1 for 0 and 1, 2 with x and z, 4
 // with u w l h and -.
 inline std::uint32_t BitsFor(unsigned code)
@@ -287,6 +300,11 @@ struct CChangeStore::Impl
             unsigned flags = 0;
             std::size_t j = 0;
             for (; j + 8 <= len; j += 8, src -= 8) {
+                std::uint8_t v8;
+                if (Binary8(src - 8, v8)) {
+                    dst[j >> 3] = v8;
+                    continue;
+                }
                 unsigned v = 0;
                 for (int k = 0; k < 8; ++k) {
                     const unsigned c = kCodes.code[src[-1 - k]];
@@ -319,6 +337,15 @@ struct CChangeStore::Impl
             const unsigned char* src = reinterpret_cast<const unsigned char*>(bits) + len;
             unsigned flags = 0;
             std::size_t j = 0;
+            for (std::uint8_t v8; j + 8 <= len && Binary8(src - 8, v8); j += 8, src -= 8) {
+                // Each bit to the low bit of its 2-bit field.
+                unsigned x = v8;
+                x = (x | (x << 4)) & 0x0F0Fu;
+                x = (x | (x << 2)) & 0x3333u;
+                x = (x | (x << 1)) & 0x5555u;
+                dst[j >> 2] = static_cast<std::uint8_t>(x);
+                dst[(j >> 2) + 1] = static_cast<std::uint8_t>(x >> 8);
+            }
             for (; j + 4 <= len; j += 4, src -= 4) {
                 const unsigned a = kCodes.code[src[-1]], b = kCodes.code[src[-2]];
                 const unsigned c = kCodes.code[src[-3]], d = kCodes.code[src[-4]];
@@ -636,6 +663,12 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         a.Recache();
     }
     o.Clear();
+}
+
+void CChangeStore::MatchPacking(const CChangeStore& other)
+{
+    if (m_impl && other.m_impl && m_impl->kind == other.m_impl->kind && m_impl->width == other.m_impl->width)
+        m_impl->Widen(other.m_impl->bpb);
 }
 
 void CChangeStore::Clear()

@@ -64,6 +64,9 @@ public:
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);
+    // Packs values at least as wide as other does (x and z, or all nine
+    // states), so that joining other's changes later need not re-pack them.
+    void MatchPacking(const CChangeStore& other);
     // Releases growth slack once loading is done.
     void Seal();
     // Removes every change but keeps the memory for reuse.

@@ -520,6 +520,9 @@ struct BodyCtx
 {
     const Header* h;
     Scale scale;
+    // The stores chunks are joined to: a chunk store starts at their
+    // packing, so that the join copies values as they stand.
+    const std::vector<std::shared_ptr<CChangeStore>>* joinTo = nullptr;
 };
 
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -532,6 +535,8 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
         const Slot& sl = ctx.h->slots[slot];
         c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
     }
+    if (ctx.joinTo)
+        c.owned[slot]->MatchPacking(*(*ctx.joinTo)[slot]);
     c.touched.push_back(slot);
     return c.target[slot] = c.owned[slot].get();
 }
@@ -541,7 +546,8 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
     if (!c.stageCount.empty() || nslots == 0)
         return;
     // About 1 MB of waiting changes in all.
-    const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
+    static const std::size_t kCapT = std::getenv("PW_CAP") ? std::strtoul(std::getenv("PW_CAP"), nullptr, 10) : 32;
+    const std::size_t cap = std::min<std::size_t>(kCapT, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
     c.stageCap = cap >= 4 && !std::getenv("PW_NOSTAGE") ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
     c.stageText.resize(nslots * c.stageCap);
@@ -568,6 +574,8 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 [[gnu::always_inline]] inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
                                              const char* text, std::size_t len)
 {
+    static const bool kSkip = std::getenv("PW_SKIP") != nullptr;
+    if (kSkip) return;
     if (c.stageCap == 0) {
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
         return;
@@ -856,6 +864,19 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             ++p;
             const char* vs = p;
             unsigned others = 0; // characters that are no state
+            // Runs of 0 and 1 eight at a time; the rest one by one.
+            while (e - p >= 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p, sizeof w);
+                const std::uint64_t y = (w & 0xFEFEFEFEFEFEFEFEull) ^ 0x3030303030303030ull;
+                if (y == 0) {
+                    p += 8;
+                    continue;
+                }
+                const std::uint64_t m = (((y & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | y) & 0x8080808080808080ull;
+                p += __builtin_ctzll(m) >> 3;
+                break;
+            }
             for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
                 others |= k ^ 2u;
             const char* ve = p;
@@ -1144,7 +1165,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // stores, then every thread joins its share of the signals, each signal's
     // chunks in order: no step waits on a single thread. A wave's size bounds
     // the memory the chunk stores hold.
-    BodyCtx ctx{&h, scale};
+    BodyCtx ctx{&h, scale, &r.stores};
     const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {
@@ -1221,6 +1242,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     ChunkOut& c = *outs[k - k0];
                     if (c.target[s])
                         dst.AppendStore(std::move(*c.owned[s]));
+                    if (last) {
+                        // Freed here, by many threads, not one by one at the end.
+                        c.owned[s].reset();
+                        c.target[s] = nullptr;
+                    }
                 }
                 if (grow > 1)
                     dst.ReserveScaled(grow);

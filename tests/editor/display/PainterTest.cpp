@@ -322,3 +322,34 @@ TEST_F(PainterTest, LastValueRunsToTheSimulatorsPresent)
     Render();
     EXPECT_FALSE(Dark(X(500), Top(p)));
 }
+
+TEST_F(PainterTest, ValueThatBeganEarlierShowsAtTheLeftEdge)
+{
+    // A bus value across the whole view keeps its text in sight, also after
+    // the view scrolls by a small step (the text does not move with the pixels).
+    CWaveSignal* p = Row("q<7:0>", 3);
+    NSim::CSignal* s = p->GetSignal();
+    s->SetRadix(2);
+    s->AddEvent(0, std::string("01111010"));     // "7A" from 0
+    s->AddEvent(50000, std::string("01111011")); // "7B"
+    Render(20000, 21000);
+    auto visibleStart = [&] {
+        NWave::WaveTime vs, ve;
+        win()->GetVisibleRange(vs, ve);
+        return vs;
+    };
+    const int x0 = X(visibleStart());
+    auto textPixels = [&](int from, int to) { return DarkCount(img, from, Top(p) + 3, to, Bottom(p) - 2); };
+    EXPECT_GT(textPixels(x0 + 2, x0 + 40), 10) << "7A at the left edge";
+    EXPECT_EQ(textPixels(x0 + 60, x0 + 900), 0) << "written once";
+
+    CClientDC dc(win());
+    win()->OnPrepareDC(&dc);
+    const int sx = win()->GetScrollPosition().x;
+    win()->ScrollToPosition(CPoint(sx + 15, win()->GetScrollPosition().y));
+    win()->SyncToScrollPosition(&dc, SB_LINERIGHT, sx + 15, false);
+    img = ed->waveImage();
+    const int edge = X(visibleStart());
+    EXPECT_GT(textPixels(edge + 2, edge + 40), 10) << "7A again at the new edge";
+    EXPECT_EQ(textPixels(edge + 40, edge + 900), 0) << "no stale copy left behind by the scroll";
+}

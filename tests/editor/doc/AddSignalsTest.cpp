@@ -6,6 +6,7 @@
 #include "display/WaveWindow.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveTool.h"
+#include "host/WaveView.h"
 #include "nhdl/DnDTarget.h"
 #include "nsim/store/SdsFile.h"
 #include "resources/Strings.h"
@@ -80,6 +81,11 @@ TEST(AddSignals, NamesResolveExactlyThenIgnoringCaseThenAsHostPaths)
         EXPECT_EQ(got.data, want[r].second) << "row " << r;
     }
     EXPECT_EQ(e.group()->rowHead(static_cast<int>(want.size())), nullptr);
+    // The column widened for the long names.
+    CWaveNameView* names = e.impl()->getNameView();
+    CRect client;
+    names->GetClientRect(&client);
+    EXPECT_GE(client.Width(), names->NamesWidth());
     // Bound to the file's changes: the escaped signal starts at 1.
     NSim::CSignal* ctrl = e.group()->rowHead(0)->GetSignal();
     EXPECT_TRUE(ctrl->IsSimResultSignal());
@@ -126,7 +132,12 @@ TEST(AddSignals, AppendAfterTheLastRowAndStopWhenTheRowsAreFull)
     e.manager.addSignals({});
     EXPECT_FALSE(std::filesystem::exists(dir.file("work.sig")));
 
+    // A column made wide by hand is not narrowed.
+    e.impl()->getView()->setColumnWidth(0, 400);
     e.manager.addSignals({"a", "b"});
+    CRect client;
+    e.impl()->getNameView()->GetClientRect(&client);
+    EXPECT_GE(client.Width(), 400);
     EXPECT_EQ(e.nameAt(4), "/a");
     EXPECT_EQ(e.nameAt(5), "/b");
     EXPECT_EQ(e.nameAt(1), "") << "gaps stay";

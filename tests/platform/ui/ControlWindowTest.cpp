@@ -43,16 +43,17 @@ TEST(ControlText, WindowTextThroughAPlainWindowPointerIsTheControlsText)
     CWnd parent;
     ASSERT_TRUE(parent.CreateTopLevel("holder", RECT{0, 0, 400, 80}));
     CDialogBar bar;
-    ASSERT_TRUE(bar.Create(&parent,
-                           CDialogTemplate{IDD_TEXTS,
-                                           "",
-                                           260,
-                                           20,
-                                           {{CtlKind::Edit, IDC_EDIT, "", 2, 2, 50, 12},
-                                            {CtlKind::LText, IDC_LABEL, "label", 60, 4, 40, 8},
-                                            {CtlKind::PushButton, IDC_BUTTON, "Go", 110, 2, 40, 14},
-                                            {CtlKind::ComboBox, IDC_COMBO, "", 160, 2, 60, 90, CBS_DROPDOWN}}},
-                           CBRS_TOP, 0xE800));
+    ASSERT_TRUE(
+        bar.Create(&parent,
+                   CDialogTemplate{IDD_TEXTS,
+                                   "",
+                                   260,
+                                   20,
+                                   {{CtlKind::Edit, IDC_EDIT, "", 2, 2, 50, 12},
+                                    {CtlKind::LText, IDC_LABEL, "label", 60, 4, 40, 8},
+                                    {CtlKind::PushButton, IDC_BUTTON, "Go", 110, 2, 40, 14},
+                                    {CtlKind::ComboBox, IDC_COMBO, "", 160, 2, 60, 90, CBS_DROPDOWN}}},
+                   CBRS_TOP, 0xE800));
     for (int id : {IDC_EDIT, IDC_LABEL, IDC_BUTTON, IDC_COMBO}) {
         SCOPED_TRACE(id);
         CWnd* w = bar.GetDlgItem(id);
@@ -103,7 +104,8 @@ TEST(ControlText, WindowTextGoesThroughTheWindowProcedure)
 TEST(ControlText, DialogWindowTextIsItsCaption)
 {
     ScriptedUi ui;
-    CDialog dlg(CDialogTemplate{9202, "Properties", 100, 40, {{CtlKind::DefPushButton, IDOK, "OK", 20, 20, 40, 14}}});
+    CDialog dlg(
+        CDialogTemplate{9202, "Properties", 100, 40, {{CtlKind::DefPushButton, IDOK, "OK", 20, 20, 40, 14}}});
     ui.ExpectDialog("Properties", [](CDialogScript& s) {
         static_cast<CWnd&>(s.Dialog()).SetWindowText("Properties of clk");
         EXPECT_EQ(s.Dialog().GetDialogWindow()->windowTitle().toStdString(), "Properties of clk");
@@ -169,8 +171,8 @@ TEST(ControlCommands, OnlyMenuAcceleratorAndClickCodesRunCommands)
         SCOPED_TRACE(c.what);
         parent.ran.clear();
         const LPARAM from = c.fromControl ? reinterpret_cast<LPARAM>(combo.GetSafeHwnd()) : 0;
-        const LRESULT handled =
-            parent.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDC_COMBO), static_cast<WORD>(c.code)), from);
+        const LRESULT handled = parent.SendMessage(
+            WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDC_COMBO), static_cast<WORD>(c.code)), from);
         EXPECT_EQ(parent.ran[IDC_COMBO], c.runs ? 1 : 0);
         EXPECT_EQ(handled != 0, c.runs);
     }

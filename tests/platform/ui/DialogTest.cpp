@@ -331,7 +331,6 @@ TEST(Dialog, MemberControlsAreAttachedAgainEachTimeTheDialogRuns)
     }
 }
 
-
 TEST(Dialog, ComboBoxHeightIsTheDroppedListAndTheClosedBoxKeepsItsOwn)
 {
     // Templates give a drop-down combo box the height of its open list;
@@ -340,7 +339,8 @@ TEST(Dialog, ComboBoxHeightIsTheDroppedListAndTheClosedBoxKeepsItsOwn)
     for (int cy : heights) {
         for (DWORD kind : {CBS_DROPDOWNLIST, CBS_DROPDOWN}) {
             SCOPED_TRACE(testing::Message() << "cy " << cy << " style " << kind);
-            CDialogTemplate t{9003, "Kind", 140, 40, {{CtlKind::ComboBox, IDC_COMBO, "", 40, 7, 90, cy, kind}}};
+            CDialogTemplate t{
+                9003, "Kind", 140, 40, {{CtlKind::ComboBox, IDC_COMBO, "", 40, 7, 90, cy, kind}}};
             ScriptedUi ui;
             CDialog dlg(t);
             ui.ExpectDialog("Kind", [&](CDialogScript& s) {
