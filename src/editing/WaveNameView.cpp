@@ -486,7 +486,69 @@ int CWaveNameView::DropRow(CPoint p) const
     if (!g)
         return -1;
     const CPoint lp = p + GetScrollPosition();
-    return g->rowAtY(lp.y);
+    const int end = g->rowHead(g->lastUsedRow()) ? g->lastUsedRow() + 1 : 0;
+    return std::min(g->rowAtY(lp.y), end);
+}
+
+int CWaveNameView::RowTop(int row) const
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return 0;
+    // The same walk as the group's row lookup: rows start 2 pixels down.
+    const int spacing = std::max(NWave::Display::Options(m_accessor).waveSpacing, 1);
+    int y = 2;
+    for (int r = 0; r < row && r < CWaveGroup::kRowCount; ++r)
+        y += g->rowHead(r) ? g->rowHead(r)->GetHeight() : spacing;
+    return y;
+}
+
+void CWaveNameView::ShowDropLine(int y)
+{
+    if (y == m_dropLineY || !GetSafeHwnd())
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollPosition();
+    const int oldRop = dc.SetROP2(R2_NOT);
+    // Drawing a line again removes it.
+    for (int at : {m_dropLineY, y})
+        if (at >= 0)
+            for (int dy = -1; dy <= 0; ++dy)
+            {
+                dc.MoveTo(scroll.x, at + dy);
+                dc.LineTo(scroll.x + client.Width(), at + dy);
+            }
+    dc.SetROP2(oldRop);
+    m_dropLineY = y;
+}
+
+int CWaveNameView::DragEnter(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt)
+{
+    const int effect = NHdl::DnDTarget::DragEnter(data, keys, pt);
+    ShowDropLine(effect != NHdl::DROPEFFECT_NONE && Group() ? RowTop(DropRow(CPoint(pt.x(), pt.y()))) : -1);
+    return effect;
+}
+
+int CWaveNameView::DragOver(Qt::KeyboardModifiers keys, QPoint pt)
+{
+    const int effect = NHdl::DnDTarget::DragOver(keys, pt);
+    ShowDropLine(effect != NHdl::DROPEFFECT_NONE && Group() ? RowTop(DropRow(CPoint(pt.x(), pt.y()))) : -1);
+    return effect;
+}
+
+void CWaveNameView::DragLeave()
+{
+    ShowDropLine(-1);
+    NHdl::DnDTarget::DragLeave();
+}
+
+int CWaveNameView::Drop(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt)
+{
+    ShowDropLine(-1);
+    return NHdl::DnDTarget::Drop(data, keys, pt);
 }
 
 bool CWaveNameView::OnDropPaths(const std::vector<std::string>& paths, QPoint pt)

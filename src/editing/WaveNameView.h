@@ -68,16 +68,29 @@ public:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
 
+    // Drags from the host: an inverted line marks where a drop inserts.
+    int DragEnter(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt) override;
+    int DragOver(Qt::KeyboardModifiers keys, QPoint pt) override;
+    void DragLeave() override;
+    int Drop(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt) override;
+    // Logical y of the insertion line shown, -1 when none.
+    int GetDropLineY() const { return m_dropLineY; }
+
 protected:
     bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override;
 
 private:
     CWaveGroup* Group() const;
     void DrawRubberBand(CDC* dc);
+    // Top of row in logical pixels.
+    int RowTop(int row) const;
+    // Moves the insertion line to logical y (-1 removes it).
+    void ShowDropLine(int y);
 
     CRect m_rubberBand;
     NSim::CVisibleObjSet m_dragSet{false};
     IWaveAccessor* m_accessor = nullptr;
     bool m_initialised = false;
     int m_anchorRow = -1;
+    int m_dropLineY = -1;
 };

@@ -111,7 +111,9 @@ struct Block
     SimTime base;        // time of its first change (no delta stored)
 };
 
-struct CChangeStore::Impl
+// Laid out so that an append touches two cache lines of it: the counters,
+// then the two streams it writes and the value being appended.
+struct alignas(64) CChangeStore::Impl
 {
     EValueKind kind = EValueKind::Logic;
     std::uint32_t width = 1;
@@ -124,12 +126,12 @@ struct CChangeStore::Impl
     std::size_t lastPos = 0;        // bit position of the last change's value
     std::size_t lastBlockFirst = 0; // index of the first change of the last block
     std::size_t lastBlockValBit = 0; // and where its values start
-    // The value being appended, encoded at bit 0 (small values stay inline).
-    std::uint8_t smallScratch[16] = {};
-    std::vector<std::uint8_t> bigScratch;
-    std::vector<Block> blocks;
     std::vector<std::uint8_t> times;
     std::vector<std::uint8_t> vals;
+    // The value being appended, encoded at bit 0 (small values stay inline).
+    std::uint8_t smallScratch[16] = {};
+    std::vector<Block> blocks;
+    std::vector<std::uint8_t> bigScratch;
 
     std::uint8_t* Scratch() { return SlotBytes() <= sizeof smallScratch ? smallScratch : bigScratch.data(); }
     void ResetScratch()
@@ -600,6 +602,45 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     }
 }
 
+void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    if (im.kind != EValueKind::Logic || im.width != 1) {
+        for (std::size_t i = 0; i < n; ++i)
+            Append(changes[i].t, std::string_view(&changes[i].c, 1));
+        return;
+    }
+    // The last value, kept here so that each change need not read it back.
+    auto lastCode = [&im]() -> unsigned {
+        if (im.count == 0)
+            return 0xFF;
+        return (im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1);
+    };
+    unsigned last = lastCode();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t code = RawCode(changes[i].c);
+        if (code == 0xFF)
+            code = 2;
+        if (BitsFor(code) > im.bpb)
+            im.Widen(BitsFor(code));
+        const SimTime t = changes[i].t;
+        im.smallScratch[0] = code;
+        if (im.count == 0 || t <= im.lastTime) {
+            im.AppendScratch(t);
+            last = lastCode();
+            continue;
+        }
+        // Later than the last change: a repeat is dropped, anything else
+        // goes at the end (the common case, without the general checks).
+        if (last == code)
+            continue;
+        im.Push(t);
+        last = code;
+    }
+}
+
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)
@@ -691,9 +732,14 @@ void CChangeStore::Seal()
 {
     if (!m_impl)
         return;
-    m_impl->blocks.shrink_to_fit();
-    m_impl->times.shrink_to_fit();
-    m_impl->vals.shrink_to_fit();
+    // A little slack is cheaper to keep than a copy of the whole column.
+    auto trim = [](auto& v) {
+        if (v.capacity() - v.size() > v.size() / 16 + 64)
+            v.shrink_to_fit();
+    };
+    trim(m_impl->blocks);
+    trim(m_impl->times);
+    trim(m_impl->vals);
 }
 
 SimTime CChangeStore::TimeAt(std::size_t i) const

@@ -61,6 +61,14 @@ public:
         const char* text;
     };
     void AppendTexts(const TextChange* changes, std::size_t n);
+    // n changes of a 1-bit logic store, each one state character: the
+    // readers' path for scalars, by the same rules as Append.
+    struct BitChange
+    {
+        SimTime t;
+        char c;
+    };
+    void AppendBits(const BitChange* changes, std::size_t n);
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);

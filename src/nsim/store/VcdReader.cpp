@@ -13,8 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <chrono>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -24,7 +22,6 @@
 namespace NSim {
 
 namespace {
-inline void PerfMark(const char* what) { static auto t0 = std::chrono::steady_clock::now(); if (std::getenv("PW_PERF")) std::fprintf(stderr, "%8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), what); }
 
 using u128 = unsigned __int128;
 
@@ -158,6 +155,7 @@ struct IdMap
 struct Header
 {
     std::vector<Slot> slots;
+    std::vector<std::uint8_t> bitSlot; // 1: a 1-bit logic signal, staged without its text
     IdMap ids;
     std::size_t bodyOffset = 0;
     std::size_t bodyLine = 1;
@@ -337,6 +335,7 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
                                ": the file ends inside its declarations; the variables were read but no values");
         h.bodyOffset = size;
         h.bodyLine = lx.line;
+        h.bitSlot.assign(h.slots.size(), 0);
         return true;
     };
 
@@ -445,6 +444,9 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
             return truncated();
     }
 
+    h.bitSlot.resize(h.slots.size());
+    for (std::size_t i = 0; i < h.slots.size(); ++i)
+        h.bitSlot[i] = h.slots[i].kind == EValueKind::Logic && h.slots[i].width == 1;
     // Identifier look-up: dense when the codes are short and not sparse.
     std::uint64_t maxCode = 0;
     for (const auto& [id, slot] : byId) {
@@ -514,6 +516,7 @@ struct ChunkOut
     std::vector<std::uint64_t> stageText; // short values copied here, read in order at the burst
     std::vector<std::uint8_t> stageCount;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
+    std::vector<CChangeStore::BitChange> stageBits; // the same for 1-bit signals, without text
 };
 
 struct BodyCtx
@@ -546,12 +549,12 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
     if (!c.stageCount.empty() || nslots == 0)
         return;
     // About 1 MB of waiting changes in all.
-    static const std::size_t kCapT = std::getenv("PW_CAP") ? std::strtoul(std::getenv("PW_CAP"), nullptr, 10) : 32;
-    const std::size_t cap = std::min<std::size_t>(kCapT, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
-    c.stageCap = cap >= 4 && !std::getenv("PW_NOSTAGE") ? static_cast<std::uint32_t>(cap) : 0;
+    const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
+    c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
     c.stageText.resize(nslots * c.stageCap);
     c.stageCount.assign(nslots, 0);
+    c.stageBits.resize(nslots * c.stageCap);
 }
 
 inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -559,7 +562,10 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     const std::uint32_t n = c.stageCount[slot];
     if (n == 0)
         return;
-    Target(c, ctx, slot)->AppendTexts(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
+    if (ctx.h->bitSlot[slot])
+        Target(c, ctx, slot)->AppendBits(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap], n);
+    else
+        Target(c, ctx, slot)->AppendTexts(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
     c.stageCount[slot] = 0;
 }
 
@@ -574,9 +580,13 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 [[gnu::always_inline]] inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
                                              const char* text, std::size_t len)
 {
-    static const bool kSkip = std::getenv("PW_SKIP") != nullptr;
-    if (kSkip) return;
     if (c.stageCap == 0) {
+        Target(c, ctx, slot)->Append(t, std::string_view(text, len));
+        return;
+    }
+    if (ctx.h->bitSlot[slot]) {
+        // A 1-bit signal given more than one character: after what waits.
+        StageFlush(c, ctx, slot);
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
         return;
     }
@@ -592,6 +602,21 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
         text = inl;
     }
     c.stage[at] = ChunkOut::Staged{t, static_cast<std::uint32_t>(len), text};
+    if (++n == c.stageCap)
+        StageFlush(c, ctx, slot);
+}
+
+// A scalar change of a 1-bit logic signal.
+[[gnu::always_inline]] inline void StagePushBit(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, char ch)
+{
+    if (c.stageCap == 0) {
+        Target(c, ctx, slot)->Append(t, std::string_view(&ch, 1));
+        return;
+    }
+    std::uint8_t& n = c.stageCount[slot];
+    if (n == 0)
+        c.staged.push_back(slot);
+    c.stageBits[static_cast<std::size_t>(slot) * c.stageCap + n] = CChangeStore::BitChange{t, ch};
     if (++n == c.stageCap)
         StageFlush(c, ctx, slot);
 }
@@ -622,6 +647,7 @@ struct StageBuffers
     std::vector<std::uint64_t> text;
     std::vector<std::uint8_t> count;
     std::vector<std::uint32_t> staged;
+    std::vector<CChangeStore::BitChange> bits;
 };
 
 void SwapStage(ChunkOut& c, StageBuffers& b)
@@ -631,6 +657,7 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
     c.stageText.swap(b.text);
     c.stageCount.swap(b.count);
     c.staged.swap(b.staged);
+    c.stageBits.swap(b.bits);
 }
 
 // Chunks per thread in one wave. Waves are small so that the chunk stores,
@@ -855,9 +882,10 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 unknown(is, n);
                 continue;
             }
-            if (ctx.h->slots[static_cast<std::size_t>(slot)].kind == EValueKind::Real)
-                continue;
-            StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1);
+            if (ctx.h->bitSlot[static_cast<std::size_t>(slot)])
+                StagePushBit(c, ctx, static_cast<std::uint32_t>(slot), cur, ch);
+            else if (ctx.h->slots[static_cast<std::size_t>(slot)].kind != EValueKind::Real)
+                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1);
             continue;
         }
         if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
@@ -1157,6 +1185,13 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 return;
             }
             lineBase += c.newlines;
+            if (k == 0 && nchunks > 2) {
+                // Room for the whole file at the first chunk's rate: the
+                // stores then grow without copying themselves over and over.
+                const double grow = static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
+                for (auto& st : r.stores)
+                    st->ReserveScaled(grow);
+            }
         }
         return;
     }
@@ -1181,7 +1216,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     Source::Buffer serialBuf;
     for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
         const std::size_t k1 = std::min(nchunks, k0 + wave);
-        PerfMark("wave");
         std::atomic<std::size_t> nextChunk{k0};
         crew.Run([&](unsigned w) {
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
@@ -1196,7 +1230,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 SwapStage(c, stages[w]);
             }
         });
-        PerfMark("parsed");
         // In order: times across the splits, damage, messages.
         std::size_t kEnd = k1;
         bool stop = false;
@@ -1233,7 +1266,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         // After the first wave, room for the whole file at its rate, so that
         // the stores do not keep moving.
         const double grow = k0 == 0 && !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 0;
-        PerfMark("checked");
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
@@ -1254,7 +1286,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     dst.Seal();
             }
         });
-        PerfMark("joined");
         if (stop)
             return;
     }
@@ -1283,7 +1314,6 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             tail = TailTime(d, d + len);
     }
     std::size_t unit = UnitFor(h.timescaleFs, tail);
-    PerfMark("start");
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -1328,14 +1358,12 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
-    PerfMark("counted");
 #ifdef __GLIBC__
     // Growing stores left freed blocks behind; give them back, so that what a
     // big file costs is what it keeps.
     if (src.size - h.bodyOffset > (64u << 20))
         malloc_trim(0);
 #endif
-    PerfMark("sealed");
     std::unordered_map<std::string, std::size_t> slotOf;
     std::size_t nextSlot = 0;
     for (auto& v : out.vars) {

@@ -488,3 +488,24 @@ TEST(ValueColumn, FitsValuesWhenResultRowsArrive)
     values->GetClientRect(&client);
     EXPECT_LE(client.Width(), 40) << "a repaint without new rows keeps the chosen width";
 }
+
+TEST(Ruler, LabelsCutByTheBandAreLeftOut)
+{
+    // The tick at 1234550 lies left of the band: its label, cut to "550",
+    // would name another time. The next tick's label is whole.
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    w->SetVisibleRange(1234567, 1234999);
+    r->Invalidate(false);
+    r->UpdateWindow();
+    const QImage img = r->Surface();
+    ASSERT_LT(r->GetFirstTickX(), r->GetBand().left);
+    const int spacing = r->GetTickStep().spacing;
+    int firstWhole = r->GetFirstTickX();
+    while (firstWhole < r->GetBand().left)
+        firstWhole += spacing;
+    const int labelTop = r->GetBaseline() - 16, labelBottom = r->GetBaseline() - 5;
+    EXPECT_EQ(DarkCount(img, r->GetBand().left + 2, labelTop, firstWhole - 1, labelBottom), 0);
+    EXPECT_GT(DarkCount(img, firstWhole + 1, labelTop, firstWhole + 40, labelBottom), 10);
+}

@@ -8,6 +8,7 @@
 #include "editing/WaveTool.h"
 #include "host/WaveView.h"
 #include "nhdl/DnDTarget.h"
+#include "nhdl/HdlProject.h"
 #include "nsim/store/SdsFile.h"
 #include "resources/Strings.h"
 
@@ -53,6 +54,14 @@ int yOfRow(Editor& e, int row)
     CWaveSignal* p = e.group()->rowHead(row);
     return p->GetLabelTop() + 4 - e.impl()->getNameView()->GetScrollPosition().y;
 }
+
+// Remembers the companion file the simulator is told about.
+class CRecordingTolm : public NHdl::Tolm
+{
+  public:
+    void setCompanionFile(const std::string& path) override { told.push_back(path); }
+    std::vector<std::string> told;
+};
 
 } // namespace
 
@@ -128,9 +137,12 @@ TEST(AddSignals, AppendAfterTheLastRowAndStopWhenTheRowsAreFull)
     e.add("first", 0);
     e.add("gap_after", 3);
 
+    auto tolm = std::make_shared<CRecordingTolm>();
+    NHdl::ITolmInterfacesHelper::setTolm(tolm);
     // An empty list changes nothing, not even the companion list.
     e.manager.addSignals({});
     EXPECT_FALSE(std::filesystem::exists(dir.file("work.sig")));
+    EXPECT_TRUE(tolm->told.empty());
 
     // A column made wide by hand is not narrowed.
     e.impl()->getView()->setColumnWidth(0, 400);
@@ -141,6 +153,8 @@ TEST(AddSignals, AppendAfterTheLastRowAndStopWhenTheRowsAreFull)
     EXPECT_EQ(e.nameAt(4), "/a");
     EXPECT_EQ(e.nameAt(5), "/b");
     EXPECT_EQ(e.nameAt(1), "") << "gaps stay";
+    NHdl::ITolmInterfacesHelper::setTolm(nullptr);
+    EXPECT_EQ(tolm->told, std::vector<std::string>{dir.file("work.vcd")});
     EXPECT_NE(readAll(dir.file("work.sig")).find("/b"), std::string::npos);
 
     // One free row left: the first name fills it, the group says the rows
@@ -177,9 +191,27 @@ TEST(AddSignals, DropsOnTheNamesColumnInsertAtTheDropRow)
     CWaveNameView* names = e.impl()->getNameView();
     ASSERT_EQ(names->GetDropWidget(), names->GetWidget());
 
-    // Paths of the design browser's own drag, dropped on row 1.
+    // Paths of the design browser's own drag, dropped on row 1. While the
+    // drag is over the column an inverted line marks the insertion point;
+    // leaving takes it away.
     std::unique_ptr<QMimeData> paths(NHdl::makeHierPathMimeData({"/tb/clk", "/tb/q<7:0>"}));
+    {
+        QDragEnterEvent enter(QPoint(20, yOfRow(e, 1)), Qt::CopyAction, paths.get(), Qt::LeftButton, Qt::NoModifier);
+        const QImage before = names->Surface().copy();
+        QApplication::sendEvent(names->GetWidget(), &enter);
+        const int y = names->GetDropLineY() - names->GetScrollPosition().y;
+        ASSERT_GT(y, 0);
+        int top, bottom;
+        e.group()->rowHead(1)->GetBand(top, bottom);
+        EXPECT_NEAR(names->GetDropLineY(), top, 6) << "at the top of the row";
+        EXPECT_EQ(names->Surface().pixel(60, y), before.pixel(60, y) ^ 0x00FFFFFF);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(names->GetWidget(), &leave);
+        EXPECT_EQ(names->GetDropLineY(), -1);
+        EXPECT_EQ(names->Surface().pixel(60, y), before.pixel(60, y));
+    }
     ASSERT_TRUE(drop(names, paths.get(), CPoint(20, yOfRow(e, 1))));
+    EXPECT_EQ(names->GetDropLineY(), -1);
     std::vector<std::string> shown;
     for (int r = 0; r <= e.group()->lastUsedRow(); ++r)
         shown.push_back(e.nameAt(r));
