@@ -608,10 +608,10 @@ int CSdsGroup::SetTimePrecision(const std::string& text)
 
 CMnemonic* CSdsGroup::AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                        const std::vector<std::string>& values,
-                                       const std::vector<std::string>& signals, const std::string& name,
+                                       const std::vector<std::string>& signalNames, const std::string& name,
                                        int flags)
 {
-    CMnemonic* t = m_mnemonics.AddMnemonicTable(mnemonics, values, signals, name, flags);
+    CMnemonic* t = m_mnemonics.AddMnemonicTable(mnemonics, values, signalNames, name, flags);
     UpdateMnemonicTables();
     return t;
 }

@@ -150,7 +150,7 @@ class CSdsGroup
     const CMnemonicSet* GetMnemonicSet() const { return &m_mnemonics; }
     CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                 const std::vector<std::string>& values,
-                                const std::vector<std::string>& signals,
+                                const std::vector<std::string>& signalNames,
                                 const std::string& name = std::string(), int flags = 0);
     void GetMnemonicNames(std::vector<std::string>& names) const { m_mnemonics.GetMnemonicNames(names); }
     // Gives every signal the table its name or a table's signal list asks for.

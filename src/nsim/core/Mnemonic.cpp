@@ -67,9 +67,9 @@ std::string stripBits(const std::string& bits)
 } // namespace
 
 CMnemonic::CMnemonic(std::string name, std::vector<std::string> mnemonics, std::vector<std::string> values,
-                     std::vector<std::string> signals)
+                     std::vector<std::string> signalNames)
     : m_name(std::move(name)), m_mnemonics(std::move(mnemonics)), m_values(std::move(values)),
-      m_signals(std::move(signals))
+      m_signals(std::move(signalNames))
 {
     m_values.resize(m_mnemonics.size());
     m_bits.reserve(m_values.size());
@@ -139,7 +139,7 @@ CMnemonicSet::~CMnemonicSet()
 
 CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                           const std::vector<std::string>& values,
-                                          const std::vector<std::string>& signals, const std::string& name,
+                                          const std::vector<std::string>& signalNames, const std::string& name,
                                           int)
 {
     std::string n = name;
@@ -150,7 +150,7 @@ CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemon
                 break;
         }
     }
-    CMnemonic table(n, mnemonics, values, signals);
+    CMnemonic table(n, mnemonics, values, signalNames);
     // Replaced in place: signals keep pointing at the table of that name.
     for (CMnemonic* t : m_tables) {
         if (equalNoCase(t->GetName(), n)) {

@@ -21,7 +21,7 @@ class CMnemonic
 {
   public:
     CMnemonic(std::string name, std::vector<std::string> mnemonics, std::vector<std::string> values,
-              std::vector<std::string> signals);
+              std::vector<std::string> signalNames);
 
     const std::string& GetName() const { return m_name; }
     void SetName(const std::string& name) { m_name = name; }
@@ -58,7 +58,7 @@ class CMnemonicSet
     // An empty name becomes "table<n>". A table of an existing name is replaced.
     CMnemonic* AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                 const std::vector<std::string>& values,
-                                const std::vector<std::string>& signals,
+                                const std::vector<std::string>& signalNames,
                                 const std::string& name = std::string(), int flags = 0);
     CMnemonic* Find(const std::string& name) const; // ignoring case
     int GetCount() const { return static_cast<int>(m_tables.size()); }

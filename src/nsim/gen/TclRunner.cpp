@@ -41,7 +41,7 @@ struct SDrive
 
 struct SRun
 {
-    const std::vector<STclSignal>* signals = nullptr;
+    const std::vector<STclSignal>* tclSignals = nullptr;
     std::vector<std::string> lowerNames;
     SimTime start = 0;
     long cycle = 1;
@@ -106,7 +106,7 @@ int cmdSignals(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     if (objc != 1)
         return wrongArgs(ip, objv, "");
     Tcl_Obj* list = Tcl_NewListObj(0, nullptr);
-    for (const auto& s : *r.signals)
+    for (const auto& s : *r.tclSignals)
         Tcl_ListObjAppendElement(ip, list, Tcl_NewStringObj(s.name.c_str(), -1));
     Tcl_SetObjResult(ip, list);
     return TCL_OK;
@@ -120,7 +120,7 @@ int cmdWidth(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     const int i = findSignal(r, ip, objv[1]);
     if (i < 0)
         return TCL_ERROR;
-    Tcl_SetObjResult(ip, Tcl_NewWideIntObj((*r.signals)[static_cast<std::size_t>(i)].width));
+    Tcl_SetObjResult(ip, Tcl_NewWideIntObj((*r.tclSignals)[static_cast<std::size_t>(i)].width));
     return TCL_OK;
 }
 
@@ -172,7 +172,7 @@ int cmdDrive(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     }
     const auto idx = static_cast<std::size_t>(i);
     std::string bits;
-    if (!valueBits(ip, objv[2], (*r.signals)[idx].width, bits))
+    if (!valueBits(ip, objv[2], (*r.tclSignals)[idx].width, bits))
         return TCL_ERROR;
     if (++r.driveCount > r.limits->maxEvents) {
         Tcl_SetObjResult(ip, Tcl_ObjPrintf("more than %lu values driven; the generator's limit is reached",
@@ -210,7 +210,7 @@ int cmdValue(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
     if (i < 0)
         return TCL_ERROR;
     const auto idx = static_cast<std::size_t>(i);
-    const std::string v = r.last[idx].empty() ? std::string((*r.signals)[idx].width, 'x') : r.last[idx];
+    const std::string v = r.last[idx].empty() ? std::string((*r.tclSignals)[idx].width, 'x') : r.last[idx];
     Tcl_SetObjResult(ip, Tcl_NewStringObj(v.c_str(), static_cast<int>(v.size())));
     return TCL_OK;
 }
@@ -324,21 +324,21 @@ std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 }
 
 // The run itself, in this process.
-bool runHere(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
+bool runHere(const std::string& script, const std::string& init, const std::vector<STclSignal>& tclSignals,
              SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
              std::string& error)
 {
     initTcl();
     SRun r;
-    r.signals = &signals;
+    r.tclSignals = &tclSignals;
     r.limits = &limits;
     r.start = start;
     r.cycle = cycle;
     r.cycles =
         cycle > 0 && stop > start ? static_cast<long>((static_cast<std::int64_t>(stop) - start) / cycle) : 0;
-    r.drives.resize(signals.size());
-    r.last.resize(signals.size());
-    for (const auto& s : signals)
+    r.drives.resize(tclSignals.size());
+    r.last.resize(tclSignals.size());
+    for (const auto& s : tclSignals)
         r.lowerNames.push_back(GenUtil::toLower(s.name));
 
     Tcl_Interp* master = Tcl_CreateInterp();
@@ -398,7 +398,7 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
     result.cycles = r.cycles;
     if (!ok)
         return false;
-    for (std::size_t i = 0; i < signals.size(); ++i) {
+    for (std::size_t i = 0; i < tclSignals.size(); ++i) {
         auto& d = r.drives[i];
         std::stable_sort(d.begin(), d.end(),
                          [](const SDrive& a, const SDrive& b) { return a.cycle < b.cycle; });
@@ -497,7 +497,7 @@ std::size_t addressSpaceInUse()
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool runIsolated(const std::string& script, const std::string& init, const std::vector<STclSignal>& signals,
+bool runIsolated(const std::string& script, const std::string& init, const std::vector<STclSignal>& tclSignals,
                  SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
                  std::string& error)
 {
@@ -526,7 +526,7 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
         std::string err;
         STclLimits inner = limits;
         inner.isolate = false;
-        const bool ok = runHere(script, init, signals, start, stop, cycle, inner, res, err);
+        const bool ok = runHere(script, init, tclSignals, start, stop, cycle, inner, res, err);
         std::string b = ok ? "1" : "0";
         putStr(b, err);
         putStr(b, res.output);
@@ -631,19 +631,19 @@ bool runIsolated(const std::string& script, const std::string& init, const std::
 } // namespace
 
 bool CTclRunner::run(const std::string& script, const std::string& init,
-                     const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                     const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                      const STclLimits& limits, STclResult& result, std::string& error)
 {
     std::lock_guard<std::mutex> lock(g_runMutex);
     error.clear();
     initTcl();
     if (limits.isolate)
-        return runIsolated(script, init, signals, start, stop, cycle, limits, result, error);
-    return runHere(script, init, signals, start, stop, cycle, limits, result, error);
+        return runIsolated(script, init, tclSignals, start, stop, cycle, limits, result, error);
+    return runHere(script, init, tclSignals, start, stop, cycle, limits, result, error);
 }
 
 bool CTclRunner::check(const std::string& script, const std::string& init,
-                       const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                       const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                        std::string& error)
 {
     if (script.empty() || script == "NULL") {
@@ -651,7 +651,7 @@ bool CTclRunner::check(const std::string& script, const std::string& init,
         return false;
     }
     STclResult result;
-    return run(script, init, signals, start, stop, cycle, STclLimits(), result, error);
+    return run(script, init, tclSignals, start, stop, cycle, STclLimits(), result, error);
 }
 
 // ---- import files ------------------------------------------------------------

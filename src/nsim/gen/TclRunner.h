@@ -57,11 +57,11 @@ class CTclRunner
     // cycles start, start + cycle, ... before stop. False with a message that
     // holds Tcl's own error text and the script line.
     static bool run(const std::string& script, const std::string& init,
-                    const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                    const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                     const STclLimits& limits, STclResult& result, std::string& error);
     // Compile and dry run: the same run with the results dropped.
     static bool check(const std::string& script, const std::string& init,
-                      const std::vector<STclSignal>& signals, SimTime start, SimTime stop, long cycle,
+                      const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                       std::string& error);
 
     // Procedures of an import file for the custom generator dialog.

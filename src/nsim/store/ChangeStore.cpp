@@ -212,6 +212,17 @@ struct alignas(64) CChangeStore::Impl
         std::memcpy(vals.data() + pos / 8, enc, stride / 8);
     }
 
+    void ClearSlot(std::size_t pos)
+    {
+        if (stride == 0)
+            return;
+        if (stride < 8) {
+            vals[pos >> 3] = static_cast<std::uint8_t>(vals[pos >> 3] & ~(((1u << stride) - 1) << (pos & 7)));
+            return;
+        }
+        std::memset(vals.data() + pos / 8, 0, stride / 8);
+    }
+
     void ReadSlot(std::size_t pos, std::uint8_t* enc) const
     {
         if (stride == 0)
@@ -433,8 +444,7 @@ struct alignas(64) CChangeStore::Impl
         const std::size_t k = count - 1 - blocks[b].first;
         --count;
         if (k == 0) {
-            const std::vector<std::uint8_t> zero(SlotBytes(), 0);
-            WriteSlot(blocks[b].valBit, zero.data());
+            ClearSlot(blocks[b].valBit);
             times.resize(blocks[b].timeOff);
             vals.resize((blocks[b].valBit + 7) / 8);
             blocks.pop_back();
@@ -442,8 +452,7 @@ struct alignas(64) CChangeStore::Impl
             std::size_t off = lastTimeStart;
             lastTime = static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
             times.resize(lastTimeStart);
-            const std::vector<std::uint8_t> zero(SlotBytes(), 0);
-            WriteSlot(blocks[b].valBit + k * stride, zero.data());
+            ClearSlot(blocks[b].valBit + k * stride);
             vals.resize((blocks[b].valBit + k * stride + 7) / 8);
             std::size_t s = times.size();
             if (k - 1 > 0) {

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <chrono>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -22,6 +24,7 @@
 namespace NSim {
 
 namespace {
+inline void PerfMark(const char* what) { static auto t0 = std::chrono::steady_clock::now(); if (std::getenv("PW_PERF")) std::fprintf(stderr, "%8.4f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), what); }
 
 using u128 = unsigned __int128;
 
@@ -1216,6 +1219,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     Source::Buffer serialBuf;
     for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
         const std::size_t k1 = std::min(nchunks, k0 + wave);
+        PerfMark("wave");
         std::atomic<std::size_t> nextChunk{k0};
         crew.Run([&](unsigned w) {
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
@@ -1230,6 +1234,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 SwapStage(c, stages[w]);
             }
         });
+        PerfMark("parsed");
         // In order: times across the splits, damage, messages.
         std::size_t kEnd = k1;
         bool stop = false;
@@ -1266,6 +1271,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         // After the first wave, room for the whole file at its rate, so that
         // the stores do not keep moving.
         const double grow = k0 == 0 && !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 0;
+        PerfMark("checked");
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
@@ -1314,6 +1320,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             tail = TailTime(d, d + len);
     }
     std::size_t unit = UnitFor(h.timescaleFs, tail);
+    PerfMark("start");
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -1329,6 +1336,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             break; // even hours do not hold it: the latest times stay at the end of time
         unit = need;
     }
+    PerfMark("bodydone");
     out.resolution = kUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
     if (unit != NativeUnit(h.timescaleFs)) {
@@ -1358,12 +1366,14 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
+    PerfMark("counted");
 #ifdef __GLIBC__
     // Growing stores left freed blocks behind; give them back, so that what a
     // big file costs is what it keeps.
     if (src.size - h.bodyOffset > (64u << 20))
         malloc_trim(0);
 #endif
+    PerfMark("sealed");
     std::unordered_map<std::string, std::size_t> slotOf;
     std::size_t nextSlot = 0;
     for (auto& v : out.vars) {
