@@ -265,6 +265,16 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
     t1 = NWave::AddSat(t1, 1);
 
     NSim::CSignal& sig = *m_signal;
+    if (sig.IsEventKind())
+    {
+        // Every trigger repeats the state '1': drawn as levels they would
+        // merge into one, so they get arrows of their own.
+        DrawTriggers(window, t0, t1);
+        if (append == 0)
+            lb->Draw(dc);
+        dc->SelectObject(oldFont);
+        return;
+    }
     const bool wide = sig.GetBitWidth() > 1;
     const int chars = EstimateTextChars(sig.GetRadix(), static_cast<int>(sig.GetBitWidth()));
     const double minTextSpanD = std::trunc((CharWidth(m_accessor) - 2) * tpp + 0.5) * chars;
@@ -729,6 +739,44 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     g_lastX = x2;
 }
 
+void CWaveSignal::DrawTriggers(CWaveWindow* window, Time t0, Time t1)
+{
+    NSim::CQvLineBuffer& lb = *window->GetLineBuffer();
+    const int T = GetLabelTop();
+    const int B = T + WaveHeight();
+    const int head = std::max(2, std::min(4, (B - T) / 3));
+    const Time from = std::max<Time>(t0, 0);
+    Time to = t1;
+    const Time simTime = SimulatorTime();
+    if (simTime != 0 && simTime < to)
+        to = simTime;
+    if (to <= from)
+        return;
+    lb.NewLine();
+    lb.AddLine(std::max(window->TimeToX(from), -1), B, std::min(window->TimeToX(to), 32757), B);
+
+    NSim::CSignal& sig = *m_signal;
+    Time t = sig.MoveToEvent(0, from - 1); // first trigger at or after `from`
+    while (t < to && t != NWave::kTimeEnd)
+    {
+        const int x = window->TimeToX(t);
+        lb.AddLine(x, B, x, T);
+        lb.AddLine(x - head, T + head, x, T);
+        lb.AddLine(x + head, T + head, x, T);
+        // Triggers that land on this pixel add nothing: seek past them.
+        Time next = window->XToTime(x + 1);
+        for (int i = 0; i < 4 && next < NWave::kTimeEnd && window->TimeToX(next) <= x; ++i)
+            ++next;
+        if (next <= t)
+            next = NWave::AddSat(t, 1);
+        if (next >= NWave::kTimeEnd)
+            break;
+        t = sig.MoveToEvent(0, next - 1);
+    }
+    lb.NewLine();
+    ResetJoin();
+}
+
 void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window,
                                        const CRect& rc, Time start, Time end, bool busy)
 {
@@ -875,6 +923,8 @@ std::string CWaveSignal::GetValueText(bool showRadix) const
 {
     if (!m_signal)
         return {};
+    if (m_signal->IsEventKind())
+        return {}; // a trigger has no value to show, nor a radix
     std::string text = m_signal->GetEventText();
     if (NSim::isStateString(text, 'v'))
         text = "valid";

@@ -120,6 +120,9 @@ public:
 private:
     void DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end, State prev, State state,
                      State next, const std::string& text, bool busy);
+    // An event variable: an arrow at every trigger over a base line, one
+    // arrow a pixel where triggers are denser than that.
+    void DrawTriggers(CWaveWindow* window, Time t0, Time t1);
     void DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc,
                               Time start, Time end, bool busy);
     int ShapeOf(State s) const;

@@ -26,7 +26,10 @@
 CWaveNameView::CWaveNameView() = default;
 CWaveNameView::~CWaveNameView() = default;
 
-CWaveGroup* CWaveNameView::Group() const { return NWave::Display::Group(m_accessor); }
+CWaveGroup* CWaveNameView::Group() const
+{
+    return NWave::Display::Group(m_accessor);
+}
 
 int CWaveNameView::OnCreate(LPCREATESTRUCT cs)
 {
@@ -44,8 +47,8 @@ void CWaveNameView::OnInitialUpdate()
     CRect client;
     GetClientRect(&client);
     const int pitch = std::max(NWave::Display::Options(m_accessor).waveSpacing, 1);
-    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch), CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)),
-                   CSize(4, pitch));
+    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch),
+                   CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)), CSize(4, pitch));
 }
 
 void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
@@ -57,8 +60,7 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
     dc->SetBkMode(TRANSPARENT);
     CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
     CWaveGroup* g = Group();
-    if (!g)
-    {
+    if (!g) {
         dc->SelectObject(old);
         return;
     }
@@ -71,21 +73,18 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
         (void)overlays;
     };
     visit(false);
-    while (CWaveSignal* p = g->nextPainter())
-    {
+    while (CWaveSignal* p = g->nextPainter()) {
         if (p->GetSignal() && p->GetSignal()->IsOverlay() && !printing)
             continue;
         if (printing && !p->IsSelected())
             continue;
         const COLORREF c = p->GetNameColour();
-        if (c != colour)
-        {
+        if (c != colour) {
             dc->SetTextColor(c);
             colour = c;
         }
         CWaveSignalLabel* label = p->GetLabel();
-        if (printing)
-        {
+        if (printing) {
             CRect box;
             label->GetBBox(box);
             dc->SetTextAlign(TA_LEFT | TA_TOP);
@@ -112,8 +111,7 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
         dc->SelectObject(op);
     }
     // Frames of signal sets.
-    for (int r = g->rowAtY(clip.top); r <= std::min(g->rowAtY(clip.bottom), g->lastUsedRow()); ++r)
-    {
+    for (int r = g->rowAtY(clip.top); r <= std::min(g->rowAtY(clip.bottom), g->lastUsedRow()); ++r) {
         CWaveSignal* p = g->rowHead(r);
         if (!p)
             continue;
@@ -126,14 +124,12 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
             dc->LineTo(clip.right, y);
             dc->SelectObject(op);
         };
-        if (p->GetFlags() & 1)
-        {
+        if (p->GetFlags() & 1) {
             line(top + 2, 0xFFFFFF);
             line(top + 3, 0xFFFFFF);
             line(top, 0);
         }
-        if (p->GetFlags() & 2)
-        {
+        if (p->GetFlags() & 2) {
             line(bottom - 2, GetSysColor(COLOR_BTNSHADOW));
             line(bottom - 1, GetSysColor(COLOR_BTNSHADOW));
             line(bottom, 0);
@@ -147,8 +143,7 @@ void CWaveNameView::OnDraw(CDC* dc)
         OnInitialUpdate();
     CRect clip;
     dc->GetClipBox(&clip);
-    if (dc->IsPrinting())
-    {
+    if (dc->IsPrinting()) {
         DrawNames(dc, clip, true);
         return;
     }
@@ -222,8 +217,7 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
     if (!g)
         return;
     const CPoint lp = p + GetScrollPosition();
-    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
-    {
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal) {
         CClientDC dc(w);
         w->OnPrepareDC(&dc);
         CPoint pt = lp;
@@ -239,14 +233,12 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
     const int row = g->rowAtY(lp.y);
     if (m_anchorRow == -1)
         m_anchorRow = row;
-    if (name)
-    {
+    if (name) {
         if (ctrl)
             name->ToggleSelect();
         else if (shift)
             g->selectRange(m_anchorRow, row);
-        else
-        {
+        else {
             g->deselectAll();
             name->Select(true);
         }
@@ -260,9 +252,7 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
         m_dragSet.DragInit(lp);
         if (!shift)
             m_anchorRow = row;
-    }
-    else
-    {
+    } else {
         if (!ctrl && !shift)
             g->deselectAll();
         m_rubberBand = CRect(lp.x, lp.y, lp.x, lp.y);
@@ -281,21 +271,18 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
     if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
         return;
     const CPoint lp = p + GetScrollPosition();
-    if (m_dragSet.GetDragState() == NSim::QvDragArmed)
-    {
+    if (m_dragSet.GetDragState() == NSim::QvDragArmed) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.DragStart(&dc);
     }
-    if (m_dragSet.GetDragState() == NSim::QvDragging)
-    {
+    if (m_dragSet.GetDragState() == NSim::QvDragging) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.Drag(&dc, lp);
         return;
     }
-    if (!m_rubberBand.IsRectNull() && (flags & MK_LBUTTON))
-    {
+    if (!m_rubberBand.IsRectNull() && (flags & MK_LBUTTON)) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         DrawRubberBand(&dc);
@@ -313,11 +300,9 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
     if (!g)
         return;
     const CPoint lp = p + GetScrollPosition();
-    if (m_dragSet.GetDragState() != NSim::QvDragIdle)
-    {
+    if (m_dragSet.GetDragState() != NSim::QvDragIdle) {
         const bool dragged = m_dragSet.GetDragState() == NSim::QvDragging;
-        if (dragged)
-        {
+        if (dragged) {
             // Remove the outlines; the rows move, not the labels.
             CClientDC dc(this);
             OnPrepareDC(&dc);
@@ -328,8 +313,7 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
         }
         m_dragSet.SetDragState(NSim::QvDragIdle);
         m_dragSet.RemoveAll();
-        if (dragged)
-        {
+        if (dragged) {
             g->syncSelection();
             CRect client;
             GetClientRect(&client);
@@ -345,23 +329,18 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
         // A click without Ctrl on a selected name keeps only that one.
         if (!(flags & MK_CONTROL) && !(flags & MK_SHIFT))
             if (CWaveSignal* name = g->nameAt(lp.x, lp.y))
-                if (name->IsSelected())
-                {
+                if (name->IsSelected()) {
                     g->deselectAll();
                     name->Select(true);
                 }
-    }
-    else if (!m_rubberBand.IsRectNull())
-    {
+    } else if (!m_rubberBand.IsRectNull()) {
         CRect band = m_rubberBand;
         band.NormalizeRect();
-        if (band.Width() > 0 && band.Height() > 0)
-        {
+        if (band.Width() > 0 && band.Height() > 0) {
             CClientDC dc(this);
             OnPrepareDC(&dc);
             DrawRubberBand(&dc);
-            for (int r = 0; r <= g->lastUsedRow(); ++r)
-            {
+            for (int r = 0; r <= g->lastUsedRow(); ++r) {
                 CWaveSignal* h = g->rowHead(r);
                 if (!h)
                     continue;
@@ -392,8 +371,7 @@ void CWaveNameView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 BOOL CWaveNameView::OnMouseWheel(UINT, short delta, CPoint)
 {
-    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
-    {
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr) {
         v->wheelScroll(delta);
         return TRUE;
     }
@@ -406,7 +384,8 @@ namespace {
 
 // The variable named name in one of files: an exact match in any file wins
 // over a match that ignores case; the first file asked first.
-CWaveNameView::SignalSource findInFiles(const std::vector<const NSim::CSdsFile*>& files, const std::string& name)
+CWaveNameView::SignalSource findInFiles(const std::vector<const NSim::CSdsFile*>& files,
+                                        const std::string& name)
 {
     for (int exact = 1; exact >= 0; --exact)
         for (const NSim::CSdsFile* f : files)
@@ -421,8 +400,7 @@ CWaveNameView::SignalSource findInFiles(const std::vector<const NSim::CSdsFile*>
 CWaveNameView::SignalSource CWaveNameView::ResolveSignalName(const std::string& name) const
 {
     std::vector<const NSim::CSdsFile*> files;
-    if (CWaveGroup* g = Group())
-    {
+    if (CWaveGroup* g = Group()) {
         // The current result file (the last connected) first, then the
         // others from the newest: a later run wins over an older one.
         const auto& dbs = g->GetDataBases();
@@ -458,8 +436,7 @@ int CWaveNameView::AddSignalsByName(const std::vector<std::string>& names, int r
     if (std::shared_ptr<NHdl::Tolm> tolm = NHdl::ITolmInterfacesHelper::getTolm())
         tolm->setCompanionFile(path.empty() ? path : NSim::buildFileName(path, "vcd"));
     int added = 0;
-    for (const std::string& n : names)
-    {
+    for (const std::string& n : names) {
         const SignalSource src = ResolveSignalName(n);
         if (src.name.empty())
             continue;
@@ -516,8 +493,7 @@ void CWaveNameView::ShowDropLine(int y)
     // Drawing a line again removes it.
     for (int at : {m_dropLineY, y})
         if (at >= 0)
-            for (int dy = -1; dy <= 0; ++dy)
-            {
+            for (int dy = -1; dy <= 0; ++dy) {
                 dc.MoveTo(scroll.x, at + dy);
                 dc.LineTo(scroll.x + client.Width(), at + dy);
             }

@@ -20,7 +20,7 @@ class CSdsFile;
 
 class CWaveNameView : public CScrollView, public NHdl::DnDTarget
 {
-public:
+  public:
     CWaveNameView();
     ~CWaveNameView() override;
 
@@ -76,10 +76,10 @@ public:
     // Logical y of the insertion line shown, -1 when none.
     int GetDropLineY() const { return m_dropLineY; }
 
-protected:
+  protected:
     bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override;
 
-private:
+  private:
     CWaveGroup* Group() const;
     void DrawRubberBand(CDC* dc);
     // Top of row in logical pixels.

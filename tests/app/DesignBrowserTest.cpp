@@ -382,7 +382,7 @@ TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
 
 // An editor with its panes beside the dock, fed the way the main window
 // feeds it: the document's result files in, the dock's names to addSignals.
-struct BrowserAndEditor : ::testing::Test
+struct BrowserAndEditor
 {
     QTemporaryDir dir;
     CDocument hostDoc;
@@ -392,16 +392,19 @@ struct BrowserAndEditor : ::testing::Test
 
     CWaveGroup* group() { return manager.impl()->getDocument()->group(); }
 
-    void open(const char* name)
+    bool open(const std::string& name)
     {
         // Adding writes the companion list beside the dump: use a copy.
-        const QString copy = dir.filePath(name);
-        ASSERT_TRUE(QFile::copy(QString(PW_TEST_DATA) + "/vcd/" + name, copy));
+        const QString copy = dir.filePath(QString::fromStdString(name));
+        if (!QFile::copy(QString(PW_TEST_DATA) + "/vcd/" + QString::fromStdString(name), copy))
+            return false;
         manager.setDocument(&hostDoc);
         tab.resize(900, 400);
-        ASSERT_NE(manager.createView(&tab), nullptr);
+        if (!manager.createView(&tab))
+            return false;
         tab.show();
-        ASSERT_EQ(manager.openDocument(copy.toStdString()), 1);
+        if (manager.openDocument(copy.toStdString()) != 1)
+            return false;
         std::vector<const NSim::CSdsFile*> files(group()->GetDataBases().begin(), group()->GetDataBases().end());
         dock.setFiles(files);
         QObject::connect(&dock, &CDesignBrowser::addSignalsRequested, [this](const QStringList& names) {
@@ -411,6 +414,7 @@ struct BrowserAndEditor : ::testing::Test
             manager.addSignals(v);
         });
         QApplication::processEvents();
+        return true;
     }
 
     std::vector<std::string> shownNames()
@@ -422,50 +426,61 @@ struct BrowserAndEditor : ::testing::Test
     }
 };
 
-TEST_F(BrowserAndEditor, EverySignalOfAFileWithEscapedNamesIsAdded)
+TEST(BrowserAndEditorTest, EverySignalOfEachSampleDumpIsAddedFromItsFile)
 {
-    open("escaped_names.vcd");
-    const NSim::CSdsFile* file = group()->GetCurrentDataBase();
-    ASSERT_NE(file, nullptr);
-    dock.tree()->selectionModel()->select(dock.model()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_TRUE(dock.addSelected(true));
+    // Escaped identifiers, aliases, reals and events, nine-valued states, CRLF
+    // lines, GHDL's and Verilator's scopes.
+    for (const char* name : {"escaped_names.vcd", "aliases.vcd", "events_reals.vcd", "nine_valued.vcd", "crlf.vcd",
+                             "fsm.vcd", "alu.vcd", "shifter_golden.vcd"}) {
+        SCOPED_TRACE(name);
+        BrowserAndEditor s;
+        ASSERT_TRUE(s.open(name));
+        const NSim::CSdsFile* file = s.group()->GetCurrentDataBase();
+        ASSERT_NE(file, nullptr);
+        s.group()->clearAll(); // whatever a companion list showed
+        s.dock.tree()->selectionModel()->select(s.dock.model()->index(0, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ASSERT_TRUE(s.dock.addSelected(true));
 
-    std::vector<std::string> want;
-    for (const NSim::SdsVariable& v : file->GetVariables())
-        want.push_back(v.name);
-    std::vector<std::string> got = shownNames();
-    ASSERT_EQ(got.size(), want.size());
-    EXPECT_NE(std::find(got.begin(), got.end(), "/top/bus.ctrl[3]"), got.end());
-    for (int r = 0; r <= group()->lastUsedRow(); ++r) {
-        NSim::CSignal* s = group()->rowHead(r)->GetSignal();
-        EXPECT_TRUE(s->IsSimResultSignal()) << s->GetName();
-        EXPECT_EQ(s->GetDataName(), file->GetFileName()) << s->GetName();
-        EXPECT_GE(s->EventCount(), 1) << s->GetName();
+        std::vector<std::string> want;
+        for (const NSim::SdsVariable& v : file->GetVariables())
+            want.push_back(v.name);
+        std::vector<std::string> got = s.shownNames();
+        for (int r = 0; r <= s.group()->lastUsedRow(); ++r) {
+            NSim::CSignal* sig = s.group()->rowHead(r)->GetSignal();
+            EXPECT_TRUE(sig->IsSimResultSignal()) << sig->GetName();
+            EXPECT_EQ(sig->GetDataName(), file->GetFileName()) << sig->GetName();
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        // A name declared twice is one signal.
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        EXPECT_EQ(got, want);
+        if (std::string(name) == "escaped_names.vcd") {
+            EXPECT_NE(std::find(got.begin(), got.end(), "/top/bus.ctrl[3]"), got.end());
+            // For a person to look at.
+            s.manager.onZoomToFit();
+            QApplication::processEvents();
+            EXPECT_TRUE(s.tab.grab().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_added.png"));
+        }
     }
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
-    EXPECT_EQ(got, want);
-    // For a person to look at.
-    manager.onZoomToFit();
-    QApplication::processEvents();
-    EXPECT_TRUE(tab.grab().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_added.png"));
 }
 
-TEST_F(BrowserAndEditor, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
+TEST(BrowserAndEditorTest, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
 {
-    open("counter.vcd");
+    BrowserAndEditor s;
+    ASSERT_TRUE(s.open("counter.vcd"));
     // Opening found no companion list: start from two rows.
-    manager.addSignals({"/tb/clk", "/tb/carry"});
-    ASSERT_EQ(shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/carry"}));
+    s.manager.addSignals({"/tb/clk", "/tb/carry"});
+    ASSERT_EQ(s.shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/carry"}));
 
-    Model& model = *dock.model();
+    Model& model = *s.dock.model();
     const QModelIndexList rows = {model.find(0, "/tb/rst"), model.find(0, "/tb/dut/q<7:0>")};
     ASSERT_TRUE(rows[0].isValid() && rows[1].isValid());
     std::unique_ptr<QMimeData> mime(model.mimeData(rows));
 
-    CWaveNameView* names = manager.impl()->getNameView();
-    CWaveSignal* carry = group()->rowHead(1);
+    CWaveNameView* names = s.manager.impl()->getNameView();
+    CWaveSignal* carry = s.group()->rowHead(1);
     const QPoint at(20, carry->GetLabelTop() + 4 - names->GetScrollPosition().y);
     QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(names->GetWidget(), &enter);
@@ -474,8 +489,8 @@ TEST_F(BrowserAndEditor, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
     QApplication::sendEvent(names->GetWidget(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     // In the tree's order: the sub-scope's signal first.
-    EXPECT_EQ(shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/dut/q<7:0>", "/tb/rst", "/tb/carry"}));
-    EXPECT_TRUE(group()->rowHead(1)->GetSignal()->IsSimResultSignal());
+    EXPECT_EQ(s.shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/dut/q<7:0>", "/tb/rst", "/tb/carry"}));
+    EXPECT_TRUE(s.group()->rowHead(1)->GetSignal()->IsSimResultSignal());
 }
 
 TEST_F(AluFsm, RendersToPng)

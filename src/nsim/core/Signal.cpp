@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <string_view>
 #include <cstdio>
 #include <functional>
 
@@ -392,7 +394,7 @@ void CSignal::GetEvents(std::vector<SEventView>& out) const
                 v.code = State::One;
             } else if (m_store->Kind() == EValueKind::Real) {
                 v.code = State::ValueFirst;
-                v.text = bits;
+                v.text = FormatReal(c.Real());
             } else if (m_width == 1) {
                 v.code = stateOfChar(bits.empty() ? 'x' : bits[0]);
             } else {
@@ -658,7 +660,7 @@ void CSignal::VisitEvents(SimTime t0, SimTime t1, bool withStateAtStart,
             if (kind == EValueKind::Event)
                 fn(t, State::One, std::string());
             else if (kind == EValueKind::Real)
-                fn(t, State::ValueFirst, text);
+                fn(t, State::ValueFirst, FormatReal(c.Real()));
             else if (m_width == 1)
                 fn(t, stateOfChar(text.empty() ? 'x' : text[0]), std::string());
             else
@@ -1080,15 +1082,81 @@ bool CSignal::GetCursorBits(std::string& bits) const
     return false;
 }
 
+namespace {
+
+// A group of bits (a digit, or a whole decimal value): 0 when all are 0/1,
+// the upper-case letter when all are one and the same other state, else 'X'.
+char unknownLetter(std::string_view bits)
+{
+    const char first = lowerChar(bits.front());
+    bool known = true, uniform = true;
+    for (char c : bits) {
+        c = lowerChar(c);
+        known = known && (c == '0' || c == '1');
+        uniform = uniform && c == first;
+    }
+    if (known)
+        return 0;
+    if (uniform && isBitChar(first))
+        return upperChar(first);
+    return 'X';
+}
+
+} // namespace
+
 std::string CSignal::FormatValue(const std::string& bits, int radix, bool signedDecimal)
 {
+    if (bits.empty())
+        return {};
     if (radix == eRadixBinary) {
         std::string out = bits;
         for (char& c : out)
             c = upperChar(c);
         return out;
     }
+    if (radix == eRadixOctal || radix == eRadixHex) {
+        const std::size_t per = radix == eRadixOctal ? 3 : 4;
+        const std::string_view b(bits);
+        std::string out;
+        out.reserve(b.size() / per + 1);
+        // The top digit holds only the bits that are left over.
+        std::size_t at = 0;
+        std::size_t n = b.size() % per ? b.size() % per : per;
+        for (; at < b.size(); at += n, n = per) {
+            const std::string_view digit = b.substr(at, n);
+            if (const char letter = unknownLetter(digit)) {
+                out.push_back(letter);
+                continue;
+            }
+            unsigned v = 0;
+            for (char c : digit)
+                v = v * 2 + (c == '1');
+            out.push_back("0123456789ABCDEF"[v]);
+        }
+        return out;
+    }
+    if (radix == eRadixDecimal) {
+        if (const char letter = unknownLetter(bits))
+            return std::string(1, letter);
+    }
     return qvBinaryToNum(bits, radix, signedDecimal ? 1 : 0);
+}
+
+std::string CSignal::FormatReal(double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("nan");
+}
+
+bool CSignal::IsEventKind() const
+{
+    return m_store && m_store->Kind() == EValueKind::Event;
+}
+
+bool CSignal::IsRealKind() const
+{
+    return m_store && m_store->Kind() == EValueKind::Real;
 }
 
 std::string CSignal::DisplayText(int radix, bool display) const
@@ -1097,11 +1165,12 @@ std::string CSignal::DisplayText(int radix, bool display) const
     const bool signedData = m_group ? m_group->IsSignedData() : false;
     if (code == State::NoValue)
         return display ? std::string() : std::string(m_width, 'N');
-    if (m_store && m_store->Kind() == EValueKind::Real && m_pos >= 0) {
-        std::string v;
-        TextOf(static_cast<std::size_t>(m_pos), v);
-        return v;
+    if (IsRealKind() && m_pos >= 0) {
+        const auto i = static_cast<std::size_t>(m_pos);
+        return FormatReal(m_sc.Valid() && m_sc.Index() == i ? m_sc.Real() : m_store->RealAt(i));
     }
+    if (display && IsEventKind())
+        return std::string();
     if (!m_gen.active && m_pos >= 0 && !m_store) {
         std::string text;
         if (TextOf(static_cast<std::size_t>(m_pos), text) && (IsEnumerated() || !isBitString(text)))

@@ -216,19 +216,33 @@ class CSignal
     StateCode GetState() const;
     StateCode GetEventState() const { return GetState(); }
     // Value text at the cursor in the signal's radix, with its mnemonic
-    // when mnemonics are on: what the value column shows.
+    // when mnemonics are on: what the value column shows. Blank on an event
+    // signal: a trigger has no value to read between triggers.
     std::string GetEventText() const;
     // 0: the value as bits, one character per bit (0 1 X Z U W L H -), the
     // enumerated text as it is; nonzero: as GetEventText.
     std::string GetStateString(int mode) const;
     // The value in any radix (signed decimal follows the group's setting).
+    // A real shows as FormatReal whatever the radix.
     std::string GetStateString(ERadix radix) const;
-    // Formats a bit string (store alphabet, either case, MSB first). A digit
-    // whose bits are all x (z) shows 'x' ('z'); a digit mixing known bits
-    // with x or z shows 'X' ('Z'); decimal is 'x'/'z' when all bits are,
-    // else 'X' when any bit is unknown; L and H count as 0 and 1; ASCII takes
-    // 8 bits a character, '.' for unprintable ones and 'x' for unknown ones.
+    // Formats a bit string (store alphabet, either case, MSB first).
+    //  - binary: every bit in upper case (0 1 X Z U W L H -);
+    //  - octal and hex: a digit of 0/1 bits is its number; a digit whose bits
+    //    are all one and the same other state shows that state's letter
+    //    (X Z U W L H -); any other mix (x with 0/1, z with w, l with h...)
+    //    shows X. A top digit with fewer bits than the radix takes only its
+    //    own bits (a 6-bit "zzzzzz" is "ZZ" in hex, "hh0000" is "H0");
+    //  - decimal: the number when every bit is 0 or 1, the letter when all
+    //    bits are one and the same other state, else X;
+    //  - ASCII: 8 bits a character, '.' for unprintable or unknown ones.
     static std::string FormatValue(const std::string& bits, int radix, bool signedDecimal);
+    // The shortest text that reads back as exactly v ("0.1", "3.3e-09").
+    static std::string FormatReal(double v);
+
+    // What the result file declared: a VCD event (every trigger is one event,
+    // each with state '1', so consecutive triggers repeat the state) or a real.
+    bool IsEventKind() const;
+    bool IsRealKind() const;
 
     // Raw bits of the value at the cursor (store alphabet, lower case);
     // false for states without bits ('N', 'v', 'i', generator regions).

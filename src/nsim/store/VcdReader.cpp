@@ -7,14 +7,13 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <chrono>
-#include <cstdio>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -24,7 +23,6 @@
 namespace NSim {
 
 namespace {
-inline void PerfMark(const char* what) { static auto t0 = std::chrono::steady_clock::now(); if (std::getenv("PW_PERF")) std::fprintf(stderr, "%8.4f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), what); }
 
 using u128 = unsigned __int128;
 
@@ -580,8 +578,9 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 }
 
 // A checked value change of a logic or event signal.
+// limit: how far text may be read past its end (null: not at all).
 [[gnu::always_inline]] inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
-                                             const char* text, std::size_t len)
+                                             const char* text, std::size_t len, const char* limit = nullptr)
 {
     if (c.stageCap == 0) {
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
@@ -601,7 +600,10 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
         // A short value travels with the change: the burst need not reach
         // back into the text.
         char* inl = reinterpret_cast<char*>(&c.stageText[at]);
-        std::memcpy(inl, text, len);
+        if (limit && limit - text >= 8)
+            std::memcpy(inl, text, 8); // one move; only len bytes count
+        else
+            std::memcpy(inl, text, len);
         text = inl;
     }
     c.stage[at] = ChunkOut::Staged{t, static_cast<std::uint32_t>(len), text};
@@ -888,7 +890,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             if (ctx.h->bitSlot[static_cast<std::size_t>(slot)])
                 StagePushBit(c, ctx, static_cast<std::uint32_t>(slot), cur, ch);
             else if (ctx.h->slots[static_cast<std::size_t>(slot)].kind != EValueKind::Real)
-                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1);
+                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1, e);
             continue;
         }
         if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
@@ -943,7 +945,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             switch (kind) {
             case EValueKind::Logic:
                 if (!real)
-                    StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size());
+                    StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size(), e);
                 break;
             case EValueKind::Real:
                 if (real)
@@ -1108,7 +1110,7 @@ struct Source
     std::size_t NextTimeLine(std::size_t from) const
     {
         Buffer buf;
-        constexpr std::size_t kWindow = 1 << 16;
+        constexpr std::size_t kWindow = 4096; // a time line is rarely further away
         bool prevNl = false;
         for (std::size_t pos = from; pos < size;) {
             const std::size_t len = std::min(kWindow, size - pos);
@@ -1215,11 +1217,22 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     std::vector<Source::Buffer> bufs(threads);
     std::vector<StageBuffers> stages(threads);
     Crew crew(threads);
+#ifdef __GLIBC__
+    // Each thread's heap grows in a few big steps, not page by page: every
+    // step changes the address space, and all threads wait on that.
+    if (nchunks > wave)
+        crew.Run([](unsigned) {
+            std::vector<void*> room;
+            for (int i = 0; i < 16; ++i)
+                room.push_back(std::malloc(512u << 10));
+            for (void* q : room)
+                std::free(q);
+        });
+#endif
     std::size_t lineBase = h.bodyLine;
     Source::Buffer serialBuf;
     for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
         const std::size_t k1 = std::min(nchunks, k0 + wave);
-        PerfMark("wave");
         std::atomic<std::size_t> nextChunk{k0};
         crew.Run([&](unsigned w) {
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
@@ -1234,7 +1247,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 SwapStage(c, stages[w]);
             }
         });
-        PerfMark("parsed");
         // In order: times across the splits, damage, messages.
         std::size_t kEnd = k1;
         bool stop = false;
@@ -1271,7 +1283,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         // After the first wave, room for the whole file at its rate, so that
         // the stores do not keep moving.
         const double grow = k0 == 0 && !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 0;
-        PerfMark("checked");
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
@@ -1306,7 +1317,11 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
     // allocator raises this limit as columns grow, and their old copies stay
     // as holes in the heap.
     static std::once_flag tuned;
-    std::call_once(tuned, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+    std::call_once(tuned, [] {
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        // Freed room is kept for the next chunk (malloc_trim returns it at the end).
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    });
 #endif
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
@@ -1320,7 +1335,6 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             tail = TailTime(d, d + len);
     }
     std::size_t unit = UnitFor(h.timescaleFs, tail);
-    PerfMark("start");
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -1336,7 +1350,6 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             break; // even hours do not hold it: the latest times stay at the end of time
         unit = need;
     }
-    PerfMark("bodydone");
     out.resolution = kUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
     if (unit != NativeUnit(h.timescaleFs)) {
@@ -1366,14 +1379,12 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             out.start = s->TimeAt(0);
     }
     out.storeCount = r.stores.size();
-    PerfMark("counted");
 #ifdef __GLIBC__
     // Growing stores left freed blocks behind; give them back, so that what a
     // big file costs is what it keeps.
     if (src.size - h.bodyOffset > (64u << 20))
         malloc_trim(0);
 #endif
-    PerfMark("sealed");
     std::unordered_map<std::string, std::size_t> slotOf;
     std::size_t nextSlot = 0;
     for (auto& v : out.vars) {

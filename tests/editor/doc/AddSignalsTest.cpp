@@ -72,17 +72,17 @@ TEST(AddSignals, NamesResolveExactlyThenIgnoringCaseThenAsHostPaths)
     const std::string file = kData + "escaped_names.vcd";
     ASSERT_EQ(e.doc()->connectDataFile(file, 0, 0), 1);
     e.manager.addSignals({
-        "/top/bus.ctrl[3]",           // an escaped identifier, as the file names it
-        "/TOP/GEN_BLK[0]/A+B<1:0>",   // case ignored, the file's spelling shown
-        "top.data[7:0]",              // a host path: converted, then found
-        "top:flag(3)",                // VHDL-style separators
-        "/top/bus.ctrl[3]",           // the same signal may be shown twice
-        "top.nothing_here",           // in no file: a stimulus signal
-        "...",                        // no name at all: skipped
+        "/top/bus.ctrl[3]",         // an escaped identifier, as the file names it
+        "/TOP/GEN_BLK[0]/A+B<1:0>", // case ignored, the file's spelling shown
+        "top.data[7:0]",            // a host path: converted, then found
+        "top:flag(3)",              // VHDL-style separators
+        "/top/bus.ctrl[3]",         // the same signal may be shown twice
+        "top.nothing_here",         // in no file: a stimulus signal
+        "...",                      // no name at all: skipped
     });
     const std::vector<std::pair<std::string, std::string>> want = {
-        {"/top/bus.ctrl[3]", file},       {"/top/gen_blk[0]/a+b<1:0>", file}, {"/top/data<7:0>", file},
-        {"/top/flag<3>", file},           {"/top/bus.ctrl[3]", file},         {"/top/nothing_here", "-d"},
+        {"/top/bus.ctrl[3]", file}, {"/top/gen_blk[0]/a+b<1:0>", file}, {"/top/data<7:0>", file},
+        {"/top/flag<3>", file},     {"/top/bus.ctrl[3]", file},         {"/top/nothing_here", "-d"},
     };
     for (std::size_t r = 0; r < want.size(); ++r) {
         const Row got = rowAt(e, static_cast<int>(r));
@@ -118,7 +118,7 @@ TEST(AddSignals, EachSignalComesFromTheFileThatHoldsIt)
     e.manager.addSignals({"/TOP/top/y<15:0>", "/fsm_tb/cnt<3:0>", "top.u_alu.opq[1:0]", "/tb/clk"});
     EXPECT_EQ(rowAt(e, 0).data, alu);
     EXPECT_EQ(rowAt(e, 1).data, fsm);
-    EXPECT_EQ(rowAt(e, 2).name, "/top/u_alu/opq<1:0>") << "no file has it under that case-free name";
+    EXPECT_EQ(rowAt(e, 2).name, "/top/u_alu/opq<1:0>") << "no file has this path: a stimulus";
     EXPECT_EQ(rowAt(e, 2).data, "-d");
     EXPECT_EQ(rowAt(e, 3).data, run2);
     for (int r : {0, 1, 3}) {
@@ -196,7 +196,8 @@ TEST(AddSignals, DropsOnTheNamesColumnInsertAtTheDropRow)
     // leaving takes it away.
     std::unique_ptr<QMimeData> paths(NHdl::makeHierPathMimeData({"/tb/clk", "/tb/q<7:0>"}));
     {
-        QDragEnterEvent enter(QPoint(20, yOfRow(e, 1)), Qt::CopyAction, paths.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(20, yOfRow(e, 1)), Qt::CopyAction, paths.get(), Qt::LeftButton,
+                              Qt::NoModifier);
         const QImage before = names->Surface().copy();
         QApplication::sendEvent(names->GetWidget(), &enter);
         const int y = names->GetDropLineY() - names->GetScrollPosition().y;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "nsim/core/Group.h"
 #include "nsim/core/HandleMap.h"
@@ -82,6 +83,52 @@ TEST(ResultSignal, ImportAsStimulusCopiesEvents)
     }
     // The copy is editable.
     EXPECT_EQ(s->AddEvent(1, "11111111"), 1);
+}
+
+// Reals read back in their shortest form; an event variable has one event
+// per trigger although every trigger repeats the state '1'.
+TEST(ResultSignal, RealsAndEventTriggers)
+{
+    CSdsGroup g;
+    std::string error;
+    ASSERT_NE(g.ConnectData(PW_TEST_DATA "/vcd/events_reals.vcd", 0, &error), nullptr) << error;
+    CSignal* r = g.AddSignalInRow("/t/r", 0, 0, "");
+    CSignal* ev = g.AddSignalInRow("/t/ev", 0, 1, "");
+    CSignal* m = g.AddSignalInRow("/t/m<1:0>", 0, 2, "");
+    ASSERT_TRUE(r && ev && m);
+    EXPECT_TRUE(r->IsRealKind());
+    EXPECT_FALSE(r->IsEventKind());
+    EXPECT_TRUE(ev->IsEventKind());
+    EXPECT_FALSE(m->IsEventKind() || m->IsRealKind());
+
+    struct Case
+    {
+        SimTime t;
+        const char* text;
+    } reals[] = {{0, "0"}, {1, "0.1"}, {3, "0.1"}, {4, "-1.5e-300"}, {9, "-1.5e-300"}};
+    r->SetRadix(eRadixHex); // the radix does not apply to a real
+    for (const Case& c : reals) {
+        r->SetTime(c.t);
+        EXPECT_EQ(r->GetEventText(), c.text) << c.t;
+        EXPECT_EQ(r->GetStateString(0), c.text) << c.t;
+        EXPECT_EQ(r->GetStateString(eRadixDecimal), c.text) << c.t;
+    }
+    // A stimulus copy of a real keeps the same texts.
+    CSignal* copy = g.AddSignalInRow("rcopy", CSignal::eKindEditable, 3, "-d");
+    ASSERT_EQ(copy->CopyEvents(r, 0, 10, -1, 1), 1);
+    copy->SetTime(1);
+    EXPECT_EQ(copy->GetEventText(), "0.1");
+
+    EXPECT_EQ(ev->EventCount(), 3);
+    EXPECT_EQ(ev->SetTime(0), -1);
+    std::vector<SimTime> triggers;
+    for (SimTime t = ev->NextEvent(); t != kEndOfTime; t = ev->NextEvent()) {
+        triggers.push_back(t);
+        EXPECT_EQ(ev->GetState(), State::One);
+        EXPECT_EQ(ev->GetStateString(0), "1"); // bits for comparisons
+        EXPECT_EQ(ev->GetEventText(), "");     // nothing to read in the value column
+    }
+    EXPECT_EQ(triggers, (std::vector<SimTime>{1, 2, 5}));
 }
 
 TEST(ResultSignal, BundleOfResultSignalsJoinsTheirChanges)
