@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "wave/EditorRender.h"
+#include "wave/HeadlessUiDriver.h"
 #include "wave/MainWindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 QString PwVersionText()
 {
@@ -34,16 +36,22 @@ bool PwSaveScreenshot(CMainWindow& window, const QString& path)
 int PwRunWave(const CCommandLine& line)
 {
     AfxSetAppName("Pellivar Wave");
+    // A picture is made with no one to answer: a question left open would
+    // wait forever.
+    std::optional<CHeadlessUiDriver> headless;
+    if (!line.render.isEmpty() || !line.screenshot.isEmpty())
+        headless.emplace();
     if (!line.render.isEmpty())
         return PwRenderEditor(line) ? 0 : 1;
 
     CMainWindow window;
+    // Files are read at the size they are shown at.
+    window.show();
     if (line.files.isEmpty())
         window.NewDocument();
     else
         window.OpenFiles(line.files);
     if (!line.screenshot.isEmpty())
         return PwSaveScreenshot(window, line.screenshot) ? 0 : 1;
-    window.show();
     return QApplication::exec();
 }

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -455,6 +456,7 @@ bool CMainWindow::OpenFile(const QString& path)
         m_browser->clearFiles();
         m_browserFiles.clear();
     }
+    layOutForOpen(tab);
     int ok = tab->Manager()->openDocument(full.toStdString());
     if (!ok) {
         if (!reused)
@@ -469,6 +471,17 @@ bool CMainWindow::OpenFile(const QString& path)
     RefreshBrowser();
     UpdateCommandUI();
     return true;
+}
+
+void CMainWindow::layOutForOpen(CDocumentTab* tab)
+{
+    // Opening fits the data to the waveform pane's width at that moment and
+    // later size changes keep the scale, so the pane must have its final
+    // size first: a window that was never shown would fit to a stand-in width.
+    m_tabs->setCurrentIndex(indexOf(tab));
+    if (!isVisible())
+        show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 bool CMainWindow::SaveActive()

@@ -88,6 +88,7 @@ class CMainWindow : public QMainWindow, public CCmdTarget
     void rebuildRecentMenu();
     void aboutBox();
     void openResultFile();
+    void layOutForOpen(CDocumentTab* tab);
     int indexOf(const CDocumentTab* tab) const;
 
     Options m_options;

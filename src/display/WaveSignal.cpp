@@ -930,7 +930,7 @@ std::string CWaveSignal::GetValueText(bool showRadix) const
         text = "valid";
     else if (NSim::isStateString(text, 'i'))
         text = "invalid";
-    if (showRadix)
+    if (showRadix && !m_signal->IsRealKind()) // a real reads the same in every radix
     {
         static const char* kSuffix[] = {" b", " o", " h", " d", " a"};
         if (m_signal->GetBitWidth() <= 1)

@@ -14,7 +14,8 @@ struct Outcome
     QString out, err;
 };
 
-Outcome run(const QStringList& args)
+// A run that has not finished in time counts as hung (code -1) and is killed.
+Outcome run(const QStringList& args, int timeoutMs = 60000)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -25,8 +26,12 @@ Outcome run(const QStringList& args)
     p.setProcessEnvironment(env);
     p.start(kProgram, args);
     Outcome r;
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
+    }
     r.code = p.exitCode();
     r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
@@ -67,4 +72,31 @@ TEST(Executable, ScreenshotWritesAPictureOfTheWindow)
 
     Outcome unwritable = run({"--screenshot", "/no/such/dir/x.png"});
     EXPECT_NE(unwritable.code, 0);
+}
+
+// No one answers a picture-making run: the load warnings of damaged files
+// are told on stderr and the picture is still made, instead of a message
+// box waiting forever.
+TEST(Executable, PicturesOfDamagedFilesTellTheWarningAndFinish)
+{
+    struct Case
+    {
+        const char* file;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"truncated_midline.vcd", "truncated_midline.vcd:22: the file ends in the middle of a value change"},
+        {"overflow_fs_timescale.vcd", "overflow_fs_timescale.vcd: the times of this file do not fit in 32 bits"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases)
+        for (const char* mode : {"--render", "--screenshot"}) {
+            SCOPED_TRACE(std::string(mode) + " " + c.file);
+            QString png = dir.filePath(QString(c.file) + mode + ".png");
+            Outcome r = run({mode, png, QString(PW_TEST_DATA) + "/vcd/" + c.file}, 30000);
+            ASSERT_EQ(r.code, 0) << "hung or failed: " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString("pellivar-wave: Pellivar Wave: ") + PW_TEST_DATA + "/vcd/" + c.warning))
+                << r.err.toStdString();
+            EXPECT_FALSE(QImage(png).isNull());
+        }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <string_view>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "nsim/core/Group.h"
 #include "nsim/core/HandleMap.h"

@@ -1172,16 +1172,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         Source::Buffer buf;
         std::size_t lineBase = h.bodyLine;
         bool inComment = false;
+        ChunkOut c;
+        c.target.resize(nslots);
+        for (std::size_t i = 0; i < nslots; ++i)
+            c.target[i] = r.stores[i].get();
         for (std::size_t k = 0; k < nchunks; ++k) {
             const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
             if (!d) {
                 r.warnings.push_back(readError);
                 return;
             }
-            ChunkOut c;
-            c.target.resize(nslots);
-            for (std::size_t i = 0; i < nslots; ++i)
-                c.target[i] = r.stores[i].get();
+            ResetChunk(c);
             ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment);
             inComment = c.unsafeEnd;
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);

@@ -1,6 +1,10 @@
 // Wave shapes checked on the rendered surface of a real waveform window.
 #include "DisplayFixture.h"
 
+#include <QDir>
+
+#include <fstream>
+
 #include "display/WaveOptionDialog.h"
 #include "host/Globals.h"
 #include "host/SharedColours.h"
@@ -352,4 +356,93 @@ TEST_F(PainterTest, ValueThatBeganEarlierShowsAtTheLeftEdge)
     const int edge = X(visibleStart());
     EXPECT_GT(textPixels(edge + 2, edge + 40), 10) << "7A again at the new edge";
     EXPECT_EQ(textPixels(edge + 40, edge + 900), 0) << "no stale copy left behind by the scroll";
+}
+
+namespace {
+
+// A result row of a dump on disk.
+CWaveSignal* ResultRow(DisplayEditor& ed, const std::string& name)
+{
+    CWaveGroup* g = ed.group();
+    return g->createSignalInRow(name, -1, 0, g->GetCurrentDataName());
+}
+
+} // namespace
+
+TEST_F(PainterTest, EventTriggersDrawAsArrowsAndRealsShortest)
+{
+    ASSERT_TRUE(ed->doc()->open(std::string(PW_TEST_DATA) + "/vcd/events_reals.vcd"));
+    CWaveSignal* ev = ResultRow(*ed, "/t/ev");
+    CWaveSignal* r = ResultRow(*ed, "/t/r");
+    ASSERT_TRUE(ev && r);
+    Render(0, 10); // triggers at 1, 2 and 5 us, each repeating the state '1'
+    const int mid = (Top(ev) + Bottom(ev)) / 2;
+    auto shaft = [&](NWave::WaveTime t) {
+        return Dark(X(t), mid) || Dark(X(t) + 1, mid) || Dark(X(t) - 1, mid);
+    };
+    for (NWave::WaveTime t : {1, 2, 5})
+    {
+        EXPECT_TRUE(shaft(t)) << "arrow at " << t;
+        EXPECT_TRUE(Dark(X(t), Top(ev) + 1) || Dark(X(t) + 1, Top(ev) + 1)) << "arrow head at " << t;
+    }
+    for (NWave::WaveTime t : {0, 3, 4, 7})
+        EXPECT_FALSE(shaft(t)) << "no arrow at " << t;
+    EXPECT_FALSE(Dark(X(3), Top(ev))) << "no level is held between triggers";
+    EXPECT_TRUE(Dark(X(3), Bottom(ev))) << "base line";
+
+    // The real's value is written as "0.1", not with seventeen digits: no
+    // text pixels right of where "0.1" ends.
+    CRect ext;
+    win()->MeasureText("0.1", ext);
+    const int textStart = X(1) + r->GetSlant() + 3;
+    EXPECT_GT(DarkCount(img, textStart, Top(r) + 3, textStart + ext.Width() + 1, Bottom(r) - 2), 5);
+    EXPECT_EQ(DarkCount(img, textStart + ext.Width() + 3, Top(r) + 3, X(4) - 6, Bottom(r) - 2), 0);
+
+    // Value column: nothing for the event, the short real.
+    win()->MoveTimeLine(2);
+    EXPECT_EQ(ev->GetValueText(true), "");
+    EXPECT_EQ(r->GetValueText(true), "0.1") << "no radix suffix on a real";
+    ed->save(ed->editorImage(), "events-reals.png");
+}
+
+TEST_F(PainterTest, DenseTriggersDrawOneArrowAPixel)
+{
+    // Two triggers within one pixel, a lone one, and a burst of a trigger
+    // every unit at about nine units a pixel.
+    const NWave::WaveTime pair = 1000;
+    const std::string dir = std::string(PW_BINARY_DIR) + "/test-display";
+    QDir().mkpath(QString::fromStdString(dir));
+    const std::string path = dir + "/dense_events.vcd";
+    {
+        std::ofstream out(path);
+        out << "$timescale 1ns $end\n$scope module top $end\n$var event 1 ! go $end\n$upscope $end\n"
+               "$enddefinitions $end\n#" << pair << "\n1!\n#" << pair + 3 << "\n1!\n#5000\n1!\n";
+        for (int t = 7000; t < 8000; ++t)
+            out << '#' << t << "\n1!\n";
+    }
+    ASSERT_TRUE(ed->doc()->open(path));
+    CWaveSignal* go = ResultRow(*ed, "/top/go");
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(go->GetSignal()->EventCount(), 1003);
+    Render(0, 10000);
+    ASSERT_GT(win()->GetTimePerPixel(), 5.0);
+    const int mid = (Top(go) + Bottom(go)) / 2;
+    auto columns = [&](NWave::WaveTime t0, NWave::WaveTime t1) {
+        int n = 0;
+        for (int x = X(t0); x < X(t1); ++x)
+            n += Dark(x, mid) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(columns(pair - 100, pair + 100), X(pair) == X(pair + 3) ? 1 : 2) << "one arrow a pixel";
+    EXPECT_EQ(columns(4900, 5100), 1);
+    EXPECT_GE(columns(7000, 8000), X(8000) - X(7000) - 1) << "the burst is solid";
+    EXPECT_EQ(columns(8100, 9900), 0);
+
+    // One arrow per pixel, not per trigger.
+    CClientDC dc(win());
+    win()->OnPrepareDC(&dc);
+    win()->GetLineBuffer()->Clear();
+    go->Draw(win(), &dc, 0, 10000, 1);
+    EXPECT_LT(win()->GetLineBuffer()->PointCount(), 1000u);
+    ed->save(ed->editorImage(), "dense-events.png");
 }

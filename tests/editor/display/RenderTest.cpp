@@ -45,7 +45,7 @@ TEST(Render, ExampleVcdWithCompanionList)
 // Every simulator fixture, all variables shown, for checking by eye.
 TEST(Render, SimulatorFixtures)
 {
-    for (const char* file : {"counter", "fsm", "alu", "shifter_golden"})
+    for (const char* file : {"counter", "fsm", "alu", "shifter_golden", "nine_valued", "events_reals"})
     {
         DisplayEditor ed(1200, 420);
         const std::string path = std::string(PW_TEST_DATA) + "/vcd/" + file + ".vcd";
@@ -60,6 +60,10 @@ TEST(Render, SimulatorFixtures)
                     ed.group()->createSignalInRow(v.name, -1, 0, ed.group()->GetCurrentDataName());
         }
         ASSERT_NE(ed.group()->rowHead(0), nullptr) << file;
+        // Buses in hex, so digits of unknown bits show their letters.
+        for (int row = 0; CWaveSignal* p = ed.group()->rowHead(row); ++row)
+            if (p->GetSignal()->GetBitWidth() > 1)
+                p->GetSignal()->SetRadix(NSim::eRadixHex);
         ed.window()->Zoom(NWave::kZoomFit, 2.0);
         NWave::WaveTime s, e;
         ed.window()->GetVisibleRange(s, e);

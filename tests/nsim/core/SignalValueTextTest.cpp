@@ -81,9 +81,14 @@ TEST(SignalValueText, RealsInTheirShortestExactForm)
         double v;
         const char* text;
     } cases[] = {
-        {0.1, "0.1"},       {3.3e-9, "3.3e-09"},       {-1.5e-300, "-1.5e-300"},
-        {2.5, "2.5"},       {100.0, "100"},            {0.0, "0"},
-        {1e300, "1e+300"},  {0.1 + 0.2, "0.30000000000000004"}, // needs every digit to read back
+        {0.1, "0.1"},
+        {3.3e-9, "3.3e-09"},
+        {-1.5e-300, "-1.5e-300"},
+        {2.5, "2.5"},
+        {100.0, "100"},
+        {0.0, "0"},
+        {1e300, "1e+300"},
+        {0.1 + 0.2, "0.30000000000000004"}, // needs every digit to read back
     };
     for (const Case& c : cases) {
         const std::string text = CSignal::FormatReal(c.v);
