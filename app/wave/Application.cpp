@@ -47,11 +47,14 @@ int PwRunWave(const CCommandLine& line)
     CMainWindow window;
     // Files are read at the size they are shown at.
     window.show();
+    bool opened = true;
     if (line.files.isEmpty())
         window.NewDocument();
     else
-        window.OpenFiles(line.files);
+        opened = window.OpenFiles(line.files);
+    // The picture is still made when a file failed (it shows the window as
+    // it is), but the run does not count as a success.
     if (!line.screenshot.isEmpty())
-        return PwSaveScreenshot(window, line.screenshot) ? 0 : 1;
+        return PwSaveScreenshot(window, line.screenshot) && opened ? 0 : 1;
     return QApplication::exec();
 }

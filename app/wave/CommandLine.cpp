@@ -78,5 +78,8 @@ QString CCommandLine::Usage()
            "                           for the first FILE to a PNG, offscreen, and exit\n"
            "  --size WxH               size of the rendered picture (default 1200x600)\n"
            "  --range START:END        time range to show, in the document's units\n"
-           "  --signals PATTERN        only signals whose names match PATTERN (* and ?)\n";
+           "  --signals PATTERN        only signals whose names match PATTERN (* and ?)\n"
+           "\n"
+           "With --render and --screenshot no one is asked anything: messages are printed\n"
+           "to stderr and take their default answer, and dialogs are cancelled.\n";
 }

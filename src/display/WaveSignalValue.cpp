@@ -25,8 +25,6 @@ using NWave::Display::Options;
 CWaveSignalValue::CWaveSignalValue() = default;
 CWaveSignalValue::~CWaveSignalValue() = default;
 
-CWaveGroup* CWaveSignalValue::Group() const { return NWave::Display::Group(m_accessor); }
-
 int CWaveSignalValue::Pitch() const
 {
     const int s = Options(m_accessor).waveSpacing;
@@ -45,7 +43,7 @@ void CWaveSignalValue::OnInitialUpdate()
                    CSize(4, pitch));
 }
 
-void CWaveSignalValue::DrawValues(CDC* dc, const CRect& clip, bool printing)
+void CWaveSignalValue::DrawRows(CDC* dc, const CRect& clip, bool printing)
 {
     dc->FillSolidRect(&clip, printing ? 0xFFFFFF : GetSysColor(COLOR_BTNFACE));
     CWaveGroup* g = Group();
@@ -73,73 +71,10 @@ void CWaveSignalValue::DrawValues(CDC* dc, const CRect& clip, bool printing)
         p->DrawValueText(dc, 0, radix);
     }
     dc->SelectObject(old);
-    // Etched row separators.
-    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
-    g->rowBoundaryLines(clip.left, clip.right, lb);
-    lb.DrawColor(dc, GetSysColor(COLOR_BTNSHADOW), 0);
-    lb.Draw(dc, CPoint(0, 0));
-    {
-        CPen white(PS_SOLID, 1, 0xFFFFFF);
-        CPen* op = dc->SelectObject(&white);
-        lb.Draw(dc, CPoint(0, 1));
-        dc->SelectObject(op);
-    }
-    // Set frames.
-    for (int r = 0; r <= g->lastUsedRow(); ++r)
-    {
-        CWaveSignal* p = g->rowHead(r);
-        if (!p)
-            continue;
-        int top, bottom;
-        p->GetBand(top, bottom);
-        auto line = [&](int y, COLORREF c) {
-            CPen pen(PS_SOLID, 1, c);
-            CPen* op = dc->SelectObject(&pen);
-            dc->MoveTo(clip.left, y);
-            dc->LineTo(clip.right, y);
-            dc->SelectObject(op);
-        };
-        if (p->GetFlags() & 1)
-        {
-            line(top + 2, 0xFFFFFF);
-            line(top + 3, 0xFFFFFF);
-            line(top, 0);
-        }
-        if (p->GetFlags() & 2)
-        {
-            line(bottom - 2, GetSysColor(COLOR_BTNSHADOW));
-            line(bottom - 1, GetSysColor(COLOR_BTNSHADOW));
-            line(bottom, 0);
-        }
-    }
-}
-
-void CWaveSignalValue::OnDraw(CDC* dc)
-{
-    if (!m_initialised)
-        OnInitialUpdate();
-    CRect clip;
-    dc->GetClipBox(&clip);
-    if (dc->IsPrinting())
-    {
-        DrawValues(dc, clip, true);
-        return;
-    }
-    CRect dev = clip;
-    dc->LPtoDP(&dev);
-    if (dev.Width() <= 0 || dev.Height() <= 0)
-        return;
-    CMemDC mem(dc, dev.Width(), dev.Height());
-    OnPrepareDC(&mem);
-    mem.OffsetViewportOrg(-dev.left, -dev.top);
-    mem.SetBrushOrg((8 - dev.left % 8) % 8, (8 - dev.top % 8) % 8);
-    mem.IntersectClipRect(&clip);
-    DrawValues(&mem, clip, false);
-    mem.SetViewportOrg(0, 0);
-    const CPoint vp = dc->GetViewportOrg();
-    dc->SetViewportOrg(0, 0);
-    dc->BitBlt(dev.left, dev.top, dev.Width(), dev.Height(), &mem, 0, 0, SRCCOPY);
-    dc->SetViewportOrg(vp);
+    DrawRowSeparators(dc, clip);
+    // Darker upper lines than the names column's: drawn again in the DC's pen.
+    NSim::g_pQvLineBuf->Draw(dc, CPoint(0, 0));
+    DrawSetFrames(dc, clip, 0, g->lastUsedRow());
 }
 
 void CWaveSignalValue::Refresh()
@@ -281,31 +216,8 @@ void CWaveSignalValue::OnLButtonDblClk(UINT, CPoint p)
     NWave::Display::Broadcast(m_accessor, -2);
 }
 
-void CWaveSignalValue::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
-{
-    CScrollView::OnVScroll(code, pos, bar);
-    Invalidate(FALSE);
-}
-
 BOOL CWaveSignalValue::OnSetCursor(CWnd*, UINT, UINT)
 {
     SetCursor(LoadStandardCursor(IDC_ARROW));
     return TRUE;
-}
-
-void CWaveSignalValue::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
-        w->OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-BOOL CWaveSignalValue::OnMouseWheel(UINT, short delta, CPoint)
-{
-    // The three panes keep one vertical position.
-    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
-    {
-        v->wheelScroll(delta);
-        return TRUE;
-    }
-    return FALSE;
 }

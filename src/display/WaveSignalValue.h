@@ -4,22 +4,15 @@
 
 #include <cstddef>
 
-#include "platform/wnd/ScrollView.h"
+#include "display/WaveSideColumn.h"
 
-class IWaveAccessor;
-class CWaveGroup;
-
-class CWaveSignalValue : public CScrollView
+class CWaveSignalValue : public CWaveSideColumn
 {
 public:
     CWaveSignalValue();
     ~CWaveSignalValue() override;
 
-    void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
-    IWaveAccessor* GetAccessor() const { return m_accessor; }
-
     void OnInitialUpdate() override;
-    void OnDraw(CDC* dc) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
     // Draws at once into a client DC.
     void Refresh();
@@ -27,23 +20,16 @@ public:
     void FitWidth();
     // The width FitWidth gives the column.
     int FittedWidth();
-    // Draws rows of the clip box into dc (printing: only selected signals, on white).
-    void DrawValues(CDC* dc, const CRect& clip, bool printing);
+    void DrawRows(CDC* dc, const CRect& clip, bool printing) override;
 
     // Message handlers, public so tests drive them as input would.
     void OnLButtonDblClk(UINT flags, CPoint p) override;
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
 
 private:
-    CWaveGroup* Group() const;
     int Pitch() const;
     // Which signals the rows show, to notice rows added or removed.
     std::size_t RowsSignature() const;
 
-    IWaveAccessor* m_accessor = nullptr;
-    bool m_initialised = false;
     std::size_t m_fittedRows = 0;
 };

@@ -26,11 +26,6 @@
 CWaveNameView::CWaveNameView() = default;
 CWaveNameView::~CWaveNameView() = default;
 
-CWaveGroup* CWaveNameView::Group() const
-{
-    return NWave::Display::Group(m_accessor);
-}
-
 int CWaveNameView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CScrollView::OnCreate(cs) == -1)
@@ -51,7 +46,7 @@ void CWaveNameView::OnInitialUpdate()
                    CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)), CSize(4, pitch));
 }
 
-void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
+void CWaveNameView::DrawRows(CDC* dc, const CRect& clip, bool printing)
 {
     const COLORREF background = NWave::sharedColours().nameBackgroundColour
                                     ? NWave::sharedColours().nameBackgroundColour
@@ -99,69 +94,8 @@ void CWaveNameView::DrawNames(CDC* dc, const CRect& clip, bool printing)
             label->DrawSelectMark(dc);
     }
     dc->SelectObject(old);
-    // Etched row boundaries.
-    NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
-    g->rowBoundaryLines(clip.left, clip.right, lb);
-    dc->SetROP2(R2_COPYPEN);
-    lb.DrawColor(dc, GetSysColor(COLOR_BTNSHADOW), 0);
-    {
-        CPen white(PS_SOLID, 1, 0xFFFFFF);
-        CPen* op = dc->SelectObject(&white);
-        lb.Draw(dc, CPoint(0, 1));
-        dc->SelectObject(op);
-    }
-    // Frames of signal sets.
-    for (int r = g->rowAtY(clip.top); r <= std::min(g->rowAtY(clip.bottom), g->lastUsedRow()); ++r) {
-        CWaveSignal* p = g->rowHead(r);
-        if (!p)
-            continue;
-        int top, bottom;
-        p->GetBand(top, bottom);
-        auto line = [&](int y, COLORREF c) {
-            CPen pen(PS_SOLID, 1, c);
-            CPen* op = dc->SelectObject(&pen);
-            dc->MoveTo(clip.left, y);
-            dc->LineTo(clip.right, y);
-            dc->SelectObject(op);
-        };
-        if (p->GetFlags() & 1) {
-            line(top + 2, 0xFFFFFF);
-            line(top + 3, 0xFFFFFF);
-            line(top, 0);
-        }
-        if (p->GetFlags() & 2) {
-            line(bottom - 2, GetSysColor(COLOR_BTNSHADOW));
-            line(bottom - 1, GetSysColor(COLOR_BTNSHADOW));
-            line(bottom, 0);
-        }
-    }
-}
-
-void CWaveNameView::OnDraw(CDC* dc)
-{
-    if (!m_initialised)
-        OnInitialUpdate();
-    CRect clip;
-    dc->GetClipBox(&clip);
-    if (dc->IsPrinting()) {
-        DrawNames(dc, clip, true);
-        return;
-    }
-    CRect dev = clip;
-    dc->LPtoDP(&dev);
-    if (dev.Width() <= 0 || dev.Height() <= 0)
-        return;
-    CMemDC mem(dc, dev.Width(), dev.Height());
-    OnPrepareDC(&mem);
-    mem.OffsetViewportOrg(-dev.left, -dev.top);
-    mem.SetBrushOrg((8 - dev.left % 8) % 8, (8 - dev.top % 8) % 8);
-    mem.IntersectClipRect(&clip);
-    DrawNames(&mem, clip, false);
-    mem.SetViewportOrg(0, 0);
-    const CPoint vp = dc->GetViewportOrg();
-    dc->SetViewportOrg(0, 0);
-    dc->BitBlt(dev.left, dev.top, dev.Width(), dev.Height(), &mem, 0, 0, SRCCOPY);
-    dc->SetViewportOrg(vp);
+    DrawRowSeparators(dc, clip);
+    DrawSetFrames(dc, clip, g->rowAtY(clip.top), std::min(g->rowAtY(clip.bottom), g->lastUsedRow()));
 }
 
 void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
@@ -355,27 +289,6 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
     Invalidate(FALSE);
     if (CWaveWindow* w = NWave::Display::Window(m_accessor))
         w->Invalidate(FALSE);
-}
-
-void CWaveNameView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
-{
-    CScrollView::OnVScroll(code, pos, bar);
-    Invalidate(FALSE);
-}
-
-void CWaveNameView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
-        w->OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-BOOL CWaveNameView::OnMouseWheel(UINT, short delta, CPoint)
-{
-    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr) {
-        v->wheelScroll(delta);
-        return TRUE;
-    }
-    return FALSE;
 }
 
 // --- signals named by the host ----------------------------------------------------

@@ -6,33 +6,26 @@
 #include <string>
 #include <vector>
 
+#include "display/WaveSideColumn.h"
 #include "nhdl/DnDTarget.h"
 #include "nsimui/VisibleObjSet.h"
-#include "platform/wnd/ScrollView.h"
 
-class IWaveAccessor;
-class CWaveGroup;
 class CWaveSignal;
 
 namespace NSim {
 class CSdsFile;
 }
 
-class CWaveNameView : public CScrollView, public NHdl::DnDTarget
+class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
 {
   public:
     CWaveNameView();
     ~CWaveNameView() override;
 
-    void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
-    IWaveAccessor* GetAccessor() const { return m_accessor; }
-
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnInitialUpdate() override;
-    void OnDraw(CDC* dc) override;
     void OnUpdate(CView* sender, LPARAM hint, CObject* object) override;
-    // Draws the names of the clip box into dc (printing: all selected rows).
-    void DrawNames(CDC* dc, const CRect& clip, bool printing);
+    void DrawRows(CDC* dc, const CRect& clip, bool printing) override;
     // Sizes the column to the longest name.
     void FitWidth();
     // FitWidth only when the longest name does not fit.
@@ -64,9 +57,6 @@ class CWaveNameView : public CScrollView, public NHdl::DnDTarget
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint p) override;
 
     // Drags from the host: an inverted line marks where a drop inserts.
     int DragEnter(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt) override;
@@ -80,7 +70,6 @@ class CWaveNameView : public CScrollView, public NHdl::DnDTarget
     bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override;
 
   private:
-    CWaveGroup* Group() const;
     void DrawRubberBand(CDC* dc);
     // Top of row in logical pixels.
     int RowTop(int row) const;
@@ -89,8 +78,6 @@ class CWaveNameView : public CScrollView, public NHdl::DnDTarget
 
     CRect m_rubberBand;
     NSim::CVisibleObjSet m_dragSet{false};
-    IWaveAccessor* m_accessor = nullptr;
-    bool m_initialised = false;
     int m_anchorRow = -1;
     int m_dropLineY = -1;
 };

@@ -1,7 +1,8 @@
 #include "nhdl/NameUtil.h"
 
+#include "nsim/util/StringUtil.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <tuple>
@@ -14,14 +15,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string lowerCopy(std::string_view s)
-{
-    std::string out;
-    for (char c : s)
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return out;
-}
-
 // Inside of a range or select -> "m:l" or "n": VHDL's downto/to become ':',
 // blanks go.
 std::string convertRange(std::string_view inside)
@@ -29,7 +22,7 @@ std::string convertRange(std::string_view inside)
     std::string text;
     for (char c : inside)
         text.push_back(isBlank(c) ? ' ' : c);
-    const std::string lower = lowerCopy(text);
+    const std::string lower = NSim::toLowerAscii(text);
     for (std::string_view word : {std::string_view(" downto "), std::string_view(" to ")}) {
         const std::size_t at = lower.find(word);
         if (at != std::string::npos) {

@@ -72,6 +72,14 @@ TEST(Executable, ScreenshotWritesAPictureOfTheWindow)
 
     Outcome unwritable = run({"--screenshot", "/no/such/dir/x.png"});
     EXPECT_NE(unwritable.code, 0);
+    // A file that cannot be opened is told and fails the run; the picture is still made.
+    QString partly = dir.filePath("partly.png");
+    Outcome missing =
+        run({"--screenshot", partly, QString(PW_TEST_DATA) + "/vcd/counter.vcd", "/no/such.vcd"}, 30000);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains("pellivar-wave: Pellivar Wave: Unable to open file: /no/such.vcd"))
+        << missing.err.toStdString();
+    EXPECT_FALSE(QImage(partly).isNull());
 }
 
 // No one answers a picture-making run: the load warnings of damaged files
@@ -86,7 +94,8 @@ TEST(Executable, PicturesOfDamagedFilesTellTheWarningAndFinish)
     };
     const Case cases[] = {
         {"truncated_midline.vcd", "truncated_midline.vcd:22: the file ends in the middle of a value change"},
-        {"overflow_fs_timescale.vcd", "overflow_fs_timescale.vcd: the times of this file do not fit in 32 bits"},
+        {"overflow_fs_timescale.vcd",
+         "overflow_fs_timescale.vcd: the times of this file do not fit in 32 bits"},
     };
     QTemporaryDir dir;
     for (const Case& c : cases)
@@ -95,7 +104,8 @@ TEST(Executable, PicturesOfDamagedFilesTellTheWarningAndFinish)
             QString png = dir.filePath(QString(c.file) + mode + ".png");
             Outcome r = run({mode, png, QString(PW_TEST_DATA) + "/vcd/" + c.file}, 30000);
             ASSERT_EQ(r.code, 0) << "hung or failed: " << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains(QString("pellivar-wave: Pellivar Wave: ") + PW_TEST_DATA + "/vcd/" + c.warning))
+            EXPECT_TRUE(r.err.contains(QString("pellivar-wave: Pellivar Wave: ") + PW_TEST_DATA + "/vcd/" +
+                                       c.warning))
                 << r.err.toStdString();
             EXPECT_FALSE(QImage(png).isNull());
         }

@@ -20,11 +20,8 @@ TEST(HeadlessUi, MessageBoxesTakeTheirDefaultAnswerAndAreTold)
         int answer;
     };
     const Case cases[] = {
-        {MB_OK | MB_ICONSTOP, IDOK},
-        {MB_OKCANCEL | MB_ICONQUESTION, IDOK},
-        {MB_YESNOCANCEL, IDYES},
-        {MB_YESNO | MB_DEFBUTTON2, IDNO},
-        {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {MB_OK | MB_ICONSTOP, IDOK},      {MB_OKCANCEL | MB_ICONQUESTION, IDOK},      {MB_YESNOCANCEL, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AfxMessageBox("Question", c.type), c.answer) << c.type;

@@ -76,25 +76,28 @@ TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
         const char* units;
     };
     for (bool shownFirst : {true, false})
-    for (const Case& c : {Case{withList, "ps"}, Case{bare, "fs"}}) {
-        SCOPED_TRACE(c.path.toStdString() + (shownFirst ? " shown first" : " shown after"));
-        ScriptedUi ui;
-        CMainWindow window(testOptions());
-        window.resize(1100, 700);
-        if (shownFirst) {
+        for (const Case& c : {Case{withList, "ps"}, Case{bare, "fs"}}) {
+            SCOPED_TRACE(c.path.toStdString() + (shownFirst ? " shown first" : " shown after"));
+            ScriptedUi ui;
+            CMainWindow window(testOptions());
+            window.resize(1100, 700);
+            if (shownFirst) {
+                window.show();
+                settle();
+            }
+            ASSERT_TRUE(window.OpenFile(c.path));
             window.show();
             settle();
+            CDocumentTab* tab = window.ActiveTab();
+            ASSERT_NE(tab, nullptr);
+            Shown s = shownRange(tab);
+            ASSERT_GT(s.dataEnd, 0);
+            EXPECT_EQ(s.start, 0);
+            EXPECT_GE(s.end, s.dataEnd);
+            EXPECT_LE(s.end, s.dataEnd + s.dataEnd / 500) << "shows up to " << s.end;
+            EXPECT_EQ(window.PaneText(5), c.units);
+            // The companion list's rows are there (they change the values column's width).
+            CWaveGroup* g = tab->Manager()->impl()->getDocument()->group();
+            EXPECT_EQ(g->rowHead(0) != nullptr, c.path == withList);
         }
-        ASSERT_TRUE(window.OpenFile(c.path));
-        window.show();
-        settle();
-        CDocumentTab* tab = window.ActiveTab();
-        ASSERT_NE(tab, nullptr);
-        Shown s = shownRange(tab);
-        ASSERT_GT(s.dataEnd, 0);
-        EXPECT_EQ(s.start, 0);
-        EXPECT_GE(s.end, s.dataEnd);
-        EXPECT_LE(s.end, s.dataEnd + s.dataEnd / 50) << "shows up to " << s.end;
-        EXPECT_EQ(window.PaneText(5), c.units);
-    }
 }

@@ -1,7 +1,6 @@
 #include "nsim/core/Group.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <set>
 
@@ -18,14 +17,6 @@
 namespace NSim {
 
 namespace {
-
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string baseName(const std::string& path)
 {
@@ -280,7 +271,7 @@ CSignal* CSdsGroup::FindSignal(const std::string& name, bool exactOnly) const
     if (exactOnly)
         return nullptr;
     for (CSignal* s : m_signals)
-        if (equalNoCase(s->GetName(), name))
+        if (equalsNoCase(s->GetName(), name))
             return s;
     return nullptr;
 }
@@ -288,7 +279,7 @@ CSignal* CSdsGroup::FindSignal(const std::string& name, bool exactOnly) const
 CSignal* CSdsGroup::FindSignalList(const std::string& name) const
 {
     for (CSignal* s : m_signals)
-        if (equalNoCase(s->GetSignalList(), name))
+        if (equalsNoCase(s->GetSignalList(), name))
             return s;
     return FindSignal(name);
 }
@@ -507,7 +498,7 @@ CCache* CSdsGroup::GetDefaultCache(const std::string& dataName, int resultSignal
         if (c->GetName() == dataName)
             return c.get();
     for (auto& c : m_caches)
-        if (equalNoCase(c->GetName(), dataName) || equalNoCase(baseName(c->GetName()), dataName))
+        if (equalsNoCase(c->GetName(), dataName) || equalsNoCase(baseName(c->GetName()), dataName))
             return c.get();
     return nullptr;
 }

@@ -4,25 +4,11 @@
 #include <cctype>
 
 #include "nsim/util/NumberUtil.h"
+#include "nsim/util/StringUtil.h"
 
 namespace NSim {
 
 namespace {
-
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Bits without leading zeros ("0" for zero); "" when the text is no value.
 std::string normalise(const std::string& value)
@@ -52,14 +38,14 @@ std::string normalise(const std::string& value)
     const int width = static_cast<int>(std::max<std::size_t>(64, v.size() * 4));
     if (!qvNumToBinary(bits, v, width, radix))
         return {};
-    bits = lower(bits);
+    bits = toLowerAscii(bits);
     const std::size_t nz = bits.find_first_not_of('0');
     return nz == std::string::npos ? std::string("0") : bits.substr(nz);
 }
 
 std::string stripBits(const std::string& bits)
 {
-    std::string b = lower(bits);
+    std::string b = toLowerAscii(bits);
     const std::size_t nz = b.find_first_not_of('0');
     return nz == std::string::npos ? std::string("0") : b.substr(nz);
 }
@@ -111,7 +97,7 @@ void CMnemonic::AddSignal(const std::string& name)
 bool CMnemonic::HasSignal(const std::string& name) const
 {
     return std::any_of(m_signals.begin(), m_signals.end(),
-                       [&](const std::string& s) { return equalNoCase(s, name); });
+                       [&](const std::string& s) { return equalsNoCase(s, name); });
 }
 
 bool CMnemonic::Write(std::FILE* f) const
@@ -153,7 +139,7 @@ CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemon
     CMnemonic table(n, mnemonics, values, signalNames);
     // Replaced in place: signals keep pointing at the table of that name.
     for (CMnemonic* t : m_tables) {
-        if (equalNoCase(t->GetName(), n)) {
+        if (equalsNoCase(t->GetName(), n)) {
             *t = std::move(table);
             return t;
         }
@@ -165,7 +151,7 @@ CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemon
 CMnemonic* CMnemonicSet::Find(const std::string& name) const
 {
     for (CMnemonic* t : m_tables)
-        if (equalNoCase(t->GetName(), name))
+        if (equalsNoCase(t->GetName(), name))
             return t;
     return nullptr;
 }

@@ -9,14 +9,6 @@ namespace NSim {
 
 namespace {
 
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 std::vector<std::string> splitMembers(const std::string& list)
 {
     std::vector<std::string> out;
@@ -116,7 +108,7 @@ bool SdsSignalSet::ClaimsName(const std::string& name) const
         if (m == name)
             return true;
     for (const auto& m : m_memberNames)
-        if (equalNoCase(m, name))
+        if (equalsNoCase(m, name))
             return true;
     // A bit of a bus member: compare bit names.
     std::vector<std::string> wanted;
@@ -131,7 +123,7 @@ bool SdsSignalSet::ClaimsName(const std::string& name) const
         bool all = true;
         for (const auto& w : wanted)
             all = all && std::any_of(bits.begin(), bits.end(),
-                                     [&](const std::string& b) { return equalNoCase(b, w); });
+                                     [&](const std::string& b) { return equalsNoCase(b, w); });
         if (all)
             return true;
     }

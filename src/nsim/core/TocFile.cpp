@@ -262,17 +262,6 @@ std::string firstWord(const std::string& s, std::string& rest)
     return s.substr(b, e == std::string::npos ? std::string::npos : e - b);
 }
 
-bool equalNoCase(const std::string& a, const char* b)
-{
-    const std::size_t n = std::strlen(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ file
@@ -722,7 +711,7 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
         }
         if (key[0] == '#')
             continue;
-        if (equalNoCase(key, ".mnemonicTable")) {
+        if (equalsNoCase(key, ".mnemonicTable")) {
             mnemonics.clear();
             values.clear();
             signals.clear();
@@ -732,7 +721,7 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
             continue;
         }
         if (inTable) {
-            if (equalNoCase(key, ".signalList")) {
+            if (equalsNoCase(key, ".signalList")) {
                 std::string l = trimRight(rest);
                 if (l.size() >= 2 && l.front() == '(' && l.back() == ')')
                     l = l.substr(1, l.size() - 2);
@@ -746,9 +735,9 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                         item += c;
                     }
                 }
-            } else if (equalNoCase(key, ".Encodings")) {
+            } else if (equalsNoCase(key, ".Encodings")) {
                 encodings = true;
-            } else if (equalNoCase(key, ".mnemonicEnd")) {
+            } else if (equalsNoCase(key, ".mnemonicEnd")) {
                 group->AddMnemonicTable(mnemonics, values, signals, tableName, 0);
                 inTable = false;
                 encodings = false;

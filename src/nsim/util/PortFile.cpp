@@ -1,6 +1,7 @@
 #include "nsim/util/PortFile.h"
 
-#include <cctype>
+#include "nsim/util/StringUtil.h"
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -9,17 +10,9 @@ namespace NSim {
 
 namespace {
 
-std::string lowerCopy(std::string_view s)
-{
-    std::string out;
-    for (char c : s)
-        out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    return out;
-}
-
 int directionWord(std::string_view w)
 {
-    const std::string l = lowerCopy(w);
+    const std::string l = toLowerAscii(w);
     if (l == "input" || l == "in")
         return eDirInput;
     if (l == "output" || l == "out")
@@ -111,7 +104,7 @@ bool CPortFile::ReadText(std::string_view text, const std::string& name)
         const std::vector<std::string_view> f = fields(line);
         if (f.empty())
             continue;
-        if (lowerCopy(f[0]) == "portfile") {
+        if (toLowerAscii(f[0]) == "portfile") {
             if (anyRecord)
                 return fail("the PORTFILE version line must come before the ports");
             if (version != 0)

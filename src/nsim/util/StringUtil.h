@@ -13,14 +13,15 @@ namespace NSim {
 // refused rather than building millions of names.
 inline constexpr long kMaxMemberBits = 1L << 20;
 
+// ASCII case folding for names and keywords (locale-independent).
+char toLowerAscii(char c);
+std::string toLowerAscii(std::string_view s);
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 // When buffer ends in a range open+"msb:lsb"+close or open+"n"+close (open
 // '<' closes with '>', '[' with ']', '(' with ')'), stores the indices (n
 // gives msb = lsb = n), cuts the range off buffer (and blanks before it) and
 // returns 1. Otherwise 0 and buffer is unchanged. Indices may be negative.
-// ASCII case folding for names and keywords (locale-independent).
-char toLowerAscii(char c);
-bool equalsNoCase(std::string_view a, std::string_view b);
-
 int parseBus(std::string& buffer, long& msb, long& lsb, char open = '<');
 
 // Appends the bit names of a bus name to list, in range order: "a<3:0>" gives

@@ -4,6 +4,7 @@
 #include "platform/gfx/Types.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class CtlKind
@@ -78,6 +79,13 @@ struct CDialogItemTemplate
     DWORD style = 0;                  // ES_, SS_, BS_, LBS_, CBS_ bits
     UINT flags = 0;                   // DLG_ bits
 };
+
+// One control of a resource table; most controls are tab stops without a style.
+inline CDialogItemTemplate DialogItem(CtlKind kind, int id, std::string text, int x, int y, int cx, int cy,
+                                      UINT flags = DLG_TABSTOP, DWORD style = 0)
+{
+    return CDialogItemTemplate{kind, id, std::move(text), x, y, cx, cy, style, flags};
+}
 
 struct CDialogTemplate
 {

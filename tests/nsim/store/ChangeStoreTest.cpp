@@ -95,6 +95,9 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
         for (int join = 0; join < 2; ++join) {
             Model m;
             CChangeStore whole(EValueKind::Logic, cs.width);
+            // Scalars also arrive in bursts, as the reader batches them.
+            CChangeStore bits(EValueKind::Logic, cs.width);
+            std::vector<CChangeStore::BitChange> burst;
             std::vector<CChangeStore> parts;
             parts.emplace_back(EValueKind::Logic, cs.width);
             SimTime t = 0;
@@ -102,14 +105,29 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
                 const unsigned r = rng() % 10;
                 if (r < 6)
                     t += 1 + static_cast<SimTime>(rng() % (r == 0 ? 100000 : 5));
-                else if (r == 6 && join)
-                    parts.emplace_back(EValueKind::Logic, cs.width); // a chunk boundary, maybe at one time
+                else if (r == 6 && join) {
+                    // A chunk boundary, maybe at one time; the new chunk
+                    // starts at the packing of what it joins.
+                    parts.emplace_back(EValueKind::Logic, cs.width);
+                    parts.back().MatchPacking(whole);
+                }
                 const std::string v = RandomValue(rng, cs.width, cs.alphabet);
                 m.Append(t, v);
                 whole.Append(t, v);
                 parts.back().Append(t, v);
+                if (cs.width == 1) {
+                    burst.push_back({t, v[0]});
+                    if (rng() % 16 == 0) {
+                        bits.AppendBits(burst.data(), burst.size());
+                        burst.clear();
+                    }
+                }
             }
             ExpectSame(whole, m);
+            if (cs.width == 1) {
+                bits.AppendBits(burst.data(), burst.size());
+                ExpectSame(bits, m);
+            }
             if (join) {
                 CChangeStore joined(EValueKind::Logic, cs.width);
                 for (auto& p : parts)
