@@ -463,6 +463,11 @@ bool CMainWindow::OpenFile(const QString& path)
             CloseTab(indexOf(tab));
         return false;
     }
+    // A dump opens showing its whole run: the editor only ever widens the
+    // range to the data, so a short dump would sit in a pixel of a new tab's
+    // default range. A document keeps the range it was saved with.
+    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0)
+        tab->Manager()->onZoomToFit();
     // Result files leave the host path to the editor; the tab still shows the file.
     if (tab->PathName().empty())
         tab->Document().CDocument::SetPathName(full.toStdString(), FALSE);

@@ -11,6 +11,8 @@
 #include "wave/DocumentTab.h"
 #include "wave/MainWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -59,7 +61,8 @@ Shown shownRange(CDocumentTab* tab)
 } // namespace
 
 // The sample with its companion list, and a bare dump: each opens showing
-// its whole run, ending at the end of the data (not a third further on),
+// its whole run, ending at the end of the data (neither a third further on
+// nor, for a short dump, a thousand times further),
 // in the file's own unit; also when the files of the command line are
 // opened before the window first shows.
 TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
@@ -69,6 +72,8 @@ TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
     ASSERT_TRUE(QFile::copy(QString(PW_EXAMPLES_DIR) + "/counter.vcd", withList));
     ASSERT_TRUE(QFile::copy(QString(PW_EXAMPLES_DIR) + "/counter.sig", dir.filePath("counter.sig")));
     const QString bare = QString(PW_TEST_DATA) + "/vcd/fsm.vcd";
+    // Its data ends long before a new document's default range does.
+    const QString shortRun = QString(PW_TEST_DATA) + "/vcd/events_reals.vcd";
 
     struct Case
     {
@@ -76,7 +81,7 @@ TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
         const char* units;
     };
     for (bool shownFirst : {true, false})
-        for (const Case& c : {Case{withList, "ps"}, Case{bare, "fs"}}) {
+        for (const Case& c : {Case{withList, "ps"}, Case{bare, "fs"}, Case{shortRun, "us"}}) {
             SCOPED_TRACE(c.path.toStdString() + (shownFirst ? " shown first" : " shown after"));
             ScriptedUi ui;
             CMainWindow window(testOptions());
@@ -94,7 +99,8 @@ TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
             ASSERT_GT(s.dataEnd, 0);
             EXPECT_EQ(s.start, 0);
             EXPECT_GE(s.end, s.dataEnd);
-            EXPECT_LE(s.end, s.dataEnd + s.dataEnd / 500) << "shows up to " << s.end;
+            // The window never shows fewer than 7 units.
+            EXPECT_LE(s.end, std::max(s.dataEnd + s.dataEnd / 500, s.start + 7)) << "shows up to " << s.end;
             EXPECT_EQ(window.PaneText(5), c.units);
             // The companion list's rows are there (they change the values column's width).
             CWaveGroup* g = tab->Manager()->impl()->getDocument()->group();

@@ -27,14 +27,6 @@ class PwComboWidget : public QComboBox
             onPopup(false);
     }
 };
-
-struct Silence
-{
-    explicit Silence(bool& f) : flag(f), was(f) { flag = true; }
-    ~Silence() { flag = was; }
-    bool& flag;
-    bool was;
-};
 } // namespace
 
 BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
@@ -106,18 +98,7 @@ int CComboBox::AddString(LPCTSTR text)
     if (!m_combo)
         return CB_ERR;
     QString t = QString::fromUtf8(text ? text : "");
-    int at = m_combo->count();
-    if (IsSorted()) {
-        int lo = 0, hi = m_combo->count();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (QString::compare(m_combo->itemText(mid), t, Qt::CaseInsensitive) <= 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        at = lo;
-    }
+    const int at = IsSorted() ? SortedIndex(t) : m_combo->count();
     Silence s(m_silent);
     QString keep = m_combo->lineEdit() ? m_combo->lineEdit()->text() : QString();
     int cur = m_combo->currentIndex();
@@ -172,6 +153,11 @@ int CComboBox::GetCount() const
     return m_combo ? m_combo->count() : 0;
 }
 
+QString CComboBox::ItemText(int index) const
+{
+    return m_combo->itemText(index);
+}
+
 int CComboBox::GetCurSel() const
 {
     if (!m_combo)
@@ -213,34 +199,6 @@ int CComboBox::GetLBTextLen(int index) const
 {
     CString t;
     return GetLBText(index, t);
-}
-
-int CComboBox::FindString(int startAfter, LPCTSTR prefix) const
-{
-    if (!m_combo || m_combo->count() == 0)
-        return CB_ERR;
-    QString p = QString::fromUtf8(prefix ? prefix : "");
-    int n = m_combo->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((startAfter + k) % n + n) % n;
-        if (m_combo->itemText(i).startsWith(p, Qt::CaseInsensitive))
-            return i;
-    }
-    return CB_ERR;
-}
-
-int CComboBox::FindStringExact(int startAfter, LPCTSTR text) const
-{
-    if (!m_combo || m_combo->count() == 0)
-        return CB_ERR;
-    QString p = QString::fromUtf8(text ? text : "");
-    int n = m_combo->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = ((startAfter + k) % n + n) % n;
-        if (QString::compare(m_combo->itemText(i), p, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return CB_ERR;
 }
 
 int CComboBox::SelectString(int startAfter, LPCTSTR prefix)

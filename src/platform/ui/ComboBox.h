@@ -1,7 +1,7 @@
 #pragma once
 // Combo box: a drop-down list (CBS_DROPDOWNLIST) or a drop-down with an
 // edit field (CBS_DROPDOWN).
-#include "platform/ui/ControlWnd.h"
+#include "platform/ui/ListControl.h"
 
 class QComboBox;
 
@@ -9,7 +9,7 @@ constexpr int CB_OKAY = 0;
 constexpr int CB_ERR = -1;
 constexpr int CB_ERRSPACE = -2;
 
-class CComboBox : public CControlWnd
+class CComboBox : public CListControl
 {
   public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
@@ -18,13 +18,11 @@ class CComboBox : public CControlWnd
     int InsertString(int index, LPCTSTR text);
     int DeleteString(UINT index);
     void ResetContent();
-    int GetCount() const;
+    int GetCount() const override;
     int GetCurSel() const;
     int SetCurSel(int index);
     int GetLBText(int index, CString& text) const;
     int GetLBTextLen(int index) const;
-    int FindString(int startAfter, LPCTSTR prefix) const;
-    int FindStringExact(int startAfter, LPCTSTR text) const;
     int SelectString(int startAfter, LPCTSTR prefix);
     int SetItemData(int index, DWORD_PTR data);
     DWORD_PTR GetItemData(int index) const;
@@ -45,6 +43,7 @@ class CComboBox : public CControlWnd
     QComboBox* Combo() const { return m_combo; }
 
   protected:
+    QString ItemText(int index) const override;
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return CBN_SETFOCUS; }

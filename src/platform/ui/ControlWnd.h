@@ -93,6 +93,17 @@ class CControlWnd : public CWnd
     virtual UINT SetFocusCode() const { return 0xFFFF; }
     virtual UINT KillFocusCode() const { return 0xFFFF; }
 
+    // Holds back notifications while the program itself changes the control.
+    struct Silence
+    {
+        explicit Silence(bool& f) : flag(f), was(f) { flag = true; }
+        ~Silence() { flag = was; }
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+        bool& flag;
+        bool was;
+    };
+
     CtlKind m_kind = CtlKind::LText;
     DWORD m_ctlStyle = 0;
     UINT m_flags = 0;

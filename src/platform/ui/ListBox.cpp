@@ -3,22 +3,6 @@
 #include <QListWidget>
 #include <QScrollBar>
 
-namespace {
-int compareNoCase(const QString& a, const QString& b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive);
-}
-
-// Sets a flag for the duration of a programmatic change.
-struct Silence
-{
-    explicit Silence(bool& f) : flag(f), was(f) { flag = true; }
-    ~Silence() { flag = was; }
-    bool& flag;
-    bool was;
-};
-} // namespace
-
 BOOL CListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CreateControl(CtlKind::ListBox, "", style, 0, rect, parent, id);
@@ -72,19 +56,7 @@ int CListBox::AddString(LPCTSTR text)
     if (!m_list)
         return LB_ERR;
     QString t = QString::fromUtf8(text ? text : "");
-    int at = m_list->count();
-    if (IsSorted()) {
-        // After equal items, as the framework inserts.
-        int lo = 0, hi = m_list->count();
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (compareNoCase(m_list->item(mid)->text(), t) <= 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        at = lo;
-    }
+    const int at = IsSorted() ? SortedIndex(t) : m_list->count();
     Silence s(m_silent);
     m_list->insertItem(at, t);
     return at;
@@ -120,6 +92,11 @@ void CListBox::ResetContent()
 int CListBox::GetCount() const
 {
     return m_list ? m_list->count() : 0;
+}
+
+QString CListBox::ItemText(int index) const
+{
+    return m_list->item(index)->text();
 }
 
 int CListBox::GetCurSel() const
@@ -170,38 +147,6 @@ std::string CListBox::GetText() const
     CString t;
     GetText(GetCurSel(), t);
     return t;
-}
-
-int CListBox::FindString(int startAfter, LPCTSTR prefix) const
-{
-    if (!m_list)
-        return LB_ERR;
-    QString p = QString::fromUtf8(prefix ? prefix : "");
-    int n = m_list->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = (startAfter + k) % n;
-        if (i < 0)
-            i += n;
-        if (m_list->item(i)->text().startsWith(p, Qt::CaseInsensitive))
-            return i;
-    }
-    return LB_ERR;
-}
-
-int CListBox::FindStringExact(int startAfter, LPCTSTR text) const
-{
-    if (!m_list)
-        return LB_ERR;
-    QString p = QString::fromUtf8(text ? text : "");
-    int n = m_list->count();
-    for (int k = 1; k <= n; ++k) {
-        int i = (startAfter + k) % n;
-        if (i < 0)
-            i += n;
-        if (compareNoCase(m_list->item(i)->text(), p) == 0)
-            return i;
-    }
-    return LB_ERR;
 }
 
 int CListBox::SelectString(int startAfter, LPCTSTR prefix)

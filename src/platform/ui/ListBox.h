@@ -1,6 +1,6 @@
 #pragma once
 // List box over QListWidget; LBS_SORT keeps the items sorted ignoring case.
-#include "platform/ui/ControlWnd.h"
+#include "platform/ui/ListControl.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ constexpr int LB_OKAY = 0;
 constexpr int LB_ERR = -1;
 constexpr int LB_ERRSPACE = -2;
 
-class CListBox : public CControlWnd
+class CListBox : public CListControl
 {
   public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
@@ -19,14 +19,11 @@ class CListBox : public CControlWnd
     int InsertString(int index, LPCTSTR text);
     int DeleteString(UINT index);
     void ResetContent();
-    int GetCount() const;
+    int GetCount() const override;
     int GetCurSel() const;
     int SetCurSel(int index);
     int GetText(int index, CString& text) const;
     int GetTextLen(int index) const;
-    // First item after `startAfter` (-1: from the top) that begins with / equals the text, ignoring case.
-    int FindString(int startAfter, LPCTSTR prefix) const;
-    int FindStringExact(int startAfter, LPCTSTR text) const;
     int SelectString(int startAfter, LPCTSTR prefix);
     // Multiple selection.
     int GetSel(int index) const;
@@ -49,6 +46,7 @@ class CListBox : public CControlWnd
     std::string GetText() const override;
 
   protected:
+    QString ItemText(int index) const override;
     QWidget* CreateInner(QWidget* container) override;
     void AdoptInner(CControlWnd& from) override;
     UINT SetFocusCode() const override { return LBN_SETFOCUS; }
