@@ -476,6 +476,17 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     CBrush* curBrush = brushFor(shape, false);
     CBrush* entryBrush = room > 2 ? curBrush : nullptr;
 
+    // A bus edge: lines from the band's top and bottom at baseX to the tip,
+    // the triangle between them filled with the bus brush.
+    auto chevron = [&](int baseX, int tipX, int tipY, CBrush* brush) {
+        lb.NewLine();
+        lb.AddPoint(baseX, T);
+        lb.AddPoint(tipX, tipY);
+        lb.AddPoint(baseX, B);
+        lb.NewLine();
+        FillPolygon(dc, brush, {CPoint(baseX, T), CPoint(tipX, tipY), CPoint(baseX, B)});
+    };
+
     // Entry transition.
     const bool pLevel = IsLevelShape(prevShape);
     const int pY = prevShape == 0 ? T : B;
@@ -495,14 +506,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         else if (IsMidShape(shape))
             lb.AddPoint(a, M);
         else if (IsBusShape(shape))
-        {
-            lb.NewLine();
-            lb.AddPoint(x1, T);
-            lb.AddPoint(lastX, pY);
-            lb.AddPoint(x1, B);
-            lb.NewLine();
-            FillPolygon(dc, entryBrush, {CPoint(x1, T), CPoint(lastX, pY), CPoint(x1, B)});
-        }
+            chevron(x1, lastX, pY, entryBrush);
         else if (shape == 5 || shape == 11)
         {
             if (shape == 11)
@@ -521,37 +525,20 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     {
         lb.AddPoint(a, M);
         if (IsBusShape(shape))
-        {
-            lb.NewLine();
-            lb.AddPoint(x1, T);
-            lb.AddPoint(a, M);
-            lb.AddPoint(x1, B);
-            lb.NewLine();
-            FillPolygon(dc, entryBrush, {CPoint(x1, T), CPoint(a, M), CPoint(x1, B)});
-        }
+            chevron(x1, a, M, entryBrush);
     }
     else if (IsBusShape(prevShape))
     {
         if (IsLevelShape(shape))
         {
             const int y = shape == 0 ? T : B;
-            lb.NewLine();
-            lb.AddPoint(lastX, T);
-            lb.AddPoint(x1, y);
-            lb.AddPoint(lastX, B);
-            lb.NewLine();
-            FillPolygon(dc, prevBrush, {CPoint(lastX, T), CPoint(x1, y), CPoint(lastX, B)});
+            chevron(lastX, x1, y, prevBrush);
             lb.NewLine();
             lb.AddPoint(a, y);
         }
         else if (IsMidShape(shape))
         {
-            lb.NewLine();
-            lb.AddPoint(lastX, T);
-            lb.AddPoint(a, M);
-            lb.AddPoint(lastX, B);
-            lb.NewLine();
-            FillPolygon(dc, prevBrush, {CPoint(lastX, T), CPoint(a, M), CPoint(lastX, B)});
+            chevron(lastX, a, M, prevBrush);
             lb.NewLine();
             lb.AddPoint(a, M);
         }
@@ -576,14 +563,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
             lb.AddPoint(a, shape == 0 ? T : B);
         }
         else if (IsBusShape(shape))
-        {
-            lb.NewLine();
-            lb.AddPoint(x1, T);
-            lb.AddPoint(a, M);
-            lb.AddPoint(x1, B);
-            lb.NewLine();
-            FillPolygon(dc, entryBrush, {CPoint(x1, T), CPoint(a, M), CPoint(x1, B)});
-        }
+            chevron(x1, a, M, entryBrush);
     }
     else if (prevShape == 11)
     {

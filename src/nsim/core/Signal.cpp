@@ -30,22 +30,21 @@ char upperChar(char c)
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// The nine-valued bit characters and their state codes.
+struct SBitState
+{
+    char c;
+    StateCode code;
+};
+constexpr SBitState kBitStates[] = {
+    {'0', State::Zero},    {'1', State::One},      {'x', State::Unknown},
+    {'z', State::HighZ},   {'u', State::Uninit},   {'w', State::WeakUnknown},
+    {'l', State::WeakLow}, {'h', State::WeakHigh}, {'-', State::DontCare},
+};
+
 bool isBitChar(char c)
 {
-    switch (lowerChar(c)) {
-    case '0':
-    case '1':
-    case 'x':
-    case 'z':
-    case 'u':
-    case 'w':
-    case 'l':
-    case 'h':
-    case '-':
-        return true;
-    default:
-        return false;
-    }
+    return stateOfChar(c) != 0;
 }
 
 bool isBitString(const std::string& s)
@@ -102,54 +101,19 @@ bool allOf(const std::string& s, char c)
 
 StateCode stateOfChar(char c)
 {
-    switch (lowerChar(c)) {
-    case '0':
-        return State::Zero;
-    case '1':
-        return State::One;
-    case 'x':
-        return State::Unknown;
-    case 'z':
-        return State::HighZ;
-    case 'u':
-        return State::Uninit;
-    case 'w':
-        return State::WeakUnknown;
-    case 'l':
-        return State::WeakLow;
-    case 'h':
-        return State::WeakHigh;
-    case '-':
-        return State::DontCare;
-    default:
-        return 0;
-    }
+    const char l = lowerChar(c);
+    for (const SBitState& b : kBitStates)
+        if (b.c == l)
+            return b.code;
+    return 0;
 }
 
 char charOfState(StateCode code)
 {
-    switch (code) {
-    case State::Zero:
-        return '0';
-    case State::One:
-        return '1';
-    case State::Unknown:
-        return 'x';
-    case State::HighZ:
-        return 'z';
-    case State::Uninit:
-        return 'u';
-    case State::WeakUnknown:
-        return 'w';
-    case State::WeakLow:
-        return 'l';
-    case State::WeakHigh:
-        return 'h';
-    case State::DontCare:
-        return '-';
-    default:
-        return 0;
-    }
+    for (const SBitState& b : kBitStates)
+        if (b.code == code)
+            return b.c;
+    return 0;
 }
 
 // ------------------------------------------------------------------ basics

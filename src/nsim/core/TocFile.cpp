@@ -162,30 +162,9 @@ class CTupleReader
 {
   public:
     explicit CTupleReader(const std::string& s) : m_s(s) {}
-    bool Open()
-    {
-        Skip();
-        if (m_i >= m_s.size() || m_s[m_i] != '(')
-            return false;
-        ++m_i;
-        return true;
-    }
-    bool Close()
-    {
-        Skip();
-        if (m_i >= m_s.size() || m_s[m_i] != ')')
-            return false;
-        ++m_i;
-        return true;
-    }
-    bool Comma()
-    {
-        Skip();
-        if (m_i >= m_s.size() || m_s[m_i] != ',')
-            return false;
-        ++m_i;
-        return true;
-    }
+    bool Open() { return Punct('('); }
+    bool Close() { return Punct(')'); }
+    bool Comma() { return Punct(','); }
     bool Number(long& v)
     {
         Skip();
@@ -234,6 +213,15 @@ class CTupleReader
     }
 
   private:
+    // Takes c when it comes next (after blanks).
+    bool Punct(char c)
+    {
+        Skip();
+        if (m_i >= m_s.size() || m_s[m_i] != c)
+            return false;
+        ++m_i;
+        return true;
+    }
     void Skip()
     {
         while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\r'))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 #include "nsim/gen/GenUtil.h"
 
@@ -356,29 +357,29 @@ class CParser
     {
         if (!enter(depth))
             return;
-        parseXor(depth);
-        while (!m_failed && isOp('+')) {
-            next();
-            parseXor(depth);
-            emit(EOp::Or);
-        }
+        parseBinary(depth, 0);
     }
-    void parseXor(int depth)
+    // The left-associative levels, loosest first: + (or), ^ (xor), * (and);
+    // comparisons bind tighter still.
+    void parseBinary(int depth, std::size_t level)
     {
-        parseAnd(depth);
-        while (!m_failed && isOp('^')) {
+        struct SLevel
+        {
+            char op;
+            EOp code;
+        };
+        static constexpr SLevel kLevels[] = {{'+', EOp::Or}, {'^', EOp::Xor}, {'*', EOp::And}};
+        auto operand = [&] {
+            if (level + 1 < std::size(kLevels))
+                parseBinary(depth, level + 1);
+            else
+                parseCmp(depth);
+        };
+        operand();
+        while (!m_failed && isOp(kLevels[level].op)) {
             next();
-            parseAnd(depth);
-            emit(EOp::Xor);
-        }
-    }
-    void parseAnd(int depth)
-    {
-        parseCmp(depth);
-        while (!m_failed && isOp('*')) {
-            next();
-            parseCmp(depth);
-            emit(EOp::And);
+            operand();
+            emit(kLevels[level].code);
         }
     }
     void parseCmp(int depth)

@@ -109,7 +109,25 @@ struct Block
     std::size_t valBit;  // bit offset of its first value (blocks joined from
                          // another store may start inside a byte)
     SimTime base;        // time of its first change (no delta stored)
+    // Packing of this block's values: one x early in a dump then costs only
+    // its own block, not the whole column.
+    std::uint32_t stride : 28; // bits per value slot
+    std::uint32_t bpb : 4;     // bits per value bit
 };
+
+// Copies one logic value of width bits from one packing to another; the
+// destination bits must be clear.
+inline void CopyCodes(const std::uint8_t* src, std::size_t sBit, std::uint32_t sBpb, std::uint8_t* dst,
+                      std::size_t dBit, std::uint32_t dBpb, std::uint32_t width)
+{
+    const unsigned mask = (1u << sBpb) - 1;
+    for (std::uint32_t j = 0; j < width; ++j) {
+        const std::size_t sp = sBit + static_cast<std::size_t>(j) * sBpb;
+        const unsigned c = (src[sp >> 3] >> (sp & 7)) & mask;
+        const std::size_t dp = dBit + static_cast<std::size_t>(j) * dBpb;
+        dst[dp >> 3] = static_cast<std::uint8_t>(dst[dp >> 3] | (c << (dp & 7)));
+    }
+}
 
 // Laid out so that an append touches two cache lines of it: the counters,
 // then the two streams it writes and the value being appended.
@@ -117,8 +135,10 @@ struct alignas(64) CChangeStore::Impl
 {
     EValueKind kind = EValueKind::Logic;
     std::uint32_t width = 1;
+    // Packing of the last block, the one appends go to.
     std::uint32_t bpb = 1;    // bits per value bit: 1 for 0 1, 2 with x z, 4 with the other five
     std::uint32_t stride = 1; // bits per value slot
+    std::uint32_t maxBpb = 1; // the widest packing of any block
     std::size_t count = 0;
     SimTime lastTime = 0;
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
@@ -133,11 +153,14 @@ struct alignas(64) CChangeStore::Impl
     std::vector<Block> blocks;
     std::vector<std::uint8_t> bigScratch;
 
-    std::uint8_t* Scratch() { return SlotBytes() <= sizeof smallScratch ? smallScratch : bigScratch.data(); }
+    // Room for a value at the widest packing, so that packing changes never move it.
+    std::uint8_t* Scratch() { return bigScratch.empty() ? smallScratch : bigScratch.data(); }
     void ResetScratch()
     {
-        if (SlotBytes() > sizeof smallScratch)
-            bigScratch.assign(SlotBytes(), 0);
+        const std::uint32_t most = StrideBits(kind, width, 4);
+        const std::size_t bytes = most >= 8 ? most / 8 : 1;
+        if (bytes > sizeof smallScratch)
+            bigScratch.assign(bytes, 0);
     }
     // Empty again, keeping the memory (chunk stores are reused).
     void Clear()
@@ -148,10 +171,9 @@ struct alignas(64) CChangeStore::Impl
         blocks.clear();
         times.clear();
         vals.clear();
-        if (kind == EValueKind::Logic && bpb != 1) {
-            bpb = 1;
+        if (kind == EValueKind::Logic) {
+            bpb = maxBpb = 1;
             stride = StrideBits(kind, width, 1);
-            ResetScratch();
         }
     }
     void Recache()
@@ -162,6 +184,8 @@ struct alignas(64) CChangeStore::Impl
         }
         lastBlockFirst = blocks.back().first;
         lastBlockValBit = blocks.back().valBit;
+        bpb = blocks.back().bpb;
+        stride = blocks.back().stride;
         lastPos = lastBlockValBit + (count - 1 - lastBlockFirst) * stride;
     }
 
@@ -176,12 +200,63 @@ struct alignas(64) CChangeStore::Impl
     std::size_t SlotBytes() const { return stride >= 8 ? stride / 8 : 1; }
 
     // Bit position of slot k of block b.
-    std::size_t SlotPos(std::size_t b, std::size_t k) const { return blocks[b].valBit + k * stride; }
+    std::size_t SlotPos(std::size_t b, std::size_t k) const { return blocks[b].valBit + k * blocks[b].stride; }
 
-    unsigned CodeAt(std::size_t pos, std::uint32_t bit) const
+    // Code of one bit of the value at pos in block b.
+    unsigned CodeAt(std::size_t b, std::size_t pos, std::uint32_t bit) const
     {
-        const std::size_t p = pos + static_cast<std::size_t>(bit) * bpb;
-        return (vals[p >> 3] >> (p & 7)) & ((1u << bpb) - 1);
+        const unsigned w = blocks[b].bpb;
+        const std::size_t p = pos + static_cast<std::size_t>(bit) * w;
+        return (vals[p >> 3] >> (p & 7)) & ((1u << w) - 1);
+    }
+
+    // Whether the value at pos in block b equals enc (at the last block's packing).
+    bool SlotEqualsIn(std::size_t b, std::size_t pos, const std::uint8_t* enc) const
+    {
+        if (blocks[b].bpb == bpb)
+            return SlotEquals(pos, enc);
+        const unsigned mask = (1u << bpb) - 1;
+        for (std::uint32_t j = 0; j < width; ++j) {
+            const std::size_t q = static_cast<std::size_t>(j) * bpb;
+            if (CodeAt(b, pos, j) != ((enc[q >> 3] >> (q & 7)) & mask))
+                return false;
+        }
+        return true;
+    }
+
+    // Bits a bit of the value in scratch needs.
+    std::uint32_t ScratchNeed() const
+    {
+        if (kind != EValueKind::Logic || bpb == 1)
+            return bpb;
+        const std::uint8_t* enc = const_cast<Impl*>(this)->Scratch();
+        const unsigned mask = (1u << bpb) - 1;
+        std::uint32_t need = 1;
+        for (std::uint32_t j = 0; j < width && need < bpb; ++j) {
+            const std::size_t q = static_cast<std::size_t>(j) * bpb;
+            need = std::max(need, BitsFor((enc[q >> 3] >> (q & 7)) & mask));
+        }
+        return need;
+    }
+
+    // Re-packs the value in scratch at fewer bits a bit (a new block starts).
+    void NarrowScratch(std::uint32_t to)
+    {
+        std::uint8_t small[64];
+        std::vector<std::uint8_t> big;
+        const std::size_t bytes = SlotBytes();
+        std::uint8_t* old = small;
+        if (bytes > sizeof small) {
+            big.resize(bytes);
+            old = big.data();
+        }
+        std::uint8_t* enc = Scratch();
+        std::memcpy(old, enc, bytes);
+        const std::uint32_t ns = StrideBits(kind, width, to);
+        std::memset(enc, 0, ns >= 8 ? ns / 8 : 1);
+        CopyCodes(old, 0, bpb, enc, 0, to, width);
+        bpb = to;
+        stride = ns;
     }
 
     bool SlotEquals(std::size_t pos, const std::uint8_t* enc) const
@@ -243,43 +318,47 @@ struct alignas(64) CChangeStore::Impl
         return t;
     }
 
-    // Re-packs every value at more bits a bit once a value needs them.
+    // Re-packs the last block's values at more bits a bit once a value
+    // needs them; earlier blocks keep their packing.
     void Widen(std::uint32_t to)
     {
         if (kind != EValueKind::Logic || to <= bpb)
             return;
-        const std::uint32_t oldStride = stride;
-        const std::uint32_t oldBpb = bpb;
-        const unsigned oldMask = (1u << oldBpb) - 1;
-        std::vector<std::uint8_t> old;
-        old.swap(vals);
         const std::uint32_t newStride = StrideBits(kind, width, to);
-        std::vector<std::uint8_t> next;
-        std::size_t total = 0;
-        for (std::size_t b = 0; b < blocks.size(); ++b)
-            total += ((BlockEnd(b) - blocks[b].first) * newStride + 7) / 8;
-        next.assign(total, 0);
-        std::size_t off = 0;
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const std::size_t n = BlockEnd(b) - blocks[b].first;
-            const std::size_t oldBit = blocks[b].valBit;
-            blocks[b].valBit = off * 8;
-            for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t src = oldBit + k * oldStride;
-                const std::size_t dst = off * 8 + k * newStride;
-                for (std::uint32_t j = 0; j < width; ++j) {
-                    const std::size_t sp = src + static_cast<std::size_t>(j) * oldBpb;
-                    const unsigned c = (old[sp >> 3] >> (sp & 7)) & oldMask;
-                    const std::size_t dp = dst + static_cast<std::size_t>(j) * to;
-                    next[dp >> 3] = static_cast<std::uint8_t>(next[dp >> 3] | (c << (dp & 7)));
-                }
-            }
-            off += (n * newStride + 7) / 8;
+        maxBpb = std::max(maxBpb, to);
+        if (count == 0) {
+            bpb = to;
+            stride = newStride;
+            return;
         }
-        vals.swap(next);
+        const std::size_t n = count - lastBlockFirst;
+        const std::size_t start = lastBlockValBit;
+        const std::size_t sByte = start / 8;
+        const std::size_t sh = start & 7;
+        // A block of narrow values fits on the stack.
+        std::uint8_t small[520];
+        std::vector<std::uint8_t> big;
+        const std::size_t oldBytes = vals.size() - sByte;
+        std::uint8_t* old = small;
+        if (oldBytes > sizeof small) {
+            big.resize(oldBytes);
+            old = big.data();
+        }
+        std::memcpy(old, vals.data() + sByte, oldBytes);
+        vals.resize(sByte + (sh ? 1 : 0));
+        if (sh)
+            vals.back() = static_cast<std::uint8_t>(vals.back() & ((1u << sh) - 1));
+        // Slots of whole bytes are read and written as bytes: such a block
+        // starts on a byte (a joined block may not have).
+        const std::size_t dst = newStride >= 8 ? (start + 7) / 8 * 8 : start;
+        vals.resize((dst + n * newStride + 7) / 8, 0);
+        for (std::size_t k = 0; k < n; ++k)
+            CopyCodes(old, sh + k * stride, bpb, vals.data(), dst + k * newStride, to, width);
+        blocks.back().valBit = dst;
         bpb = to;
         stride = newStride;
-        ResetScratch();
+        blocks.back().bpb = to & 15;
+        blocks.back().stride = newStride & 0x0FFFFFFF;
         Recache();
     }
 
@@ -420,7 +499,13 @@ struct alignas(64) CChangeStore::Impl
     void Push(SimTime t)
     {
         if (count == 0 || count - lastBlockFirst == kBlock) {
-            blocks.push_back(Block{count, times.size(), vals.size() * 8, t});
+            if (bpb > 1) {
+                // A new block packs as tightly as its first value allows.
+                const std::uint32_t need = ScratchNeed();
+                if (need < bpb)
+                    NarrowScratch(need);
+            }
+            blocks.push_back(Block{count, times.size(), vals.size() * 8, t, stride & 0x0FFFFFFF, bpb & 15});
             lastBlockFirst = count;
             lastBlockValBit = vals.size() * 8;
             lastTimeStart = times.size();
@@ -500,14 +585,14 @@ struct alignas(64) CChangeStore::Impl
             WriteSlot(lastPos, Scratch());
             if (count >= 2) {
                 // The change before sits in the last block or ends the one before it.
-                std::size_t prevPos;
+                bool same;
                 if (count - 2 >= lastBlockFirst) {
-                    prevPos = lastBlockValBit + (count - 2 - lastBlockFirst) * stride;
+                    same = SlotEquals(lastBlockValBit + (count - 2 - lastBlockFirst) * stride, Scratch());
                 } else {
-                    const Block& pb = blocks[blocks.size() - 2];
-                    prevPos = pb.valBit + (count - 2 - pb.first) * stride;
+                    const std::size_t pb = blocks.size() - 2;
+                    same = SlotEqualsIn(pb, SlotPos(pb, count - 2 - blocks[pb].first), Scratch());
                 }
-                if (SlotEquals(prevPos, Scratch()))
+                if (same)
                     Pop();
             }
             return;
@@ -568,7 +653,7 @@ std::size_t CChangeStore::Count() const
 
 bool CChangeStore::IsFourState() const
 {
-    return IMPL.bpb <= 2;
+    return IMPL.maxBpb <= 2;
 }
 
 void CChangeStore::Append(SimTime t, std::string_view bits)
@@ -672,16 +757,23 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         other.m_impl->Clear();
         return;
     }
-    if (o.bpb > a.bpb)
-        a.Widen(o.bpb);
-    else if (a.bpb > o.bpb)
-        o.Widen(a.bpb);
-
     // The first change goes through the append rules (it may repeat or
-    // replace this store's last change); the rest is copied as it stands:
-    // it differs from what is now last and comes later.
-    o.ReadSlot(o.SlotPos(0, 0), a.Scratch());
-    a.AppendScratch(o.blocks[0].base);
+    // replace this store's last change); the rest is copied as it stands,
+    // each block at its own packing: it differs from what is now last and
+    // comes later.
+    const Block& ob0 = o.blocks[0];
+    if (a.kind == EValueKind::Logic) {
+        std::uint32_t need = 1;
+        for (std::uint32_t j = 0; j < o.width && need < ob0.bpb; ++j)
+            need = std::max(need, BitsFor(o.CodeAt(0, ob0.valBit, j)));
+        a.Widen(need);
+        std::memset(a.Scratch(), 0, a.SlotBytes());
+        CopyCodes(o.vals.data(), ob0.valBit, ob0.bpb, a.Scratch(), 0, a.bpb, a.width);
+    } else {
+        o.ReadSlot(ob0.valBit, a.Scratch());
+    }
+    a.AppendScratch(ob0.base);
+    a.maxBpb = std::max(a.maxBpb, o.maxBpb);
     if (o.count > 1) {
         const std::size_t n0 = o.BlockEnd(0);
         std::size_t t0 = o.blocks[0].timeOff; // first delta to copy
@@ -691,7 +783,7 @@ void CChangeStore::AppendStore(CChangeStore&& other)
             std::size_t off = t0;
             base1 = AddDelta(o.blocks[0].base, GetVarint(o.times.data(), off));
             t0 = off;
-            v0 = (o.blocks[0].valBit + o.stride) / 8;
+            v0 = (o.blocks[0].valBit + o.blocks[0].stride) / 8;
         } else {
             t0 = o.blocks[1].timeOff;
             v0 = o.blocks[1].valBit / 8;
@@ -700,10 +792,12 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         const std::size_t aV = a.vals.size() * 8;
         const std::size_t aN = a.count;
         if (n0 > 1)
-            a.blocks.push_back(Block{aN, aT, aV + (o.blocks[0].valBit + o.stride - v0 * 8), base1});
+            a.blocks.push_back(Block{aN, aT, aV + (o.blocks[0].valBit + o.blocks[0].stride - v0 * 8), base1,
+                                     o.blocks[0].stride, o.blocks[0].bpb});
         for (std::size_t b = 1; b < o.blocks.size(); ++b) {
             const Block& ob = o.blocks[b];
-            a.blocks.push_back(Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8), ob.base});
+            a.blocks.push_back(
+                Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8), ob.base, ob.stride, ob.bpb});
         }
         a.times.insert(a.times.end(), o.times.begin() + static_cast<std::ptrdiff_t>(t0), o.times.end());
         a.vals.insert(a.vals.end(), o.vals.begin() + static_cast<std::ptrdiff_t>(v0), o.vals.end());
@@ -717,8 +811,9 @@ void CChangeStore::AppendStore(CChangeStore&& other)
 
 void CChangeStore::MatchPacking(const CChangeStore& other)
 {
-    if (m_impl && other.m_impl && m_impl->kind == other.m_impl->kind && m_impl->width == other.m_impl->width)
-        m_impl->Widen(other.m_impl->bpb);
+    // Each block keeps its own packing, so joining never re-packs: nothing
+    // to prepare.
+    (void)other;
 }
 
 void CChangeStore::Clear()
@@ -782,7 +877,7 @@ void CChangeStore::ValueAt(std::size_t i, std::string& out) const
     const std::size_t pos = im.SlotPos(b, i - im.blocks[b].first);
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeAt(b, pos, j)];
 }
 
 double CChangeStore::RealAt(std::size_t i) const
@@ -806,7 +901,7 @@ char CChangeStore::BitAt(std::size_t i, std::uint32_t bit) const
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
     const std::size_t b = im.BlockOf(i);
-    return kCodeChar[im.CodeAt(im.SlotPos(b, i - im.blocks[b].first), bit)];
+    return kCodeChar[im.CodeAt(b, im.SlotPos(b, i - im.blocks[b].first), bit)];
 }
 
 SimTime CChangeStore::LastTime() const
@@ -937,7 +1032,7 @@ void CChangeStore::Cursor::Value(std::string& out) const
     const std::size_t pos = im.SlotPos(m_block, m_index - im.blocks[m_block].first);
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeAt(m_block, pos, j)];
 }
 
 double CChangeStore::Cursor::Real() const
@@ -961,7 +1056,7 @@ char CChangeStore::Cursor::Bit(std::uint32_t bit) const
         return bit == 0 ? '1' : 'x';
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
-    return kCodeChar[im.CodeAt(im.SlotPos(m_block, m_index - im.blocks[m_block].first), bit)];
+    return kCodeChar[im.CodeAt(m_block, im.SlotPos(m_block, m_index - im.blocks[m_block].first), bit)];
 }
 
 bool CChangeStore::Cursor::Next()

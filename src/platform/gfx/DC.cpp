@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -328,34 +329,31 @@ BOOL CDC::RestoreDC(int saved)
 
 // --- objects -------------------------------------------------------------------------
 
+namespace {
+// The DC draws with a copy, so an object may change after it is selected
+// without changing what is drawn; the pointer is what the caller gets back.
+template <class T> T* selectInto(T* object, T& copy, T*& selected)
+{
+    if (!object)
+        return nullptr;
+    copy = *object;
+    return std::exchange(selected, object);
+}
+} // namespace
+
 CPen* CDC::SelectObject(CPen* pen)
 {
-    if (!pen)
-        return nullptr;
-    CPen* old = m_penObj;
-    m_pen = *pen;
-    m_penObj = pen;
-    return old;
+    return selectInto(pen, m_pen, m_penObj);
 }
 
 CBrush* CDC::SelectObject(CBrush* brush)
 {
-    if (!brush)
-        return nullptr;
-    CBrush* old = m_brushObj;
-    m_brush = *brush;
-    m_brushObj = brush;
-    return old;
+    return selectInto(brush, m_brush, m_brushObj);
 }
 
 CFont* CDC::SelectObject(CFont* font)
 {
-    if (!font)
-        return nullptr;
-    CFont* old = m_fontObj;
-    m_font = *font;
-    m_fontObj = font;
-    return old;
+    return selectInto(font, m_font, m_fontObj);
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
@@ -386,39 +384,31 @@ CGdiObject* CDC::SelectStockObject(int index)
 
 COLORREF CDC::SetTextColor(COLORREF c)
 {
-    std::swap(m_textColour, c);
-    return c;
+    return std::exchange(m_textColour, c);
 }
 COLORREF CDC::SetBkColor(COLORREF c)
 {
-    std::swap(m_bkColour, c);
-    return c;
+    return std::exchange(m_bkColour, c);
 }
 int CDC::SetBkMode(int mode)
 {
-    std::swap(m_bkMode, mode);
-    return mode;
+    return std::exchange(m_bkMode, mode);
 }
 UINT CDC::SetTextAlign(UINT flags)
 {
-    std::swap(m_textAlign, flags);
-    return flags;
+    return std::exchange(m_textAlign, flags);
 }
 int CDC::SetROP2(int mode)
 {
-    std::swap(m_rop2, mode);
-    return mode;
+    return std::exchange(m_rop2, mode);
 }
 int CDC::SetPolyFillMode(int mode)
 {
-    std::swap(m_fillMode, mode);
-    return mode;
+    return std::exchange(m_fillMode, mode);
 }
 CPoint CDC::SetBrushOrg(int x, int y)
 {
-    CPoint old = m_brushOrg;
-    m_brushOrg = CPoint(x, y);
-    return old;
+    return std::exchange(m_brushOrg, CPoint(x, y));
 }
 
 // --- mapping -------------------------------------------------------------------------
@@ -457,43 +447,46 @@ int CDC::SetMapMode(int mode)
     return old;
 }
 
+namespace {
+// Only the scalable modes take extents, and never a zero one.
+CSize setExtent(CSize& extent, int mapMode, int cx, int cy)
+{
+    const CSize old = extent;
+    if ((mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) && cx != 0 && cy != 0)
+        extent = CSize(cx, cy);
+    return old;
+}
+CPoint offsetOrigin(CPoint& origin, int dx, int dy)
+{
+    const CPoint old = origin;
+    origin.Offset(dx, dy);
+    return old;
+}
+} // namespace
+
 CPoint CDC::SetWindowOrg(int x, int y)
 {
-    CPoint old = m_winOrg;
-    m_winOrg = CPoint(x, y);
-    return old;
+    return std::exchange(m_winOrg, CPoint(x, y));
 }
 CPoint CDC::OffsetWindowOrg(int dx, int dy)
 {
-    CPoint old = m_winOrg;
-    m_winOrg.Offset(dx, dy);
-    return old;
+    return offsetOrigin(m_winOrg, dx, dy);
 }
 CSize CDC::SetWindowExt(int cx, int cy)
 {
-    CSize old = m_winExt;
-    if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && cx != 0 && cy != 0)
-        m_winExt = CSize(cx, cy);
-    return old;
+    return setExtent(m_winExt, m_mapMode, cx, cy);
 }
 CPoint CDC::SetViewportOrg(int x, int y)
 {
-    CPoint old = m_vpOrg;
-    m_vpOrg = CPoint(x, y);
-    return old;
+    return std::exchange(m_vpOrg, CPoint(x, y));
 }
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
-    CPoint old = m_vpOrg;
-    m_vpOrg.Offset(dx, dy);
-    return old;
+    return offsetOrigin(m_vpOrg, dx, dy);
 }
 CSize CDC::SetViewportExt(int cx, int cy)
 {
-    CSize old = m_vpExt;
-    if ((m_mapMode == MM_ANISOTROPIC || m_mapMode == MM_ISOTROPIC) && cx != 0 && cy != 0)
-        m_vpExt = CSize(cx, cy);
-    return old;
+    return setExtent(m_vpExt, m_mapMode, cx, cy);
 }
 
 double CDC::ScaleX() const
@@ -569,18 +562,12 @@ int Complexity(const QRegion& r)
 
 int CDC::IntersectClipRect(int l, int t, int r, int b)
 {
-    const QRegion current = EffectiveClip();
-    m_userClip = current.intersected(ToDeviceRect(l, t, r, b));
-    ClipChanged();
-    return Complexity(EffectiveClip());
+    return CombineClip(ToDeviceRect(l, t, r, b), RGN_AND);
 }
 
 int CDC::ExcludeClipRect(int l, int t, int r, int b)
 {
-    const QRegion current = EffectiveClip();
-    m_userClip = current.subtracted(ToDeviceRect(l, t, r, b));
-    ClipChanged();
-    return Complexity(EffectiveClip());
+    return CombineClip(ToDeviceRect(l, t, r, b), RGN_DIFF);
 }
 
 int CDC::SelectClipRgn(CRgn* region)
@@ -599,19 +586,24 @@ int CDC::SelectClipRgn(CRgn* region, int mode)
         return SelectClipRgn(region);
     if (!region)
         return ERROR;
+    return CombineClip(region->Region(), mode);
+}
+
+int CDC::CombineClip(const QRegion& region, int mode)
+{
     const QRegion current = EffectiveClip();
     switch (mode) {
     case RGN_AND:
-        m_userClip = current.intersected(region->Region());
+        m_userClip = current.intersected(region);
         break;
     case RGN_OR:
-        m_userClip = current.united(region->Region());
+        m_userClip = current.united(region);
         break;
     case RGN_XOR:
-        m_userClip = current.xored(region->Region());
+        m_userClip = current.xored(region);
         break;
     case RGN_DIFF:
-        m_userClip = current.subtracted(region->Region());
+        m_userClip = current.subtracted(region);
         break;
     default:
         return ERROR;
@@ -1005,15 +997,21 @@ void CDC::DrawPolyline(const std::vector<QPoint>& pts, bool closed)
     FillMask(mask, mask.offset(), penBrush, m_rop2);
 }
 
+std::vector<QPoint> CDC::ToDevicePoints(const POINT* points, int count) const
+{
+    std::vector<QPoint> pts;
+    pts.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pts.push_back(ToDevice(points[i].x, points[i].y));
+    return pts;
+}
+
 BOOL CDC::Polyline(const POINT* points, int count)
 {
     if (count < 2)
         return FALSE;
-    std::vector<QPoint> pts;
-    for (int i = 0; i < count; ++i)
-        pts.push_back(ToDevice(points[i].x, points[i].y));
     m_dashPhase = 0;
-    DrawPolyline(pts, false);
+    DrawPolyline(ToDevicePoints(points, count), false);
     return TRUE;
 }
 
@@ -1055,9 +1053,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
 {
     if (count < 2)
         return FALSE;
-    std::vector<QPoint> pts;
-    for (int i = 0; i < count; ++i)
-        pts.push_back(ToDevice(points[i].x, points[i].y));
+    const std::vector<QPoint> pts = ToDevicePoints(points, count);
     FillPolygon(pts);
     m_dashPhase = 0;
     DrawPolyline(pts, true);
@@ -1128,46 +1124,34 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int ew, int eh)
               ry = static_cast<int>(std::lround(eh * std::abs(ScaleY()) / 2));
     QPainterPath path;
     path.addRoundedRect(d, rx, ry);
-    if (!m_image) {
-        if (QPainter* p = BeginPainter()) {
-            p->setPen(QtPen());
-            p->setBrush(QtBrush(m_brush));
-            p->drawPath(path);
-            EndPainter(p);
-        }
-        return TRUE;
-    }
-    QImage fill = PaintMask(d.adjusted(-1, -1, 1, 1), [&](QPainter& p) { p.fillPath(path, Qt::black); });
-    FillMask(fill, fill.offset(), m_brush, m_rop2);
-    if (m_pen.Style() != PS_NULL) {
-        const int w = DevicePenWidth();
-        QImage mask = PaintMask(d.adjusted(-w, -w, w, w), [&](QPainter& p) {
-            p.setPen(QPen(Qt::black, w <= 1 ? 0 : w));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(path);
-        });
-        CBrush penBrush(m_pen.Colour());
-        FillMask(mask, mask.offset(), penBrush, m_rop2);
-    }
+    DrawFigure(d, [&](QPainter& p) { p.drawPath(path); });
     return TRUE;
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b)
 {
     const QRect d = ToDeviceRect(l, t, r, b).adjusted(0, 0, -1, -1);
+    DrawFigure(d, [&](QPainter& p) { p.drawEllipse(d); });
+    return TRUE;
+}
+
+void CDC::DrawFigure(const QRect& d, const std::function<void(QPainter&)>& draw)
+{
     if (!m_image) {
         if (QPainter* p = BeginPainter()) {
             p->setPen(QtPen());
             p->setBrush(QtBrush(m_brush));
-            p->drawEllipse(d);
+            draw(*p);
             EndPainter(p);
         }
-        return TRUE;
+        return;
     }
+    // On an image the inside and the outline are masks, so that raster
+    // operations apply to each pixel once.
     QImage fill = PaintMask(d.adjusted(-1, -1, 1, 1), [&](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.drawEllipse(d);
+        draw(p);
     });
     FillMask(fill, fill.offset(), m_brush, m_rop2);
     if (m_pen.Style() != PS_NULL) {
@@ -1175,12 +1159,11 @@ BOOL CDC::Ellipse(int l, int t, int r, int b)
         QImage mask = PaintMask(d.adjusted(-w, -w, w, w), [&](QPainter& p) {
             p.setPen(QPen(Qt::black, w <= 1 ? 0 : w));
             p.setBrush(Qt::NoBrush);
-            p.drawEllipse(d);
+            draw(p);
         });
         CBrush penBrush(m_pen.Colour());
         FillMask(mask, mask.offset(), penBrush, m_rop2);
     }
-    return TRUE;
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF c)

@@ -317,11 +317,14 @@ class CDC
     // Geometry (device space).
     QPoint ToDevice(int x, int y) const;
     QRect ToDeviceRect(int l, int t, int r, int b) const;
+    std::vector<QPoint> ToDevicePoints(const POINT* points, int count) const;
     const QRegion& EffectiveClip() const;
     QRect DeviceBounds() const;
     int DevicePenWidth() const;
     QFont CurrentQFont() const;
     void ClipChanged() { m_clipDirty = true; }
+    // The user clip becomes the current clip combined with region (RGN_AND, ...).
+    int CombineClip(const QRegion& region, int mode);
 
     // Raster engine (image targets), all in device pixels.
     void Touch(const QRect& r);
@@ -339,6 +342,8 @@ class CDC
     // Both engines.
     void DrawPolyline(const std::vector<QPoint>& pts, bool closed);
     void FillPolygon(const std::vector<QPoint>& pts);
+    // A closed figure: filled with the brush, outlined with the pen.
+    void DrawFigure(const QRect& bounds, const std::function<void(QPainter&)>& draw);
     QPainter* BeginPainter();
     void EndPainter(QPainter* p);
     QPen QtPen() const;

@@ -105,6 +105,45 @@ void integerText(CDataExchange* pDX, int id, T& value, long long lo, long long h
         textOut(c, buf);
     }
 }
+
+template <class T> void realText(CDataExchange* pDX, int id, T& value, int digits)
+{
+    CControlWnd* c = pDX->PrepareEditCtrl(id);
+    if (!c)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        double v = 0;
+        if (!parseReal(c->GetText(), v))
+            failWith(pDX, PwDdxText::kNumber);
+        value = static_cast<T>(v);
+    } else {
+        textOut(c, numberText(value, digits));
+    }
+}
+
+// The chosen item's index of a list box or combo box (-1: none).
+template <class C> void indexExchange(CDataExchange* pDX, int id, int& index)
+{
+    auto* c = dynamic_cast<C*>(pDX->PrepareCtrl(id));
+    if (!c)
+        return;
+    if (pDX->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
+}
+
+template <class T> void integerRange(CDataExchange* pDX, T value, T minVal, T maxVal)
+{
+    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+        failWith(pDX, format(PwDdxText::kIntegerRange, std::to_string(minVal), std::to_string(maxVal)));
+}
+
+template <class T> void realRange(CDataExchange* pDX, T value, T minVal, T maxVal, int digits)
+{
+    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
+        failWith(pDX, format(PwDdxText::kNumberRange, numberText(minVal, digits), numberText(maxVal, digits)));
+}
 } // namespace
 
 CDataExchange::CDataExchange(CWnd* dialogWnd, CControlHost* controls, BOOL saveAndValidate)
@@ -171,32 +210,12 @@ void DDX_Text(CDataExchange* pDX, int id, UINT& value)
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
-    CControlWnd* c = pDX->PrepareEditCtrl(id);
-    if (!c)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        double v = 0;
-        if (!parseReal(c->GetText(), v))
-            failWith(pDX, PwDdxText::kNumber);
-        value = v;
-    } else {
-        textOut(c, numberText(value, DBL_DIG));
-    }
+    realText(pDX, id, value, DBL_DIG);
 }
 
 void DDX_Text(CDataExchange* pDX, int id, float& value)
 {
-    CControlWnd* c = pDX->PrepareEditCtrl(id);
-    if (!c)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        double v = 0;
-        if (!parseReal(c->GetText(), v))
-            failWith(pDX, PwDdxText::kNumber);
-        value = static_cast<float>(v);
-    } else {
-        textOut(c, numberText(value, FLT_DIG));
-    }
+    realText(pDX, id, value, FLT_DIG);
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)
@@ -262,13 +281,7 @@ void DDX_LBStringExact(CDataExchange* pDX, int id, std::string& value)
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
 {
-    auto* l = dynamic_cast<CListBox*>(pDX->PrepareCtrl(id));
-    if (!l)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = l->GetCurSel();
-    else
-        l->SetCurSel(index);
+    indexExchange<CListBox>(pDX, id, index);
 }
 
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value)
@@ -302,13 +315,7 @@ void DDX_CBStringExact(CDataExchange* pDX, int id, std::string& value)
 
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
 {
-    auto* c = dynamic_cast<CComboBox*>(pDX->PrepareCtrl(id));
-    if (!c)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = c->GetCurSel();
-    else
-        c->SetCurSel(index);
+    indexExchange<CComboBox>(pDX, id, index);
 }
 
 void DDX_Control(CDataExchange* pDX, int id, CControlWnd& control)
@@ -321,34 +328,27 @@ void DDX_Control(CDataExchange* pDX, int id, CControlWnd& control)
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kIntegerRange, std::to_string(minVal), std::to_string(maxVal)));
+    integerRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kIntegerRange, std::to_string(minVal), std::to_string(maxVal)));
+    integerRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kIntegerRange, std::to_string(minVal), std::to_string(maxVal)));
+    integerRange(pDX, value, minVal, maxVal);
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minVal, double maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX,
-                 format(PwDdxText::kNumberRange, numberText(minVal, DBL_DIG), numberText(maxVal, DBL_DIG)));
+    realRange(pDX, value, minVal, maxVal, DBL_DIG);
 }
 
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal)
 {
-    if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX,
-                 format(PwDdxText::kNumberRange, numberText(minVal, FLT_DIG), numberText(maxVal, FLT_DIG)));
+    realRange(pDX, value, minVal, maxVal, FLT_DIG);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count)

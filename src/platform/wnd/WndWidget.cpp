@@ -217,69 +217,60 @@ void PwWndWidget::resizeEvent(QResizeEvent*)
         m_owner->HandleResize();
 }
 
-void PwWndWidget::mousePressEvent(QMouseEvent* e)
+CWnd* PwWndWidget::MouseTarget(QMouseEvent* e, CPoint& at, bool takeFocus)
 {
-    if (!m_owner)
-        return;
     PwNoteInputState(e->modifiers(), e->buttons());
     PwNoteMouse(e->globalPosition().toPoint());
-    if (focusPolicy() & Qt::ClickFocus)
+    if (takeFocus && (focusPolicy() & Qt::ClickFocus))
         m_owner->SetFocus();
     QPoint p;
     CWnd* t = Target(p, e->position());
+    at = CPoint(p.x(), p.y());
+    return t;
+}
+
+void PwWndWidget::DispatchButton(QMouseEvent* e, bool takeFocus, ButtonHandler left, ButtonHandler right,
+                                 ButtonHandler middle)
+{
+    if (!m_owner)
+        return;
+    CPoint at;
+    CWnd* t = MouseTarget(e, at, takeFocus);
     const UINT f = MouseFlags(e->buttons(), e->modifiers());
-    if (e->button() == Qt::LeftButton)
-        t->OnLButtonDown(f, CPoint(p.x(), p.y()));
-    else if (e->button() == Qt::RightButton)
-        t->OnRButtonDown(f, CPoint(p.x(), p.y()));
-    else if (e->button() == Qt::MiddleButton)
-        t->OnMButtonDown(f, CPoint(p.x(), p.y()));
+    const ButtonHandler handler = e->button() == Qt::LeftButton     ? left
+                                  : e->button() == Qt::RightButton  ? right
+                                  : e->button() == Qt::MiddleButton ? middle
+                                                                    : nullptr;
+    if (handler)
+        (t->*handler)(f, at);
+}
+
+void PwWndWidget::mousePressEvent(QMouseEvent* e)
+{
+    DispatchButton(e, true, &CWnd::OnLButtonDown, &CWnd::OnRButtonDown, &CWnd::OnMButtonDown);
 }
 
 void PwWndWidget::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (!m_owner)
-        return;
-    PwNoteInputState(e->modifiers(), e->buttons());
-    PwNoteMouse(e->globalPosition().toPoint());
-    QPoint p;
-    CWnd* t = Target(p, e->position());
-    const UINT f = MouseFlags(e->buttons(), e->modifiers());
-    if (e->button() == Qt::LeftButton)
-        t->OnLButtonUp(f, CPoint(p.x(), p.y()));
-    else if (e->button() == Qt::RightButton)
-        t->OnRButtonUp(f, CPoint(p.x(), p.y()));
-    else if (e->button() == Qt::MiddleButton)
-        t->OnMButtonUp(f, CPoint(p.x(), p.y()));
+    DispatchButton(e, false, &CWnd::OnLButtonUp, &CWnd::OnRButtonUp, &CWnd::OnMButtonUp);
 }
 
 void PwWndWidget::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (!m_owner)
-        return;
-    PwNoteInputState(e->modifiers(), e->buttons());
-    PwNoteMouse(e->globalPosition().toPoint());
-    QPoint p;
-    CWnd* t = Target(p, e->position());
-    const UINT f = MouseFlags(e->buttons(), e->modifiers());
-    if (e->button() == Qt::LeftButton)
-        t->OnLButtonDblClk(f, CPoint(p.x(), p.y()));
-    else if (e->button() == Qt::RightButton)
-        t->OnRButtonDown(f, CPoint(p.x(), p.y()));
+    // A right double click is a second press; the middle button's is dropped.
+    DispatchButton(e, false, &CWnd::OnLButtonDblClk, &CWnd::OnRButtonDown, nullptr);
 }
 
 void PwWndWidget::mouseMoveEvent(QMouseEvent* e)
 {
     if (!m_owner)
         return;
-    PwNoteInputState(e->modifiers(), e->buttons());
-    PwNoteMouse(e->globalPosition().toPoint());
-    QPoint p;
-    CWnd* t = Target(p, e->position());
+    CPoint at;
+    CWnd* t = MouseTarget(e, at, false);
     PwSetCursorTarget(t->GetWidget());
     if (!t->OnSetCursor(t, HTCLIENT, WM_MOUSEMOVE))
         t->GetWidget()->setCursor(Qt::ArrowCursor);
-    t->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), CPoint(p.x(), p.y()));
+    t->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), at);
 }
 
 void PwWndWidget::wheelEvent(QWheelEvent* e)

@@ -3,6 +3,8 @@
 // and shows the window's surface. Private to the platform layer.
 #include <QWidget>
 
+#include "platform/gfx/Geometry.h"
+
 class CWnd;
 
 class PwWndWidget : public QWidget
@@ -29,7 +31,13 @@ class PwWndWidget : public QWidget
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
+    using ButtonHandler = void (CWnd::*)(UINT, CPoint);
     CWnd* Target(QPoint& clientPos, QPointF local) const;
+    // Notes the input state and finds the window the event is for, at `at` in its client area.
+    CWnd* MouseTarget(QMouseEvent* e, CPoint& at, bool takeFocus);
+    // Sends a button event to the handler of its button (none: dropped).
+    void DispatchButton(QMouseEvent* e, bool takeFocus, ButtonHandler left, ButtonHandler right,
+                        ButtonHandler middle);
     CWnd* m_owner;
 };
 

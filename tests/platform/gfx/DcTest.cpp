@@ -146,6 +146,33 @@ TEST(DcFigures, RectangleCoversHalfOpenArea)
     EXPECT_EQ(canvas.dc.GetBkColor(), RGB(0, 255, 0)) << "a solid fill leaves its colour as background";
 }
 
+TEST(DcFigures, RoundFiguresFillInsideTheOutlineAndLeaveCorners)
+{
+    struct Case
+    {
+        const char* name;
+        void (*draw)(CDC&);
+    };
+    const Case cases[] = {
+        {"ellipse", [](CDC& dc) { dc.Ellipse(4, 4, 36, 28); }},
+        {"round rect", [](CDC& dc) { dc.RoundRect(4, 4, 36, 28, 16, 16); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(40, 32);
+        const COLORREF corner = canvas.At(4, 4);
+        CBrush red(RGB(255, 0, 0));
+        CPen blue(PS_SOLID, 1, RGB(0, 0, 255));
+        canvas.dc.SelectObject(&red);
+        canvas.dc.SelectObject(&blue);
+        c.draw(canvas.dc);
+        EXPECT_EQ(canvas.At(20, 16), RGB(255, 0, 0)) << "inside";
+        EXPECT_EQ(canvas.At(4, 16), RGB(0, 0, 255)) << "left edge, half way down";
+        EXPECT_EQ(canvas.At(4, 4), corner) << "the corner stays outside";
+        EXPECT_NE(canvas.At(36, 16), RGB(0, 0, 255)) << "the right edge is outside";
+    }
+}
+
 // 8x8 checkerboard of red and white, as the editor's pattern bitmaps are.
 CBitmap& Checker()
 {
