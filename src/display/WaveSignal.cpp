@@ -950,12 +950,49 @@ Time CWaveSignal::SeekEvent(Time t) { return m_signal ? m_signal->SeekEvent(t) :
 // ---------------------------------------------------------------------------
 // Edits
 
-int CWaveSignal::AddEvent(Time t, State state, bool)
+namespace {
+
+// Brackets one edit with the group's undo record when one is asked for and
+// the group is recording.
+class CEditRecord
+{
+  public:
+    CEditRecord(CWaveSignal* painter, CWaveGroup* group, bool undo, Time t0, Time t1, bool appendOnly = false)
+        : m_painter(painter), m_rec(undo && group && group->undo().recording() ? &group->undo() : nullptr)
+    {
+        if (m_rec)
+            m_rec->recordSignalEditBefore(painter, static_cast<long>(t0), static_cast<long>(t1), appendOnly);
+    }
+    ~CEditRecord()
+    {
+        if (m_rec)
+            m_rec->recordSignalEditAfter(m_painter);
+    }
+    CEditRecord(const CEditRecord&) = delete;
+    CEditRecord& operator=(const CEditRecord&) = delete;
+
+  private:
+    CWaveSignal* m_painter;
+    IWaveUndoRecorder* m_rec;
+};
+
+} // namespace
+
+int CWaveSignal::AddEvent(Time t, State state, bool undo)
 {
     if (!m_signal)
         return 0;
-    if (state == 'v' && (m_signal->IsEnumerated() || m_signal->GetBitWidth() > 1))
-        return m_signal->AddEvent(t, std::string());
+    const bool multiBit = m_signal->IsEnumerated() || m_signal->GetBitWidth() > 1;
+    if (state == 'v' && multiBit)
+        return AddEvent(t, std::string(), undo);
+    // A plain state where the signal has no value only appends.
+    bool appendOnly = false;
+    if (undo && !IsGen(state) && !IsValue(state)) {
+        m_signal->SetTime(t);
+        appendOnly = m_signal->GetState() == 'N';
+    }
+    // A generator's event covers its whole length.
+    CEditRecord record(this, Group(), undo, t, IsGen(state) ? NWave::kTimeEnd : t, appendOnly);
     int r = m_signal->AddEvent(t, state);
     if (r && IsGen(state))
         if (CWaveGroup* g = Group())
@@ -964,10 +1001,11 @@ int CWaveSignal::AddEvent(Time t, State state, bool)
     return r;
 }
 
-int CWaveSignal::AddEvent(Time t, const std::string& value, bool)
+int CWaveSignal::AddEvent(Time t, const std::string& value, bool undo)
 {
     if (!m_signal)
         return 0;
+    CEditRecord record(this, Group(), undo, t, t);
     return m_signal->AddEvent(t, value);
 }
 
@@ -975,13 +1013,14 @@ int CWaveSignal::AddEventRange(Time t0, Time t1, State state, bool undo)
 {
     if (!m_signal || t1 < t0)
         return 0;
+    CEditRecord record(this, Group(), undo, t0, t1);
     // The value after the range comes back at its end.
     m_signal->SetTime(t1);
     const State after = m_signal->GetState();
     const std::string afterText = m_signal->GetStateString(0);
     const bool afterIsValue = IsValue(after);
     m_signal->DeleteEventRange(t0, t1);
-    int r = AddEvent(t0, state, undo);
+    int r = AddEvent(t0, state, false);
     if (t1 < NWave::kTimeEnd)
     {
         if (afterIsValue)
@@ -992,10 +1031,11 @@ int CWaveSignal::AddEventRange(Time t0, Time t1, State state, bool undo)
     return r;
 }
 
-int CWaveSignal::AddEventRange(Time t0, Time t1, const std::string& value, bool)
+int CWaveSignal::AddEventRange(Time t0, Time t1, const std::string& value, bool undo)
 {
     if (!m_signal || t1 < t0)
         return 0;
+    CEditRecord record(this, Group(), undo, t0, t1);
     m_signal->SetTime(t1);
     const State after = m_signal->GetState();
     const std::string afterText = m_signal->GetStateString(0);
@@ -1011,25 +1051,28 @@ int CWaveSignal::AddEventRange(Time t0, Time t1, const std::string& value, bool)
     return r;
 }
 
-int CWaveSignal::DeleteEventRange(Time t0, Time t1, bool)
+int CWaveSignal::DeleteEventRange(Time t0, Time t1, bool undo)
 {
     if (!m_signal)
         return 0;
+    CEditRecord record(this, Group(), undo, t0, t1);
     return m_signal->DeleteEventRange(t0, t1);
 }
 
-int CWaveSignal::UpdateEvent(Time t, State state, bool)
+int CWaveSignal::UpdateEvent(Time t, State state, bool undo)
 {
     if (!m_signal)
         return 0;
     if (state == 'v' && (m_signal->IsEnumerated() || m_signal->GetBitWidth() > 1))
-        return m_signal->UpdateEvent(t, std::string());
+        return UpdateEvent(t, std::string(), undo);
+    CEditRecord record(this, Group(), undo, t, t);
     return m_signal->UpdateEvent(t, state);
 }
 
-int CWaveSignal::UpdateEvent(Time t, const std::string& value, bool)
+int CWaveSignal::UpdateEvent(Time t, const std::string& value, bool undo)
 {
     if (!m_signal)
         return 0;
+    CEditRecord record(this, Group(), undo, t, t);
     return m_signal->UpdateEvent(t, value);
 }

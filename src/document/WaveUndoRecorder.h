@@ -37,6 +37,11 @@ class IWaveUndoRecorder
     virtual void recordLabelEditBefore() = 0;
     virtual void recordRemoveFromSet(NSim::SdsSignalSet* set, NSim::CSignal* member) = 0;
     virtual void recordAddToSet(NSim::SdsSignalSet* set, NSim::CSignal* member) = 0;
+    // A painter's edit of its signal's events from t0 to t1: Before sees the
+    // events as they were, After closes the record. appendOnly: a plain state
+    // added where the signal had no value, which needs no copy of the events.
+    virtual void recordSignalEditBefore(CWaveSignal* painter, long t0, long t1, bool appendOnly) = 0;
+    virtual void recordSignalEditAfter(CWaveSignal* painter) = 0;
 };
 
 // Keeps the switches so callers behave as with a history, records nothing.
@@ -66,6 +71,8 @@ class CWaveNullUndoRecorder : public IWaveUndoRecorder
     void recordLabelEditBefore() override {}
     void recordRemoveFromSet(NSim::SdsSignalSet*, NSim::CSignal*) override {}
     void recordAddToSet(NSim::SdsSignalSet*, NSim::CSignal*) override {}
+    void recordSignalEditBefore(CWaveSignal*, long, long, bool) override {}
+    void recordSignalEditAfter(CWaveSignal*) override {}
 
   private:
     bool m_enabled = true;

@@ -184,14 +184,6 @@ bool parseU64(std::string_view text, std::uint64_t& out)
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
-std::string toLower(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
 std::string quote(std::string_view s)
 {
     static const char* hex = "0123456789abcdef";

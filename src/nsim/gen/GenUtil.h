@@ -31,7 +31,6 @@ std::vector<std::string> splitBlanks(std::string_view text);
 std::vector<long> parseLongList(std::string_view text);
 bool parseLong(std::string_view text, long& out);
 bool parseU64(std::string_view text, std::uint64_t& out);
-std::string toLower(std::string_view s);
 
 // Text form of a string value: "..." with \\ \" \n \r \t and \xHH escapes.
 std::string quote(std::string_view s);

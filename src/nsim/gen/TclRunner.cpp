@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "nsim/gen/GenUtil.h"
+#include "nsim/util/StringUtil.h"
 
 namespace NSim {
 
@@ -56,7 +57,7 @@ struct SRun
 
 int findSignal(SRun& r, Tcl_Interp* ip, Tcl_Obj* nameObj)
 {
-    const std::string n = GenUtil::toLower(Tcl_GetString(nameObj));
+    const std::string n = toLowerAscii(Tcl_GetString(nameObj));
     for (std::size_t i = 0; i < r.lowerNames.size(); ++i)
         if (r.lowerNames[i] == n)
             return static_cast<int>(i);
@@ -100,6 +101,17 @@ bool valueBits(Tcl_Interp* ip, Tcl_Obj* obj, std::uint32_t width, std::string& o
     return false;
 }
 
+// The signal a command names first; -1 (with the error set) when the
+// arguments do not fit usage or name no signal.
+int signalOperand(SRun& r, Tcl_Interp* ip, Tcl_Obj* const objv[], bool countFits, const char* usage)
+{
+    if (!countFits) {
+        wrongArgs(ip, objv, usage);
+        return -1;
+    }
+    return findSignal(r, ip, objv[1]);
+}
+
 int cmdSignals(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 {
     auto& r = *static_cast<SRun*>(cd);
@@ -115,9 +127,7 @@ int cmdSignals(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 int cmdWidth(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 {
     auto& r = *static_cast<SRun*>(cd);
-    if (objc != 2)
-        return wrongArgs(ip, objv, "signal");
-    const int i = findSignal(r, ip, objv[1]);
+    const int i = signalOperand(r, ip, objv, objc == 2, "signal");
     if (i < 0)
         return TCL_ERROR;
     Tcl_SetObjResult(ip, Tcl_NewWideIntObj((*r.tclSignals)[static_cast<std::size_t>(i)].width));
@@ -153,9 +163,7 @@ int cmdNow(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 int cmdDrive(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 {
     auto& r = *static_cast<SRun*>(cd);
-    if (objc != 3 && objc != 4)
-        return wrongArgs(ip, objv, "signal value ?cycle?");
-    const int i = findSignal(r, ip, objv[1]);
+    const int i = signalOperand(r, ip, objv, objc == 3 || objc == 4, "signal value ?cycle?");
     if (i < 0)
         return TCL_ERROR;
     long c = r.current;
@@ -204,9 +212,7 @@ int cmdNext(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 int cmdValue(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
 {
     auto& r = *static_cast<SRun*>(cd);
-    if (objc != 2)
-        return wrongArgs(ip, objv, "signal");
-    const int i = findSignal(r, ip, objv[1]);
+    const int i = signalOperand(r, ip, objv, objc == 2, "signal");
     if (i < 0)
         return TCL_ERROR;
     const auto idx = static_cast<std::size_t>(i);
@@ -339,7 +345,7 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
     r.drives.resize(tclSignals.size());
     r.last.resize(tclSignals.size());
     for (const auto& s : tclSignals)
-        r.lowerNames.push_back(GenUtil::toLower(s.name));
+        r.lowerNames.push_back(toLowerAscii(s.name));
 
     Tcl_Interp* master = Tcl_CreateInterp();
     Tcl_Interp* ip = Tcl_CreateSlave(master, "gen", 1);

@@ -9,6 +9,7 @@
 #include "nsim/gen/StimGen.h"
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/gen/TclRunner.h"
+#include "nsim/util/StringUtil.h"
 
 namespace NSim {
 
@@ -180,7 +181,7 @@ std::string CCustomStimGen::runKey() const
     std::string k = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
     k += '\0';
     for (const auto& n : GenUtil::splitBlanks(m_signalList.empty() ? getSignalName() : m_signalList))
-        k += GenUtil::toLower(n) + ":" +
+        k += toLowerAscii(n) + ":" +
              std::to_string(owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)) + " ";
     k += '\0' + std::to_string(m_startTime) + " " + std::to_string(m_stopTime) + " " +
          std::to_string(getCycleTime());
@@ -263,7 +264,7 @@ SimTime CCustomStimGen::expandRangeLimited(SimTime start, std::uint32_t width, S
     std::string error;
     const std::vector<SGenEvent>* ev = nullptr;
     if (runScript(error)) {
-        auto it = m_cache->result.events.find(GenUtil::toLower(getSignalName()));
+        auto it = m_cache->result.events.find(toLowerAscii(getSignalName()));
         if (it != m_cache->result.events.end())
             ev = &it->second;
     }

@@ -127,62 +127,37 @@ void CScrollView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
         OnScroll(MAKEWORD(0xFF, static_cast<BYTE>(code)), pos);
 }
 
+namespace {
+// Where one bar's scroll code moves its position (a code it does not know leaves it).
+int scrolledPos(int code, int current, int line, int page, UINT thumb)
+{
+    switch (code) {
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return INT_MAX / 2;
+    case SB_LINEUP:
+        return current - line;
+    case SB_LINEDOWN:
+        return current + line;
+    case SB_PAGEUP:
+        return current - page;
+    case SB_PAGEDOWN:
+        return current + page;
+    case SB_THUMBTRACK:
+        return static_cast<int>(thumb);
+    default:
+        return current;
+    }
+}
+} // namespace
+
 BOOL CScrollView::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll)
 {
-    int x = GetScrollPos(SB_HORZ);
-    const int xOrig = x;
-    switch (LOBYTE(static_cast<WORD>(scrollCode))) {
-    case SB_TOP:
-        x = 0;
-        break;
-    case SB_BOTTOM:
-        x = INT_MAX / 2;
-        break;
-    case SB_LINEUP:
-        x -= m_line.cx;
-        break;
-    case SB_LINEDOWN:
-        x += m_line.cx;
-        break;
-    case SB_PAGEUP:
-        x -= m_page.cx;
-        break;
-    case SB_PAGEDOWN:
-        x += m_page.cx;
-        break;
-    case SB_THUMBTRACK:
-        x = static_cast<int>(pos);
-        break;
-    default:
-        break;
-    }
-    int y = GetScrollPos(SB_VERT);
-    const int yOrig = y;
-    switch (HIBYTE(static_cast<WORD>(scrollCode))) {
-    case SB_TOP:
-        y = 0;
-        break;
-    case SB_BOTTOM:
-        y = INT_MAX / 2;
-        break;
-    case SB_LINEUP:
-        y -= m_line.cy;
-        break;
-    case SB_LINEDOWN:
-        y += m_line.cy;
-        break;
-    case SB_PAGEUP:
-        y -= m_page.cy;
-        break;
-    case SB_PAGEDOWN:
-        y += m_page.cy;
-        break;
-    case SB_THUMBTRACK:
-        y = static_cast<int>(pos);
-        break;
-    default:
-        break;
-    }
+    const int xOrig = GetScrollPos(SB_HORZ);
+    const int x = scrolledPos(LOBYTE(static_cast<WORD>(scrollCode)), xOrig, m_line.cx, m_page.cx, pos);
+    const int yOrig = GetScrollPos(SB_VERT);
+    const int y = scrolledPos(HIBYTE(static_cast<WORD>(scrollCode)), yOrig, m_line.cy, m_page.cy, pos);
     const BOOL result = OnScrollBy(CSize(x - xOrig, y - yOrig), doScroll);
     if (result && doScroll)
         UpdateWindow();

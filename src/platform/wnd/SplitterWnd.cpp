@@ -27,6 +27,23 @@ template <class Info> void LayoutRowCol(std::vector<Info>& info, int size, int g
     }
     info.back().nCurSize = size;
 }
+// A row's or a column's sizes; an index out of range is ignored (reads give 0).
+template <class Info> void SetInfo(std::vector<Info>& info, int i, int ideal, int minimum)
+{
+    if (i < 0 || i >= static_cast<int>(info.size()))
+        return;
+    info[static_cast<size_t>(i)].nIdealSize = ideal;
+    info[static_cast<size_t>(i)].nMinSize = minimum;
+}
+
+template <class Info> void GetInfo(const std::vector<Info>& info, int i, int& current, int& minimum)
+{
+    current = minimum = 0;
+    if (i < 0 || i >= static_cast<int>(info.size()))
+        return;
+    current = info[static_cast<size_t>(i)].nCurSize;
+    minimum = info[static_cast<size_t>(i)].nMinSize;
+}
 } // namespace
 
 CSplitterWnd::CSplitterWnd() = default;
@@ -125,36 +142,22 @@ BOOL CSplitterWnd::IsChildPane(CWnd* wnd, int* row, int* col) const
 
 void CSplitterWnd::SetColumnInfo(int col, int ideal, int minimum)
 {
-    if (col < 0 || col >= m_cols)
-        return;
-    m_colInfo[static_cast<size_t>(col)].nIdealSize = ideal;
-    m_colInfo[static_cast<size_t>(col)].nMinSize = minimum;
+    SetInfo(m_colInfo, col, ideal, minimum);
 }
 
 void CSplitterWnd::GetColumnInfo(int col, int& current, int& minimum) const
 {
-    current = minimum = 0;
-    if (col < 0 || col >= m_cols)
-        return;
-    current = m_colInfo[static_cast<size_t>(col)].nCurSize;
-    minimum = m_colInfo[static_cast<size_t>(col)].nMinSize;
+    GetInfo(m_colInfo, col, current, minimum);
 }
 
 void CSplitterWnd::SetRowInfo(int row, int ideal, int minimum)
 {
-    if (row < 0 || row >= m_rows)
-        return;
-    m_rowInfo[static_cast<size_t>(row)].nIdealSize = ideal;
-    m_rowInfo[static_cast<size_t>(row)].nMinSize = minimum;
+    SetInfo(m_rowInfo, row, ideal, minimum);
 }
 
 void CSplitterWnd::GetRowInfo(int row, int& current, int& minimum) const
 {
-    current = minimum = 0;
-    if (row < 0 || row >= m_rows)
-        return;
-    current = m_rowInfo[static_cast<size_t>(row)].nCurSize;
-    minimum = m_rowInfo[static_cast<size_t>(row)].nMinSize;
+    GetInfo(m_rowInfo, row, current, minimum);
 }
 
 void CSplitterWnd::RecalcLayout()

@@ -46,6 +46,12 @@ class CLogRecorder : public IWaveUndoRecorder
     {
         log.push_back("join " + m->GetName());
     }
+    void recordSignalEditBefore(CWaveSignal* p, long t0, long t1, bool appendOnly) override
+    {
+        log.push_back(std::string(appendOnly ? "append " : "edit ") + p->GetName() + " " + std::to_string(t0) +
+                      " " + std::to_string(t1));
+    }
+    void recordSignalEditAfter(CWaveSignal* p) override { log.push_back("edited " + p->GetName()); }
 
     bool on = true;
     bool replay = false;
@@ -91,4 +97,31 @@ TEST(UndoRecorder, RowOperationsRecordWhereTheHistoryWill)
     e.add("f", 8);
     e.group()->removeFromRow(8);
     EXPECT_TRUE(rec->log.empty());
+}
+
+// A painter's edits are bracketed by one record each, only when undo is asked
+// for; a plain level where the signal has no value only appends.
+TEST(UndoRecorder, PainterEditsRecordOnceWhenAskedFor)
+{
+    ScriptedUi ui;
+    Editor e;
+    auto* rec = new CLogRecorder;
+    e.group()->setUndoRecorder(rec);
+    e.add("s", 0);
+    CWaveSignal* p = e.group()->rowHead(0);
+    ASSERT_NE(p, nullptr);
+    rec->log.clear();
+
+    EXPECT_TRUE(p->AddEvent(10, '1', true));
+    EXPECT_TRUE(p->AddEvent(5, '0', true));  // still before any value
+    EXPECT_TRUE(p->AddEvent(7, '1', true));  // changes the value from 5 on
+    EXPECT_TRUE(p->AddEventRange(20, 30, '0', true));
+    EXPECT_TRUE(p->UpdateEvent(10, '0', true));
+    EXPECT_TRUE(p->DeleteEventRange(20, 30, true));
+    EXPECT_TRUE(p->AddEvent(40, '1', false));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"append s 10 10", "edited s", "append s 5 5", "edited s", "edit s 7 7", "edited s",
+                                                  "edit s 20 30", "edited s", "edit s 10 10", "edited s",
+                                                  "edit s 20 30", "edited s"}));
+    // The edits themselves happened.
+    EXPECT_EQ(p->GetSignal()->EventCount(-1, -1), 4);
 }
