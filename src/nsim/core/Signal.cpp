@@ -30,6 +30,17 @@ char upperChar(char c)
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
+// The edited events are sorted by time: the first at or after t, and the
+// first after t, searching [from, end).
+template <class It> It firstAtOrAfter(It from, It end, SimTime t)
+{
+    return std::lower_bound(from, end, t, [](const auto& e, SimTime v) { return e.time < v; });
+}
+template <class It> It firstAfter(It from, It end, SimTime t)
+{
+    return std::upper_bound(from, end, t, [](SimTime v, const auto& e) { return v < e.time; });
+}
+
 // The nine-valued bit characters and their state codes.
 struct SBitState
 {
@@ -337,9 +348,7 @@ std::size_t CSignal::UpperIndex(SimTime t) const
         const std::size_t i = m_store->IndexAt(t);
         return i == CChangeStore::npos ? 0 : i + 1;
     }
-    return static_cast<std::size_t>(std::upper_bound(m_events.begin(), m_events.end(), t,
-                                                     [](SimTime v, const SEvent& e) { return v < e.time; }) -
-                                    m_events.begin());
+    return static_cast<std::size_t>(firstAfter(m_events.begin(), m_events.end(), t) - m_events.begin());
 }
 
 void CSignal::GetEvents(std::vector<SEventView>& out) const
@@ -425,8 +434,7 @@ void CSignal::MakeEvent(const std::string& text, SEvent& ev)
 
 void CSignal::InsertOrReplace(const SEvent& ev)
 {
-    auto it = std::lower_bound(m_events.begin(), m_events.end(), ev.time,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto it = firstAtOrAfter(m_events.begin(), m_events.end(), ev.time);
     if (it != m_events.end() && it->time == ev.time)
         *it = ev;
     else
@@ -515,8 +523,7 @@ int CSignal::DeleteEvent(SimTime t)
 {
     if (!CanEdit())
         return 0;
-    auto it = std::lower_bound(m_events.begin(), m_events.end(), t,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto it = firstAtOrAfter(m_events.begin(), m_events.end(), t);
     if (it == m_events.end() || it->time != t)
         return 0;
     m_events.erase(it);
@@ -530,9 +537,8 @@ int CSignal::DeleteEventRange(SimTime t0, SimTime t1)
         return 0;
     if (t1 < t0)
         std::swap(t0, t1);
-    auto lo = std::lower_bound(m_events.begin(), m_events.end(), t0,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
-    auto hi = std::upper_bound(lo, m_events.end(), t1, [](SimTime v, const SEvent& e) { return v < e.time; });
+    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), t0);
+    auto hi = firstAfter(lo, m_events.end(), t1);
     if (lo == hi)
         return 0;
     m_events.erase(lo, hi);
@@ -544,8 +550,7 @@ SimTime CSignal::SlideEvent(SimTime from, SimTime to)
 {
     if (!CanEdit())
         return from;
-    auto it = std::lower_bound(m_events.begin(), m_events.end(), from,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto it = firstAtOrAfter(m_events.begin(), m_events.end(), from);
     if (it == m_events.end() || it->time != from)
         return from;
     const SimTime lo = it == m_events.begin() ? 0 : (it - 1)->time + 1;
@@ -562,9 +567,8 @@ SimTime CSignal::SlideEventRange(SimTime t0, SimTime t1, SimTime delta)
         return 0;
     if (t1 < t0)
         std::swap(t0, t1);
-    auto lo = std::lower_bound(m_events.begin(), m_events.end(), t0,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
-    auto hi = std::upper_bound(lo, m_events.end(), t1, [](SimTime v, const SEvent& e) { return v < e.time; });
+    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), t0);
+    auto hi = firstAfter(lo, m_events.end(), t1);
     if (lo == hi)
         return 0;
     const std::int64_t first = lo->time;
@@ -596,12 +600,10 @@ int CSignal::ExtendEvent(SimTime t, SimTime length)
     const SimTime start = m_events[u - 1].time;
     const SimTime end = satAdd(t, length);
     auto lo = m_events.begin() + static_cast<long>(u);
-    auto hi =
-        std::lower_bound(lo, m_events.end(), end, [](const SEvent& e, SimTime v) { return e.time < v; });
+    auto hi = firstAtOrAfter(lo, m_events.end(), end);
     m_events.erase(lo, hi);
     if (end < kEndOfTime && end > start) {
-        auto at = std::lower_bound(m_events.begin(), m_events.end(), end,
-                                   [](const SEvent& e, SimTime v) { return e.time < v; });
+        auto at = firstAtOrAfter(m_events.begin(), m_events.end(), end);
         if (at == m_events.end() || at->time != end)
             m_events.insert(at, SEvent{end, State::NoValue, kNoText});
     }
@@ -674,9 +676,8 @@ int CSignal::CopyEvents(const CSignal* src, SimTime t0, SimTime t1, SimTime dest
         else
             mid.push_back(ev);
     });
-    auto lo = std::lower_bound(m_events.begin(), m_events.end(), d0,
-                               [](const SEvent& e, SimTime v) { return e.time < v; });
-    auto hi = std::upper_bound(lo, m_events.end(), d1, [](SimTime v, const SEvent& e) { return v < e.time; });
+    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), d0);
+    auto hi = firstAfter(lo, m_events.end(), d1);
     const auto at = lo - m_events.begin();
     m_events.erase(lo, hi);
     m_events.insert(m_events.begin() + at, mid.begin(), mid.end());

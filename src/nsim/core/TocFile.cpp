@@ -682,6 +682,26 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
             static_cast<SdsSignalSet*>(set)->AddToSet(p.signal);
     }
 
+    // The lines after an annotation record: its quoted text, then .textEnd.
+    // Null, or what was expected instead.
+    auto readAnnotationText = [&](std::string& out) -> const char* {
+        std::string body;
+        if (!std::getline(in, body))
+            return "expected the annotation's quoted text";
+        ++line;
+        body = trimRight(body);
+        if (body.size() < 2 || body.front() != '"' || body.back() != '"')
+            return "expected the annotation's quoted text";
+        std::string end;
+        if (!std::getline(in, end) || trimRight(end) != ".textEnd") {
+            ++line;
+            return "expected .textEnd";
+        }
+        ++line;
+        out = convertSoftToHardNewLine(body.substr(1, body.size() - 2));
+        return nullptr;
+    };
+
     // The editor's records and the mnemonic tables.
     std::vector<std::string> mnemonics, values, signals;
     std::string tableName;
@@ -746,20 +766,9 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                   r.Number(w) && r.Comma() && r.Number(h) && r.Close()))
                 return fail("expected .textAnnotation (time, y) (width, height)");
             std::string body;
-            if (!std::getline(in, body))
-                return fail("expected the annotation's quoted text");
-            ++line;
-            body = trimRight(body);
-            if (body.size() < 2 || body.front() != '"' || body.back() != '"')
-                return fail("expected the annotation's quoted text");
-            std::string end;
-            if (!std::getline(in, end) || trimRight(end) != ".textEnd") {
-                ++line;
-                return fail("expected .textEnd");
-            }
-            ++line;
-            group->AddTextAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)),
-                                     static_cast<SimTime>(t), y, w, h);
+            if (const char* expected = readAnnotationText(body))
+                return fail(expected);
+            group->AddTextAnnotation(body, static_cast<SimTime>(t), y, w, h);
         } else if (key == ".textEdgeAnnotation") {
             long t = 0, dt = 0, dy = 0, w = 0, h = 0;
             std::string name;
@@ -768,20 +777,9 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                   r.Comma() && r.Number(h) && r.Close()))
                 return fail("expected .textEdgeAnnotation (time, \"signal\") (dt, dy) (width, height)");
             std::string body;
-            if (!std::getline(in, body))
-                return fail("expected the annotation's quoted text");
-            ++line;
-            body = trimRight(body);
-            if (body.size() < 2 || body.front() != '"' || body.back() != '"')
-                return fail("expected the annotation's quoted text");
-            std::string end;
-            if (!std::getline(in, end) || trimRight(end) != ".textEnd") {
-                ++line;
-                return fail("expected .textEnd");
-            }
-            ++line;
-            group->AddEdgeAnnotation(convertSoftToHardNewLine(body.substr(1, body.size() - 2)),
-                                     static_cast<SimTime>(t), group->FindSignal(name),
+            if (const char* expected = readAnnotationText(body))
+                return fail(expected);
+            group->AddEdgeAnnotation(body, static_cast<SimTime>(t), group->FindSignal(name),
                                      static_cast<SimTime>(dt), dy, w, h);
         } else if (key == ".delayArrow" || key == ".delayComment") {
             long t1 = 0, t2 = 0, number = 0;

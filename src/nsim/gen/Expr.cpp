@@ -67,20 +67,6 @@ inline void extendTo(std::string& v, std::size_t w)
         v.insert(0, w - v.size(), extChar(v));
 }
 
-inline char logicOf(char c)
-{
-    switch (c) {
-    case '0':
-    case 'l':
-        return '0';
-    case '1':
-    case 'h':
-        return '1';
-    default:
-        return 'x';
-    }
-}
-
 // Bit classes for comparison: '0', '1', 'z', '-' (don't care), '?' unknown.
 inline char cmpClass(char c)
 {
@@ -98,6 +84,13 @@ inline char cmpClass(char c)
     default:
         return '?';
     }
+}
+
+// The logic level a bit drives: weak levels count as strong, the rest is x.
+inline char logicOf(char c)
+{
+    const char k = cmpClass(c);
+    return k == '0' || k == '1' ? k : 'x';
 }
 
 inline void normalize(std::string& v)

@@ -282,4 +282,10 @@ bool unquote(std::string_view line, std::size_t& pos, std::string& out)
     return false;
 }
 
+bool unquoteWhole(std::string_view text, std::string& out)
+{
+    std::size_t pos = 0;
+    return unquote(text, pos, out) && pos == text.size();
+}
+
 } // namespace NSim::GenUtil

@@ -37,5 +37,7 @@ std::string quote(std::string_view s);
 // Reads a quoted value starting at pos (which points at the opening quote);
 // advances pos past the closing quote. False when malformed.
 bool unquote(std::string_view line, std::size_t& pos, std::string& out);
+// A parameter value that is one quoted text and nothing else.
+bool unquoteWhole(std::string_view text, std::string& out);
 
 } // namespace NSim::GenUtil

@@ -180,20 +180,14 @@ void CStimGen::getParams(GenParams& out) const
     out.emplace_back("width", std::to_string(m_bitWidth));
 }
 
-static bool readQuoted(const std::string& v, std::string& out)
-{
-    std::size_t pos = 0;
-    return GenUtil::unquote(v, pos, out) && pos == v.size();
-}
-
 bool CStimGen::setParam(const std::string& key, const std::string& value)
 {
     if (key == "name")
-        return readQuoted(value, m_name);
+        return GenUtil::unquoteWhole(value, m_name);
     if (key == "signal")
-        return readQuoted(value, m_signalName);
+        return GenUtil::unquoteWhole(value, m_signalName);
     if (key == "members")
-        return readQuoted(value, m_signalNameList);
+        return GenUtil::unquoteWhole(value, m_signalNameList);
     if (key == "cycle")
         return readLong(value, m_cycleTime);
     if (key == "offset")
@@ -377,7 +371,7 @@ void CCompoundClockStimGen::getParams(GenParams& out) const
 bool CCompoundClockStimGen::setParam(const std::string& key, const std::string& value)
 {
     if (key == "events")
-        return readQuoted(value, m_events);
+        return GenUtil::unquoteWhole(value, m_events);
     if (key == "period")
         return readLong(value, m_period);
     if (key == "inverted")
@@ -402,7 +396,7 @@ void CPulseStimGen::getParams(GenParams& out) const
 bool CPulseStimGen::setParam(const std::string& key, const std::string& value)
 {
     if (key == "events")
-        return readQuoted(value, m_events);
+        return GenUtil::unquoteWhole(value, m_events);
     if (key == "inverted")
         return readBool(value, m_inverted);
     return CStimGen::setParam(key, value);
@@ -541,11 +535,11 @@ bool CRangeStimGen::setParam(const std::string& key, const std::string& value)
     if (key == "increment")
         return readLong(value, m_inc);
     if (key == "start_radix")
-        return readQuoted(value, m_startRadix);
+        return GenUtil::unquoteWhole(value, m_startRadix);
     if (key == "stop_radix")
-        return readQuoted(value, m_stopRadix);
+        return GenUtil::unquoteWhole(value, m_stopRadix);
     if (key == "increment_radix")
-        return readQuoted(value, m_incRadix);
+        return GenUtil::unquoteWhole(value, m_incRadix);
     return CRepeatStimGen::setParam(key, value);
 }
 
@@ -575,9 +569,9 @@ void CFixedStimGen::getParams(GenParams& out) const
 bool CFixedStimGen::setParam(const std::string& key, const std::string& value)
 {
     if (key == "value")
-        return readQuoted(value, m_value);
+        return GenUtil::unquoteWhole(value, m_value);
     if (key == "radix")
-        return readQuoted(value, m_radix);
+        return GenUtil::unquoteWhole(value, m_radix);
     if (key == "io_state") {
         long v;
         if (!readLong(value, v))

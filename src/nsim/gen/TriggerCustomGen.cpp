@@ -13,21 +13,6 @@
 
 namespace NSim {
 
-namespace {
-
-bool readLongParam(const std::string& v, long& out)
-{
-    return GenUtil::parseLong(v, out);
-}
-
-bool readQuotedParam(const std::string& v, std::string& out)
-{
-    std::size_t pos = 0;
-    return GenUtil::unquote(v, pos, out) && pos == v.size();
-}
-
-} // namespace
-
 // ------------------------------------------------------------------ trigger
 
 CTriggerStimGen::CTriggerStimGen() : CStimGen(eStimGenTrigger) {}
@@ -111,18 +96,18 @@ void CTriggerStimGen::getParams(GenParams& out) const
 bool CTriggerStimGen::setParam(const std::string& key, const std::string& value)
 {
     if (key == "timeout")
-        return readLongParam(value, m_timeout);
+        return GenUtil::parseLong(value, m_timeout);
     if (key == "display_width")
-        return readLongParam(value, m_displayWidth);
+        return GenUtil::parseLong(value, m_displayWidth);
     if (key == "edge") {
         long v;
-        if (!readLongParam(value, v))
+        if (!GenUtil::parseLong(value, v))
             return false;
         m_edge = static_cast<int>(v);
         return true;
     }
     if (key == "condition")
-        return readQuotedParam(value, m_condition);
+        return GenUtil::unquoteWhole(value, m_condition);
     return CStimGen::setParam(key, value);
 }
 
@@ -325,21 +310,21 @@ bool CCustomStimGen::setParam(const std::string& key, const std::string& value)
     resetExpandDataList();
     if (key == "code") {
         long v;
-        if (!readLongParam(value, v) || v < 0 || v > 0x7fffffff)
+        if (!GenUtil::parseLong(value, v) || v < 0 || v > 0x7fffffff)
             return false;
         m_codeIndex = static_cast<int>(v);
         return true;
     }
     if (key == "start")
-        return readLongParam(value, m_startTime);
+        return GenUtil::parseLong(value, m_startTime);
     if (key == "stop")
-        return readLongParam(value, m_stopTime);
+        return GenUtil::parseLong(value, m_stopTime);
     if (key == "signals")
-        return readQuotedParam(value, m_signalList);
+        return GenUtil::unquoteWhole(value, m_signalList);
     if (key == "init_file")
-        return readQuotedParam(value, m_initFile);
+        return GenUtil::unquoteWhole(value, m_initFile);
     if (key == "import_file")
-        return readQuotedParam(value, m_importFile);
+        return GenUtil::unquoteWhole(value, m_importFile);
     return CStimGen::setParam(key, value);
 }
 

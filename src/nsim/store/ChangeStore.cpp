@@ -348,9 +348,11 @@ struct alignas(64) CChangeStore::Impl
         vals.resize(sByte + (sh ? 1 : 0));
         if (sh)
             vals.back() = static_cast<std::uint8_t>(vals.back() & ((1u << sh) - 1));
-        // Slots of whole bytes are read and written as bytes: such a block
-        // starts on a byte (a joined block may not have).
-        const std::size_t dst = newStride >= 8 ? (start + 7) / 8 * 8 : start;
+        // A slot never straddles a byte, and slots of whole bytes are moved
+        // as bytes: the block starts on a multiple of its stride (or of a
+        // byte), which a joined block may not have done.
+        const std::size_t al = newStride >= 8 ? 8 : newStride;
+        const std::size_t dst = (start + al - 1) / al * al;
         vals.resize((dst + n * newStride + 7) / 8, 0);
         for (std::size_t k = 0; k < n; ++k)
             CopyCodes(old, sh + k * stride, bpb, vals.data(), dst + k * newStride, to, width);

@@ -2,8 +2,9 @@
 //
 // Contract shared by the result-file readers (which fill it) and CSignal
 // (which walks it). Times are delta-coded in blocks with a block index, values
-// of scalars and small buses are packed; one store may be shared by several
-// signals (aliased VCD identifiers).
+// of scalars and small buses are packed, each block as tightly as its own
+// values allow; one store may be shared by several signals (aliased VCD
+// identifiers).
 //
 // Times in one store strictly increase: appending at the last change's time
 // replaces that change, and a time before the last change is taken as the
@@ -72,8 +73,8 @@ public:
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);
-    // Packs values at least as wide as other does (x and z, or all nine
-    // states), so that joining other's changes later need not re-pack them.
+    // Kept for callers written when packing was per store: each block now
+    // keeps its own packing, so joining never re-packs and this does nothing.
     void MatchPacking(const CChangeStore& other);
     // Releases growth slack once loading is done.
     void Seal();

@@ -133,6 +133,20 @@ constexpr std::uint64_t kNoCode = ~0ull;
     return kOffset[n] + v;
 }
 
+// 0 white space, 1 a character of a dense identifier code, 2 anything else.
+struct IdCharTable
+{
+    std::uint8_t cls[256];
+    constexpr IdCharTable() : cls()
+    {
+        for (int i = 0; i < 256; ++i)
+            cls[i] = (i >= 33 && i <= 126) ? 1 : 2;
+        for (const char* w = " \t\n\r\v\f"; *w; ++w)
+            cls[static_cast<unsigned char>(*w)] = 0;
+    }
+};
+constexpr IdCharTable kIdChar;
+
 struct IdMap
 {
     std::vector<std::int32_t> dense; // -1: no such identifier
@@ -150,6 +164,26 @@ struct IdMap
         }
         auto it = other.find(std::string(s, n));
         return it == other.end() ? -1 : static_cast<std::int32_t>(it->second);
+    }
+
+    // Reads an identifier from p up to white space and finds it, working out
+    // its dense code on the way: the characters are read once.
+    [[gnu::always_inline]] std::int32_t Scan(const char*& p, const char* e) const
+    {
+        static constexpr std::uint64_t kOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
+        const char* s = p;
+        std::uint64_t v = 0;
+        unsigned k, cls = 0;
+        for (; p < e && (k = kIdChar.cls[static_cast<unsigned char>(*p)]) != 0; ++p) {
+            cls |= k;
+            v = v * 94 + (static_cast<unsigned char>(*p) - 33u);
+        }
+        const std::size_t n = static_cast<std::size_t>(p - s);
+        if (useDense && cls == 1 && n <= 4) {
+            const std::uint64_t c = kOffset[n] + v;
+            return c < dense.size() ? dense[c] : -1;
+        }
+        return Find(s, n);
     }
 };
 
@@ -524,9 +558,6 @@ struct BodyCtx
 {
     const Header* h;
     Scale scale;
-    // The stores chunks are joined to: a chunk store starts at their
-    // packing, so that the join copies values as they stand.
-    const std::vector<std::shared_ptr<CChangeStore>>* joinTo = nullptr;
 };
 
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -539,8 +570,6 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
         const Slot& sl = ctx.h->slots[slot];
         c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
     }
-    if (ctx.joinTo)
-        c.owned[slot]->MatchPacking(*(*ctx.joinTo)[slot]);
     c.touched.push_back(slot);
     return c.target[slot] = c.owned[slot].get();
 }
@@ -871,14 +900,12 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
         if (IsLogicChar(ch)) {
             ++p;
             const char* is = p;
-            while (p < e && !IsWs(*p))
-                ++p;
+            const std::int32_t slot = ids.Scan(p, e);
             const std::size_t n = static_cast<std::size_t>(p - is);
             if (n == 0) {
                 damage(cutAtEof(p) ? kTrunc : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
-            const std::int32_t slot = ids.Find(is, n);
             if (slot < 0) {
                 if (cutAtEof(p)) {
                     damage(kTrunc);
@@ -913,10 +940,14 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
                 others |= k ^ 2u;
             const char* ve = p;
-            const char *is, *ie;
-            readSameLine(is, ie);
+            // The identifier, on the same line.
+            while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
+                ++p;
+            const char* is = p;
+            const std::int32_t slot = ids.Scan(p, e);
+            const char* ie = p;
             const std::size_t n = static_cast<std::size_t>(ie - is);
-            if (n == 0 || (ie == e && atEof && ids.Find(is, n) < 0)) {
+            if (n == 0 || (ie == e && atEof && slot < 0)) {
                 damage(atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
@@ -931,7 +962,6 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                     return;
                 }
             }
-            const std::int32_t slot = ids.Find(is, n);
             const EValueKind kind = slot < 0 ? EValueKind::Logic : ctx.h->slots[static_cast<std::size_t>(slot)].kind;
             if (!real && others) {
                 damage("expected a binary value after 'b', found '" + Excerpt(val) +
@@ -1206,7 +1236,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // stores, then every thread joins its share of the signals, each signal's
     // chunks in order: no step waits on a single thread. A wave's size bounds
     // the memory the chunk stores hold.
-    BodyCtx ctx{&h, scale, &r.stores};
+    BodyCtx ctx{&h, scale};
     const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {

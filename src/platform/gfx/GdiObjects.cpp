@@ -9,6 +9,26 @@
 #include <map>
 #include <mutex>
 
+namespace {
+// Stock objects live for the process, like the system's; one table a kind.
+template <class T> T* stockObject(int index)
+{
+    static auto* table = new std::map<int, T*>;
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    auto it = table->find(index);
+    if (it != table->end())
+        return it->second;
+    auto* object = new T;
+    if (!object->CreateStockObject(index)) {
+        delete object;
+        return nullptr;
+    }
+    (*table)[index] = object;
+    return object;
+}
+} // namespace
+
 BOOL CGdiObject::DeleteObject()
 {
     if (!m_valid)
@@ -62,20 +82,7 @@ BOOL CPen::MakeStock(int index)
 
 CPen* CPen::FromStock(int index)
 {
-    // Stock objects live for the process, like the system's.
-    static std::map<int, CPen*>* table = new std::map<int, CPen*>;
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    auto it = table->find(index);
-    if (it != table->end())
-        return it->second;
-    auto* pen = new CPen;
-    if (!pen->CreateStockObject(index)) {
-        delete pen;
-        return nullptr;
-    }
-    (*table)[index] = pen;
-    return pen;
+    return stockObject<CPen>(index);
 }
 
 // --- brushes ----------------------------------------------------------------------
@@ -179,19 +186,7 @@ BOOL CBrush::MakeStock(int index)
 
 CBrush* CBrush::FromStock(int index)
 {
-    static std::map<int, CBrush*>* table = new std::map<int, CBrush*>;
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    auto it = table->find(index);
-    if (it != table->end())
-        return it->second;
-    auto* brush = new CBrush;
-    if (!brush->CreateStockObject(index)) {
-        delete brush;
-        return nullptr;
-    }
-    (*table)[index] = brush;
-    return brush;
+    return stockObject<CBrush>(index);
 }
 
 // --- fonts ---------------------------------------------------------------------------
@@ -292,19 +287,7 @@ BOOL CFont::MakeStock(int index)
 
 CFont* CFont::FromStock(int index)
 {
-    static std::map<int, CFont*>* table = new std::map<int, CFont*>;
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    auto it = table->find(index);
-    if (it != table->end())
-        return it->second;
-    auto* font = new CFont;
-    if (!font->CreateStockObject(index)) {
-        delete font;
-        return nullptr;
-    }
-    (*table)[index] = font;
-    return font;
+    return stockObject<CFont>(index);
 }
 
 // --- bitmaps -------------------------------------------------------------------------

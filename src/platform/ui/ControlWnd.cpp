@@ -258,6 +258,14 @@ void CControlHost::BuildControls(CWnd* wnd, const CDialogTemplate& t)
     }
 }
 
+UINT CControlHost::DefaultButtonId(UINT none) const
+{
+    for (CControlWnd* c : m_order)
+        if (c->Kind() == CtlKind::DefPushButton)
+            return c->GetDlgCtrlID();
+    return none;
+}
+
 CControlWnd* CControlHost::FindControl(int id) const
 {
     UINT want = static_cast<UINT>(id);

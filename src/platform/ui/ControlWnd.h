@@ -127,6 +127,8 @@ class CControlHost
     // The control with this id (the last made when several share it).
     CControlWnd* FindControl(int id) const;
     const std::vector<CControlWnd*>& Controls() const { return m_order; }
+    // The id of the first default push button, or `none` without one.
+    UINT DefaultButtonId(UINT none) const;
     // Destroys every control window (owned objects are deleted).
     void DestroyControls();
 

@@ -105,12 +105,7 @@ bool CDialog::createWindow(bool modal)
     }
     SetBackgroundBrush(face);
     BuildControls(this, *t);
-    m_defId = IDOK;
-    for (CControlWnd* c : Controls())
-        if (c->Kind() == CtlKind::DefPushButton) {
-            m_defId = c->GetDlgCtrlID();
-            break;
-        }
+    m_defId = DefaultButtonId(IDOK);
     return true;
 }
 

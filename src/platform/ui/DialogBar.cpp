@@ -27,11 +27,7 @@ BOOL CDialogBar::Create(CWnd* parent, const CDialogTemplate& t, UINT style, UINT
         return FALSE;
     SetBackgroundBrush(GetSysColor(COLOR_BTNFACE));
     BuildControls(this, t);
-    for (CControlWnd* c : Controls())
-        if (c->Kind() == CtlKind::DefPushButton) {
-            m_defId = c->GetDlgCtrlID();
-            break;
-        }
+    m_defId = DefaultButtonId(m_defId);
     return TRUE;
 }
 

@@ -5,6 +5,17 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+namespace {
+// Runs f on whichever editor the control has; both kinds share these calls.
+template <class F> void onEditor(QLineEdit* line, QPlainTextEdit* multi, F f)
+{
+    if (line)
+        f(line);
+    else if (multi)
+        f(multi);
+}
+} // namespace
+
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
     return CreateControl(CtlKind::Edit, "", style, 0, rect, parent, id);
@@ -149,10 +160,7 @@ void CEdit::LimitText(int chars)
 
 BOOL CEdit::SetReadOnly(BOOL readOnly)
 {
-    if (m_line)
-        m_line->setReadOnly(readOnly);
-    else if (m_multi)
-        m_multi->setReadOnly(readOnly);
+    onEditor(m_line, m_multi, [&](auto* e) { e->setReadOnly(readOnly); });
     return TRUE;
 }
 
@@ -180,33 +188,21 @@ void CEdit::Clear()
 
 void CEdit::Copy()
 {
-    if (m_line)
-        m_line->copy();
-    else if (m_multi)
-        m_multi->copy();
+    onEditor(m_line, m_multi, [](auto* e) { e->copy(); });
 }
 
 void CEdit::Cut()
 {
-    if (m_line)
-        m_line->cut();
-    else if (m_multi)
-        m_multi->cut();
+    onEditor(m_line, m_multi, [](auto* e) { e->cut(); });
 }
 
 void CEdit::Paste()
 {
-    if (m_line)
-        m_line->paste();
-    else if (m_multi)
-        m_multi->paste();
+    onEditor(m_line, m_multi, [](auto* e) { e->paste(); });
 }
 
 BOOL CEdit::Undo()
 {
-    if (m_line)
-        m_line->undo();
-    else if (m_multi)
-        m_multi->undo();
+    onEditor(m_line, m_multi, [](auto* e) { e->undo(); });
     return TRUE;
 }

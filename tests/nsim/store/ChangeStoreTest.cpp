@@ -204,3 +204,57 @@ TEST(ChangeStore, EventsRealsAndExtension)
     }
     EXPECT_FALSE(b.IsFourState());
 }
+
+// Packing follows each block: one x at the start of a dump must not double
+// the value bytes of everything after it.
+TEST(ChangeStore, EarlyUnknownCostsOnlyItsBlock)
+{
+    CChangeStore s(EValueKind::Logic, 16);
+    Model m;
+    std::mt19937 rng(3);
+    s.Append(0, "xxxxxxxxxxxxxxxx");
+    m.Append(0, "xxxxxxxxxxxxxxxx");
+    for (SimTime t = 1; t <= 2000; ++t) {
+        const std::string v = RandomValue(rng, 16, "01");
+        s.Append(t, v);
+        m.Append(t, v);
+    }
+    s.Seal();
+    ExpectSame(s, m);
+    EXPECT_TRUE(s.IsFourState());
+    // Two bytes a value plus one a time delta; two bits a bit would need four.
+    EXPECT_LT(s.MemoryBytes(), 2000u * 4);
+}
+
+// Joined pieces whose blocks start inside a byte, then widen when a value
+// needs more bits: found by the reader's differential test with small pieces.
+TEST(ChangeStore, JoinsKeepValuesWhenJoinedBlocksWiden)
+{
+    for (std::uint32_t width : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(width);
+        std::mt19937 rng(width);
+        for (int trial = 0; trial < 300; ++trial) {
+            Model m;
+            std::vector<CChangeStore> parts;
+            parts.emplace_back(EValueKind::Logic, width);
+            SimTime t = 0;
+            const int n = 1 + static_cast<int>(rng() % 200);
+            for (int i = 0; i < n; ++i) {
+                const unsigned r = rng() % 10;
+                if (r < 6)
+                    t += 1 + static_cast<SimTime>(rng() % 3);
+                else if (r == 6)
+                    parts.emplace_back(EValueKind::Logic, width);
+                const std::string v = RandomValue(rng, width, i % 3 ? "01" : "01xzuwlh-");
+                m.Append(t, v);
+                parts.back().Append(t, v);
+            }
+            CChangeStore joined(EValueKind::Logic, width);
+            for (auto& p : parts)
+                joined.AppendStore(std::move(p));
+            ExpectSame(joined, m);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
