@@ -21,10 +21,6 @@ namespace NSim {
 
 namespace {
 
-char lowerChar(char c)
-{
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
 char upperChar(char c)
 {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -39,6 +35,14 @@ template <class It> It firstAtOrAfter(It from, It end, SimTime t)
 template <class It> It firstAfter(It from, It end, SimTime t)
 {
     return std::upper_bound(from, end, t, [](SimTime v, const auto& e) { return v < e.time; });
+}
+// The events at t0..t1 (either order), as [first, last).
+template <class Events> auto eventsBetween(Events& events, SimTime t0, SimTime t1)
+{
+    if (t1 < t0)
+        std::swap(t0, t1);
+    const auto lo = firstAtOrAfter(events.begin(), events.end(), t0);
+    return std::pair{lo, firstAfter(lo, events.end(), t1)};
 }
 
 // The nine-valued bit characters and their state codes.
@@ -87,14 +91,14 @@ std::string fitWidth(const std::string& bits, std::uint32_t width)
     if (bits.size() >= width) {
         out.assign(bits.end() - width, bits.end());
     } else {
-        char pad = lowerChar(bits[0]);
+        char pad = toLowerAscii(bits[0]);
         if (pad != 'x' && pad != 'z' && pad != 'u')
             pad = '0';
         out.assign(width - bits.size(), pad);
         out += bits;
     }
     for (char& c : out)
-        c = lowerChar(c);
+        c = toLowerAscii(c);
     return out;
 }
 
@@ -103,7 +107,7 @@ bool allOf(const std::string& s, char c)
     if (s.empty())
         return false;
     for (char d : s)
-        if (lowerChar(d) != c)
+        if (toLowerAscii(d) != c)
             return false;
     return true;
 }
@@ -112,7 +116,7 @@ bool allOf(const std::string& s, char c)
 
 StateCode stateOfChar(char c)
 {
-    const char l = lowerChar(c);
+    const char l = toLowerAscii(c);
     for (const SBitState& b : kBitStates)
         if (b.c == l)
             return b.code;
@@ -535,10 +539,7 @@ int CSignal::DeleteEventRange(SimTime t0, SimTime t1)
 {
     if (!CanEdit())
         return 0;
-    if (t1 < t0)
-        std::swap(t0, t1);
-    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), t0);
-    auto hi = firstAfter(lo, m_events.end(), t1);
+    const auto [lo, hi] = eventsBetween(m_events, t0, t1);
     if (lo == hi)
         return 0;
     m_events.erase(lo, hi);
@@ -565,10 +566,7 @@ SimTime CSignal::SlideEventRange(SimTime t0, SimTime t1, SimTime delta)
 {
     if (!CanEdit() || delta == 0)
         return 0;
-    if (t1 < t0)
-        std::swap(t0, t1);
-    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), t0);
-    auto hi = firstAfter(lo, m_events.end(), t1);
+    const auto [lo, hi] = eventsBetween(m_events, t0, t1);
     if (lo == hi)
         return 0;
     const std::int64_t first = lo->time;
@@ -676,8 +674,7 @@ int CSignal::CopyEvents(const CSignal* src, SimTime t0, SimTime t1, SimTime dest
         else
             mid.push_back(ev);
     });
-    auto lo = firstAtOrAfter(m_events.begin(), m_events.end(), d0);
-    auto hi = firstAfter(lo, m_events.end(), d1);
+    const auto [lo, hi] = eventsBetween(m_events, d0, d1);
     const auto at = lo - m_events.begin();
     m_events.erase(lo, hi);
     m_events.insert(m_events.begin() + at, mid.begin(), mid.end());
@@ -1053,10 +1050,10 @@ namespace {
 // the upper-case letter when all are one and the same other state, else 'X'.
 char unknownLetter(std::string_view bits)
 {
-    const char first = lowerChar(bits.front());
+    const char first = toLowerAscii(bits.front());
     bool known = true, uniform = true;
     for (char c : bits) {
-        c = lowerChar(c);
+        c = toLowerAscii(c);
         known = known && (c == '0' || c == '1');
         uniform = uniform && c == first;
     }

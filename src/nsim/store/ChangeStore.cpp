@@ -517,10 +517,16 @@ struct alignas(64) CChangeStore::Impl
         }
         const std::size_t k = count - lastBlockFirst;
         lastPos = lastBlockValBit + k * stride;
-        const std::size_t need = (lastPos + stride + 7) / 8;
-        if (vals.size() < need)
-            vals.resize(need, 0);
-        WriteSlot(lastPos, Scratch());
+        if (stride >= 8 && lastPos == vals.size() * 8) {
+            // Whole-byte slots go on the end in one copy.
+            const std::uint8_t* enc = Scratch();
+            vals.insert(vals.end(), enc, enc + stride / 8);
+        } else {
+            const std::size_t need = (lastPos + stride + 7) / 8;
+            if (vals.size() < need)
+                vals.resize(need, 0);
+            WriteSlot(lastPos, Scratch());
+        }
         lastTime = t;
         ++count;
     }

@@ -1,5 +1,7 @@
 #include "nsim/util/Units.h"
 
+#include "nsim/util/StringUtil.h"
+
 #include <cctype>
 
 namespace NSim {
@@ -10,9 +12,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool unitFs(std::string_view u, std::int64_t& fs)
 {
-    std::string w;
-    for (char c : u)
-        w.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    const std::string w = toLowerAscii(u);
     struct Entry
     {
         const char* name;

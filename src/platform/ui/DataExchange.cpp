@@ -142,7 +142,8 @@ template <class T> void integerRange(CDataExchange* pDX, T value, T minVal, T ma
 template <class T> void realRange(CDataExchange* pDX, T value, T minVal, T maxVal, int digits)
 {
     if (pDX->m_bSaveAndValidate && (value < minVal || value > maxVal))
-        failWith(pDX, format(PwDdxText::kNumberRange, numberText(minVal, digits), numberText(maxVal, digits)));
+        failWith(pDX,
+                 format(PwDdxText::kNumberRange, numberText(minVal, digits), numberText(maxVal, digits)));
 }
 } // namespace
 

@@ -19,7 +19,8 @@ int CListControl::Find(int startAfter, LPCTSTR text, bool whole) const
     for (int k = 1; k <= n; ++k) {
         const int i = ((startAfter + k) % n + n) % n;
         const QString item = ItemText(i);
-        if (whole ? QString::compare(item, t, Qt::CaseInsensitive) == 0 : item.startsWith(t, Qt::CaseInsensitive))
+        if (whole ? QString::compare(item, t, Qt::CaseInsensitive) == 0
+                  : item.startsWith(t, Qt::CaseInsensitive))
             return i;
     }
     return -1;

@@ -213,33 +213,33 @@ CScrollBar* CSplitterWnd::GetScrollBarOf(const CWnd* pane, int bar) const
 
 void CSplitterWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
-    if (!bar)
-        return;
-    const int col = static_cast<int>(bar->GetDlgCtrlID()) - static_cast<int>(AFX_IDW_HSCROLL_FIRST);
-    if (col < 0 || col >= m_cols)
-        return;
-    const int oldPos = bar->GetScrollPos();
-    for (int r = 0; r < m_rows; ++r) {
-        if (CWnd* pane = GetPane(r, col))
-            pane->OnHScroll(code, pos, bar);
-        // Each pane starts from the same position.
-        if (r < m_rows - 1)
-            bar->SetScrollPos(oldPos, FALSE);
-    }
+    ScrollPanes(SB_HORZ, code, pos, bar);
 }
 
 void CSplitterWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 {
+    ScrollPanes(SB_VERT, code, pos, bar);
+}
+
+void CSplitterWnd::ScrollPanes(int which, UINT code, UINT pos, CScrollBar* bar)
+{
     if (!bar)
         return;
-    const int row = static_cast<int>(bar->GetDlgCtrlID()) - static_cast<int>(AFX_IDW_VSCROLL_FIRST);
-    if (row < 0 || row >= m_rows)
+    const bool horz = which == SB_HORZ;
+    const UINT first = horz ? AFX_IDW_HSCROLL_FIRST : AFX_IDW_VSCROLL_FIRST;
+    const int index = static_cast<int>(bar->GetDlgCtrlID()) - static_cast<int>(first);
+    const int bars = horz ? m_cols : m_rows, across = horz ? m_rows : m_cols;
+    if (index < 0 || index >= bars)
         return;
     const int oldPos = bar->GetScrollPos();
-    for (int c = 0; c < m_cols; ++c) {
-        if (CWnd* pane = GetPane(row, c))
+    for (int k = 0; k < across; ++k) {
+        CWnd* pane = horz ? GetPane(k, index) : GetPane(index, k);
+        if (pane && horz)
+            pane->OnHScroll(code, pos, bar);
+        else if (pane)
             pane->OnVScroll(code, pos, bar);
-        if (c < m_cols - 1)
+        // Each pane starts from the same position.
+        if (k < across - 1)
             bar->SetScrollPos(oldPos, FALSE);
     }
 }

@@ -62,6 +62,8 @@ class CSplitterWnd : public CWnd
     // the bar, or -1.
     int HitColumnBar(CPoint p) const;
     int HitRowBar(CPoint p) const;
+    // A shared scroll bar (SB_HORZ: a column's, SB_VERT: a row's) scrolls every pane of its line.
+    void ScrollPanes(int which, UINT code, UINT pos, CScrollBar* bar);
 
     int m_rows = 0;
     int m_cols = 0;
