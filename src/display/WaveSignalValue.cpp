@@ -72,8 +72,6 @@ void CWaveSignalValue::DrawRows(CDC* dc, const CRect& clip, bool printing)
     }
     dc->SelectObject(old);
     DrawRowSeparators(dc, clip);
-    // Darker upper lines than the names column's: drawn again in the DC's pen.
-    NSim::g_pQvLineBuf->Draw(dc, CPoint(0, 0));
     DrawSetFrames(dc, clip, 0, g->lastUsedRow());
 }
 

@@ -25,12 +25,6 @@ namespace {
 constexpr int kTopIndent = 10;
 constexpr int kMemberIndent = 20;
 
-std::string lowered(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-}
-
 std::string maximumMessage()
 {
     char buf[128];
@@ -824,8 +818,8 @@ CWaveSignal* CWaveGroup::findRowByName(const std::string& name, bool fromView)
             if (start >= m_lastUsedRow)
                 start = 0;
         }
-    const std::string key = lowered(name);
-    auto match = [&](int r) { return m_rows[r] && lowered(m_rows[r]->GetSignal()->GetName()) == key; };
+    const std::string key = NSim::toLowerAscii(name);
+    auto match = [&](int r) { return m_rows[r] && NSim::toLowerAscii(m_rows[r]->GetSignal()->GetName()) == key; };
     for (int r = start + 1; r <= m_lastUsedRow; ++r)
         if (match(r))
             return m_rows[r];
