@@ -498,6 +498,37 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
+    // Encodes len binary digits held in v (digit 0 = LSB) into scratch at
+    // the current packing, as Encode would their text.
+    void EncodeBinary(std::uint64_t v, std::uint32_t len)
+    {
+        if (len > width)
+            v &= (std::uint64_t{1} << width) - 1; // len <= 64, so width < 64 here
+        std::uint8_t* dst = Scratch();
+        const std::size_t bytes = SlotBytes();
+        std::memset(dst, 0, bytes);
+        if (bpb == 1) {
+            for (std::size_t i = 0; i < bytes && i < 8; ++i)
+                dst[i] = static_cast<std::uint8_t>(v >> (8 * i));
+        } else if (bpb == 2) {
+            for (std::size_t k = 0; k < 8 && 2 * k < bytes; ++k) {
+                unsigned x = static_cast<std::uint8_t>(v >> (8 * k));
+                x = (x | (x << 4)) & 0x0F0Fu;
+                x = (x | (x << 2)) & 0x3333u;
+                x = (x | (x << 1)) & 0x5555u;
+                dst[2 * k] = static_cast<std::uint8_t>(x);
+                if (2 * k + 1 < bytes)
+                    dst[2 * k + 1] = static_cast<std::uint8_t>(x >> 8);
+            }
+        } else {
+            const std::uint32_t n = width < 64 ? width : 64;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const std::size_t p = static_cast<std::size_t>(j) * bpb;
+                dst[p >> 3] = static_cast<std::uint8_t>(dst[p >> 3] | (((v >> j) & 1u) << (p & 7)));
+            }
+        }
+    }
+
     void Push(SimTime t)
     {
         if (count == 0 || count - lastBlockFirst == kBlock) {
@@ -701,6 +732,42 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         for (std::size_t i = 0; i < n; ++i)
             Append(changes[i].t, std::string_view(changes[i].text, changes[i].len));
         break;
+    }
+}
+
+[[gnu::flatten]] void CChangeStore::AppendPacked(const PackedChange* changes, std::size_t n)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    for (std::size_t i = 0; i < n; ++i) {
+        const PackedChange& c = changes[i];
+        if (!(c.len & kPackedBits)) {
+            const bool inl = (c.len & kInlineText) != 0;
+            const char* text = inl ? c.inl : c.text;
+            const std::uint32_t len = inl ? std::min<std::uint32_t>(c.len & ~kInlineText, 8) : c.len;
+            if (im.kind == EValueKind::Logic) {
+                im.Encode(text, len, false);
+                im.AppendScratch(c.t);
+            } else if (im.kind == EValueKind::Event) {
+                im.AppendScratch(c.t);
+            } else {
+                Append(c.t, std::string_view(text, len));
+            }
+            continue;
+        }
+        const std::uint32_t len = std::min<std::uint32_t>(c.len & ~kPackedBits, 64);
+        if (im.kind == EValueKind::Logic) {
+            im.EncodeBinary(c.bits, len);
+            im.AppendScratch(c.t);
+        } else if (im.kind == EValueKind::Event) {
+            im.AppendScratch(c.t);
+        } else {
+            char text[64];
+            for (std::uint32_t j = 0; j < len; ++j)
+                text[len - 1 - j] = static_cast<char>('0' + ((c.bits >> j) & 1u));
+            Append(c.t, std::string_view(text, len));
+        }
     }
 }
 

@@ -62,6 +62,24 @@ public:
         const char* text;
     };
     void AppendTexts(const TextChange* changes, std::size_t n);
+    // Like AppendTexts, but a change may carry its value already packed:
+    // when len has kPackedBits set, the value is (len & ~kPackedBits) <= 64
+    // binary digits held in bits (digit 0 = LSB), as if given as that text;
+    // with kInlineText set, the value is (len & ~kInlineText) <= 8
+    // characters held in inl. Readers pack while the text is still at hand.
+    static constexpr std::uint32_t kPackedBits = 0x80000000u;
+    static constexpr std::uint32_t kInlineText = 0x40000000u;
+    struct PackedChange
+    {
+        SimTime t;
+        std::uint32_t len;
+        union {
+            const char* text;
+            std::uint64_t bits;
+            char inl[8];
+        };
+    };
+    void AppendPacked(const PackedChange* changes, std::size_t n);
     // n changes of a 1-bit logic store, each one state character: the
     // readers' path for scalars, by the same rules as Append.
     struct BitChange

@@ -545,10 +545,9 @@ struct ChunkOut
     std::size_t backLine = 0;
     // Changes wait a little per signal and go to its store in a burst, so
     // that a store's memory is touched once per burst, not once per change.
-    using Staged = CChangeStore::TextChange;
+    using Staged = CChangeStore::PackedChange;
     std::uint32_t stageCap = 0; // per signal; 0: no staging
     std::vector<Staged> stage;
-    std::vector<std::uint64_t> stageText; // short values copied here, read in order at the burst
     std::vector<std::uint8_t> stageCount;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
     std::vector<CChangeStore::BitChange> stageBits; // the same for 1-bit signals, without text
@@ -582,7 +581,6 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
     const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
-    c.stageText.resize(nslots * c.stageCap);
     c.stageCount.assign(nslots, 0);
     c.stageBits.resize(nslots * c.stageCap);
 }
@@ -595,7 +593,7 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     if (ctx.h->bitSlot[slot])
         Target(c, ctx, slot)->AppendBits(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap], n);
     else
-        Target(c, ctx, slot)->AppendTexts(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
+        Target(c, ctx, slot)->AppendPacked(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
     c.stageCount[slot] = 0;
 }
 
@@ -604,6 +602,32 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+}
+
+// len (<= 64) characters that are all 0 or 1 as bits, the last character
+// bit 0; false for anything else.
+inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
+{
+    std::uint64_t v = 0;
+    std::size_t j = 0;
+    const char* src = text + len;
+    for (; j + 8 <= len; j += 8, src -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, src - 8, sizeof w);
+        if ((w & 0xFEFEFEFEFEFEFEFEull) != 0x3030303030303030ull)
+            return false;
+        // The character at src[-8 + i] lands on bit 7 - i of the byte.
+        const std::uint64_t b = ((w & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56;
+        v |= b << j;
+    }
+    for (; j < len; ++j) {
+        const unsigned c = static_cast<unsigned char>(*--src) - '0';
+        if (c > 1)
+            return false;
+        v |= static_cast<std::uint64_t>(c) << j;
+    }
+    out = v;
+    return true;
 }
 
 // A checked value change of a logic or event signal.
@@ -625,17 +649,32 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     if (n == 0)
         c.staged.push_back(slot);
     const std::size_t at = static_cast<std::size_t>(slot) * c.stageCap + n;
-    if (len <= sizeof(std::uint64_t)) {
+    std::uint64_t bits;
+    if (len > sizeof(std::uint64_t) && len <= 64 && PackBinary(text, len, bits)) {
+        // A longer binary value is packed while its text is at hand: the
+        // burst would otherwise read it back from far away.
+        ChunkOut::Staged& e = c.stage[at];
+        e.t = t;
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kPackedBits;
+        e.bits = bits;
+        if (++n == c.stageCap)
+            StageFlush(c, ctx, slot);
+        return;
+    }
+    ChunkOut::Staged& e = c.stage[at];
+    e.t = t;
+    if (len <= sizeof e.inl) {
         // A short value travels with the change: the burst need not reach
         // back into the text.
-        char* inl = reinterpret_cast<char*>(&c.stageText[at]);
         if (limit && limit - text >= 8)
-            std::memcpy(inl, text, 8); // one move; only len bytes count
+            std::memcpy(e.inl, text, 8); // one move; only len bytes count
         else
-            std::memcpy(inl, text, len);
-        text = inl;
+            std::memcpy(e.inl, text, len);
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kInlineText;
+    } else {
+        e.len = static_cast<std::uint32_t>(len);
+        e.text = text;
     }
-    c.stage[at] = ChunkOut::Staged{t, static_cast<std::uint32_t>(len), text};
     if (++n == c.stageCap)
         StageFlush(c, ctx, slot);
 }
@@ -678,7 +717,6 @@ struct StageBuffers
 {
     std::uint32_t cap = 0;
     std::vector<ChunkOut::Staged> stage;
-    std::vector<std::uint64_t> text;
     std::vector<std::uint8_t> count;
     std::vector<std::uint32_t> staged;
     std::vector<CChangeStore::BitChange> bits;
@@ -688,7 +726,6 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
 {
     std::swap(c.stageCap, b.cap);
     c.stage.swap(b.stage);
-    c.stageText.swap(b.text);
     c.stageCount.swap(b.count);
     c.staged.swap(b.staged);
     c.stageBits.swap(b.bits);
