@@ -640,7 +640,157 @@ struct alignas(64) CChangeStore::Impl
             return;
         Push(t);
     }
+
+    // The last value as up to 64 binary digits (digit 0 = LSB); false when
+    // the store is empty or the value holds another state.
+    bool LastBinary(std::uint64_t& v) const
+    {
+        if (count == 0 || kind != EValueKind::Logic || width > 64)
+            return false;
+        v = 0;
+        const std::size_t b = blocks.size() - 1;
+        for (std::uint32_t j = 0; j < width; ++j) {
+            const unsigned c = CodeAt(b, lastPos, j);
+            if (c > 1)
+                return false;
+            v |= static_cast<std::uint64_t>(c) << j;
+        }
+        return true;
+    }
+
+    // The readers' path for runs of plain changes: each later than the last
+    // one, its value fitting the packing of the block it lands in. It works
+    // on local copies (every byte store would otherwise make the compiler
+    // reload the fields) and stops at the first change that needs the
+    // general rules; returns how many changes it took.
+    //   src.Time(k)                  the change's time
+    //   src.Key(k, key, need)        false: not plain; key compares values,
+    //                                need is the bits a value bit needs
+    //   src.Encode(key, bpb, enc)    false: does not fit that packing
+    template <class Src>
+    std::size_t FastRun(const Src& src, std::size_t n, std::uint64_t lastKey, bool haveLast)
+    {
+        if (count == 0 || kind != EValueKind::Logic || n == 0)
+            return 0;
+        const std::uint32_t widest = StrideBits(kind, width, 4);
+        const std::size_t tUsed = times.size();
+        std::size_t vEnd = vals.size();
+        // Room first; cut back to what was used at the end.
+        times.resize(tUsed + n * 5);
+        vals.resize(vEnd + (n * widest + 7) / 8 + n / kBlock + 16);
+        std::uint8_t* const T = times.data();
+        std::uint8_t* const V = vals.data();
+        std::size_t tp = tUsed;
+        std::size_t cnt = count, blockFirst = lastBlockFirst, blockValBit = lastBlockValBit, pos = lastPos;
+        std::size_t lts = lastTimeStart;
+        SimTime lt = lastTime;
+        std::uint32_t b = bpb, st = stride, most = maxBpb;
+        std::size_t k = 0;
+        for (; k < n; ++k) {
+            const SimTime t = src.Time(k);
+            std::uint64_t key;
+            std::uint32_t need;
+            if (t <= lt || !src.Key(k, key, need))
+                break;
+            if (haveLast && key == lastKey)
+                continue; // the value it already has
+            std::uint64_t enc;
+            if (cnt - blockFirst == kBlock) {
+                // A new block packs as tightly as its first value allows.
+                if (!src.Encode(key, need, enc))
+                    break;
+                b = need;
+                st = StrideBits(kind, width, need);
+                blocks.push_back(Block{cnt, tp, vEnd * 8, t, st & 0x0FFFFFFF, b & 15});
+                blockFirst = cnt;
+                blockValBit = vEnd * 8;
+                lts = tp;
+            } else {
+                if (need > b || !src.Encode(key, b, enc))
+                    break;
+                lts = tp;
+                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
+                while (d >= 0x80) {
+                    T[tp++] = static_cast<std::uint8_t>(d | 0x80);
+                    d >>= 7;
+                }
+                T[tp++] = static_cast<std::uint8_t>(d);
+            }
+            pos = blockValBit + (cnt - blockFirst) * st;
+            if (st < 8) {
+                const unsigned mask = ((1u << st) - 1) << (pos & 7);
+                std::uint8_t& byte = V[pos >> 3];
+                byte = static_cast<std::uint8_t>((byte & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask));
+            } else {
+                std::memcpy(V + pos / 8, &enc, sizeof enc); // the slack holds what lies past the slot
+            }
+            vEnd = (pos + st + 7) / 8;
+            most = b > most ? b : most;
+            lt = t;
+            lastKey = key;
+            haveLast = true;
+            ++cnt;
+        }
+        times.resize(tp);
+        vals.resize(vEnd);
+        count = cnt;
+        lastBlockFirst = blockFirst;
+        lastBlockValBit = blockValBit;
+        lastPos = pos;
+        lastTimeStart = lts;
+        lastTime = lt;
+        bpb = b;
+        stride = st;
+        maxBpb = most;
+        return k;
+    }
 };
+
+namespace {
+
+// Scalar changes: the key is the state code.
+struct BitRun
+{
+    const CChangeStore::BitChange* c;
+    SimTime Time(std::size_t k) const { return c[k].t; }
+    bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
+    {
+        std::uint8_t code = RawCode(c[k].c);
+        if (code == 0xFF)
+            code = 2;
+        key = code;
+        need = BitsFor(code);
+        return true;
+    }
+    static bool Encode(std::uint64_t key, std::uint32_t, std::uint64_t& enc)
+    {
+        enc = key; // one bit's code reads the same at any packing that holds it
+        return true;
+    }
+};
+
+// Bus values already packed as binary digits: the key is the value.
+struct BinaryRun
+{
+    const CChangeStore::PackedChange* c;
+    std::uint64_t mask; // the width's bits
+    SimTime Time(std::size_t k) const { return c[k].t; }
+    bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
+    {
+        if (!(c[k].len & CChangeStore::kPackedBits))
+            return false;
+        key = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+        need = 1;
+        return true;
+    }
+    static bool Encode(std::uint64_t key, std::uint32_t bpb, std::uint64_t& enc)
+    {
+        enc = key;
+        return bpb == 1;
+    }
+};
+
+} // namespace
 
 const CChangeStore::Impl* CChangeStore::EmptyImpl()
 {
@@ -740,7 +890,16 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     if (!m_impl)
         return;
     Impl& im = *m_impl;
+    const bool fast = im.kind == EValueKind::Logic && im.width <= 64;
+    const std::uint64_t mask = im.width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << im.width) - 1;
     for (std::size_t i = 0; i < n; ++i) {
+        if (fast && im.count > 0) {
+            std::uint64_t last = 0;
+            const bool have = im.LastBinary(last);
+            i += im.FastRun(BinaryRun{changes + i, mask}, n - i, last, have);
+            if (i == n)
+                break;
+        }
         const PackedChange& c = changes[i];
         if (!(c.len & kPackedBits)) {
             const bool inl = (c.len & kInlineText) != 0;
@@ -781,32 +940,16 @@ void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
             Append(changes[i].t, std::string_view(&changes[i].c, 1));
         return;
     }
-    // The last value, kept here so that each change need not read it back.
-    auto lastCode = [&im]() -> unsigned {
-        if (im.count == 0)
-            return 0xFF;
-        return (im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1);
-    };
-    unsigned last = lastCode();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t code = RawCode(changes[i].c);
-        if (code == 0xFF)
-            code = 2;
-        if (BitsFor(code) > im.bpb)
-            im.Widen(BitsFor(code));
-        const SimTime t = changes[i].t;
-        im.smallScratch[0] = code;
-        if (im.count == 0 || t <= im.lastTime) {
-            im.AppendScratch(t);
-            last = lastCode();
-            continue;
+    for (std::size_t i = 0; i < n;) {
+        if (im.count > 0) {
+            const std::uint64_t last = (im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1);
+            i += im.FastRun(BitRun{changes + i}, n - i, last, true);
+            if (i == n)
+                break;
         }
-        // Later than the last change: a repeat is dropped, anything else
-        // goes at the end (the common case, without the general checks).
-        if (last == code)
-            continue;
-        im.Push(t);
-        last = code;
+        // The first change, one at or before the last time, or one that widens.
+        Append(changes[i].t, std::string_view(&changes[i].c, 1));
+        ++i;
     }
 }
 

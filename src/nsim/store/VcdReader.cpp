@@ -15,6 +15,10 @@
 #include <thread>
 #include <unordered_map>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -132,6 +136,22 @@ constexpr std::uint64_t kNoCode = ~0ull;
     }
     return kOffset[n] + v;
 }
+
+// Bit order of a byte reversed.
+struct Rev8Table
+{
+    std::uint8_t r[256];
+    constexpr Rev8Table() : r()
+    {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < 8; ++b)
+                v |= ((i >> b) & 1u) << (7 - b);
+            r[i] = static_cast<std::uint8_t>(v);
+        }
+    }
+};
+constexpr Rev8Table kRev8;
 
 // 0 white space, 1 a character of a dense identifier code, 2 anything else.
 struct IdCharTable
@@ -578,7 +598,7 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
     if (!c.stageCount.empty() || nslots == 0)
         return;
     // About 1 MB of waiting changes in all.
-    const std::size_t cap = std::min<std::size_t>(32, (1u << 20) / (nslots * sizeof(ChunkOut::Staged)));
+    const std::size_t cap = std::min<std::size_t>(128, (4u << 20) / (nslots * sizeof(ChunkOut::Staged)));
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
     c.stageCount.assign(nslots, 0);
@@ -630,40 +650,59 @@ inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
     return true;
 }
 
+// The staging room as plain pointers, copied once per piece: the parser's
+// byte stores would otherwise make the compiler reload them from the chunk
+// for every change.
+struct StageView
+{
+    ChunkOut::Staged* vals;
+    CChangeStore::BitChange* bits;
+    std::uint8_t* count;
+    std::uint32_t cap;
+    const std::uint8_t* bitSlot;
+};
+
+StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
+{
+    return StageView{c.stage.data(), c.stageBits.data(), c.stageCount.data(), c.stageCap, ctx.h->bitSlot.data()};
+}
+
+[[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    StageFlush(c, ctx, slot);
+}
+
 // A checked value change of a logic or event signal.
 // limit: how far text may be read past its end (null: not at all).
-[[gnu::always_inline]] inline void StagePush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
-                                             const char* text, std::size_t len, const char* limit = nullptr)
+[[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
+                                             SimTime t, const char* text, std::size_t len,
+                                             const char* limit = nullptr, const std::uint64_t* prepacked = nullptr)
 {
-    if (c.stageCap == 0) {
+    if (v.cap == 0) {
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
         return;
     }
-    if (ctx.h->bitSlot[slot]) {
+    if (v.bitSlot[slot]) {
         // A 1-bit signal given more than one character: after what waits.
         StageFlush(c, ctx, slot);
         Target(c, ctx, slot)->Append(t, std::string_view(text, len));
         return;
     }
-    std::uint8_t& n = c.stageCount[slot];
+    const std::uint32_t n = v.count[slot];
     if (n == 0)
         c.staged.push_back(slot);
-    const std::size_t at = static_cast<std::size_t>(slot) * c.stageCap + n;
+    ChunkOut::Staged& e = v.vals[static_cast<std::size_t>(slot) * v.cap + n];
+    e.t = t;
     std::uint64_t bits;
-    if (len > sizeof(std::uint64_t) && len <= 64 && PackBinary(text, len, bits)) {
-        // A longer binary value is packed while its text is at hand: the
-        // burst would otherwise read it back from far away.
-        ChunkOut::Staged& e = c.stage[at];
-        e.t = t;
+    if (prepacked) {
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kPackedBits;
+        e.bits = *prepacked;
+    } else if (len <= 64 && PackBinary(text, len, bits)) {
+        // A binary value is packed while its text is at hand: the burst
+        // would otherwise read it back from far away.
         e.len = static_cast<std::uint32_t>(len) | CChangeStore::kPackedBits;
         e.bits = bits;
-        if (++n == c.stageCap)
-            StageFlush(c, ctx, slot);
-        return;
-    }
-    ChunkOut::Staged& e = c.stage[at];
-    e.t = t;
-    if (len <= sizeof e.inl) {
+    } else if (len <= sizeof e.inl) {
         // A short value travels with the change: the burst need not reach
         // back into the text.
         if (limit && limit - text >= 8)
@@ -675,23 +714,26 @@ inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
         e.len = static_cast<std::uint32_t>(len);
         e.text = text;
     }
-    if (++n == c.stageCap)
-        StageFlush(c, ctx, slot);
+    v.count[slot] = static_cast<std::uint8_t>(n + 1);
+    if (n + 1 == v.cap)
+        StageFlushFull(c, ctx, slot);
 }
 
 // A scalar change of a 1-bit logic signal.
-[[gnu::always_inline]] inline void StagePushBit(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, char ch)
+[[gnu::always_inline]] inline void StagePushBit(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                std::uint32_t slot, SimTime t, char ch)
 {
-    if (c.stageCap == 0) {
+    if (v.cap == 0) {
         Target(c, ctx, slot)->Append(t, std::string_view(&ch, 1));
         return;
     }
-    std::uint8_t& n = c.stageCount[slot];
+    const std::uint32_t n = v.count[slot];
     if (n == 0)
         c.staged.push_back(slot);
-    c.stageBits[static_cast<std::size_t>(slot) * c.stageCap + n] = CChangeStore::BitChange{t, ch};
-    if (++n == c.stageCap)
-        StageFlush(c, ctx, slot);
+    v.bits[static_cast<std::size_t>(slot) * v.cap + n] = CChangeStore::BitChange{t, ch};
+    v.count[slot] = static_cast<std::uint8_t>(n + 1);
+    if (n + 1 == v.cap)
+        StageFlushFull(c, ctx, slot);
 }
 
 // Ready for the next chunk; stores keep their memory.
@@ -820,6 +862,9 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
     StagePrepare(c, ctx.h->slots.size());
+    const StageView sv = ViewOf(c, ctx);
+    const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
+    const Slot* const slots = ctx.h->slots.data();
 
     auto damage = [&](std::string msg) {
         StageFlushAll(c, ctx);
@@ -951,17 +996,39 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 unknown(is, n);
                 continue;
             }
-            if (ctx.h->bitSlot[static_cast<std::size_t>(slot)])
-                StagePushBit(c, ctx, static_cast<std::uint32_t>(slot), cur, ch);
-            else if (ctx.h->slots[static_cast<std::size_t>(slot)].kind != EValueKind::Real)
-                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1, e);
+            if (bitSlot[static_cast<std::size_t>(slot)])
+                StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, ch);
+            else if (slots[static_cast<std::size_t>(slot)].kind != EValueKind::Real)
+                StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1, e);
             continue;
         }
         if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
             ++p;
             const char* vs = p;
             unsigned others = 0; // characters that are no state
-            // Runs of 0 and 1 eight at a time; the rest one by one.
+            // Runs of 0 and 1 sixteen (or eight) at a time, packed on the
+            // way; the rest one by one.
+            std::uint64_t packed = 0;
+            std::size_t packedDigits = 0;
+#ifdef __SSE2__
+            while (e - p >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const unsigned bin = static_cast<unsigned>(_mm_movemask_epi8(
+                    _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(0x30))));
+                // Bit i: the lowest bit of the character at p[i], so 1 for '1'.
+                const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi64(x, 7)));
+                const unsigned n = bin == 0xFFFFu ? 16u : static_cast<unsigned>(__builtin_ctz(~bin));
+                if (n) {
+                    // The first character is the most significant digit.
+                    const unsigned rev = (static_cast<unsigned>(kRev8.r[ones & 0xFF]) << 8) | kRev8.r[(ones >> 8) & 0xFF];
+                    packed = n == 16 ? (packed << 16) | rev : (packed << n) | (rev >> (16 - n));
+                    packedDigits += n;
+                    p += n;
+                }
+                if (n < 16)
+                    break;
+            }
+#else
             while (e - p >= 8) {
                 std::uint64_t w;
                 std::memcpy(&w, p, sizeof w);
@@ -974,9 +1041,14 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 p += __builtin_ctzll(m) >> 3;
                 break;
             }
+#endif
+            const char* const fastEnd = p;
             for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
                 others |= k ^ 2u;
             const char* ve = p;
+            // Packed whole when every digit went through the fast loop.
+            const bool prepacked = ve == fastEnd && packedDigits == static_cast<std::size_t>(ve - vs) &&
+                                   packedDigits > 0 && packedDigits <= 64;
             // The identifier, on the same line.
             while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
                 ++p;
@@ -999,7 +1071,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                     return;
                 }
             }
-            const EValueKind kind = slot < 0 ? EValueKind::Logic : ctx.h->slots[static_cast<std::size_t>(slot)].kind;
+            const EValueKind kind = slot < 0 ? EValueKind::Logic : slots[static_cast<std::size_t>(slot)].kind;
             if (!real && others) {
                 damage("expected a binary value after 'b', found '" + Excerpt(val) +
                                "'; the rest of the file was not read");
@@ -1012,14 +1084,15 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             switch (kind) {
             case EValueKind::Logic:
                 if (!real)
-                    StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size(), e);
+                    StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size(), e,
+                              prepacked ? &packed : nullptr);
                 break;
             case EValueKind::Real:
                 if (real)
                     Target(c, ctx, static_cast<std::uint32_t>(slot))->AppendReal(cur, rv);
                 break;
             case EValueKind::Event:
-                StagePush(c, ctx, static_cast<std::uint32_t>(slot), cur, "1", 1);
+                StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, "1", 1);
                 break;
             }
             continue;
