@@ -667,12 +667,13 @@ struct alignas(64) CChangeStore::Impl
     //   src.Key(k, key, need)        false: not plain; key compares values,
     //                                need is the bits a value bit needs
     //   src.Encode(key, bpb, enc)    false: does not fit that packing
+    //   Src::kMostBpb                the widest packing Encode takes
     template <class Src>
     std::size_t FastRun(const Src& src, std::size_t n, std::uint64_t lastKey, bool haveLast)
     {
         if (count == 0 || kind != EValueKind::Logic || n == 0)
             return 0;
-        const std::uint32_t widest = StrideBits(kind, width, 4);
+        const std::uint32_t widest = StrideBits(kind, width, Src::kMostBpb);
         const std::size_t tUsed = times.size();
         std::size_t vEnd = vals.size();
         // Room first; cut back to what was used at the end.
@@ -685,6 +686,11 @@ struct alignas(64) CChangeStore::Impl
         std::size_t lts = lastTimeStart;
         SimTime lt = lastTime;
         std::uint32_t b = bpb, st = stride, most = maxBpb;
+        // Slots narrower than a byte are gathered in a register and written a
+        // byte at a time: a read-modify-write per change would wait on the
+        // store before it.
+        std::size_t accAt = ~std::size_t{0};
+        unsigned acc = 0;
         std::size_t k = 0;
         for (; k < n; ++k) {
             const SimTime t = src.Time(k);
@@ -710,17 +716,30 @@ struct alignas(64) CChangeStore::Impl
                     break;
                 lts = tp;
                 std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
-                while (d >= 0x80) {
-                    T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-                    d >>= 7;
+                if (d < 0x4000) {
+                    // One or two bytes without a branch on which (the slack
+                    // takes the second byte when only one counts).
+                    const unsigned two = d >= 0x80;
+                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
+                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
+                    tp += 1 + two;
+                } else {
+                    while (d >= 0x80) {
+                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
+                        d >>= 7;
+                    }
+                    T[tp++] = static_cast<std::uint8_t>(d);
                 }
-                T[tp++] = static_cast<std::uint8_t>(d);
             }
             pos = blockValBit + (cnt - blockFirst) * st;
             if (st < 8) {
+                if ((pos >> 3) != accAt) {
+                    accAt = pos >> 3; // a byte this run has not written yet
+                    acc = V[accAt];
+                }
                 const unsigned mask = ((1u << st) - 1) << (pos & 7);
-                std::uint8_t& byte = V[pos >> 3];
-                byte = static_cast<std::uint8_t>((byte & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask));
+                acc = (acc & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask);
+                V[accAt] = static_cast<std::uint8_t>(acc);
             } else {
                 std::memcpy(V + pos / 8, &enc, sizeof enc); // the slack holds what lies past the slot
             }
@@ -751,6 +770,7 @@ namespace {
 // Scalar changes: the key is the state code.
 struct BitRun
 {
+    static constexpr std::uint32_t kMostBpb = 4;
     const CChangeStore::BitChange* c;
     SimTime Time(std::size_t k) const { return c[k].t; }
     bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
@@ -772,6 +792,7 @@ struct BitRun
 // Bus values already packed as binary digits: the key is the value.
 struct BinaryRun
 {
+    static constexpr std::uint32_t kMostBpb = 1;
     const CChangeStore::PackedChange* c;
     std::uint64_t mask; // the width's bits
     SimTime Time(std::size_t k) const { return c[k].t; }
@@ -953,6 +974,57 @@ void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
     }
 }
 
+void CChangeStore::AppendBitBlock(SimTime base, const std::uint8_t* deltas, std::size_t tbytes,
+                                  std::size_t lastDeltaAt, SimTime last, const char* values, std::size_t n)
+{
+    if (!m_impl || n == 0)
+        return;
+    Impl& im = *m_impl;
+    std::uint8_t codes[kBlock];
+    std::uint32_t need = 1;
+    bool plain = im.kind == EValueKind::Logic && im.width == 1 && n <= kBlock && (im.count == 0 || base > im.lastTime);
+    for (std::size_t i = 0; plain && i < n; ++i) {
+        std::uint8_t c = RawCode(values[i]);
+        if (c == 0xFF)
+            c = 2;
+        codes[i] = c;
+        need = std::max(need, BitsFor(c));
+        if (i > 0 && c == codes[i - 1])
+            plain = false;
+    }
+    if (plain && im.count > 0 && codes[0] == ((im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1)))
+        plain = false;
+    if (!plain) {
+        SimTime t = base;
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0)
+                t = AddDelta(t, GetVarint(deltas, off));
+            Append(t, std::string_view(values + i, 1));
+        }
+        return;
+    }
+    const std::size_t t0 = im.times.size();
+    const std::size_t v0 = im.vals.size();
+    im.blocks.push_back(Block{im.count, t0, v0 * 8, base, need, need});
+    im.times.insert(im.times.end(), deltas, deltas + tbytes);
+    im.vals.resize(v0 + (n * need + 7) / 8, 0);
+    std::uint8_t* const V = im.vals.data() + v0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t pos = i * need;
+        V[pos >> 3] = static_cast<std::uint8_t>(V[pos >> 3] | (codes[i] << (pos & 7)));
+    }
+    im.lastTimeStart = n == 1 ? t0 : t0 + lastDeltaAt;
+    im.lastBlockFirst = im.count;
+    im.lastBlockValBit = v0 * 8;
+    im.lastPos = v0 * 8 + (n - 1) * need;
+    im.count += n;
+    im.lastTime = last;
+    im.bpb = need;
+    im.stride = need;
+    im.maxBpb = std::max(im.maxBpb, need);
+}
+
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)
@@ -1025,6 +1097,15 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         a.Recache();
     }
     o.Clear();
+}
+
+void CChangeStore::Prefetch() const
+{
+    if (!m_impl)
+        return;
+    const char* p = reinterpret_cast<const char*>(m_impl);
+    for (std::size_t off = 0; off < sizeof(Impl); off += 64)
+        __builtin_prefetch(p + off);
 }
 
 void CChangeStore::MatchPacking(const CChangeStore& other)

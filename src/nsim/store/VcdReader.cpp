@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -610,6 +611,16 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     const std::uint32_t n = c.stageCount[slot];
     if (n == 0)
         return;
+    {
+        // The waiting changes were written long ago: ask for all of their
+        // lines at once rather than one miss after the other.
+        const char* a = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap])
+                                             : reinterpret_cast<const char*>(&c.stage[static_cast<std::size_t>(slot) * c.stageCap]);
+        const std::size_t bytes = n * (ctx.h->bitSlot[slot] ? sizeof(CChangeStore::BitChange) : sizeof(ChunkOut::Staged));
+        for (std::size_t off = 0; off < bytes; off += 64)
+            __builtin_prefetch(a + off);
+        Target(c, ctx, slot)->Prefetch();
+    }
     if (ctx.h->bitSlot[slot])
         Target(c, ctx, slot)->AppendBits(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap], n);
     else
@@ -1211,6 +1222,36 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
 }
 
 
+// The room just reserved for the stores is mostly in the heap: there it is
+// filled on huge pages where the system offers them (transparent huge pages
+// on request), one fault per 2 MB instead of one per 4 KB page, which a
+// virtual machine pays dearly for. Only a hint: nothing changes if refused.
+void AdviseHugeHeap()
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::string maps;
+    char buf[16384];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        maps.append(buf, static_cast<std::size_t>(n));
+    ::close(fd);
+    const std::size_t at = maps.find("[heap]");
+    if (at == std::string::npos)
+        return;
+    const std::size_t line = maps.rfind('\n', at);
+    const char* p = maps.c_str() + (line == std::string::npos ? 0 : line + 1);
+    char* q = nullptr;
+    const std::uintptr_t lo = std::strtoull(p, &q, 16);
+    if (!q || *q != '-')
+        return;
+    const std::uintptr_t hi = std::strtoull(q + 1, nullptr, 16);
+    if (hi > lo)
+        ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+#endif
+}
+
 // Where the body comes from: text in memory, or a file read piece by piece
 // with pread so that memory holds only the pieces being parsed.
 struct Source
@@ -1219,10 +1260,60 @@ struct Source
     int fd = -1;
     std::size_t size = 0;
 
+    // Room for one piece of the file. Big pieces get pages of their own,
+    // huge ones where the system offers them: a piece is refilled for every
+    // chunk, and 4 KB faults on 16 MB add up.
     struct Buffer
     {
-        std::unique_ptr<char[]> data;
+        char* data = nullptr;
         std::size_t cap = 0;
+        bool mapped = false;
+
+        Buffer() = default;
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        Buffer(Buffer&& o) noexcept : data(o.data), cap(o.cap), mapped(o.mapped) { o.data = nullptr; o.cap = 0; }
+        Buffer& operator=(Buffer&& o) noexcept
+        {
+            std::swap(data, o.data);
+            std::swap(cap, o.cap);
+            std::swap(mapped, o.mapped);
+            return *this;
+        }
+        ~Buffer() { Release(); }
+
+        void Release()
+        {
+            if (mapped)
+                ::munmap(data, cap);
+            else
+                delete[] data;
+            data = nullptr;
+            cap = 0;
+            mapped = false;
+        }
+        void Reserve(std::size_t len)
+        {
+            if (cap >= len)
+                return;
+            Release();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+            if (len >= (2u << 20)) {
+                const std::size_t huge = 2u << 20;
+                const std::size_t size = (len + huge - 1) / huge * huge;
+                void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (m != MAP_FAILED) {
+                    ::madvise(m, size, MADV_HUGEPAGE);
+                    data = static_cast<char*>(m);
+                    cap = size;
+                    mapped = true;
+                    return;
+                }
+            }
+#endif
+            data = new char[len];
+            cap = len;
+        }
     };
 
     // [off, off + len), or null when the file cannot be read.
@@ -1230,20 +1321,17 @@ struct Source
     {
         if (mem)
             return mem + off;
-        if (buf.cap < len) {
-            buf.data.reset(new char[len]);
-            buf.cap = len;
-        }
+        buf.Reserve(len);
         std::size_t got = 0;
         while (got < len) {
-            const ssize_t n = ::pread(fd, buf.data.get() + got, len - got, static_cast<off_t>(off + got));
+            const ssize_t n = ::pread(fd, buf.data + got, len - got, static_cast<off_t>(off + got));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return nullptr;
             got += static_cast<std::size_t>(n);
         }
-        return buf.data.get();
+        return buf.data;
     }
 
     // The next line that starts with '#' at or after from (its '#'); size if none.
@@ -1317,6 +1405,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         for (std::size_t i = 0; i < nslots; ++i)
             c.target[i] = r.stores[i].get();
         for (std::size_t k = 0; k < nchunks; ++k) {
+            if (nchunks > 2)
+                AdviseHugeHeap(); // the heap grew (by a large pad) while the last piece was read
             const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
             if (!d) {
                 r.warnings.push_back(readError);
@@ -1337,6 +1427,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 const double grow = static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
                 for (auto& st : r.stores)
                     st->ReserveScaled(grow);
+                AdviseHugeHeap();
             }
         }
         return;
@@ -1462,6 +1553,9 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         mallopt(M_MMAP_THRESHOLD, 1 << 20);
         // Freed room is kept for the next chunk (malloc_trim returns it at the end).
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        // The heap grows in large steps, so that most of each step is still
+        // untouched when it is marked for huge pages.
+        mallopt(M_TOP_PAD, 64 << 20);
     });
 #endif
     if (threads == 0)
