@@ -974,57 +974,6 @@ void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
     }
 }
 
-void CChangeStore::AppendBitBlock(SimTime base, const std::uint8_t* deltas, std::size_t tbytes,
-                                  std::size_t lastDeltaAt, SimTime last, const char* values, std::size_t n)
-{
-    if (!m_impl || n == 0)
-        return;
-    Impl& im = *m_impl;
-    std::uint8_t codes[kBlock];
-    std::uint32_t need = 1;
-    bool plain = im.kind == EValueKind::Logic && im.width == 1 && n <= kBlock && (im.count == 0 || base > im.lastTime);
-    for (std::size_t i = 0; plain && i < n; ++i) {
-        std::uint8_t c = RawCode(values[i]);
-        if (c == 0xFF)
-            c = 2;
-        codes[i] = c;
-        need = std::max(need, BitsFor(c));
-        if (i > 0 && c == codes[i - 1])
-            plain = false;
-    }
-    if (plain && im.count > 0 && codes[0] == ((im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1)))
-        plain = false;
-    if (!plain) {
-        SimTime t = base;
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0)
-                t = AddDelta(t, GetVarint(deltas, off));
-            Append(t, std::string_view(values + i, 1));
-        }
-        return;
-    }
-    const std::size_t t0 = im.times.size();
-    const std::size_t v0 = im.vals.size();
-    im.blocks.push_back(Block{im.count, t0, v0 * 8, base, need, need});
-    im.times.insert(im.times.end(), deltas, deltas + tbytes);
-    im.vals.resize(v0 + (n * need + 7) / 8, 0);
-    std::uint8_t* const V = im.vals.data() + v0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t pos = i * need;
-        V[pos >> 3] = static_cast<std::uint8_t>(V[pos >> 3] | (codes[i] << (pos & 7)));
-    }
-    im.lastTimeStart = n == 1 ? t0 : t0 + lastDeltaAt;
-    im.lastBlockFirst = im.count;
-    im.lastBlockValBit = v0 * 8;
-    im.lastPos = v0 * 8 + (n - 1) * need;
-    im.count += n;
-    im.lastTime = last;
-    im.bpb = need;
-    im.stride = need;
-    im.maxBpb = std::max(im.maxBpb, need);
-}
-
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)
@@ -1097,15 +1046,6 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         a.Recache();
     }
     o.Clear();
-}
-
-void CChangeStore::Prefetch() const
-{
-    if (!m_impl)
-        return;
-    const char* p = reinterpret_cast<const char*>(m_impl);
-    for (std::size_t off = 0; off < sizeof(Impl); off += 64)
-        __builtin_prefetch(p + off);
 }
 
 void CChangeStore::MatchPacking(const CChangeStore& other)

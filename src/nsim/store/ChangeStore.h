@@ -88,23 +88,12 @@ public:
         char c;
     };
     void AppendBits(const BitChange* changes, std::size_t n);
-    // A block of a 1-bit logic store built by a reader: n (<= 64) changes,
-    // the first at base, then n - 1 time deltas as unsigned LEB128 in
-    // deltas[0, tbytes), the last of them starting at lastDeltaAt and ending
-    // at last; values are state characters. Each change must be later than
-    // the one before and differ from it (the store's last change included);
-    // changes that do not keep to that go through Append one by one.
-    void AppendBitBlock(SimTime base, const std::uint8_t* deltas, std::size_t tbytes, std::size_t lastDeltaAt,
-                        SimTime last, const char* values, std::size_t n);
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);
     // Kept for callers written when packing was per store: each block now
     // keeps its own packing, so joining never re-packs and this does nothing.
     void MatchPacking(const CChangeStore& other);
-    // Asks the memory system for the lines an append will touch (readers
-    // call it a little before a burst of appends).
-    void Prefetch() const;
     // Releases growth slack once loading is done.
     void Seal();
     // Removes every change but keeps the memory for reuse.

@@ -598,7 +598,8 @@ void StagePrepare(ChunkOut& c, std::size_t nslots)
 {
     if (!c.stageCount.empty() || nslots == 0)
         return;
-    // About 1 MB of waiting changes in all.
+    // Up to 4 MB of waiting changes in all: the longer a burst, the less
+    // often a store is touched.
     const std::size_t cap = std::min<std::size_t>(128, (4u << 20) / (nslots * sizeof(ChunkOut::Staged)));
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
@@ -611,16 +612,6 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     const std::uint32_t n = c.stageCount[slot];
     if (n == 0)
         return;
-    {
-        // The waiting changes were written long ago: ask for all of their
-        // lines at once rather than one miss after the other.
-        const char* a = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap])
-                                             : reinterpret_cast<const char*>(&c.stage[static_cast<std::size_t>(slot) * c.stageCap]);
-        const std::size_t bytes = n * (ctx.h->bitSlot[slot] ? sizeof(CChangeStore::BitChange) : sizeof(ChunkOut::Staged));
-        for (std::size_t off = 0; off < bytes; off += 64)
-            __builtin_prefetch(a + off);
-        Target(c, ctx, slot)->Prefetch();
-    }
     if (ctx.h->bitSlot[slot])
         Target(c, ctx, slot)->AppendBits(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap], n);
     else
