@@ -668,6 +668,7 @@ struct alignas(64) CChangeStore::Impl
     //                                need is the bits a value bit needs
     //   src.Encode(key, bpb, enc)    false: does not fit that packing
     //   Src::kMostBpb                the widest packing Encode takes
+    //   Src::kSticky                 new blocks keep the last block's packing
     template <class Src>
     std::size_t FastRun(const Src& src, std::size_t n, std::uint64_t lastKey, bool haveLast)
     {
@@ -691,22 +692,69 @@ struct alignas(64) CChangeStore::Impl
         // store before it.
         std::size_t accAt = ~std::size_t{0};
         unsigned acc = 0;
+        // The change before the last one, while this run knows it.
+        bool prevOk = false;
+        std::uint64_t prevKey = 0;
+        SimTime prevLt = 0;
+        std::size_t prevLts = 0;
+        // The widest packing a value of the current block needed.
+        std::uint32_t blockNeed = b;
         std::size_t k = 0;
         for (; k < n; ++k) {
             const SimTime t = src.Time(k);
             std::uint64_t key;
             std::uint32_t need;
-            if (t <= lt || !src.Key(k, key, need))
+            if (t < lt || !src.Key(k, key, need))
                 break;
             if (haveLast && key == lastKey)
                 continue; // the value it already has
             std::uint64_t enc;
-            if (cnt - blockFirst == kBlock) {
-                // A new block packs as tightly as its first value allows.
-                if (!src.Encode(key, need, enc))
+            if (t == lt) {
+                // The last value at one time counts; going back to the value
+                // before takes the last change away.
+                if (!prevOk || need > b || !src.Encode(key, b, enc))
                     break;
-                b = need;
-                st = StrideBits(kind, width, need);
+                if (key == prevKey) {
+                    if (st < 8) {
+                        acc &= ~(((1u << st) - 1) << (pos & 7));
+                        V[accAt] = static_cast<std::uint8_t>(acc);
+                    }
+                    --cnt;
+                    tp = lts;
+                    lts = prevLts;
+                    lt = prevLt;
+                    lastKey = prevKey;
+                    pos -= st;
+                    vEnd = (pos + st + 7) / 8;
+                    prevOk = false;
+                    continue;
+                }
+                if (st < 8) {
+                    const unsigned mask = ((1u << st) - 1) << (pos & 7);
+                    acc = (acc & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask);
+                    V[accAt] = static_cast<std::uint8_t>(acc);
+                } else {
+                    std::memcpy(V + pos / 8, &enc, sizeof enc);
+                }
+                lastKey = key;
+                blockNeed = need > blockNeed ? need : blockNeed;
+                continue;
+            }
+            prevOk = haveLast && cnt - blockFirst != kBlock;
+            prevKey = lastKey;
+            prevLt = lt;
+            prevLts = lts;
+            if (cnt - blockFirst == kBlock) {
+                // A new block packs as tightly as its first value allows, or
+                // (Src::kSticky) as the last block needed: a signal that went
+                // through x once will likely do so again, and widening a
+                // block costs more than the bits.
+                const std::uint32_t want = Src::kSticky && blockNeed > need ? blockNeed : need;
+                if (!src.Encode(key, want, enc))
+                    break;
+                b = want;
+                blockNeed = need;
+                st = StrideBits(kind, width, want);
                 blocks.push_back(Block{cnt, tp, vEnd * 8, t, st & 0x0FFFFFFF, b & 15});
                 blockFirst = cnt;
                 blockValBit = vEnd * 8;
@@ -714,6 +762,7 @@ struct alignas(64) CChangeStore::Impl
             } else {
                 if (need > b || !src.Encode(key, b, enc))
                     break;
+                blockNeed = need > blockNeed ? need : blockNeed;
                 lts = tp;
                 std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
                 if (d < 0x4000) {
@@ -771,6 +820,7 @@ namespace {
 struct BitRun
 {
     static constexpr std::uint32_t kMostBpb = 4;
+    static constexpr bool kSticky = true;
     const CChangeStore::BitChange* c;
     SimTime Time(std::size_t k) const { return c[k].t; }
     bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
@@ -793,6 +843,7 @@ struct BitRun
 struct BinaryRun
 {
     static constexpr std::uint32_t kMostBpb = 1;
+    static constexpr bool kSticky = false;
     const CChangeStore::PackedChange* c;
     std::uint64_t mask; // the width's bits
     SimTime Time(std::size_t k) const { return c[k].t; }
