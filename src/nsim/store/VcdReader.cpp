@@ -779,7 +779,13 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
 // kept from wave to wave, stop allocating after the first one: threads that
 // grow their heaps at the same time wait on each other in the kernel.
 constexpr std::size_t kChunksPerThread = 2;
-constexpr std::size_t kWaves = 8;
+// Waves over a file: a few for files up to a few hundred MB, where joining
+// every piece of every signal is what costs; more for big files, so that the
+// pieces in flight stay a small part of memory.
+constexpr std::size_t WavesFor(std::size_t bodyBytes)
+{
+    return bodyBytes < (512u << 20) ? 2 : 8;
+}
 
 // Threads kept for the whole read; Run calls fn(i) on each of them, the
 // calling thread being 0, and returns when every one is done.
@@ -1372,7 +1378,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * kWaves), 256u << 10, 8u << 20);
+        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * WavesFor(bodySize)), 256u << 10, 8u << 20);
     std::vector<std::size_t> starts{body};
     for (std::size_t pos = body + chunkSize; pos < end;) {
         const std::size_t at = src.NextTimeLine(pos);
