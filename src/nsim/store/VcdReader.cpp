@@ -532,6 +532,17 @@ struct Scale
     std::uint64_t mul = 1; // file units -> fs
     std::uint64_t div = 1; // fs per resolution unit
     std::uint64_t maxRaw = 0; // largest raw time that fits
+
+    // raw (<= maxRaw) in resolution units; a whole ratio either way spares
+    // the 128-bit division.
+    SimTime Of(std::uint64_t raw) const
+    {
+        if (mul % div == 0)
+            return static_cast<SimTime>(raw * (mul / div)); // raw <= maxRaw: no overflow
+        if (div % mul == 0)
+            return static_cast<SimTime>(raw / (div / mul));
+        return static_cast<SimTime>(static_cast<u128>(raw) * mul / div);
+    }
 };
 
 Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
@@ -856,6 +867,83 @@ private:
     bool m_quit = false;
 };
 
+// Room the fast lane may read ahead without looking for the end: a short
+// line, or 64 digits and a short identifier.
+constexpr std::ptrdiff_t kFastRoom = 96;
+
+// First characters the fast lane takes: 1 a scalar state, 2 a binary vector.
+struct FastFirstTable
+{
+    std::uint8_t cls[256];
+    constexpr FastFirstTable() : cls()
+    {
+        for (const char* v = "01xXzZuUwWlLhH-"; *v; ++v)
+            cls[static_cast<unsigned char>(*v)] = 1;
+        cls[static_cast<unsigned char>('b')] = 2;
+        cls[static_cast<unsigned char>('B')] = 2;
+    }
+};
+constexpr FastFirstTable kFastFirst;
+
+// The run of 0 and 1 at q (at most 16 characters, q + 16 readable), its
+// digits shifted into bits; returns its length.
+[[gnu::always_inline]] inline unsigned BinaryRun16(const char* q, std::uint64_t& bits)
+{
+#ifdef __SSE2__
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const unsigned bin = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(0x30))));
+    const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi64(x, 7)));
+    const unsigned n = bin == 0xFFFFu ? 16u : static_cast<unsigned>(__builtin_ctz(~bin));
+    if (n) {
+        const unsigned rev = (static_cast<unsigned>(kRev8.r[ones & 0xFF]) << 8) | kRev8.r[(ones >> 8) & 0xFF];
+        bits = n == 16 ? (bits << 16) | rev : (bits << n) | (rev >> (16 - n));
+    }
+    return n;
+#else
+    unsigned n = 0;
+    while (n < 16 && (q[n] == '0' || q[n] == '1')) {
+        bits = (bits << 1) | static_cast<unsigned>(q[n] - '0');
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// An identifier of one to three characters at q followed by white space,
+// found in the dense table from one 4-byte read; false for anything else
+// (longer, unknown, odd characters), which the full path then handles.
+[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* dense, std::uint64_t denseSize,
+                                          std::int32_t& slot, std::size_t& len)
+{
+    std::uint32_t w;
+    std::memcpy(&w, q, sizeof w);
+    // The first byte below '!' (white space ends an identifier).
+    const std::uint32_t low = (w - 0x21212121u) & ~w & 0x80808080u;
+    if (low == 0)
+        return false;
+    const unsigned n = static_cast<unsigned>(__builtin_ctz(low)) >> 3;
+    if (n == 0 || !IsWs(q[n]))
+        return false;
+    // Every character of it must be printable ('~' at most).
+    const std::uint32_t keep = (1u << (8 * n)) - 1;
+    if (((w | (w + 0x01010101u)) & 0x80808080u & keep) != 0)
+        return false;
+    static constexpr std::uint32_t kOff[4] = {0, 0, 94, 94 + 94 * 94};
+    static constexpr std::uint32_t kM0[4] = {0, 1, 94, 94 * 94};
+    static constexpr std::uint32_t kM1[4] = {0, 0, 1, 94};
+    static constexpr std::uint32_t kM2[4] = {0, 0, 0, 1};
+    const std::uint32_t b0 = (w & 0xFF) - 33u;
+    const std::uint32_t b1 = ((w >> 8) & 0xFF) - 33u;
+    const std::uint32_t b2 = ((w >> 16) & 0xFF) - 33u;
+    const std::uint64_t code = kOff[n] + b0 * kM0[n] + b1 * kM1[n] + b2 * kM2[n];
+    if (code >= denseSize)
+        return false;
+    slot = dense[code];
+    len = n;
+    return slot >= 0;
+}
+
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
 void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
@@ -865,7 +953,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
     std::size_t nl = 0;
     const Scale& sc = ctx.scale;
     // Changes before this piece's first time line happen at the time reached.
-    SimTime cur = floorRaw > sc.maxRaw ? kEndOfTime : static_cast<SimTime>(static_cast<u128>(floorRaw) * sc.mul / sc.div);
+    SimTime cur = floorRaw > sc.maxRaw ? kEndOfTime : sc.Of(floorRaw);
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
@@ -928,6 +1016,9 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 break;
         }
     }
+    const bool fastIds = ids.useDense;
+    const std::int32_t* const dense = ids.dense.data();
+    const std::uint64_t denseSize = ids.dense.size();
     while (true) {
         while (p < e && IsWs(*p)) {
             if (*p == '\n')
@@ -936,6 +1027,60 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
         }
         if (p >= e)
             break;
+        if (fastIds && e - p >= kFastRoom) {
+            // The lines that make up nearly all of a dump, read without
+            // bounds checks: a scalar or a binary vector change with a short
+            // identifier. Anything else, or any doubt, takes the full path
+            // below from the same place.
+            const char* q = p;
+            const char c0 = *q;
+            bool vec = false;
+            std::uint64_t bits = 0;
+            std::size_t digits = 0;
+            if (kFastFirst.cls[static_cast<unsigned char>(c0)] == 2) {
+                // b, then 0 and 1 sixteen at a time, then one blank.
+                vec = true;
+                ++q;
+                while (digits <= 64) {
+                    const unsigned n = BinaryRun16(q, bits);
+                    q += n;
+                    digits += n;
+                    if (n < 16)
+                        break;
+                }
+                if (digits == 0 || digits > 64 || *q != ' ')
+                    goto full;
+                ++q;
+            } else if (kFastFirst.cls[static_cast<unsigned char>(c0)] == 1) {
+                ++q;
+            } else {
+                goto full;
+            }
+            {
+                std::int32_t slot;
+                std::size_t n;
+                if (!FastId(q, dense, denseSize, slot, n))
+                    goto full;
+                q += n;
+                const std::size_t u = static_cast<std::size_t>(slot);
+                if (vec) {
+                    if (slots[u].kind != EValueKind::Logic || bitSlot[u])
+                        goto full;
+                    StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, p + 1, digits, e, &bits);
+                } else if (bitSlot[u]) {
+                    StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, c0);
+                } else {
+                    goto full;
+                }
+                p = q;
+                if (*p == '\n') {
+                    ++nl;
+                    ++p;
+                }
+                continue;
+            }
+        }
+    full:
         const char* ts = p;
         const char ch = *p;
         if (ch == '#') {
@@ -983,7 +1128,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 c.overflow = true;
                 cur = kEndOfTime;
             } else {
-                cur = static_cast<SimTime>(static_cast<u128>(raw) * sc.mul / sc.div);
+                cur = sc.Of(raw);
             }
             continue;
         }
@@ -1598,7 +1743,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         out.warnings.push_back(std::move(w));
 
     auto toTime = [&](std::uint64_t raw) {
-        return raw > sc.maxRaw ? kEndOfTime : static_cast<SimTime>(static_cast<u128>(raw) * sc.mul / sc.div);
+        return raw > sc.maxRaw ? kEndOfTime : sc.Of(raw);
     };
     out.start = r.anyTime ? toTime(r.firstRaw) : 0;
     out.end = r.anyTime ? toTime(r.lastRaw) : 0;
