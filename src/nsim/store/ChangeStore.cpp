@@ -32,6 +32,22 @@ struct CodeTable
 };
 constexpr CodeTable kCodes;
 
+// Character -> state code | bits a value bit needs for it << 4; a character
+// that is no state reads as x.
+struct CodeNeedTable
+{
+    std::uint8_t v[256];
+    constexpr CodeNeedTable() : v()
+    {
+        for (int i = 0; i < 256; ++i) {
+            const unsigned code = kCodes.code[i] == 0xFF ? 2u : kCodes.code[i];
+            const unsigned need = code <= 1 ? 1u : (code <= 3 ? 2u : 4u);
+            v[i] = static_cast<std::uint8_t>(code | (need << 4));
+        }
+    }
+};
+constexpr CodeNeedTable kCodeNeed;
+
 inline std::uint8_t RawCode(char c)
 {
     return kCodes.code[static_cast<unsigned char>(c)];
@@ -812,6 +828,133 @@ struct alignas(64) CChangeStore::Impl
         maxBpb = most;
         return k;
     }
+
+    // FastRun for a 1-bit store, with fewer values to carry: same rules.
+    // A new block starts at the widest packing the block before needed (a
+    // signal that went through x once likely does so again, and widening a
+    // block costs more than its bits).
+    std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
+    {
+        if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
+            return 0;
+        const std::size_t tUsed = times.size();
+        times.resize(tUsed + n * 5);
+        vals.resize(vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
+        std::uint8_t* const T = times.data();
+        std::uint8_t* const V = vals.data();
+        std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;
+        std::size_t fill = count - lastBlockFirst;
+        std::size_t pos = lastPos;
+        std::size_t blockTimeOff = blocks.back().timeOff;
+        SimTime lt = lastTime;
+        unsigned b = bpb;
+        unsigned last = (V[pos >> 3] >> (pos & 7)) & ((1u << b) - 1);
+        unsigned blockNeed = b; // the widest packing a value of this block needed
+        unsigned most = maxBpb;
+        std::size_t accAt = pos >> 3;
+        unsigned acc = V[accAt];
+        std::size_t k = 0;
+        for (; k < n; ++k) {
+            const SimTime t = c[k].t;
+            const unsigned cn = kCodeNeed.v[static_cast<unsigned char>(c[k].c)];
+            const unsigned code = cn & 15, need = cn >> 4;
+            if (code == last)
+                continue;
+            if (t <= lt) {
+                if (t < lt || fill < 2 || need > b)
+                    break;
+                // A second change at the last time: the last value counts,
+                // and going back to the value before is no change at all.
+                const std::size_t pp = pos - b;
+                const unsigned before = (V[pp >> 3] >> (pp & 7)) & ((1u << b) - 1);
+                const unsigned mask = ((1u << b) - 1) << (pos & 7);
+                if (code == before) {
+                    acc &= ~mask;
+                    V[accAt] = static_cast<std::uint8_t>(acc);
+                    std::size_t off = lts;
+                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetVarint(T, off));
+                    tp = lts;
+                    --fill;
+                    --cnt;
+                    if (fill == 1) {
+                        lts = blockTimeOff;
+                    } else {
+                        std::size_t st = lts - 1;
+                        while (st > blockTimeOff && (T[st - 1] & 0x80))
+                            --st;
+                        lts = st;
+                    }
+                    pos = pp;
+                    if ((pos >> 3) != accAt) {
+                        accAt = pos >> 3;
+                        acc = V[accAt];
+                    }
+                    last = before;
+                } else {
+                    acc = (acc & ~mask) | (code << (pos & 7));
+                    V[accAt] = static_cast<std::uint8_t>(acc);
+                    last = code;
+                    blockNeed = need > blockNeed ? need : blockNeed;
+                }
+                continue;
+            }
+            if (fill == kBlock) {
+                const unsigned want = blockNeed > need ? blockNeed : need;
+                const std::size_t vEnd = (pos + b + 7) / 8;
+                b = want;
+                blocks.push_back(Block{cnt, tp, vEnd * 8, t, b, b});
+                lastBlockFirst = cnt;
+                lastBlockValBit = vEnd * 8;
+                blockTimeOff = tp;
+                lts = tp;
+                fill = 0;
+                pos = vEnd * 8;
+                blockNeed = need;
+                most = b > most ? b : most;
+            } else {
+                if (need > b)
+                    break;
+                blockNeed = need > blockNeed ? need : blockNeed;
+                lts = tp;
+                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
+                if (d < 0x4000) {
+                    const unsigned two = d >= 0x80;
+                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
+                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
+                    tp += 1 + two;
+                } else {
+                    while (d >= 0x80) {
+                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
+                        d >>= 7;
+                    }
+                    T[tp++] = static_cast<std::uint8_t>(d);
+                }
+                pos += b;
+            }
+            if ((pos >> 3) != accAt) {
+                accAt = pos >> 3; // a byte not written yet
+                acc = V[accAt];
+            }
+            const unsigned mask = ((1u << b) - 1) << (pos & 7);
+            acc = (acc & ~mask) | (code << (pos & 7));
+            V[accAt] = static_cast<std::uint8_t>(acc);
+            lt = t;
+            last = code;
+            ++fill;
+            ++cnt;
+        }
+        times.resize(tp);
+        vals.resize((pos + b + 7) / 8);
+        count = cnt;
+        lastBlockFirst = cnt - fill;
+        lastPos = pos;
+        lastTimeStart = lts;
+        lastTime = lt;
+        bpb = b;
+        stride = b;
+        maxBpb = most;
+        return k;
+    }
 };
 
 namespace {
@@ -1014,8 +1157,7 @@ void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
     }
     for (std::size_t i = 0; i < n;) {
         if (im.count > 0) {
-            const std::uint64_t last = (im.vals[im.lastPos >> 3] >> (im.lastPos & 7)) & ((1u << im.stride) - 1);
-            i += im.FastRun(BitRun{changes + i}, n - i, last, true);
+            i += im.FastBits(changes + i, n - i);
             if (i == n)
                 break;
         }
