@@ -955,6 +955,94 @@ struct alignas(64) CChangeStore::Impl
         maxBpb = most;
         return k;
     }
+
+    // FastRun for binary values of a store of at most 64 bits whose last
+    // block packs one bit a bit: same rules, fewer values to carry.
+    std::size_t FastBus(const CChangeStore::PackedChange* c, std::size_t n)
+    {
+        if (count == 0 || kind != EValueKind::Logic || width > 64 || bpb != 1 || n == 0)
+            return 0;
+        const std::uint64_t mask = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+        const std::size_t st = stride;
+        const std::size_t tUsed = times.size();
+        times.resize(tUsed + n * 5);
+        vals.resize(vals.size() + (n * st + 7) / 8 + n / kBlock + 16);
+        std::uint8_t* const T = times.data();
+        std::uint8_t* const V = vals.data();
+        std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;
+        std::size_t fill = count - lastBlockFirst;
+        std::size_t pos = lastPos;
+        SimTime lt = lastTime;
+        std::uint64_t last;
+        if (st < 8) {
+            last = (V[pos >> 3] >> (pos & 7)) & ((1u << st) - 1);
+        } else {
+            last = 0;
+            std::memcpy(&last, V + pos / 8, st / 8);
+        }
+        last &= mask;
+        std::size_t accAt = pos >> 3;
+        unsigned acc = V[accAt];
+        std::size_t k = 0;
+        for (; k < n; ++k) {
+            if (!(c[k].len & CChangeStore::kPackedBits))
+                break;
+            const std::uint64_t v = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+            if (v == last)
+                continue;
+            const SimTime t = c[k].t;
+            if (t <= lt)
+                break;
+            if (fill == kBlock) {
+                const std::size_t vEnd = (pos + st + 7) / 8;
+                blocks.push_back(Block{cnt, tp, vEnd * 8, t, static_cast<std::uint32_t>(st), 1});
+                lastBlockFirst = cnt;
+                lastBlockValBit = vEnd * 8;
+                lts = tp;
+                fill = 0;
+                pos = vEnd * 8;
+            } else {
+                lts = tp;
+                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
+                if (d < 0x4000) {
+                    const unsigned two = d >= 0x80;
+                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
+                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
+                    tp += 1 + two;
+                } else {
+                    while (d >= 0x80) {
+                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
+                        d >>= 7;
+                    }
+                    T[tp++] = static_cast<std::uint8_t>(d);
+                }
+                pos += st;
+            }
+            if (st < 8) {
+                if ((pos >> 3) != accAt) {
+                    accAt = pos >> 3;
+                    acc = V[accAt];
+                }
+                const unsigned m = ((1u << st) - 1) << (pos & 7);
+                acc = (acc & ~m) | ((static_cast<unsigned>(v) << (pos & 7)) & m);
+                V[accAt] = static_cast<std::uint8_t>(acc);
+            } else {
+                std::memcpy(V + pos / 8, &v, sizeof v); // the slack holds what lies past the slot
+            }
+            lt = t;
+            last = v;
+            ++fill;
+            ++cnt;
+        }
+        times.resize(tp);
+        vals.resize((pos + st + 7) / 8);
+        count = cnt;
+        lastBlockFirst = cnt - fill;
+        lastPos = pos;
+        lastTimeStart = lts;
+        lastTime = lt;
+        return k;
+    }
 };
 
 namespace {
@@ -1109,9 +1197,13 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     const std::uint64_t mask = im.width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << im.width) - 1;
     for (std::size_t i = 0; i < n; ++i) {
         if (fast && im.count > 0) {
-            std::uint64_t last = 0;
-            const bool have = im.LastBinary(last);
-            i += im.FastRun(BinaryRun{changes + i, mask}, n - i, last, have);
+            if (im.bpb == 1) {
+                i += im.FastBus(changes + i, n - i);
+            } else {
+                std::uint64_t last = 0;
+                const bool have = im.LastBinary(last);
+                i += im.FastRun(BinaryRun{changes + i, mask}, n - i, last, have);
+            }
             if (i == n)
                 break;
         }
