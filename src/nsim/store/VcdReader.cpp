@@ -171,6 +171,9 @@ constexpr IdCharTable kIdChar;
 struct IdMap
 {
     std::vector<std::int32_t> dense; // -1: no such identifier
+    // Identifiers of one or two characters by their bytes (the first one the
+    // low byte): the parser's fast lane finds them with one look-up.
+    std::vector<std::int32_t> twoChar;
     std::unordered_map<std::string, std::uint32_t> other;
     bool useDense = false;
 
@@ -509,6 +512,14 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         const std::uint64_t c = DenseCode(id.data(), id.size());
         if (c != kNoCode)
             maxCode = std::max(maxCode, c);
+    }
+    for (const auto& [id, slot] : byId) {
+        if (id.size() > 2 || DenseCode(id.data(), id.size()) == kNoCode)
+            continue;
+        if (h.ids.twoChar.empty())
+            h.ids.twoChar.assign(1u << 16, -1);
+        const unsigned key = static_cast<unsigned char>(id[0]) | (id.size() == 2 ? static_cast<unsigned char>(id[1]) << 8 : 0u);
+        h.ids.twoChar[key] = static_cast<std::int32_t>(slot);
     }
     const std::uint64_t limit = std::max<std::uint64_t>(1u << 20, 16ull * byId.size());
     h.ids.useDense = !byId.empty() && maxCode < limit;
@@ -911,10 +922,10 @@ constexpr FastFirstTable kFastFirst;
 }
 
 // An identifier of one to three characters at q followed by white space,
-// found in the dense table from one 4-byte read; false for anything else
-// (longer, unknown, odd characters), which the full path then handles.
-[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* dense, std::uint64_t denseSize,
-                                          std::int32_t& slot, std::size_t& len)
+// found from one 4-byte read; false for anything else (longer, unknown, odd
+// characters), which the full path then handles.
+[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* twoChar, const std::int32_t* dense,
+                                          std::uint64_t denseSize, std::int32_t& slot, std::size_t& len)
 {
     std::uint32_t w;
     std::memcpy(&w, q, sizeof w);
@@ -929,18 +940,16 @@ constexpr FastFirstTable kFastFirst;
     const std::uint32_t keep = (1u << (8 * n)) - 1;
     if (((w | (w + 0x01010101u)) & 0x80808080u & keep) != 0)
         return false;
-    static constexpr std::uint32_t kOff[4] = {0, 0, 94, 94 + 94 * 94};
-    static constexpr std::uint32_t kM0[4] = {0, 1, 94, 94 * 94};
-    static constexpr std::uint32_t kM1[4] = {0, 0, 1, 94};
-    static constexpr std::uint32_t kM2[4] = {0, 0, 0, 1};
-    const std::uint32_t b0 = (w & 0xFF) - 33u;
-    const std::uint32_t b1 = ((w >> 8) & 0xFF) - 33u;
-    const std::uint32_t b2 = ((w >> 16) & 0xFF) - 33u;
-    const std::uint64_t code = kOff[n] + b0 * kM0[n] + b1 * kM1[n] + b2 * kM2[n];
+    len = n;
+    if (n <= 2) {
+        slot = twoChar[w & keep];
+        return slot >= 0;
+    }
+    const std::uint64_t code = 94u + 94u * 94u + ((w & 0xFF) - 33u) * (94u * 94u) +
+                               (((w >> 8) & 0xFF) - 33u) * 94u + (((w >> 16) & 0xFF) - 33u);
     if (code >= denseSize)
         return false;
     slot = dense[code];
-    len = n;
     return slot >= 0;
 }
 
@@ -1016,9 +1025,10 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
                 break;
         }
     }
-    const bool fastIds = ids.useDense;
+    const bool fastIds = !ids.twoChar.empty();
+    const std::int32_t* const twoChar = ids.twoChar.data();
     const std::int32_t* const dense = ids.dense.data();
-    const std::uint64_t denseSize = ids.dense.size();
+    const std::uint64_t denseSize = ids.useDense ? ids.dense.size() : 0;
     while (true) {
         while (p < e && IsWs(*p)) {
             if (*p == '\n')
@@ -1059,7 +1069,7 @@ void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, Chu
             {
                 std::int32_t slot;
                 std::size_t n;
-                if (!FastId(q, dense, denseSize, slot, n))
+                if (!FastId(q, twoChar, dense, denseSize, slot, n))
                     goto full;
                 q += n;
                 const std::size_t u = static_cast<std::size_t>(slot);
