@@ -934,17 +934,20 @@ constexpr FastFirstTable kFastFirst;
     if (low == 0)
         return false;
     const unsigned n = static_cast<unsigned>(__builtin_ctz(low)) >> 3;
-    if (n == 0 || !IsWs(q[n]))
+    // What ends it (below '!') must be white space: tab to carriage return, or blank.
+    constexpr std::uint64_t kWsBits = 0x100003E00ull;
+    if (n == 0 || !((kWsBits >> static_cast<unsigned char>(q[n])) & 1))
         return false;
-    // Every character of it must be printable ('~' at most).
     const std::uint32_t keep = (1u << (8 * n)) - 1;
-    if (((w | (w + 0x01010101u)) & 0x80808080u & keep) != 0)
-        return false;
     len = n;
     if (n <= 2) {
+        // Only printable identifiers are in the table.
         slot = twoChar[w & keep];
         return slot >= 0;
     }
+    // Every character must be printable ('~' at most).
+    if (((w | (w + 0x01010101u)) & 0x80808080u & keep) != 0)
+        return false;
     const std::uint64_t code = 94u + 94u * 94u + ((w & 0xFF) - 33u) * (94u * 94u) +
                                (((w >> 8) & 0xFF) - 33u) * 94u + (((w >> 16) & 0xFF) - 33u);
     if (code >= denseSize)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
@@ -262,9 +263,65 @@ TEST(ChangeStore, JoinsKeepValuesWhenJoinedBlocksWiden)
 
 // Values the reader packs while parsing must land exactly as their text
 // would, at every packing a block may have and for shorter or longer values.
+namespace {
+
+// A time step for the burst tests: mostly small, now and then the same
+// time (a second change at one time) or a gap that needs a long delta.
+SimTime NextTime(std::mt19937& rng, SimTime t)
+{
+    const unsigned r = rng() % 64;
+    if (r < 8)
+        return t;
+    if (r == 8)
+        return t + 20000 + static_cast<SimTime>(rng() % 100000); // three-byte delta
+    if (r == 9)
+        return t + (1 << 22) + static_cast<SimTime>(rng() % 1000); // four bytes
+    return t + 1 + static_cast<SimTime>(rng() % 300);
+}
+
+} // namespace
+
+TEST(ChangeStore, ScalarBurstsFollowTheAppendRules)
+{
+    // Long enough for many blocks; states that widen blocks, repeats, and
+    // second changes at one time that go back to the value before.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        CChangeStore s(EValueKind::Logic, 1);
+        Model m;
+        std::vector<CChangeStore::BitChange> burst;
+        SimTime t = 0;
+        char last = '0';
+        for (int i = 0; i < 20000; ++i) {
+            t = NextTime(rng, t);
+            const unsigned r = rng() % 100;
+            char c;
+            if (r < 3)
+                c = "xzXZ"[rng() % 4];
+            else if (r == 3 && round >= 2)
+                c = "uwlhUWLH-"[rng() % 9];
+            else if (r < 10)
+                c = last; // a repeat
+            else
+                c = rng() % 2 ? '1' : '0';
+            last = c;
+            burst.push_back({t, c});
+            m.Append(t, std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c)))));
+            if (rng() % 150 == 0) {
+                s.AppendBits(burst.data(), burst.size());
+                burst.clear();
+            }
+        }
+        s.AppendBits(burst.data(), burst.size());
+        ExpectSame(s, m);
+        EXPECT_EQ(s.IsFourState(), round < 2);
+    }
+}
+
 TEST(ChangeStore, PackedValuesMatchTheirText)
 {
-    const std::uint32_t widths[] = {5, 9, 16, 40, 64, 70};
+    const std::uint32_t widths[] = {2, 4, 5, 9, 16, 40, 64, 70};
     std::mt19937 rng(11);
     for (std::uint32_t width : widths) {
         SCOPED_TRACE(width);
@@ -275,7 +332,7 @@ TEST(ChangeStore, PackedValuesMatchTheirText)
         keep.reserve(3000);
         SimTime t = 0;
         for (int i = 0; i < 3000; ++i) {
-            t += static_cast<SimTime>(rng() % 3);
+            t = NextTime(rng, t);
             const std::uint32_t len = 1 + static_cast<std::uint32_t>(rng() % (width + 8));
             const unsigned r = rng() % 20;
             // Now and then a state that widens the packing of the block.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -168,6 +169,69 @@ std::string Generate(unsigned seed)
     return o.str();
 }
 
+// A long dump of a few busy signals: many blocks and bursts per signal,
+// second changes at one time (some going back to the value before), states
+// that widen blocks, long time gaps, vectors of 2 to 100 bits.
+// Where two long dumps first differ ("" when they do not): a plain string
+// comparison would print megabytes.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream x(a), y(b);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool ga = static_cast<bool>(std::getline(x, la)), gb = static_cast<bool>(std::getline(y, lb));
+        if (!ga && !gb)
+            return "";
+        if (ga != gb || la != lb)
+            return "line " + std::to_string(line) + ": '" + (ga ? la : "(end)") + "' against '" + (gb ? lb : "(end)") + "'";
+    }
+}
+
+// One and two characters, the two-character ones starting with another's.
+std::string LongId(int i)
+{
+    return i % 3 == 0 ? std::string(1, static_cast<char>('!' + i + 1)) + "x" : std::string(1, static_cast<char>('!' + i));
+}
+
+std::string GenerateLong(unsigned seed)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int widths[] = {1, 1, 1, 1, 1, 2, 4, 8, 64, 65, 100};
+    const int nv = static_cast<int>(sizeof widths / sizeof widths[0]);
+    std::ostringstream o;
+    o << "$timescale 1ps $end\n$scope module top $end\n";
+    for (int i = 0; i < nv; ++i)
+        o << "$var wire " << widths[i] << " " << LongId(i) << " v" << i
+          << (widths[i] > 1 ? " [" + std::to_string(widths[i] - 1) + ":0]" : std::string()) << " $end\n";
+    o << "$upscope $end\n$enddefinitions $end\n";
+    std::vector<std::string> last(static_cast<std::size_t>(nv), std::string());
+    unsigned long long t = 0;
+    for (int step = 0; step < 30000; ++step) {
+        const int r = pick(100);
+        t += r < 5 ? 0 : (r == 5 ? 30000 + static_cast<unsigned long long>(pick(100000)) : 1 + static_cast<unsigned long long>(pick(50)));
+        o << "#" << t << "\n";
+        for (int k = 1 + pick(6); k-- > 0;) {
+            const int i = pick(nv);
+            const std::string id = LongId(i);
+            std::string v;
+            if (pick(8) == 0 && !last[static_cast<std::size_t>(i)].empty()) {
+                v = last[static_cast<std::size_t>(i)]; // the same value again
+            } else if (widths[i] == 1) {
+                v = std::string(1, pick(30) == 0 ? "xzXZuw-"[pick(7)] : static_cast<char>('0' + pick(2)));
+            } else {
+                const char* alpha = pick(25) == 0 ? "01xz" : "01";
+                const int len = pick(4) == 0 ? 1 + pick(widths[i]) : widths[i];
+                for (int d = 0; d < len; ++d)
+                    v += alpha[pick(static_cast<int>(std::strlen(alpha)))];
+            }
+            last[static_cast<std::size_t>(i)] = v;
+            o << (widths[i] == 1 ? v : (pick(10) ? "b" : "B") + v + " ") << id << "\n";
+        }
+    }
+    return o.str();
+}
+
 std::vector<std::filesystem::path> Fixtures()
 {
     std::vector<std::filesystem::path> out;
@@ -206,6 +270,20 @@ TEST(VcdDifferential, GeneratedDumpsAgreeOnOneAndManyThreads)
         ASSERT_FALSE(ref.empty()) << err;
         ASSERT_EQ(OurDump(text, 1, 0), ref) << text;
         ASSERT_EQ(OurDump(text, 3, 1 + seed % 200), ref) << text;
+    }
+}
+
+TEST(VcdDifferential, LongBusyDumpsAgreeOnOneAndManyThreads)
+{
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string text = GenerateLong(seed);
+        std::string err;
+        const std::string ref = RefVcd::Dump(text, err);
+        ASSERT_FALSE(ref.empty()) << err;
+        ASSERT_EQ(FirstDifference(OurDump(text, 1, 0), ref), "");
+        ASSERT_EQ(FirstDifference(OurDump(text, 1, 100000), ref), "");
+        ASSERT_EQ(FirstDifference(OurDump(text, 3, 50000 + seed * 7919), ref), "");
     }
 }
 
