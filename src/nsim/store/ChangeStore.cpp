@@ -674,163 +674,12 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
-    // The readers' path for runs of plain changes: each later than the last
-    // one, its value fitting the packing of the block it lands in. It works
-    // on local copies (every byte store would otherwise make the compiler
-    // reload the fields) and stops at the first change that needs the
-    // general rules; returns how many changes it took.
-    //   src.Time(k)                  the change's time
-    //   src.Key(k, key, need)        false: not plain; key compares values,
-    //                                need is the bits a value bit needs
-    //   src.Encode(key, bpb, enc)    false: does not fit that packing
-    //   Src::kMostBpb                the widest packing Encode takes
-    //   Src::kSticky                 new blocks keep the last block's packing
-    template <class Src>
-    std::size_t FastRun(const Src& src, std::size_t n, std::uint64_t lastKey, bool haveLast)
-    {
-        if (count == 0 || kind != EValueKind::Logic || n == 0)
-            return 0;
-        const std::uint32_t widest = StrideBits(kind, width, Src::kMostBpb);
-        const std::size_t tUsed = times.size();
-        std::size_t vEnd = vals.size();
-        // Room first; cut back to what was used at the end.
-        times.resize(tUsed + n * 5);
-        vals.resize(vEnd + (n * widest + 7) / 8 + n / kBlock + 16);
-        std::uint8_t* const T = times.data();
-        std::uint8_t* const V = vals.data();
-        std::size_t tp = tUsed;
-        std::size_t cnt = count, blockFirst = lastBlockFirst, blockValBit = lastBlockValBit, pos = lastPos;
-        std::size_t lts = lastTimeStart;
-        SimTime lt = lastTime;
-        std::uint32_t b = bpb, st = stride, most = maxBpb;
-        // Slots narrower than a byte are gathered in a register and written a
-        // byte at a time: a read-modify-write per change would wait on the
-        // store before it.
-        std::size_t accAt = ~std::size_t{0};
-        unsigned acc = 0;
-        // The change before the last one, while this run knows it.
-        bool prevOk = false;
-        std::uint64_t prevKey = 0;
-        SimTime prevLt = 0;
-        std::size_t prevLts = 0;
-        // The widest packing a value of the current block needed.
-        std::uint32_t blockNeed = b;
-        std::size_t k = 0;
-        for (; k < n; ++k) {
-            const SimTime t = src.Time(k);
-            std::uint64_t key;
-            std::uint32_t need;
-            if (t < lt || !src.Key(k, key, need))
-                break;
-            if (haveLast && key == lastKey)
-                continue; // the value it already has
-            std::uint64_t enc;
-            if (t == lt) {
-                // The last value at one time counts; going back to the value
-                // before takes the last change away.
-                if (!prevOk || need > b || !src.Encode(key, b, enc))
-                    break;
-                if (key == prevKey) {
-                    if (st < 8) {
-                        acc &= ~(((1u << st) - 1) << (pos & 7));
-                        V[accAt] = static_cast<std::uint8_t>(acc);
-                    }
-                    --cnt;
-                    tp = lts;
-                    lts = prevLts;
-                    lt = prevLt;
-                    lastKey = prevKey;
-                    pos -= st;
-                    vEnd = (pos + st + 7) / 8;
-                    prevOk = false;
-                    continue;
-                }
-                if (st < 8) {
-                    const unsigned mask = ((1u << st) - 1) << (pos & 7);
-                    acc = (acc & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask);
-                    V[accAt] = static_cast<std::uint8_t>(acc);
-                } else {
-                    std::memcpy(V + pos / 8, &enc, sizeof enc);
-                }
-                lastKey = key;
-                blockNeed = need > blockNeed ? need : blockNeed;
-                continue;
-            }
-            prevOk = haveLast && cnt - blockFirst != kBlock;
-            prevKey = lastKey;
-            prevLt = lt;
-            prevLts = lts;
-            if (cnt - blockFirst == kBlock) {
-                // A new block packs as tightly as its first value allows, or
-                // (Src::kSticky) as the last block needed: a signal that went
-                // through x once will likely do so again, and widening a
-                // block costs more than the bits.
-                const std::uint32_t want = Src::kSticky && blockNeed > need ? blockNeed : need;
-                if (!src.Encode(key, want, enc))
-                    break;
-                b = want;
-                blockNeed = need;
-                st = StrideBits(kind, width, want);
-                blocks.push_back(Block{cnt, tp, vEnd * 8, t, st & 0x0FFFFFFF, b & 15});
-                blockFirst = cnt;
-                blockValBit = vEnd * 8;
-                lts = tp;
-            } else {
-                if (need > b || !src.Encode(key, b, enc))
-                    break;
-                blockNeed = need > blockNeed ? need : blockNeed;
-                lts = tp;
-                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
-                if (d < 0x4000) {
-                    // One or two bytes without a branch on which (the slack
-                    // takes the second byte when only one counts).
-                    const unsigned two = d >= 0x80;
-                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
-                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
-                    tp += 1 + two;
-                } else {
-                    while (d >= 0x80) {
-                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-                        d >>= 7;
-                    }
-                    T[tp++] = static_cast<std::uint8_t>(d);
-                }
-            }
-            pos = blockValBit + (cnt - blockFirst) * st;
-            if (st < 8) {
-                if ((pos >> 3) != accAt) {
-                    accAt = pos >> 3; // a byte this run has not written yet
-                    acc = V[accAt];
-                }
-                const unsigned mask = ((1u << st) - 1) << (pos & 7);
-                acc = (acc & ~mask) | ((static_cast<unsigned>(enc) << (pos & 7)) & mask);
-                V[accAt] = static_cast<std::uint8_t>(acc);
-            } else {
-                std::memcpy(V + pos / 8, &enc, sizeof enc); // the slack holds what lies past the slot
-            }
-            vEnd = (pos + st + 7) / 8;
-            most = b > most ? b : most;
-            lt = t;
-            lastKey = key;
-            haveLast = true;
-            ++cnt;
-        }
-        times.resize(tp);
-        vals.resize(vEnd);
-        count = cnt;
-        lastBlockFirst = blockFirst;
-        lastBlockValBit = blockValBit;
-        lastPos = pos;
-        lastTimeStart = lts;
-        lastTime = lt;
-        bpb = b;
-        stride = st;
-        maxBpb = most;
-        return k;
-    }
-
-    // FastRun for a 1-bit store, with fewer values to carry: same rules.
-    // A new block starts at the widest packing the block before needed (a
+    // The readers' path for runs of plain scalar changes: each later than
+    // the last one (or a second change at its time), its value fitting the
+    // packing of the block it lands in. It works on local copies (every byte
+    // store would otherwise make the compiler reload the fields) and stops
+    // at the first change that needs the general rules; returns how many
+    // changes it took. A new block starts at the widest packing the block before needed (a
     // signal that went through x once likely does so again, and widening a
     // block costs more than its bits).
     std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
@@ -956,14 +805,17 @@ struct alignas(64) CChangeStore::Impl
         return k;
     }
 
-    // FastRun for binary values of a store of at most 64 bits whose last
-    // block packs one bit a bit: same rules, fewer values to carry.
+    // The same for binary values (packed by the reader) of a store of at
+    // most 64 bits: they go to blocks that pack one bit a bit, so the run
+    // starts where the last block does, or where it is full.
     std::size_t FastBus(const CChangeStore::PackedChange* c, std::size_t n)
     {
-        if (count == 0 || kind != EValueKind::Logic || width > 64 || bpb != 1 || n == 0)
+        if (count == 0 || kind != EValueKind::Logic || width > 64 || n == 0 ||
+            (bpb != 1 && count - lastBlockFirst != kBlock))
             return 0;
         const std::uint64_t mask = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
-        const std::size_t st = stride;
+        const std::size_t st = StrideBits(kind, width, 1);
+        std::size_t endSt = stride; // the stride of the block the last change is in
         const std::size_t tUsed = times.size();
         times.resize(tUsed + n * 5);
         vals.resize(vals.size() + (n * st + 7) / 8 + n / kBlock + 16);
@@ -973,11 +825,13 @@ struct alignas(64) CChangeStore::Impl
         std::size_t fill = count - lastBlockFirst;
         std::size_t pos = lastPos;
         SimTime lt = lastTime;
-        std::uint64_t last;
-        if (st < 8) {
+        std::uint64_t last = 0;
+        bool haveLast = true; // false: the last value holds other states, so no binary value repeats it
+        if (bpb != 1) {
+            haveLast = LastBinary(last);
+        } else if (st < 8) {
             last = (V[pos >> 3] >> (pos & 7)) & ((1u << st) - 1);
         } else {
-            last = 0;
             std::memcpy(&last, V + pos / 8, st / 8);
         }
         last &= mask;
@@ -988,13 +842,14 @@ struct alignas(64) CChangeStore::Impl
             if (!(c[k].len & CChangeStore::kPackedBits))
                 break;
             const std::uint64_t v = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
-            if (v == last)
+            if (haveLast && v == last)
                 continue;
             const SimTime t = c[k].t;
             if (t <= lt)
                 break;
             if (fill == kBlock) {
-                const std::size_t vEnd = (pos + st + 7) / 8;
+                const std::size_t vEnd = (pos + endSt + 7) / 8;
+                endSt = st;
                 blocks.push_back(Block{cnt, tp, vEnd * 8, t, static_cast<std::uint32_t>(st), 1});
                 lastBlockFirst = cnt;
                 lastBlockValBit = vEnd * 8;
@@ -1031,69 +886,25 @@ struct alignas(64) CChangeStore::Impl
             }
             lt = t;
             last = v;
+            haveLast = true;
             ++fill;
             ++cnt;
         }
         times.resize(tp);
-        vals.resize((pos + st + 7) / 8);
+        vals.resize((pos + endSt + 7) / 8);
         count = cnt;
         lastBlockFirst = cnt - fill;
         lastPos = pos;
         lastTimeStart = lts;
         lastTime = lt;
+        if (endSt == st) {
+            bpb = 1;
+            stride = static_cast<std::uint32_t>(st);
+        }
         return k;
     }
 };
 
-namespace {
-
-// Scalar changes: the key is the state code.
-struct BitRun
-{
-    static constexpr std::uint32_t kMostBpb = 4;
-    static constexpr bool kSticky = true;
-    const CChangeStore::BitChange* c;
-    SimTime Time(std::size_t k) const { return c[k].t; }
-    bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
-    {
-        std::uint8_t code = RawCode(c[k].c);
-        if (code == 0xFF)
-            code = 2;
-        key = code;
-        need = BitsFor(code);
-        return true;
-    }
-    static bool Encode(std::uint64_t key, std::uint32_t, std::uint64_t& enc)
-    {
-        enc = key; // one bit's code reads the same at any packing that holds it
-        return true;
-    }
-};
-
-// Bus values already packed as binary digits: the key is the value.
-struct BinaryRun
-{
-    static constexpr std::uint32_t kMostBpb = 1;
-    static constexpr bool kSticky = false;
-    const CChangeStore::PackedChange* c;
-    std::uint64_t mask; // the width's bits
-    SimTime Time(std::size_t k) const { return c[k].t; }
-    bool Key(std::size_t k, std::uint64_t& key, std::uint32_t& need) const
-    {
-        if (!(c[k].len & CChangeStore::kPackedBits))
-            return false;
-        key = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
-        need = 1;
-        return true;
-    }
-    static bool Encode(std::uint64_t key, std::uint32_t bpb, std::uint64_t& enc)
-    {
-        enc = key;
-        return bpb == 1;
-    }
-};
-
-} // namespace
 
 const CChangeStore::Impl* CChangeStore::EmptyImpl()
 {
@@ -1194,16 +1005,9 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         return;
     Impl& im = *m_impl;
     const bool fast = im.kind == EValueKind::Logic && im.width <= 64;
-    const std::uint64_t mask = im.width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << im.width) - 1;
     for (std::size_t i = 0; i < n; ++i) {
         if (fast && im.count > 0) {
-            if (im.bpb == 1) {
-                i += im.FastBus(changes + i, n - i);
-            } else {
-                std::uint64_t last = 0;
-                const bool have = im.LastBinary(last);
-                i += im.FastRun(BinaryRun{changes + i, mask}, n - i, last, have);
-            }
+            i += im.FastBus(changes + i, n - i);
             if (i == n)
                 break;
         }
