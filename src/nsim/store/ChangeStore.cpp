@@ -1,5 +1,7 @@
 #include "nsim/store/ChangeStore.h"
 
+#include "nsim/util/Hot.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -999,7 +1001,7 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     }
 }
 
-[[gnu::flatten]] void CChangeStore::AppendPacked(const PackedChange* changes, std::size_t n)
+[[gnu::flatten]] PW_HOT_CLONES void CChangeStore::AppendPacked(const PackedChange* changes, std::size_t n)
 {
     if (!m_impl)
         return;
@@ -1041,7 +1043,7 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     }
 }
 
-void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
+PW_HOT_CLONES void CChangeStore::AppendBits(const BitChange* changes, std::size_t n)
 {
     if (!m_impl)
         return;

@@ -1,5 +1,7 @@
 #include "nsim/store/VcdReader.h"
 
+#include "nsim/util/Hot.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -958,7 +960,7 @@ constexpr FastFirstTable kFastFirst;
 
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
-void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
+PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
                bool inComment = false)
 {
     const char* p = b;
