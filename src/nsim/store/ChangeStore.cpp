@@ -64,6 +64,25 @@ inline void PutVarint(std::vector<std::uint8_t>& v, std::uint32_t x)
     v.push_back(static_cast<std::uint8_t>(x));
 }
 
+// A time delta into room that has two bytes to spare past the end: one or
+// two bytes without a branch on which (the spare byte takes the second when
+// only one counts), the rare longer ones in a loop.
+[[gnu::always_inline]] inline void PutDelta(std::uint8_t* T, std::size_t& tp, std::uint32_t d)
+{
+    if (d < 0x4000) {
+        const unsigned two = d >= 0x80;
+        T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
+        T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
+        tp += 1 + two;
+        return;
+    }
+    while (d >= 0x80) {
+        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
+        d >>= 7;
+    }
+    T[tp++] = static_cast<std::uint8_t>(d);
+}
+
 inline SimTime AddDelta(SimTime t, std::uint32_t d)
 {
     return static_cast<SimTime>(static_cast<std::uint32_t>(t) + d);
@@ -676,6 +695,20 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
+    // A fast run's state back in the fields: the used sizes of the
+    // streams, the count, and where the last change is.
+    void EndRun(std::size_t tp, std::size_t vBytes, std::size_t cnt, std::size_t fill, std::size_t pos,
+                std::size_t lts, SimTime lt)
+    {
+        times.resize(tp);
+        vals.resize(vBytes);
+        count = cnt;
+        lastBlockFirst = cnt - fill;
+        lastPos = pos;
+        lastTimeStart = lts;
+        lastTime = lt;
+    }
+
     // The readers' path for runs of plain scalar changes: each later than
     // the last one (or a second change at its time), its value fitting the
     // packing of the block it lands in. It works on local copies (every byte
@@ -767,19 +800,7 @@ struct alignas(64) CChangeStore::Impl
                     break;
                 blockNeed = need > blockNeed ? need : blockNeed;
                 lts = tp;
-                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
-                if (d < 0x4000) {
-                    const unsigned two = d >= 0x80;
-                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
-                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
-                    tp += 1 + two;
-                } else {
-                    while (d >= 0x80) {
-                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-                        d >>= 7;
-                    }
-                    T[tp++] = static_cast<std::uint8_t>(d);
-                }
+                PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
                 pos += b;
             }
             if ((pos >> 3) != accAt) {
@@ -794,13 +815,7 @@ struct alignas(64) CChangeStore::Impl
             ++fill;
             ++cnt;
         }
-        times.resize(tp);
-        vals.resize((pos + b + 7) / 8);
-        count = cnt;
-        lastBlockFirst = cnt - fill;
-        lastPos = pos;
-        lastTimeStart = lts;
-        lastTime = lt;
+        EndRun(tp, (pos + b + 7) / 8, cnt, fill, pos, lts, lt);
         bpb = b;
         stride = b;
         maxBpb = most;
@@ -860,19 +875,7 @@ struct alignas(64) CChangeStore::Impl
                 pos = vEnd * 8;
             } else {
                 lts = tp;
-                std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt);
-                if (d < 0x4000) {
-                    const unsigned two = d >= 0x80;
-                    T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
-                    T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
-                    tp += 1 + two;
-                } else {
-                    while (d >= 0x80) {
-                        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-                        d >>= 7;
-                    }
-                    T[tp++] = static_cast<std::uint8_t>(d);
-                }
+                PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
                 pos += st;
             }
             if (st < 8) {
@@ -892,13 +895,7 @@ struct alignas(64) CChangeStore::Impl
             ++fill;
             ++cnt;
         }
-        times.resize(tp);
-        vals.resize((pos + endSt + 7) / 8);
-        count = cnt;
-        lastBlockFirst = cnt - fill;
-        lastPos = pos;
-        lastTimeStart = lts;
-        lastTime = lt;
+        EndRun(tp, (pos + endSt + 7) / 8, cnt, fill, pos, lts, lt);
         if (endSt == st) {
             bpb = 1;
             stride = static_cast<std::uint32_t>(st);

@@ -1174,42 +1174,17 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             ++p;
             const char* vs = p;
             unsigned others = 0; // characters that are no state
-            // Runs of 0 and 1 sixteen (or eight) at a time, packed on the
-            // way; the rest one by one.
+            // Runs of 0 and 1 sixteen at a time, packed on the way; the rest
+            // one by one.
             std::uint64_t packed = 0;
             std::size_t packedDigits = 0;
-#ifdef __SSE2__
             while (e - p >= 16) {
-                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                const unsigned bin = static_cast<unsigned>(_mm_movemask_epi8(
-                    _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(0x30))));
-                // Bit i: the lowest bit of the character at p[i], so 1 for '1'.
-                const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi64(x, 7)));
-                const unsigned n = bin == 0xFFFFu ? 16u : static_cast<unsigned>(__builtin_ctz(~bin));
-                if (n) {
-                    // The first character is the most significant digit.
-                    const unsigned rev = (static_cast<unsigned>(kRev8.r[ones & 0xFF]) << 8) | kRev8.r[(ones >> 8) & 0xFF];
-                    packed = n == 16 ? (packed << 16) | rev : (packed << n) | (rev >> (16 - n));
-                    packedDigits += n;
-                    p += n;
-                }
+                const unsigned n = BinaryRun16(p, packed);
+                packedDigits += n;
+                p += n;
                 if (n < 16)
                     break;
             }
-#else
-            while (e - p >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, p, sizeof w);
-                const std::uint64_t y = (w & 0xFEFEFEFEFEFEFEFEull) ^ 0x3030303030303030ull;
-                if (y == 0) {
-                    p += 8;
-                    continue;
-                }
-                const std::uint64_t m = (((y & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | y) & 0x8080808080808080ull;
-                p += __builtin_ctzll(m) >> 3;
-                break;
-            }
-#endif
             const char* const fastEnd = p;
             for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
                 others |= k ^ 2u;
