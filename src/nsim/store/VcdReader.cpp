@@ -1583,8 +1583,9 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     Crew crew(threads);
 #ifdef __GLIBC__
     // Each thread's heap grows in a few big steps, not page by page: every
-    // step changes the address space, and all threads wait on that.
-    if (nchunks > wave)
+    // step changes the address space, and all threads wait on that. Small
+    // bodies never grow the heaps that far.
+    if (nchunks > wave && bodySize > (32u << 20))
         crew.Run([](unsigned) {
             std::vector<void*> room;
             for (int i = 0; i < 16; ++i)
