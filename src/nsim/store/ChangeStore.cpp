@@ -717,7 +717,7 @@ struct alignas(64) CChangeStore::Impl
     // changes it took. A new block starts at the widest packing the block before needed (a
     // signal that went through x once likely does so again, and widening a
     // block costs more than its bits).
-    std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
+    [[gnu::always_inline]] std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
             return 0;
@@ -825,7 +825,7 @@ struct alignas(64) CChangeStore::Impl
     // The same for binary values (packed by the reader) of a store of at
     // most 64 bits: they go to blocks that pack one bit a bit, so the run
     // starts where the last block does, or where it is full.
-    std::size_t FastBus(const CChangeStore::PackedChange* c, std::size_t n)
+    [[gnu::always_inline]] std::size_t FastBus(const CChangeStore::PackedChange* c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width > 64 || n == 0 ||
             (bpb != 1 && count - lastBlockFirst != kBlock))
