@@ -714,9 +714,9 @@ struct alignas(64) CChangeStore::Impl
     // packing of the block it lands in. It works on local copies (every byte
     // store would otherwise make the compiler reload the fields) and stops
     // at the first change that needs the general rules; returns how many
-    // changes it took. A new block starts at the widest packing the block before needed (a
-    // signal that went through x once likely does so again, and widening a
-    // block costs more than its bits).
+    // changes it took. A new block starts at the widest packing the block
+    // before needed: a signal that went through x once likely does so
+    // again, and widening a block costs more than its bits.
     [[gnu::always_inline]] std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
@@ -763,10 +763,10 @@ struct alignas(64) CChangeStore::Impl
                     if (fill == 1) {
                         lts = blockTimeOff;
                     } else {
-                        std::size_t st = lts - 1;
-                        while (st > blockTimeOff && (T[st - 1] & 0x80))
-                            --st;
-                        lts = st;
+                        std::size_t at = lts - 1; // the delta before ends here
+                        while (at > blockTimeOff && (T[at - 1] & 0x80))
+                            --at;
+                        lts = at;
                     }
                     pos = pp;
                     if ((pos >> 3) != accAt) {
@@ -903,7 +903,6 @@ struct alignas(64) CChangeStore::Impl
         return k;
     }
 };
-
 
 const CChangeStore::Impl* CChangeStore::EmptyImpl()
 {
