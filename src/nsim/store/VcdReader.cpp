@@ -1361,6 +1361,11 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
 void AdviseHugeHeap()
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Called for every piece; the heap's end tells whether there is anything new.
+    static std::atomic<void*> advisedTo{nullptr};
+    void* const top = ::sbrk(0);
+    if (top == advisedTo.exchange(top, std::memory_order_relaxed))
+        return;
     const int fd = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
