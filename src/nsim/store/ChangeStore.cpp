@@ -64,16 +64,21 @@ inline void PutVarint(std::vector<std::uint8_t>& v, std::uint32_t x)
     v.push_back(static_cast<std::uint8_t>(x));
 }
 
-// A time delta into room that has two bytes to spare past the end: one or
-// two bytes without a branch on which (the spare byte takes the second when
-// only one counts), the rare longer ones in a loop.
+// A time delta into room that has four bytes to spare past the end. Deltas
+// below 2^28 (nearly all) go in one 4-byte store, their length worked out
+// without a branch: a dump's deltas are of every length, mixed, and a
+// branch on it is mispredicted all the time. Longer ones in a loop.
 [[gnu::always_inline]] inline void PutDelta(std::uint8_t* T, std::size_t& tp, std::uint32_t d)
 {
-    if (d < 0x4000) {
-        const unsigned two = d >= 0x80;
-        T[tp] = static_cast<std::uint8_t>((d & 0x7F) | (two << 7));
-        T[tp + 1] = static_cast<std::uint8_t>(d >> 7);
-        tp += 1 + two;
+    if (d < (1u << 28)) [[likely]] {
+        const unsigned len = 1u + (d >= (1u << 7)) + (d >= (1u << 14)) + (d >= (1u << 21));
+        const std::uint32_t groups =
+            (d & 0x7Fu) | ((d << 1) & 0x7F00u) | ((d << 2) & 0x7F0000u) | ((d << 3) & 0x7F000000u);
+        // Every byte but the last carries the continuation bit.
+        const std::uint32_t more = 0x00808080u & ((1u << (8 * (len - 1))) - 1);
+        const std::uint32_t w = groups | more;
+        std::memcpy(T + tp, &w, sizeof w);
+        tp += len;
         return;
     }
     while (d >= 0x80) {

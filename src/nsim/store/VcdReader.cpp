@@ -173,9 +173,13 @@ constexpr IdCharTable kIdChar;
 struct IdMap
 {
     std::vector<std::int32_t> dense; // -1: no such identifier
-    // Identifiers of one or two characters by their bytes (the first one the
-    // low byte): the parser's fast lane finds them with one look-up.
+    // Identifiers of one or two characters by their first two bytes (the
+    // first one the low byte; for one character, it and the white space
+    // that ends it): the parser's fast lane finds them with one look-up.
+    // An entry is slot << 4 | length << 2 | the slot's kind below.
     std::vector<std::int32_t> twoChar;
+    // Per slot: 1 a 1-bit logic signal, 2 a wider logic signal, 0 anything else.
+    std::vector<std::uint8_t> kind;
     std::unordered_map<std::string, std::uint32_t> other;
     bool useDense = false;
 
@@ -515,13 +519,25 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         if (c != kNoCode)
             maxCode = std::max(maxCode, c);
     }
+    h.ids.kind.resize(h.slots.size());
+    for (std::size_t i = 0; i < h.slots.size(); ++i)
+        h.ids.kind[i] = h.slots[i].kind != EValueKind::Logic ? 0 : (h.bitSlot[i] ? 1 : 2);
     for (const auto& [id, slot] : byId) {
-        if (id.size() > 2 || DenseCode(id.data(), id.size()) == kNoCode)
+        // (Slots past 2^27 do not fit an entry; the full path finds them.)
+        if (id.size() > 2 || DenseCode(id.data(), id.size()) == kNoCode || slot >= (1u << 27))
             continue;
         if (h.ids.twoChar.empty())
             h.ids.twoChar.assign(1u << 16, -1);
-        const unsigned key = static_cast<unsigned char>(id[0]) | (id.size() == 2 ? static_cast<unsigned char>(id[1]) << 8 : 0u);
-        h.ids.twoChar[key] = static_cast<std::int32_t>(slot);
+        const std::int32_t entry =
+            static_cast<std::int32_t>((slot << 4) | (id.size() << 2) | h.ids.kind[slot]);
+        const unsigned first = static_cast<unsigned char>(id[0]);
+        if (id.size() == 2) {
+            h.ids.twoChar[first | static_cast<unsigned>(static_cast<unsigned char>(id[1])) << 8] = entry;
+        } else {
+            // A one-character identifier by its character and what ends it.
+            for (const char* ws = "\n\r \t\v\f"; *ws; ++ws)
+                h.ids.twoChar[first | static_cast<unsigned>(static_cast<unsigned char>(*ws)) << 8] = entry;
+        }
     }
     const std::uint64_t limit = std::max<std::uint64_t>(1u << 20, 16ull * byId.size());
     h.ids.useDense = !byId.empty() && maxCode < limit;
@@ -698,25 +714,52 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
     StageFlush(c, ctx, slot);
 }
 
+// Without staging, or a 1-bit signal given a longer value: straight to the
+// store. Out of line and by value, so that the hot path keeps its values in
+// registers.
+[[gnu::noinline]] void AppendNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, const char* text,
+                                 std::size_t len)
+{
+    StageFlush(c, ctx, slot);
+    Target(c, ctx, slot)->Append(t, std::string_view(text, len));
+}
+
+[[gnu::noinline]] void AppendBinaryNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
+                                       std::size_t digits, std::uint64_t bits)
+{
+    CChangeStore::PackedChange one;
+    one.t = t;
+    one.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    one.bits = bits;
+    Target(c, ctx, slot)->AppendPacked(&one, 1);
+}
+
+[[gnu::noinline]] void AppendBitNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, char ch)
+{
+    Target(c, ctx, slot)->Append(t, std::string_view(&ch, 1));
+}
+
+// By value and out of line: a reference would keep the slot in memory on
+// the hot path.
+[[gnu::noinline]] void NoteStaged(ChunkOut& c, std::uint32_t slot)
+{
+    c.staged.push_back(slot);
+}
+
 // A checked value change of a logic or event signal.
 // limit: how far text may be read past its end (null: not at all).
 [[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
                                              SimTime t, const char* text, std::size_t len,
                                              const char* limit = nullptr, const std::uint64_t* prepacked = nullptr)
 {
-    if (v.cap == 0) {
-        Target(c, ctx, slot)->Append(t, std::string_view(text, len));
-        return;
-    }
-    if (v.bitSlot[slot]) {
-        // A 1-bit signal given more than one character: after what waits.
-        StageFlush(c, ctx, slot);
-        Target(c, ctx, slot)->Append(t, std::string_view(text, len));
+    if (v.cap == 0 || v.bitSlot[slot]) {
+        // A 1-bit signal given more than one character goes after what waits.
+        AppendNow(c, ctx, slot, t, text, len);
         return;
     }
     const std::uint32_t n = v.count[slot];
     if (n == 0)
-        c.staged.push_back(slot);
+        NoteStaged(c, slot);
     ChunkOut::Staged& e = v.vals[static_cast<std::size_t>(slot) * v.cap + n];
     e.t = t;
     std::uint64_t bits;
@@ -745,17 +788,38 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         StageFlushFull(c, ctx, slot);
 }
 
+// A binary value of at most 64 digits, packed, of a logic signal wider than one bit.
+[[gnu::always_inline]] inline void StagePushBinary(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                   std::uint32_t slot, SimTime t, std::size_t digits,
+                                                   std::uint64_t bits)
+{
+    if (v.cap == 0) {
+        AppendBinaryNow(c, ctx, slot, t, digits, bits);
+        return;
+    }
+    const std::uint32_t n = v.count[slot];
+    if (n == 0)
+        NoteStaged(c, slot);
+    ChunkOut::Staged& e = v.vals[static_cast<std::size_t>(slot) * v.cap + n];
+    e.t = t;
+    e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    e.bits = bits;
+    v.count[slot] = static_cast<std::uint8_t>(n + 1);
+    if (n + 1 == v.cap)
+        StageFlushFull(c, ctx, slot);
+}
+
 // A scalar change of a 1-bit logic signal.
 [[gnu::always_inline]] inline void StagePushBit(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
                                                 std::uint32_t slot, SimTime t, char ch)
 {
     if (v.cap == 0) {
-        Target(c, ctx, slot)->Append(t, std::string_view(&ch, 1));
+        AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
     const std::uint32_t n = v.count[slot];
     if (n == 0)
-        c.staged.push_back(slot);
+        NoteStaged(c, slot);
     v.bits[static_cast<std::size_t>(slot) * v.cap + n] = CChangeStore::BitChange{t, ch};
     v.count[slot] = static_cast<std::uint8_t>(n + 1);
     if (n + 1 == v.cap)
@@ -925,37 +989,34 @@ constexpr FastFirstTable kFastFirst;
 
 // An identifier of one to three characters at q followed by white space,
 // found from one 4-byte read; false for anything else (longer, unknown, odd
-// characters), which the full path then handles.
-[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* twoChar, const std::int32_t* dense,
-                                          std::uint64_t denseSize, std::int32_t& slot, std::size_t& len)
+// characters), which the full path then handles. entry as in
+// IdMap::twoChar.
+[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* twoChar, const std::uint8_t* kinds,
+                                          const std::int32_t* dense, std::uint64_t denseSize, std::int32_t& entry)
 {
     std::uint32_t w;
     std::memcpy(&w, q, sizeof w);
-    // The first byte below '!' (white space ends an identifier).
-    const std::uint32_t low = (w - 0x21212121u) & ~w & 0x80808080u;
-    if (low == 0)
-        return false;
-    const unsigned n = static_cast<unsigned>(__builtin_ctz(low)) >> 3;
-    // What ends it (below '!') must be white space: tab to carriage return, or blank.
+    entry = twoChar[w & 0xFFFF];
+    // One character is known to end in white space; two must. (Without a
+    // branch on the length: one and two mix at random.)
+    if (entry >= 0 && (((static_cast<unsigned>(entry) >> 2) & 1u) | kWs.ws[static_cast<unsigned char>(q[2])]))
+        return true;
+    // Three printable characters ('~' at most), then white space.
     constexpr std::uint64_t kWsBits = 0x100003E00ull;
-    if (n == 0 || !((kWsBits >> static_cast<unsigned char>(q[n])) & 1))
+    const unsigned end = static_cast<unsigned char>(q[3]);
+    if (end > ' ' || !((kWsBits >> end) & 1))
         return false;
-    const std::uint32_t keep = (1u << (8 * n)) - 1;
-    len = n;
-    if (n <= 2) {
-        // Only printable identifiers are in the table.
-        slot = twoChar[w & keep];
-        return slot >= 0;
-    }
-    // Every character must be printable ('~' at most).
-    if (((w | (w + 0x01010101u)) & 0x80808080u & keep) != 0)
+    if (((w - 0x21212121u) | w | (w + 0x01010101u)) & 0x808080u)
         return false;
     const std::uint64_t code = 94u + 94u * 94u + ((w & 0xFF) - 33u) * (94u * 94u) +
                                (((w >> 8) & 0xFF) - 33u) * 94u + (((w >> 16) & 0xFF) - 33u);
     if (code >= denseSize)
         return false;
-    slot = dense[code];
-    return slot >= 0;
+    const std::int32_t slot = dense[code];
+    if (slot < 0 || slot >= (1 << 27))
+        return false;
+    entry = (slot << 4) | (3 << 2) | kinds[slot];
+    return true;
 }
 
 // floorRaw: the latest time reached before this chunk; a time line below it
@@ -1032,6 +1093,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
     }
     const bool fastIds = !ids.twoChar.empty();
     const std::int32_t* const twoChar = ids.twoChar.data();
+    const std::uint8_t* const kinds = ids.kind.data();
     const std::int32_t* const dense = ids.dense.data();
     const std::uint64_t denseSize = ids.useDense ? ids.dense.size() : 0;
     while (true) {
@@ -1046,56 +1108,54 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             // The lines that make up nearly all of a dump, read without
             // bounds checks: a scalar or a binary vector change with a short
             // identifier. Anything else, or any doubt, takes the full path
-            // below from the same place.
-            const char* q = p;
-            const char c0 = *q;
-            bool vec = false;
-            std::uint64_t bits = 0;
-            std::size_t digits = 0;
-            if (kFastFirst.cls[static_cast<unsigned char>(c0)] == 2) {
-                // b, then 0 and 1 sixteen at a time, then one blank.
-                vec = true;
-                ++q;
-                while (digits <= 64) {
-                    const unsigned n = BinaryRun16(q, bits);
-                    q += n;
-                    digits += n;
-                    if (n < 16)
+            // below from the same place. The loop keeps its own line count,
+            // so that nothing it touches per line lives in memory.
+            const char* const p0 = p;
+            std::size_t lines = 0;
+            while (e - p >= kFastRoom) {
+                const char* q = p;
+                const char c0 = *q;
+                const unsigned cls = kFastFirst.cls[static_cast<unsigned char>(c0)];
+                std::uint64_t bits = 0;
+                std::size_t digits = 0;
+                if (cls == 2) {
+                    // b, then 0 and 1 sixteen at a time, then one blank.
+                    ++q;
+                    while (digits <= 64) {
+                        const unsigned n = BinaryRun16(q, bits);
+                        q += n;
+                        digits += n;
+                        if (n < 16)
+                            break;
+                    }
+                    if (digits == 0 || digits > 64 || *q != ' ')
                         break;
-                }
-                if (digits == 0 || digits > 64 || *q != ' ')
-                    goto full;
-                ++q;
-            } else if (kFastFirst.cls[static_cast<unsigned char>(c0)] == 1) {
-                ++q;
-            } else {
-                goto full;
-            }
-            {
-                std::int32_t slot;
-                std::size_t n;
-                if (!FastId(q, twoChar, dense, denseSize, slot, n))
-                    goto full;
-                q += n;
-                const std::size_t u = static_cast<std::size_t>(slot);
-                if (vec) {
-                    if (slots[u].kind != EValueKind::Logic || bitSlot[u])
-                        goto full;
-                    StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, p + 1, digits, e, &bits);
-                } else if (bitSlot[u]) {
-                    StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, c0);
+                    ++q;
+                } else if (cls == 1) {
+                    ++q;
                 } else {
-                    goto full;
+                    break;
                 }
-                p = q;
-                if (*p == '\n') {
-                    ++nl;
-                    ++p;
+                std::int32_t entry;
+                if (!FastId(q, twoChar, kinds, dense, denseSize, entry) || static_cast<unsigned>(entry & 3) != cls)
+                    break;
+                q += (entry >> 2) & 3;
+                const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+                if (cls == 2)
+                    StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+                else
+                    StagePushBit(sv, c, ctx, slot, cur, c0);
+                if (*q != '\n') {
+                    p = q;
+                    break;
                 }
-                continue;
+                p = q + 1;
+                ++lines;
             }
+            nl += lines;
+            if (p != p0)
+                continue;
         }
-    full:
         const char* ts = p;
         const char ch = *p;
         if (ch == '#') {

@@ -197,13 +197,23 @@ std::string GenerateLong(unsigned seed)
 {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const int widths[] = {1, 1, 1, 1, 1, 2, 4, 8, 64, 65, 100};
+    const int widths[] = {1, 1, 1, 1, 1, 2, 4, 8, 64, 65, 100, 1, 8, 1, 64};
     const int nv = static_cast<int>(sizeof widths / sizeof widths[0]);
+    // The last ones: three characters starting with a two- and a
+    // one-character identifier, four starting with a two-character one, and
+    // a real.
+    std::vector<std::string> ids;
+    for (int i = 0; i < nv - 4; ++i)
+        ids.push_back(LongId(i));
+    ids.push_back(LongId(0) + "q");
+    ids.push_back(LongId(1) + "qq");
+    ids.push_back(LongId(3) + "qq");
+    ids.push_back(LongId(4) + "r");
     std::ostringstream o;
     o << "$timescale 1ps $end\n$scope module top $end\n";
     for (int i = 0; i < nv; ++i)
-        o << "$var wire " << widths[i] << " " << LongId(i) << " v" << i
-          << (widths[i] > 1 ? " [" + std::to_string(widths[i] - 1) + ":0]" : std::string()) << " $end\n";
+        o << "$var " << (i == nv - 1 ? "real" : "wire") << " " << widths[i] << " " << ids[static_cast<std::size_t>(i)] << " v" << i
+          << (widths[i] > 1 && i != nv - 1 ? " [" + std::to_string(widths[i] - 1) + ":0]" : std::string()) << " $end\n";
     o << "$upscope $end\n$enddefinitions $end\n";
     std::vector<std::string> last(static_cast<std::size_t>(nv), std::string());
     unsigned long long t = 0;
@@ -213,7 +223,14 @@ std::string GenerateLong(unsigned seed)
         o << "#" << t << "\n";
         for (int k = 1 + pick(6); k-- > 0;) {
             const int i = pick(nv);
-            const std::string id = LongId(i);
+            const std::string& id = ids[static_cast<std::size_t>(i)];
+            // Now and then a line ends in blanks, a tab or CR LF.
+            const int end = pick(40);
+            const char* eol = end == 0 ? " \n" : end == 1 ? "\t\n" : end == 2 ? "\r\n" : "\n";
+            if (i == nv - 1) {
+                o << "r" << pick(1000) / 8.0 << " " << id << eol;
+                continue;
+            }
             std::string v;
             if (pick(8) == 0 && !last[static_cast<std::size_t>(i)].empty()) {
                 v = last[static_cast<std::size_t>(i)]; // the same value again
@@ -226,7 +243,7 @@ std::string GenerateLong(unsigned seed)
                     v += alpha[pick(static_cast<int>(std::strlen(alpha)))];
             }
             last[static_cast<std::size_t>(i)] = v;
-            o << (widths[i] == 1 ? v : (pick(10) ? "b" : "B") + v + " ") << id << "\n";
+            o << (widths[i] == 1 ? v : (pick(10) ? "b" : "B") + v + " ") << id << eol;
         }
     }
     return o.str();
