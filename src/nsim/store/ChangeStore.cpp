@@ -731,15 +731,17 @@ struct alignas(64) CChangeStore::Impl
         vals.resize(vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
         std::uint8_t* const T = times.data();
         std::uint8_t* const V = vals.data();
-        std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;
+        // Few values live in the loop (the rest are fields, touched only at
+        // a block's start or a second change at one time): every one more
+        // would be kept in memory.
+        std::size_t tp = tUsed, lts = lastTimeStart;
         std::size_t fill = count - lastBlockFirst;
         std::size_t pos = lastPos;
-        std::size_t blockTimeOff = blocks.back().timeOff;
         SimTime lt = lastTime;
         unsigned b = bpb;
-        unsigned last = (V[pos >> 3] >> (pos & 7)) & ((1u << b) - 1);
-        unsigned blockNeed = b; // the widest packing a value of this block needed
-        unsigned most = maxBpb;
+        unsigned bmask = (1u << b) - 1;
+        unsigned last = (V[pos >> 3] >> (pos & 7)) & bmask;
+        unsigned blockNeed = b; // the bits a value of this block needed, or-ed
         std::size_t accAt = pos >> 3;
         unsigned acc = V[accAt];
         std::size_t k = 0;
@@ -755,8 +757,8 @@ struct alignas(64) CChangeStore::Impl
                 // A second change at the last time: the last value counts,
                 // and going back to the value before is no change at all.
                 const std::size_t pp = pos - b;
-                const unsigned before = (V[pp >> 3] >> (pp & 7)) & ((1u << b) - 1);
-                const unsigned mask = ((1u << b) - 1) << (pos & 7);
+                const unsigned before = (V[pp >> 3] >> (pp & 7)) & bmask;
+                const unsigned mask = bmask << (pos & 7);
                 if (code == before) {
                     acc &= ~mask;
                     V[accAt] = static_cast<std::uint8_t>(acc);
@@ -764,7 +766,7 @@ struct alignas(64) CChangeStore::Impl
                     lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetVarint(T, off));
                     tp = lts;
                     --fill;
-                    --cnt;
+                    const std::size_t blockTimeOff = blocks.back().timeOff;
                     if (fill == 1) {
                         lts = blockTimeOff;
                     } else {
@@ -783,27 +785,28 @@ struct alignas(64) CChangeStore::Impl
                     acc = (acc & ~mask) | (code << (pos & 7));
                     V[accAt] = static_cast<std::uint8_t>(acc);
                     last = code;
-                    blockNeed = need > blockNeed ? need : blockNeed;
+                    blockNeed |= need;
                 }
                 continue;
             }
             if (fill == kBlock) {
-                const unsigned want = blockNeed > need ? blockNeed : need;
+                blockNeed |= need;
+                const unsigned want = blockNeed >= 4 ? 4u : (blockNeed >= 2 ? 2u : 1u);
                 const std::size_t vEnd = (pos + b + 7) / 8;
                 b = want;
-                blocks.push_back(Block{cnt, tp, vEnd * 8, t, b, b});
-                lastBlockFirst = cnt;
+                bmask = (1u << b) - 1;
+                lastBlockFirst += kBlock;
+                blocks.push_back(Block{lastBlockFirst, tp, vEnd * 8, t, b, b});
                 lastBlockValBit = vEnd * 8;
-                blockTimeOff = tp;
                 lts = tp;
                 fill = 0;
                 pos = vEnd * 8;
                 blockNeed = need;
-                most = b > most ? b : most;
+                maxBpb = b > maxBpb ? b : maxBpb;
             } else {
                 if (need > b)
                     break;
-                blockNeed = need > blockNeed ? need : blockNeed;
+                blockNeed |= need;
                 lts = tp;
                 PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
                 pos += b;
@@ -812,18 +815,16 @@ struct alignas(64) CChangeStore::Impl
                 accAt = pos >> 3; // a byte not written yet
                 acc = V[accAt];
             }
-            const unsigned mask = ((1u << b) - 1) << (pos & 7);
-            acc = (acc & ~mask) | (code << (pos & 7));
+            const unsigned sh = pos & 7;
+            acc = (acc & ~(bmask << sh)) | (code << sh);
             V[accAt] = static_cast<std::uint8_t>(acc);
             lt = t;
             last = code;
             ++fill;
-            ++cnt;
         }
-        EndRun(tp, (pos + b + 7) / 8, cnt, fill, pos, lts, lt);
+        EndRun(tp, (pos + b + 7) / 8, lastBlockFirst + fill, fill, pos, lts, lt);
         bpb = b;
         stride = b;
-        maxBpb = most;
         return k;
     }
 
