@@ -1083,8 +1083,9 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     Impl& o = *other.m_impl;
     if (a.kind != o.kind || a.width != o.width)
         return;
-    if (a.count == 0) {
-        // Nothing to join to: take the other's memory as it stands.
+    if (a.count == 0 && a.times.capacity() == 0 && a.blocks.capacity() == 0) {
+        // Nothing to join to and no room taken: take the other's memory as
+        // it stands.
         std::swap(m_impl, other.m_impl);
         other.m_impl->Clear();
         return;
@@ -1162,6 +1163,34 @@ void CChangeStore::ReserveScaled(double factor)
     im.blocks.reserve(static_cast<std::size_t>(static_cast<double>(im.blocks.size() + 1) * factor));
     im.times.reserve(static_cast<std::size_t>(static_cast<double>(im.times.size() + 1) * factor));
     im.vals.reserve(static_cast<std::size_t>(static_cast<double>(im.vals.size() + 1) * factor));
+}
+
+void CChangeStore::ReserveFor(const CChangeStore* const* parts, std::size_t n, double factor)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    std::size_t blocks = im.blocks.size(), times = im.times.size(), vals = im.vals.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!parts[i] || !parts[i]->m_impl)
+            continue;
+        const Impl& o = *parts[i]->m_impl;
+        blocks += o.blocks.size() + 1;
+        times += o.times.size();
+        vals += o.vals.size() + 1;
+    }
+    factor = std::max(factor, 1.0);
+    // Short of room: the whole of it times factor, and an eighth more at
+    // least, so that a low guess does not bring a move per join.
+    auto room = [factor](auto& v, std::size_t need) {
+        if (v.capacity() >= need)
+            return;
+        const double scaled = static_cast<double>(need) * factor;
+        v.reserve(std::max(static_cast<std::size_t>(scaled), need + need / 8));
+    };
+    room(im.blocks, blocks);
+    room(im.times, times);
+    room(im.vals, vals);
 }
 
 void CChangeStore::Seal()

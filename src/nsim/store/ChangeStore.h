@@ -101,6 +101,10 @@ public:
     // Makes room for factor times what the store holds now, for a reader
     // that knows about how much more is coming.
     void ReserveScaled(double factor);
+    // Makes room for what the n parts hold on top of what the store holds,
+    // times factor (at least 1), before they are joined to it: the columns
+    // then move at most once.
+    void ReserveFor(const CChangeStore* const* parts, std::size_t n, double factor);
 
     SimTime TimeAt(std::size_t i) const;
     void ValueAt(std::size_t i, std::string& out) const; // Width() chars, MSB first; a real as %.17g

@@ -590,6 +590,7 @@ struct ChunkOut
 {
     std::vector<CChangeStore*> target;                 // per slot
     std::vector<std::unique_ptr<CChangeStore>> owned;  // chunk-local stores
+    unsigned maker = 0;                                // the thread that first parsed into them
     std::vector<std::uint32_t> touched;                // slots with a local store, first touch order
     std::size_t newlines = 0;
     bool anyTime = false;
@@ -1668,6 +1669,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
                 ChunkOut& c = *outs[k - k0];
                 ResetChunk(c);
+                if (k < wave)
+                    c.maker = w;
                 const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], bufs[w]);
                 got[k - k0] = d != nullptr;
                 if (!d)
@@ -1710,29 +1713,39 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             lineBase += c.newlines;
         }
         const bool last = stop || k1 == nchunks;
-        // After the first wave, room for the whole file at its rate, so that
-        // the stores do not keep moving.
-        const double grow = k0 == 0 && !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 0;
+        // Room for the whole file at the rate so far (used when a store is
+        // short of it, at the first wave and whenever the rate rose), so
+        // that the stores move seldom: each move leaves its old copy behind
+        // in the heap.
+        const double grow = !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
+            std::vector<const CChangeStore*> parts;
             for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
                 CChangeStore& dst = *r.stores[s];
+                parts.clear();
+                for (std::size_t k = k0; k < kEnd; ++k)
+                    if (outs[k - k0]->target[s])
+                        parts.push_back(outs[k - k0]->target[s]);
+                dst.ReserveFor(parts.data(), parts.size(), grow);
                 for (std::size_t k = k0; k < kEnd; ++k) {
                     ChunkOut& c = *outs[k - k0];
                     if (c.target[s])
                         dst.AppendStore(std::move(*c.owned[s]));
-                    if (last) {
-                        // Freed here, by many threads, not one by one at the end.
-                        c.owned[s].reset();
-                        c.target[s] = nullptr;
-                    }
                 }
-                if (grow > 1)
-                    dst.ReserveScaled(grow);
                 if (last)
                     dst.Seal();
             }
         });
+        if (last) {
+            // The chunks' stores are freed by the threads that made them,
+            // all at once: each thread's heap then sees only its own thread.
+            crew.Run([&](unsigned w) {
+                for (auto& c : outs)
+                    if (c->maker == w)
+                        c->owned.clear();
+            });
+        }
         if (stop)
             return;
     }

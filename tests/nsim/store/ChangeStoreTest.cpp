@@ -100,8 +100,9 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
             // Scalars also arrive in bursts, as the reader batches them.
             CChangeStore bits(EValueKind::Logic, cs.width);
             std::vector<CChangeStore::BitChange> burst;
-            std::vector<CChangeStore> parts;
+            std::vector<CChangeStore> parts, parts2;
             parts.emplace_back(EValueKind::Logic, cs.width);
+            parts2.emplace_back(EValueKind::Logic, cs.width);
             SimTime t = 0;
             for (int i = 0; i < 2000; ++i) {
                 const unsigned r = rng() % 10;
@@ -112,11 +113,13 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
                     // starts at the packing of what it joins.
                     parts.emplace_back(EValueKind::Logic, cs.width);
                     parts.back().MatchPacking(whole);
+                    parts2.emplace_back(EValueKind::Logic, cs.width);
                 }
                 const std::string v = RandomValue(rng, cs.width, cs.alphabet);
                 m.Append(t, v);
                 whole.Append(t, v);
                 parts.back().Append(t, v);
+                parts2.back().Append(t, v);
                 if (cs.width == 1) {
                     burst.push_back({t, v[0]});
                     if (rng() % 16 == 0) {
@@ -136,6 +139,24 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
                     joined.AppendStore(std::move(p));
                 joined.Seal();
                 ExpectSame(joined, m);
+                // Joined in two rounds with the room taken first, as the
+                // reader does: the same changes, and the columns stay put
+                // while the parts go in.
+                CChangeStore reserved(EValueKind::Logic, cs.width);
+                const std::size_t half = parts2.size() / 2;
+                std::vector<const CChangeStore*> round;
+                for (std::size_t i = 0; i < parts2.size(); ++i) {
+                    round.push_back(&parts2[i]);
+                    if (i + 1 != half && i + 1 != parts2.size())
+                        continue;
+                    reserved.ReserveFor(round.data(), round.size(), i + 1 == half ? 1.5 : 1.0);
+                    const std::size_t room = reserved.MemoryBytes();
+                    for (const CChangeStore* part : round)
+                        reserved.AppendStore(std::move(const_cast<CChangeStore&>(*part)));
+                    EXPECT_EQ(reserved.MemoryBytes(), room);
+                    round.clear();
+                }
+                ExpectSame(reserved, m);
             }
         }
     }
