@@ -608,9 +608,11 @@ struct ChunkOut
     // Changes wait a little per signal and go to its store in a burst, so
     // that a store's memory is touched once per burst, not once per change.
     using Staged = CChangeStore::PackedChange;
-    std::uint32_t stageCap = 0; // per signal; 0: no staging
+    std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     std::vector<Staged> stage;
-    std::vector<std::uint8_t> stageCount;
+    // Per signal: where its next waiting change goes, in stage or stageBits
+    // (signal s has the entries from s * stageCap on).
+    std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
     std::vector<CChangeStore::BitChange> stageBits; // the same for 1-bit signals, without text
 };
@@ -637,27 +639,36 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 
 void StagePrepare(ChunkOut& c, std::size_t nslots)
 {
-    if (!c.stageCount.empty() || nslots == 0)
+    if (!c.stageAt.empty() || nslots == 0)
         return;
     // Up to 4 MB of waiting changes in all: the longer a burst, the less
-    // often a store is touched.
-    const std::size_t cap = std::min<std::size_t>(128, (4u << 20) / (nslots * sizeof(ChunkOut::Staged)));
+    // often a store is touched. A power of two, so that where a signal's
+    // room starts and ends shows in the low bits of its next entry.
+    const std::size_t budget = (4u << 20) / (nslots * sizeof(ChunkOut::Staged));
+    std::size_t cap = 128;
+    while (cap > budget)
+        cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(nslots * c.stageCap);
-    c.stageCount.assign(nslots, 0);
     c.stageBits.resize(nslots * c.stageCap);
+    c.stageAt.resize(nslots);
+    for (std::size_t s = 0; s < nslots; ++s)
+        c.stageAt[s] = static_cast<std::uint32_t>(s * c.stageCap);
 }
 
 inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
-    const std::uint32_t n = c.stageCount[slot];
+    if (c.stageAt.empty())
+        return;
+    const std::uint32_t first = slot * c.stageCap;
+    const std::uint32_t n = c.stageAt[slot] - first;
     if (n == 0)
         return;
     if (ctx.h->bitSlot[slot])
-        Target(c, ctx, slot)->AppendBits(&c.stageBits[static_cast<std::size_t>(slot) * c.stageCap], n);
+        Target(c, ctx, slot)->AppendBits(&c.stageBits[first], n);
     else
-        Target(c, ctx, slot)->AppendPacked(&c.stage[static_cast<std::size_t>(slot) * c.stageCap], n);
-    c.stageCount[slot] = 0;
+        Target(c, ctx, slot)->AppendPacked(&c.stage[first], n);
+    c.stageAt[slot] = first;
 }
 
 void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
@@ -700,14 +711,16 @@ struct StageView
 {
     ChunkOut::Staged* vals;
     CChangeStore::BitChange* bits;
-    std::uint8_t* count;
-    std::uint32_t cap;
+    std::uint32_t* at;
+    std::uint32_t mask; // entries per signal - 1
+    bool on;            // staging at all
     const std::uint8_t* bitSlot;
 };
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
-    return StageView{c.stage.data(), c.stageBits.data(), c.stageCount.data(), c.stageCap, ctx.h->bitSlot.data()};
+    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(), c.stageCap - 1, c.stageCap != 0,
+                     ctx.h->bitSlot.data()};
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -753,15 +766,15 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                              SimTime t, const char* text, std::size_t len,
                                              const char* limit = nullptr, const std::uint64_t* prepacked = nullptr)
 {
-    if (v.cap == 0 || v.bitSlot[slot]) {
+    if (!v.on || v.bitSlot[slot]) {
         // A 1-bit signal given more than one character goes after what waits.
         AppendNow(c, ctx, slot, t, text, len);
         return;
     }
-    const std::uint32_t n = v.count[slot];
-    if (n == 0)
+    const std::uint32_t at = v.at[slot];
+    if ((at & v.mask) == 0)
         NoteStaged(c, slot);
-    ChunkOut::Staged& e = v.vals[static_cast<std::size_t>(slot) * v.cap + n];
+    ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     std::uint64_t bits;
     if (prepacked) {
@@ -784,8 +797,8 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         e.len = static_cast<std::uint32_t>(len);
         e.text = text;
     }
-    v.count[slot] = static_cast<std::uint8_t>(n + 1);
-    if (n + 1 == v.cap)
+    v.at[slot] = at + 1;
+    if (((at + 1) & v.mask) == 0)
         StageFlushFull(c, ctx, slot);
 }
 
@@ -794,19 +807,19 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                                    std::uint32_t slot, SimTime t, std::size_t digits,
                                                    std::uint64_t bits)
 {
-    if (v.cap == 0) {
+    if (!v.on) {
         AppendBinaryNow(c, ctx, slot, t, digits, bits);
         return;
     }
-    const std::uint32_t n = v.count[slot];
-    if (n == 0)
+    const std::uint32_t at = v.at[slot];
+    if ((at & v.mask) == 0)
         NoteStaged(c, slot);
-    ChunkOut::Staged& e = v.vals[static_cast<std::size_t>(slot) * v.cap + n];
+    ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
     e.bits = bits;
-    v.count[slot] = static_cast<std::uint8_t>(n + 1);
-    if (n + 1 == v.cap)
+    v.at[slot] = at + 1;
+    if (((at + 1) & v.mask) == 0)
         StageFlushFull(c, ctx, slot);
 }
 
@@ -814,16 +827,16 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 [[gnu::always_inline]] inline void StagePushBit(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
                                                 std::uint32_t slot, SimTime t, char ch)
 {
-    if (v.cap == 0) {
+    if (!v.on) {
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t n = v.count[slot];
-    if (n == 0)
+    const std::uint32_t at = v.at[slot];
+    if ((at & v.mask) == 0)
         NoteStaged(c, slot);
-    v.bits[static_cast<std::size_t>(slot) * v.cap + n] = CChangeStore::BitChange{t, ch};
-    v.count[slot] = static_cast<std::uint8_t>(n + 1);
-    if (n + 1 == v.cap)
+    v.bits[at] = CChangeStore::BitChange{t, ch};
+    v.at[slot] = at + 1;
+    if (((at + 1) & v.mask) == 0)
         StageFlushFull(c, ctx, slot);
 }
 
@@ -850,7 +863,7 @@ struct StageBuffers
 {
     std::uint32_t cap = 0;
     std::vector<ChunkOut::Staged> stage;
-    std::vector<std::uint8_t> count;
+    std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
     std::vector<CChangeStore::BitChange> bits;
 };
@@ -859,7 +872,7 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
 {
     std::swap(c.stageCap, b.cap);
     c.stage.swap(b.stage);
-    c.stageCount.swap(b.count);
+    c.stageAt.swap(b.at);
     c.staged.swap(b.staged);
     c.stageBits.swap(b.bits);
 }
