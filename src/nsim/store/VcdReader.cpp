@@ -1033,6 +1033,51 @@ constexpr FastFirstTable kFastFirst;
     return true;
 }
 
+// The identifier of n characters at q (white space follows it); false when
+// it is none the fast lane takes (longer, unknown, odd characters). entry as
+// in IdMap::twoChar.
+[[gnu::always_inline]] inline bool LineId(const char* q, std::size_t n, const std::int32_t* twoChar,
+                                          const std::uint8_t* kinds, const std::int32_t* dense,
+                                          std::uint64_t denseSize, std::int32_t& entry)
+{
+    std::uint32_t w;
+    std::memcpy(&w, q, sizeof w);
+    if (n <= 2) {
+        // One character is looked up with what ends it, two by themselves.
+        entry = twoChar[w & 0xFFFF];
+        return entry >= 0 && static_cast<std::size_t>((entry >> 2) & 3) == n;
+    }
+    if (n != 3 || (((w - 0x21212121u) | w | (w + 0x01010101u)) & 0x808080u))
+        return false;
+    const std::uint64_t code = 94u + 94u * 94u + ((w & 0xFF) - 33u) * (94u * 94u) +
+                               (((w >> 8) & 0xFF) - 33u) * 94u + (((w >> 16) & 0xFF) - 33u);
+    if (code >= denseSize)
+        return false;
+    const std::int32_t slot = dense[code];
+    if (slot < 0 || slot >= (1 << 27))
+        return false;
+    entry = (slot << 4) | (3 << 2) | kinds[slot];
+    return true;
+}
+
+// Bit i set when s[i] is a newline, for the 64 bytes at s.
+[[gnu::always_inline]] inline std::uint64_t NewlineMask64(const char* s)
+{
+#ifdef __SSE2__
+    const __m128i nl = _mm_set1_epi8('\n');
+    auto part = [&](int at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nl))));
+    };
+    return part(0) | part(16) << 16 | part(32) << 32 | part(48) << 48;
+#else
+    std::uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        r |= static_cast<std::uint64_t>(s[i] == '\n') << i;
+    return r;
+#endif
+}
+
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
 PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
@@ -1124,9 +1169,23 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             // identifier. Anything else, or any doubt, takes the full path
             // below from the same place. The loop keeps its own line count,
             // so that nothing it touches per line lives in memory.
+            // Line ends come from a mask of the newlines of 64 bytes at a
+            // time, not from the end of what was read: the next line's
+            // start then waits on nothing this line looks up.
             const char* const p0 = p;
             std::size_t lines = 0;
-            while (e - p >= kFastRoom) {
+            const char* base = p;
+            std::uint64_t m = NewlineMask64(base);
+            while (true) {
+                while (m == 0) {
+                    base += 64;
+                    if (e - base < 64)
+                        break;
+                    m = NewlineMask64(base);
+                }
+                if (m == 0)
+                    break;
+                const char* const le = base + __builtin_ctzll(m);
                 const char* q = p;
                 const char c0 = *q;
                 const unsigned cls = kFastFirst.cls[static_cast<unsigned char>(c0)];
@@ -1150,21 +1209,21 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
                 } else {
                     break;
                 }
+                const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
                 std::int32_t entry;
-                if (!FastId(q, twoChar, kinds, dense, denseSize, entry) || static_cast<unsigned>(entry & 3) != cls)
+                if (ie <= q || !LineId(q, static_cast<std::size_t>(ie - q), twoChar, kinds, dense, denseSize, entry) ||
+                    static_cast<unsigned>(entry & 3) != cls)
                     break;
-                q += (entry >> 2) & 3;
                 const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
                 if (cls == 2)
                     StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
                 else
                     StagePushBit(sv, c, ctx, slot, cur, c0);
-                if (*q != '\n') {
-                    p = q;
-                    break;
-                }
-                p = q + 1;
+                m &= m - 1;
+                p = le + 1;
                 ++lines;
+                if (e - p < kFastRoom)
+                    break;
             }
             nl += lines;
             if (p != p0)
