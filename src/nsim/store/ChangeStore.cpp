@@ -55,7 +55,37 @@ inline std::uint8_t RawCode(char c)
     return kCodes.code[static_cast<unsigned char>(c)];
 }
 
-inline void PutVarint(std::vector<std::uint8_t>& v, std::uint32_t x)
+// Bytes that a growing stream leaves as they are: the fast appends size the
+// streams for the worst case of a burst, write what they need and cut the
+// rest; zeroing it first doubled the memory they wrote. (A byte they move
+// into is taken as empty; the general paths clear what they grow.)
+template <class T>
+struct LeftAsIs : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = LeftAsIs<U>;
+    };
+    LeftAsIs() = default;
+    template <class U>
+    LeftAsIs(const LeftAsIs<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
+
+inline void PutVarint(Bytes& v, std::uint32_t x)
 {
     while (x >= 0x80) {
         v.push_back(static_cast<std::uint8_t>(x | 0x80));
@@ -188,8 +218,8 @@ struct alignas(64) CChangeStore::Impl
     std::size_t lastPos = 0;        // bit position of the last change's value
     std::size_t lastBlockFirst = 0; // index of the first change of the last block
     std::size_t lastBlockValBit = 0; // and where its values start
-    std::vector<std::uint8_t> times;
-    std::vector<std::uint8_t> vals;
+    Bytes times;
+    Bytes vals;
     // The value being appended, encoded at bit 0 (small values stay inline).
     std::uint8_t smallScratch[16] = {};
     std::vector<Block> blocks;
@@ -813,7 +843,7 @@ struct alignas(64) CChangeStore::Impl
             }
             if ((pos >> 3) != accAt) {
                 accAt = pos >> 3; // a byte not written yet
-                acc = V[accAt];
+                acc = 0;
             }
             const unsigned sh = pos & 7;
             acc = (acc & ~(bmask << sh)) | (code << sh);
@@ -886,8 +916,8 @@ struct alignas(64) CChangeStore::Impl
             }
             if (st < 8) {
                 if ((pos >> 3) != accAt) {
-                    accAt = pos >> 3;
-                    acc = V[accAt];
+                    accAt = pos >> 3; // a byte not written yet
+                    acc = 0;
                 }
                 const unsigned m = ((1u << st) - 1) << (pos & 7);
                 acc = (acc & ~m) | ((static_cast<unsigned>(v) << (pos & 7)) & m);
