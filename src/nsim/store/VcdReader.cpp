@@ -1001,38 +1001,6 @@ constexpr FastFirstTable kFastFirst;
 #endif
 }
 
-// An identifier of one to three characters at q followed by white space,
-// found from one 4-byte read; false for anything else (longer, unknown, odd
-// characters), which the full path then handles. entry as in
-// IdMap::twoChar.
-[[gnu::always_inline]] inline bool FastId(const char* q, const std::int32_t* twoChar, const std::uint8_t* kinds,
-                                          const std::int32_t* dense, std::uint64_t denseSize, std::int32_t& entry)
-{
-    std::uint32_t w;
-    std::memcpy(&w, q, sizeof w);
-    entry = twoChar[w & 0xFFFF];
-    // One character is known to end in white space; two must. (Without a
-    // branch on the length: one and two mix at random.)
-    if (entry >= 0 && (((static_cast<unsigned>(entry) >> 2) & 1u) | kWs.ws[static_cast<unsigned char>(q[2])]))
-        return true;
-    // Three printable characters ('~' at most), then white space.
-    constexpr std::uint64_t kWsBits = 0x100003E00ull;
-    const unsigned end = static_cast<unsigned char>(q[3]);
-    if (end > ' ' || !((kWsBits >> end) & 1))
-        return false;
-    if (((w - 0x21212121u) | w | (w + 0x01010101u)) & 0x808080u)
-        return false;
-    const std::uint64_t code = 94u + 94u * 94u + ((w & 0xFF) - 33u) * (94u * 94u) +
-                               (((w >> 8) & 0xFF) - 33u) * 94u + (((w >> 16) & 0xFF) - 33u);
-    if (code >= denseSize)
-        return false;
-    const std::int32_t slot = dense[code];
-    if (slot < 0 || slot >= (1 << 27))
-        return false;
-    entry = (slot << 4) | (3 << 2) | kinds[slot];
-    return true;
-}
-
 // The identifier of n characters at q (white space follows it); false when
 // it is none the fast lane takes (longer, unknown, odd characters). entry as
 // in IdMap::twoChar.
