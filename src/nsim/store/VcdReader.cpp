@@ -760,6 +760,26 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
     c.staged.push_back(slot);
 }
 
+// The entry slot's next waiting change goes to (noting a signal whose room
+// was empty).
+[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, std::uint32_t slot)
+{
+    const std::uint32_t at = v.at[slot];
+    if ((at & v.mask) == 0)
+        NoteStaged(c, slot);
+    return at;
+}
+
+// Entry at of slot is written: the signal's changes go to its store once
+// its room is full.
+[[gnu::always_inline]] inline void StageTaken(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
+                                              std::uint32_t at)
+{
+    v.at[slot] = at + 1;
+    if (((at + 1) & v.mask) == 0)
+        StageFlushFull(c, ctx, slot);
+}
+
 // A checked value change of a logic or event signal.
 // limit: how far text may be read past its end (null: not at all).
 [[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
@@ -771,9 +791,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendNow(c, ctx, slot, t, text, len);
         return;
     }
-    const std::uint32_t at = v.at[slot];
-    if ((at & v.mask) == 0)
-        NoteStaged(c, slot);
+    const std::uint32_t at = StageClaim(v, c, slot);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     std::uint64_t bits;
@@ -797,9 +815,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         e.len = static_cast<std::uint32_t>(len);
         e.text = text;
     }
-    v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
-        StageFlushFull(c, ctx, slot);
+    StageTaken(v, c, ctx, slot, at);
 }
 
 // A binary value of at most 64 digits, packed, of a logic signal wider than one bit.
@@ -811,16 +827,12 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBinaryNow(c, ctx, slot, t, digits, bits);
         return;
     }
-    const std::uint32_t at = v.at[slot];
-    if ((at & v.mask) == 0)
-        NoteStaged(c, slot);
+    const std::uint32_t at = StageClaim(v, c, slot);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
     e.bits = bits;
-    v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
-        StageFlushFull(c, ctx, slot);
+    StageTaken(v, c, ctx, slot, at);
 }
 
 // A scalar change of a 1-bit logic signal.
@@ -831,13 +843,9 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t at = v.at[slot];
-    if ((at & v.mask) == 0)
-        NoteStaged(c, slot);
+    const std::uint32_t at = StageClaim(v, c, slot);
     v.bits[at] = CChangeStore::BitChange{t, ch};
-    v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
-        StageFlushFull(c, ctx, slot);
+    StageTaken(v, c, ctx, slot, at);
 }
 
 // Ready for the next chunk; stores keep their memory.
