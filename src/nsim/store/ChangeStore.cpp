@@ -1,6 +1,7 @@
 #include "nsim/store/ChangeStore.h"
 
 #include "nsim/util/Hot.h"
+#include "nsim/util/LeftAsIs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,34 +56,9 @@ inline std::uint8_t RawCode(char c)
     return kCodes.code[static_cast<unsigned char>(c)];
 }
 
-// Bytes that a growing stream leaves as they are: the fast appends size the
-// streams for the worst case of a burst, write what they need and cut the
-// rest; zeroing it first doubled the memory they wrote. (A byte they move
-// into is taken as empty; the general paths clear what they grow.)
-template <class T>
-struct LeftAsIs : std::allocator<T>
-{
-    template <class U>
-    struct rebind
-    {
-        using other = LeftAsIs<U>;
-    };
-    LeftAsIs() = default;
-    template <class U>
-    LeftAsIs(const LeftAsIs<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
-};
+// Streams the fast appends size for the worst case of a burst, write what
+// they need and cut the rest. (A byte they move into is taken as empty; the
+// general paths clear what they grow.)
 using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 
 inline void PutVarint(Bytes& v, std::uint32_t x)

@@ -1,6 +1,7 @@
 #include "nsim/store/VcdReader.h"
 
 #include "nsim/util/Hot.h"
+#include "nsim/util/LeftAsIs.h"
 
 #include <algorithm>
 #include <atomic>
@@ -607,14 +608,17 @@ struct ChunkOut
     std::size_t backLine = 0;
     // Changes wait a little per signal and go to its store in a burst, so
     // that a store's memory is touched once per burst, not once per change.
+    // The rooms are written before they are read: not zeroed when made.
     using Staged = CChangeStore::PackedChange;
+    using StageRoom = std::vector<Staged, LeftAsIs<Staged>>;
+    using BitRoom = std::vector<CChangeStore::BitChange, LeftAsIs<CChangeStore::BitChange>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
-    std::vector<Staged> stage;
+    StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
     // (signal s has the entries from s * stageCap on).
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
-    std::vector<CChangeStore::BitChange> stageBits; // the same for 1-bit signals, without text
+    BitRoom stageBits; // the same for 1-bit signals, without text
 };
 
 struct BodyCtx
@@ -870,10 +874,10 @@ void ResetChunk(ChunkOut& c)
 struct StageBuffers
 {
     std::uint32_t cap = 0;
-    std::vector<ChunkOut::Staged> stage;
+    ChunkOut::StageRoom stage;
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
-    std::vector<CChangeStore::BitChange> bits;
+    ChunkOut::BitRoom bits;
 };
 
 void SwapStage(ChunkOut& c, StageBuffers& b)
