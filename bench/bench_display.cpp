@@ -61,9 +61,9 @@ struct Scene
         o->waveHeight = 6;
         auto store = MakeStore(changes);
         CWaveGroup* g = manager.impl()->getDocument()->group();
-        for (int r = 0; r < kRows; ++r)
-        {
-            CWaveSignal* p = g->createSignalInRow("s" + std::to_string(r), -1, CWaveGroup::KindEditable, "-d");
+        for (int r = 0; r < kRows; ++r) {
+            CWaveSignal* p =
+                g->createSignalInRow("s" + std::to_string(r), -1, CWaveGroup::KindEditable, "-d");
             p->GetSignal()->BindStore(store, "-d");
         }
         g->refreshRows();

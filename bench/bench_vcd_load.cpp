@@ -22,7 +22,8 @@ const std::string& BenchFile()
             return std::string(p);
         const char* mb = std::getenv("PW_BENCH_VCD_MB");
         const std::uint64_t size = (mb ? std::strtoull(mb, nullptr, 10) : 100) * 1000000ull;
-        const std::string p = (std::filesystem::temp_directory_path() / ("pw_bench_" + std::to_string(size) + ".vcd")).string();
+        const std::string p =
+            (std::filesystem::temp_directory_path() / ("pw_bench_" + std::to_string(size) + ".vcd")).string();
         std::error_code ec;
         if (std::filesystem::file_size(p, ec) < size && !PwBench::WriteSyntheticVcd(p, size))
             std::abort();
@@ -46,7 +47,8 @@ void Load(benchmark::State& state, unsigned threads)
     }
     state.SetBytesProcessed(bytes * state.iterations());
     state.counters["changes"] = static_cast<double>(changes);
-    state.counters["bytes_per_change"] = changes ? static_cast<double>(memory) / static_cast<double>(changes) : 0;
+    state.counters["bytes_per_change"] =
+        changes ? static_cast<double>(memory) / static_cast<double>(changes) : 0;
     state.counters["threads"] = threads ? threads : std::thread::hardware_concurrency();
 }
 

@@ -8,9 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QShortcut>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -18,9 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
-
 
 namespace {
 
@@ -58,7 +57,7 @@ CDesignBrowser::CDesignBrowser(QWidget* parent) : QDockWidget(tr("Design Browser
     m_tree->setDragEnabled(true);
     m_tree->setDragDropMode(QAbstractItemView::DragOnly);
     m_tree->setDefaultDropAction(Qt::CopyAction);
-    m_tree->setUniformRowHeights(true); // keeps huge scopes cheap to lay out
+    m_tree->setUniformRowHeights(true);     // keeps huge scopes cheap to lay out
     m_tree->setExpandsOnDoubleClick(false); // double click adds; the arrow expands
     m_tree->setAllColumnsShowFocus(true);
     // Names are never cut: a deep one scrolls sideways instead (the header
@@ -90,8 +89,7 @@ CDesignBrowser::CDesignBrowser(QWidget* parent) : QDockWidget(tr("Design Browser
     connect(m_filter, &QLineEdit::textChanged, this, &CDesignBrowser::applyFilter);
     connect(m_tree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_add->setEnabled(m_tree->selectionModel()->hasSelection()); });
-    connect(m_model, &QAbstractItemModel::modelReset, this,
-            [this] { m_add->setEnabled(false); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { m_add->setEnabled(false); });
     updateStatus();
 }
 
@@ -112,7 +110,10 @@ void CDesignBrowser::setFilter(const QString& patterns)
         m_filter->setText(patterns); // applies through textChanged
 }
 
-QString CDesignBrowser::filter() const { return m_model->filter(); }
+QString CDesignBrowser::filter() const
+{
+    return m_model->filter();
+}
 
 void CDesignBrowser::applyFilter()
 {
@@ -193,7 +194,10 @@ QStringList CDesignBrowser::selectedWaveNames(bool withSubScopes) const
     return waveNames(m_model->signalPaths(CDesignBrowserModel::inTreeOrder(rows), withSubScopes));
 }
 
-bool CDesignBrowser::addSelected(bool withSubScopes) { return request(selectedWaveNames(withSubScopes)); }
+bool CDesignBrowser::addSelected(bool withSubScopes)
+{
+    return request(selectedWaveNames(withSubScopes));
+}
 
 bool CDesignBrowser::request(QStringList names)
 {

@@ -23,7 +23,7 @@ class CSdsFile;
 class CDesignBrowser : public QDockWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit CDesignBrowser(QWidget* parent = nullptr);
     ~CDesignBrowser() override;
 
@@ -48,18 +48,23 @@ public:
 
     // The tree's context menu at pos (viewport coordinates), shown through
     // the UI driver; commands of the menu:
-    enum : unsigned { CmdAdd = 1, CmdAddWithSubScopes = 2, CmdCopyPaths = 3 };
+    enum : unsigned
+    {
+        CmdAdd = 1,
+        CmdAddWithSubScopes = 2,
+        CmdCopyPaths = 3
+    };
     void showContextMenu(const QPoint& pos);
 
     QTreeView* tree() const { return m_tree; }
     QLineEdit* filterEdit() const { return m_filter; }
     CDesignBrowserModel* model() const { return m_model; }
 
-signals:
+  signals:
     // Names ready for NWave::CWaveManager::addSignals.
     void addSignalsRequested(const QStringList& waveNames);
 
-private:
+  private:
     void activated(const QModelIndex& index);
     bool request(QStringList names);
     void applyFilter();

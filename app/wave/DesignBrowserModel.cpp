@@ -21,8 +21,8 @@ using NSim::SdsBrowseNode;
 struct CDesignBrowserModel::Node
 {
     Node* parent = nullptr;
-    int row = 0;       // row under parent
-    int file = -1;     // index into m_files (-1 for the root)
+    int row = 0;   // row under parent
+    int file = -1; // index into m_files (-1 for the root)
     NodeKind kind = FileNode;
     const SdsBrowseNode* scope = nullptr;
     bool fetched = false;
@@ -43,7 +43,10 @@ QIcon drawIcon(const std::function<void(QPainter&)>& draw)
     return QIcon(pm);
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c)
+{
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 std::string joinPath(const std::string& scope, const std::string& leaf)
 {
@@ -135,7 +138,8 @@ std::size_t CDesignBrowserModel::setFilter(const QString& patterns)
     beginResetModel();
     m_filterText = patterns;
     m_patterns.clear();
-    for (const QString& word : patterns.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         patterns.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
         std::string p = word.toLower().toStdString();
         // A bare word matches anywhere in the name, as a search box does.
         if (p.find_first_of("*?") == std::string::npos)
@@ -302,7 +306,10 @@ int CDesignBrowserModel::rowCount(const QModelIndex& parent) const
     return static_cast<int>(n->scopes.size() + visibleSignalCount(n));
 }
 
-int CDesignBrowserModel::columnCount(const QModelIndex&) const { return ColumnCount; }
+int CDesignBrowserModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
 
 bool CDesignBrowserModel::hasChildren(const QModelIndex& parent) const
 {
@@ -404,7 +411,8 @@ QModelIndex CDesignBrowserModel::find(int fileIndex, const QString& path)
     }
 }
 
-void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* scope, std::vector<std::string>& out) const
+void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* scope,
+                                       std::vector<std::string>& out) const
 {
     // Depth first like the tree: sub-scopes, then the scope's own signals.
     const std::string path = scope->GetFullPath();
@@ -425,7 +433,8 @@ void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* scope, std
         out.push_back(joinPath(path, scope->GetSignals()[leaf]));
 }
 
-std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList& indexes, bool withSubScopes) const
+std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList& indexes,
+                                                          bool withSubScopes) const
 {
     std::vector<std::string> out;
     std::unordered_set<std::string> seen;
@@ -466,7 +475,8 @@ QModelIndexList CDesignBrowserModel::inTreeOrder(const QModelIndexList& indexes)
         std::reverse(rows.begin(), rows.end());
         ordered.emplace_back(std::move(rows), i);
     }
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QModelIndexList out;
     out.reserve(indexes.size());
     for (const auto& o : ordered)
@@ -577,4 +587,7 @@ QMimeData* CDesignBrowserModel::mimeData(const QModelIndexList& indexes) const
     return NHdl::makeHierPathMimeData(paths);
 }
 
-Qt::DropActions CDesignBrowserModel::supportedDragActions() const { return Qt::CopyAction; }
+Qt::DropActions CDesignBrowserModel::supportedDragActions() const
+{
+    return Qt::CopyAction;
+}

@@ -25,13 +25,24 @@ struct SdsVariable;
 class CDesignBrowserModel : public QAbstractItemModel
 {
     Q_OBJECT
-public:
-    enum Column : int { NameColumn = 0, TypeColumn = 1, ColumnCount = 2 };
-    enum Role : int {
+  public:
+    enum Column : int
+    {
+        NameColumn = 0,
+        TypeColumn = 1,
+        ColumnCount = 2
+    };
+    enum Role : int
+    {
         PathRole = Qt::UserRole + 1, // QString: scope path or the signal's full name
         KindRole,                    // int: NodeKind
     };
-    enum NodeKind : int { FileNode = 0, ScopeNode = 1, SignalNode = 2 };
+    enum NodeKind : int
+    {
+        FileNode = 0,
+        ScopeNode = 1,
+        SignalNode = 2
+    };
 
     explicit CDesignBrowserModel(QObject* parent = nullptr);
     ~CDesignBrowserModel() override;
@@ -88,7 +99,7 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
-private:
+  private:
     struct Node;
     // What the filter keeps of one scope: matching leaves and the child
     // scopes that hold a match somewhere below.

@@ -65,8 +65,8 @@ inline bool WriteSyntheticVcd(const std::string& path, std::uint64_t target)
                 const bool bus = rng.Below(10) < 3;
                 const unsigned w = bus ? kWidths[rng.Below(10)] : 1;
                 Sig s{VcdGenId(next++), w, rng.Below(2) == 0, 'x'};
-                out += "$var " + std::string(rng.Below(2) ? "wire " : "reg ") + std::to_string(w) + " " + s.id + " " +
-                       (bus ? "bus" : "sig") + std::to_string(i) +
+                out += "$var " + std::string(rng.Below(2) ? "wire " : "reg ") + std::to_string(w) + " " +
+                       s.id + " " + (bus ? "bus" : "sig") + std::to_string(i) +
                        (bus ? " [" + std::to_string(w - 1) + ":0]" : std::string()) + " $end\n";
                 sigs.push_back(s);
             }

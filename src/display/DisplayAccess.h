@@ -25,7 +25,10 @@ CFont* Font(IWaveAccessor* a);
 // The width of "X" in the globals font (8 when not measured yet).
 int CharWidth(IWaveAccessor* a);
 void SetStatus(IWaveAccessor* a, int pane, const char* text);
-inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text) { SetStatus(a, pane, text.c_str()); }
+inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text)
+{
+    SetStatus(a, pane, text.c_str());
+}
 void Broadcast(IWaveAccessor* a, long hint);
 
 } // namespace Display

@@ -155,8 +155,7 @@ WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly)
     return ClampTime(2 * static_cast<std::int64_t>(e));
 }
 
-void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTime& outStart,
-                  WaveTime& outEnd)
+void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTime& outStart, WaveTime& outEnd)
 {
     const std::int64_t span = static_cast<std::int64_t>(e) - s;
     const std::int64_t L = limit;
@@ -169,8 +168,7 @@ void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTim
     std::int64_t end;
     if (start < L - n)
         end = start + n;
-    else
-    {
+    else {
         start = L - n;
         end = L;
     }
@@ -182,8 +180,7 @@ void CentreRangeOn(WaveTime t, WaveTime span, WaveTime& outStart, WaveTime& outE
 {
     std::int64_t start = std::max<std::int64_t>(static_cast<std::int64_t>(t) - span / 2, 0);
     std::int64_t end = start + span;
-    if (start >= static_cast<std::int64_t>(kTimeEnd) - span)
-    {
+    if (start >= static_cast<std::int64_t>(kTimeEnd) - span) {
         end = kTimeEnd;
         start = end - span;
     }
@@ -202,24 +199,20 @@ STickStep ComputeTickStep(const STimeScale& sc, WaveTime start, WaveTime end, Wa
     if (e - s <= 0)
         return r;
     static const double kMult[3] = {2.0, 2.5, 2.0};
-    auto pixelsOf = [&](std::int64_t step) {
-        return std::max(DurationToPixels(sc, ClampTime(step * d)), 1);
-    };
+    auto pixelsOf = [&](std::int64_t step) { return std::max(DurationToPixels(sc, ClampTime(step * d)), 1); };
     std::int64_t step = 1;
     std::int64_t prevStep = 1;
     int pixels = 1;
     int prevPixels = 1;
     int idx = 0;
-    do
-    {
+    do {
         prevStep = step;
         prevPixels = pixels;
         step = static_cast<std::int64_t>(std::trunc(static_cast<double>(step) * kMult[idx]));
         pixels = pixelsOf(step);
         idx = (idx + 1) % 3;
     } while (pixels < 125 && step * d < kTimeEnd);
-    if (pixels - 125 > 125 - prevPixels || step == 2)
-    {
+    if (pixels - 125 > 125 - prevPixels || step == 2) {
         step = prevStep;
         idx = (idx + 2) % 3;
     }
@@ -229,8 +222,7 @@ STickStep ComputeTickStep(const STimeScale& sc, WaveTime start, WaveTime end, Wa
         r.subdivisions = 1;
     else if (step == 2)
         r.subdivisions = 2;
-    else
-    {
+    else {
         std::int64_t m = step;
         while (m % 10 == 0)
             m /= 10;
@@ -259,6 +251,9 @@ WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle)
     return visibleStart - m;
 }
 
-int RulerStripWidth(int paneWidth) { return std::max(1200, paneWidth + 5); }
+int RulerStripWidth(int paneWidth)
+{
+    return std::max(1200, paneWidth + 5);
+}
 
 } // namespace NWave

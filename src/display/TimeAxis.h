@@ -84,10 +84,10 @@ void CentreRangeOn(WaveTime t, WaveTime span, WaveTime& outStart, WaveTime& outE
 // and divisor (time units per ruler unit).
 struct STickStep
 {
-    WaveTime step = 1;        // in ruler units
-    int subdivisions = 1;     // minor intervals per major step
-    int spacing = 1;          // pixels between major ticks
-    int multiplierIndex = 0;  // position in the 2, 2.5, 2 cycle after the search
+    WaveTime step = 1;       // in ruler units
+    int subdivisions = 1;    // minor intervals per major step
+    int spacing = 1;         // pixels between major ticks
+    int multiplierIndex = 0; // position in the 2, 2.5, 2 cycle after the search
 };
 STickStep ComputeTickStep(const STimeScale& s, WaveTime start, WaveTime end, WaveTime divisor);
 

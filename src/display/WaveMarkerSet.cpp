@@ -43,8 +43,7 @@ void CWaveMarkerSet::SetCurrent(CWaveTimeMarker* m)
 CWaveTimeMarker* CWaveMarkerSet::Next(Time t)
 {
     for (CWaveTimeMarker* m : m_markers)
-        if (m->GetTime() > t)
-        {
+        if (m->GetTime() > t) {
             SetCurrent(m);
             return m;
         }
@@ -57,8 +56,7 @@ CWaveTimeMarker* CWaveMarkerSet::Next(Time t)
 CWaveTimeMarker* CWaveMarkerSet::Previous(Time t)
 {
     for (auto it = m_markers.rbegin(); it != m_markers.rend(); ++it)
-        if ((*it)->GetTime() < t)
-        {
+        if ((*it)->GetTime() < t) {
             SetCurrent(*it);
             return *it;
         }
@@ -90,8 +88,9 @@ void CWaveMarkerSet::SetExtentAll(int top, int bottom)
 
 void CWaveMarkerSet::Sort()
 {
-    std::stable_sort(m_markers.begin(), m_markers.end(),
-                     [](const CWaveTimeMarker* a, const CWaveTimeMarker* b) { return a->GetTime() < b->GetTime(); });
+    std::stable_sort(
+        m_markers.begin(), m_markers.end(),
+        [](const CWaveTimeMarker* a, const CWaveTimeMarker* b) { return a->GetTime() < b->GetTime(); });
 }
 
 void CWaveMarkerSet::DeleteAll()

@@ -12,7 +12,7 @@ class CWaveTimeMarker;
 
 class CWaveMarkerSet : public NSim::CVisibleObjSet
 {
-public:
+  public:
     using Time = std::int32_t;
 
     explicit CWaveMarkerSet(IWaveAccessor* accessor);
@@ -38,7 +38,7 @@ public:
     CWaveTimeMarker* At(std::size_t i) const { return m_markers[i]; }
     const std::vector<CWaveTimeMarker*>& Markers() const { return m_markers; }
 
-private:
+  private:
     IWaveAccessor* m_accessor;
     std::vector<CWaveTimeMarker*> m_markers;
     CWaveTimeMarker* m_current = nullptr;

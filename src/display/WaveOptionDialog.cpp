@@ -92,15 +92,13 @@ void CWaveOptionDialog::OnOK()
     if (CWaveGroup* g = NWave::Display::Group(m_accessor))
         g->resetSlants();
     NWave::WaveTime t = 0;
-    if (NWave::TextToTime(gridText, t) && t >= 1)
-    {
+    if (NWave::TextToTime(gridText, t) && t >= 1) {
         gridSize = t;
         gridText = NWave::TimeToText(gridSize);
     }
     NWave::Display::SetStatus(m_accessor, 3, gridText.c_str());
     if (CWaveWindow* w = NWave::Display::Window(m_accessor))
-        if (w->GetSafeHwnd())
-        {
+        if (w->GetSafeHwnd()) {
             CClientDC dc(w);
             w->OnPrepareDC(&dc);
             w->DrawCycleBoundaries(&dc);
@@ -113,10 +111,8 @@ INT_PTR CWaveOptionDialog::EditOptions()
 {
     gridText = NWave::TimeToText(gridSize);
     const INT_PTR r = DoModal();
-    if (r == IDOK)
-    {
-        if (CWaveGroup* g = NWave::Display::Group(m_accessor))
-        {
+    if (r == IDOK) {
+        if (CWaveGroup* g = NWave::Display::Group(m_accessor)) {
             g->refreshRows();
             g->SetSignedData(signedDisplay == 0);
         }

@@ -11,10 +11,14 @@ class CWnd;
 
 class CWaveOptionDialog : public CDialog
 {
-public:
-    enum { IDD = 115 };
+  public:
+    enum
+    {
+        IDD = 115
+    };
     // Control ids of the template.
-    enum {
+    enum
+    {
         IDC_WAVE_HEIGHT = 126,
         IDC_WAVE_SPACING = 127,
         IDC_BUS_SLANT = 128,
@@ -33,17 +37,17 @@ public:
     ~CWaveOptionDialog() override;
 
     // Option values (pixels unless said).
-    int waveHeight = 17;          // 0..100
-    int waveSpacing = 27;         // 1..100, the row pitch
-    int busSlant = 3;             // 0..15
+    int waveHeight = 17;  // 0..100
+    int waveSpacing = 27; // 1..100, the row pitch
+    int busSlant = 3;     // 0..15
     bool showRadix = false;
-    int waveSlant = 0;            // 0..100
+    int waveSlant = 0; // 0..100
     std::string gridText = "10";
     bool showCycleBoundaries = false;
     bool showSignalBoundaries = false;
-    int signedDisplay = 0;        // 0 signed, 1 unsigned
+    int signedDisplay = 0; // 0 signed, 1 unsigned
     int lastFilterIndex = 1;
-    int gridSize = 10;            // time units, >= 1
+    int gridSize = 10; // time units, >= 1
     std::string lastExtension = "wav";
     // Radix given to new signals wider than one bit (hexadecimal).
     int defaultRadix = 2;
@@ -55,7 +59,7 @@ public:
 
     void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
 
-protected:
+  protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
@@ -63,6 +67,6 @@ protected:
     void OnDefaults();
     void OnGridKillFocus();
 
-private:
+  private:
     IWaveAccessor* m_accessor;
 };

@@ -39,7 +39,10 @@ CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
 
 CWaveRuler::~CWaveRuler() = default;
 
-CWaveWindow* CWaveRuler::Window() const { return NWave::Display::Window(m_accessor); }
+CWaveWindow* CWaveRuler::Window() const
+{
+    return NWave::Display::Window(m_accessor);
+}
 
 BOOL CWaveRuler::CreateBar(CWnd* parent)
 {
@@ -57,8 +60,7 @@ BOOL CWaveRuler::CreateBar(CWnd* parent)
 
 BOOL CWaveRuler::OnCommand(UINT id)
 {
-    if (id == IDC_DEFAULT_BUTTON)
-    {
+    if (id == IDC_DEFAULT_BUTTON) {
         OnTimeEnter();
         return TRUE;
     }
@@ -67,8 +69,7 @@ BOOL CWaveRuler::OnCommand(UINT id)
 
 void CWaveRuler::DialogKey(bool enter, CControlWnd* from)
 {
-    if (enter && from && from->GetDlgCtrlID() == IDC_TIME_EDIT)
-    {
+    if (enter && from && from->GetDlgCtrlID() == IDC_TIME_EDIT) {
         OnTimeEnter();
         return;
     }
@@ -97,14 +98,12 @@ void CWaveRuler::LayoutTimeEdit()
     CRect r;
     m_timeEdit.GetWindowRect(&r);
     ScreenToClient(&r);
-    if (m_band.left >= 4 * c + 4)
-    {
+    if (m_band.left >= 4 * c + 4) {
         int width = std::min(15 * c + 4, m_band.left - 12) - 4;
         width = std::max(width, 8);
         m_timeEdit.MoveWindow(r.left, r.top, width, r.Height(), TRUE);
         m_timeEdit.ShowWindow(SW_SHOW);
-    }
-    else
+    } else
         m_timeEdit.ShowWindow(SW_HIDE);
 }
 
@@ -114,19 +113,16 @@ void CWaveRuler::SetRulerPosition(int screenLeft, int width)
     m_screenLeft = screenLeft;
     CRect strip(0, 0, width, 20);
     CRect client(0, 0, width, 36);
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         GetClientRect(&client);
-        if (CWnd* s = GetDlgItem(IDC_STRIP))
-        {
+        if (CWnd* s = GetDlgItem(IDC_STRIP)) {
             s->GetWindowRect(&strip);
             ScreenToClient(&strip);
         }
         CRect me;
         GetWindowRect(&me);
         m_paneOffset = screenLeft - me.left;
-    }
-    else
+    } else
         m_paneOffset = screenLeft;
     m_strip = strip;
     m_baseline = m_strip.bottom - 3;
@@ -144,9 +140,9 @@ void CWaveRuler::SetRange(Time start, Time end)
     m_tick = NWave::ComputeTickStep(w->GetScale(), start, end, m_divisor);
     const Time s = start / m_divisor;
     m_firstTick = s - (s % std::max<Time>(m_tick.step, 1));
-    m_firstTickX = RulerXOfCanvasX(w->TimeToX(NWave::AddSat(0, static_cast<Time>(std::min<std::int64_t>(
-                                                                 static_cast<std::int64_t>(m_firstTick) * m_divisor,
-                                                                 NWave::kTimeEnd)))));
+    m_firstTickX = RulerXOfCanvasX(w->TimeToX(
+        NWave::AddSat(0, static_cast<Time>(std::min<std::int64_t>(
+                             static_cast<std::int64_t>(m_firstTick) * m_divisor, NWave::kTimeEnd)))));
 }
 
 void CWaveRuler::ShowTime(Time t)
@@ -161,8 +157,7 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     CWaveWindow* w = Window();
     if (!dc || !w)
         return;
-    if (x0 == x1)
-    {
+    if (x0 == x1) {
         x0 = m_band.left;
         x1 = m_band.right;
         Time vs, ve;
@@ -186,8 +181,7 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     w->GetVisibleRange(vs, ve);
     const int spacing = std::max(m_tick.spacing, 1);
     int labelRight = m_band.right;
-    if (!printing && GetSafeHwnd())
-    {
+    if (!printing && GetSafeHwnd()) {
         CRect client;
         GetClientRect(&client);
         labelRight = std::min(labelRight, client.right);
@@ -198,12 +192,9 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();
     std::int64_t tick = m_firstTick;
-    for (int x = m_firstTickX; x <= x1; x += spacing)
-    {
-        if (x >= x0 - spacing)
-        {
-            if (everyLabel || ((tick / step) % 2) == 0)
-            {
+    for (int x = m_firstTickX; x <= x1; x += spacing) {
+        if (x >= x0 - spacing) {
+            if (everyLabel || ((tick / step) % 2) == 0) {
                 // A label cut by either end of the band would read as another
                 // time ("550" for 1234550), so only whole labels are drawn.
                 const std::string label = NWave::TimeToText(static_cast<double>(tick));
@@ -211,8 +202,7 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
                     dc->TextOut(x, m_baseline - 3, label);
             }
             lb.AddLine(x, m_baseline + 4, x, m_baseline - 4);
-            for (int k = 1; k < m_tick.subdivisions; ++k)
-            {
+            for (int k = 1; k < m_tick.subdivisions; ++k) {
                 const int mx = x + static_cast<int>(static_cast<double>(k) * spacing / m_tick.subdivisions);
                 const int len = k == 5 ? 4 : 2;
                 lb.AddLine(mx, m_baseline + len, mx, m_baseline - len);
@@ -222,13 +212,12 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     }
     lb.Draw(dc);
     dc->RestoreDC(saved);
-    if (!printing)
-    {
+    if (!printing) {
         NSim::Draw3DBox(dc, m_strip, 0xFFFFFF, NSim::Box3DSunken, false);
         CRect below(m_band.left, m_strip.bottom + 1, m_band.right, m_band.bottom);
-        if (below.Height() > 0)
-        {
-            const CRect clipBelow(std::max(x0, below.left), below.top, std::min(x1, below.right), below.bottom);
+        if (below.Height() > 0) {
+            const CRect clipBelow(std::max(x0, below.left), below.top, std::min(x1, below.right),
+                                  below.bottom);
             dc->FillSolidRect(&clipBelow, 0xC0C0C0);
         }
     }
@@ -240,8 +229,7 @@ void CWaveRuler::PaintBar(CDC* dc)
     if (!dc)
         return;
     const bool printing = dc->IsPrinting() != 0;
-    if (!printing)
-    {
+    if (!printing) {
         CRect client;
         GetClientRect(&client);
         dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
@@ -250,8 +238,7 @@ void CWaveRuler::PaintBar(CDC* dc)
             ShowTime(w->GetMainTimeLine()->GetTime());
     }
     DrawScale(dc, 0, 0);
-    if (w)
-    {
+    if (w) {
         w->GetMainTimeLine()->DrawTab(dc, NSim::SpritePaint);
         for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
             m->DrawTab(dc, NSim::SpritePaint);
@@ -272,13 +259,11 @@ void CWaveRuler::Scroll(int dx)
     const int spacing = std::max(m_tick.spacing, 1);
     const Time step = std::max<Time>(m_tick.step, 1);
     m_firstTickX += dx;
-    while (m_firstTickX <= m_band.left - spacing)
-    {
+    while (m_firstTickX <= m_band.left - spacing) {
         m_firstTickX += spacing;
         m_firstTick = NWave::AddSat(m_firstTick, step);
     }
-    while (m_firstTickX > m_band.left)
-    {
+    while (m_firstTickX > m_band.left) {
         m_firstTickX -= spacing;
         m_firstTick -= step;
     }
@@ -294,8 +279,7 @@ void CWaveRuler::Scroll(int dx)
     const int x1 = dx > 0 ? std::min(m_band.left + dx + extra, m_band.right) : m_band.right;
     dc.IntersectClipRect(x0, m_band.top, x1, m_band.bottom);
     DrawScale(&dc, x0, x1 + 1);
-    if (CWaveWindow* w = Window())
-    {
+    if (CWaveWindow* w = Window()) {
         w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
         for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
             m->DrawTab(&dc, NSim::SpritePaint);
@@ -319,8 +303,7 @@ void CWaveRuler::OnTimeEnter()
     CString text;
     m_timeEdit.GetWindowText(text);
     Time t = 0;
-    if (!NWave::TextToTime(text, t))
-    {
+    if (!NWave::TextToTime(text, t)) {
         AfxMessageBox("Invalid time value");
         return;
     }
@@ -340,8 +323,7 @@ void CWaveRuler::DrawRangeBand(CDC* dc, int x0, int x1)
     const int lo = std::min(x0, x1), hi = std::max(x0, x1);
     dc->MoveTo(lo, y);
     dc->LineTo(hi, y);
-    for (int k = 1; k <= 3; ++k)
-    {
+    for (int k = 1; k <= 3; ++k) {
         dc->MoveTo(lo + k, y - k);
         dc->LineTo(lo + k, y + k + 1);
         dc->MoveTo(hi - k, y - k);
@@ -359,8 +341,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
         return;
     SetCapture();
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
-    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker)
-    {
+    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker) {
         CPoint none(-1, -1);
         w->GetCurrentTool()->OnLButtonDown(flags, &none, t, nullptr);
         return;
@@ -368,19 +349,15 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     if (!m_band.PtInRect(p))
         return;
     m_dragged = nullptr;
-    if (p.y > m_baseline)
-    {
+    if (p.y > m_baseline) {
         if (CWaveTimeLine* m = w->FindTimeLineOrMarker(t, true))
             m_dragged = m;
-    }
-    else
-    {
+    } else {
         CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false);
         if (l && !l->IsMarker())
             m_dragged = l;
     }
-    if (m_dragged)
-    {
+    if (m_dragged) {
         m_dragged->StartDrag();
         m_lastX = p.x;
         return;
@@ -396,8 +373,7 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
     CWaveWindow* w = Window();
     if (!w)
         return;
-    if (m_dragged && m_dragged->IsDragging())
-    {
+    if (m_dragged && m_dragged->IsDragging()) {
         const int x = std::clamp<int>(p.x, m_band.left, m_band.right - 1);
         if (std::abs(x - m_lastX) <= 2)
             return;
@@ -407,22 +383,17 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
         m_lastX = x;
         return;
     }
-    if (m_rangeDrag)
-    {
-        if (p.x != m_lastX)
-        {
+    if (m_rangeDrag) {
+        if (p.x != m_lastX) {
             CClientDC dc(this);
             DrawRangeBand(&dc, m_pressX, m_lastX);
             m_lastX = p.x;
             DrawRangeBand(&dc, m_pressX, m_lastX);
         }
-    }
-    else if (m_pressX >= 0)
-    {
+    } else if (m_pressX >= 0) {
         const int dist = std::abs(p.x - m_pressX);
         const double dt = std::floor(dist * w->GetTimePerPixel() + 0.5);
-        if (dist > NWave::Display::CharWidth(m_accessor) && dt >= 3)
-        {
+        if (dist > NWave::Display::CharWidth(m_accessor) && dt >= 3) {
             m_rangeDrag = true;
             SetCapture();
             m_lastX = p.x;
@@ -430,8 +401,7 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
             DrawRangeBand(&dc, m_pressX, m_lastX);
         }
     }
-    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker)
-    {
+    if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker) {
         CPoint pt = p;
         w->GetCurrentTool()->OnMouseMove(flags, &pt, TimeAtRulerX(p.x), nullptr);
     }
@@ -440,33 +410,26 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
 void CWaveRuler::OnLButtonUp(UINT, CPoint p)
 {
     CWaveWindow* w = Window();
-    if (m_dragged && w)
-    {
+    if (m_dragged && w) {
         CWaveTimeLine* line = m_dragged;
         m_dragged = nullptr;
-        if (!line->IsMarker())
-        {
+        if (!line->IsMarker()) {
             const Time t = TimeAtRulerX(p.x);
             if (CWaveTimeLine* m = w->FindTimeLineOrMarker(std::max<Time>(t, 0), true))
                 line->DragTo(m->GetTime());
-        }
-        else
+        } else
             w->GetMarkerSet()->Sort();
         if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)
             Invalidate(false);
         line->EndDrag();
     }
     ReleaseCapture();
-    if (m_rangeDrag && w)
-    {
+    if (m_rangeDrag && w) {
         m_rangeDrag = false;
-        if (p.y < 0)
-        {
+        if (p.y < 0) {
             w->Invalidate(TRUE);
             Invalidate(false);
-        }
-        else
-        {
+        } else {
             CClientDC dc(this);
             DrawRangeBand(&dc, m_pressX, m_lastX);
             const Time a = TimeAtRulerX(m_pressX);
@@ -483,8 +446,7 @@ void CWaveRuler::OnLButtonDblClk(UINT, CPoint p)
     if (!w || !m_band.PtInRect(p))
         return;
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
-    if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false))
-    {
+    if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false)) {
         if (l->IsMarker())
             w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
         l->EditProperties(w);
@@ -502,8 +464,7 @@ void CWaveRuler::OnRButtonDown(UINT, CPoint p)
     CMenu menu;
     if (!menu.LoadMenu(IDR_RULER_MENU))
         return;
-    if (CMenu* popup = menu.GetSubMenu(0))
-    {
+    if (CMenu* popup = menu.GetSubMenu(0)) {
         CPoint sp = p;
         ClientToScreen(&sp);
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, sp.x, sp.y, this);

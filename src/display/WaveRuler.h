@@ -7,8 +7,8 @@
 
 #include "display/TimeAxis.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/DialogBar.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DialogBar.h"
 
 class IWaveAccessor;
 class CWaveWindow;
@@ -19,14 +19,25 @@ namespace NWave {
 class CTimeEditBox : public CEdit
 {
 };
-}
+} // namespace NWave
 
 class CWaveRuler : public CDialogBar
 {
-public:
+  public:
     using Time = std::int32_t;
-    enum { IDD = 102, IDC_TIME_EDIT = 1000, IDC_DEFAULT_BUTTON = 149, IDC_STRIP = 157 };
-    enum { IDR_RULER_MENU = 233, ID_RULER_PROPERTIES = 42896, ID_RULER_DELETE_MARKER = 42900 };
+    enum
+    {
+        IDD = 102,
+        IDC_TIME_EDIT = 1000,
+        IDC_DEFAULT_BUTTON = 149,
+        IDC_STRIP = 157
+    };
+    enum
+    {
+        IDR_RULER_MENU = 233,
+        ID_RULER_PROPERTIES = 42896,
+        ID_RULER_DELETE_MARKER = 42900
+    };
 
     explicit CWaveRuler(IWaveAccessor* accessor = nullptr);
     ~CWaveRuler() override;
@@ -65,7 +76,6 @@ public:
     BOOL OnCommand(UINT id) override;
     void DialogKey(bool enter, CControlWnd* from) override;
 
-
     // Message handlers, public so tests drive them as input would.
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint p) override;
@@ -74,7 +84,7 @@ public:
     void OnRButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
 
-private:
+  private:
     CWaveWindow* Window() const;
     void DrawRangeBand(CDC* dc, int x0, int x1);
     void LayoutTimeEdit();

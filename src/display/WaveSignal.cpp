@@ -1,11 +1,11 @@
 // Data library headers first: they use names that Qt defines as macros.
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
-#include "nsim/store/SdsFile.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/StateTable.h"
 #include "nsim/gen/StimGen.h"
 #include "nsim/gen/StimGenSet.h"
+#include "nsim/store/SdsFile.h"
 #include "nsim/util/StringUtil.h"
 
 #include "display/WaveSignal.h"
@@ -45,11 +45,26 @@ namespace {
 int g_lastX = -100000;
 int g_lastShape = 3;
 
-bool IsGen(unsigned s) { return s >= CWaveSignal::kGenFirst && s <= CWaveSignal::kGenLast; }
-bool IsValue(unsigned s) { return s >= CWaveSignal::kValueFirst && s <= 65534; }
-bool IsBusShape(int s) { return s == 4 || s == 6 || s == 7 || s == 8; }
-bool IsLevelShape(int s) { return s == 0 || s == 1; }
-bool IsMidShape(int s) { return s == 2 || s == 18 || s == 19; }
+bool IsGen(unsigned s)
+{
+    return s >= CWaveSignal::kGenFirst && s <= CWaveSignal::kGenLast;
+}
+bool IsValue(unsigned s)
+{
+    return s >= CWaveSignal::kValueFirst && s <= 65534;
+}
+bool IsBusShape(int s)
+{
+    return s == 4 || s == 6 || s == 7 || s == 8;
+}
+bool IsLevelShape(int s)
+{
+    return s == 0 || s == 1;
+}
+bool IsMidShape(int s)
+{
+    return s == 2 || s == 18 || s == 19;
+}
 
 // Polygons filled at once with a brush, without outline.
 void FillPolygon(CDC* dc, CBrush* brush, std::initializer_list<CPoint> pts)
@@ -87,14 +102,11 @@ Time SimulatorTime()
 } // namespace
 
 CWaveSignal::CWaveSignal(IWaveAccessor* accessor, const std::string& name, NSim::CSignal* signal)
-    : m_label(new CWaveSignalLabel(accessor)),
-      m_height(Options(accessor).waveSpacing),
-      m_signal(signal),
+    : m_label(new CWaveSignalLabel(accessor)), m_height(Options(accessor).waveSpacing), m_signal(signal),
       m_accessor(accessor)
 {
     const std::string stripped = NSim::stripString(name, ' ');
-    if (m_signal)
-    {
+    if (m_signal) {
         m_signal->SetName(stripped);
         m_slant = m_signal->IsReadOnly() ? 0 : Options(accessor).waveSlant;
         m_signal->SetGenEventMode(0);
@@ -104,7 +116,8 @@ CWaveSignal::CWaveSignal(IWaveAccessor* accessor, const std::string& name, NSim:
     const int x = (m_signal && m_signal->IsSignalSet()) ? 6 : 10;
     m_label->SetPos(CPoint(x, m_label->GetPos().y));
     // Until the names column sizes it to the text, the box covers the wave.
-    m_label->SetBBox(CRect(x, m_label->GetPos().y, x + 8, m_label->GetPos().y + Options(accessor).waveHeight));
+    m_label->SetBBox(
+        CRect(x, m_label->GetPos().y, x + 8, m_label->GetPos().y + Options(accessor).waveHeight));
     m_label->SetSignal(this);
 }
 
@@ -124,8 +137,7 @@ void CWaveSignal::SetName(const std::string& name)
 
 void CWaveSignal::SetSlant(int value)
 {
-    if (value != -1)
-    {
+    if (value != -1) {
         m_slant = value;
         return;
     }
@@ -146,11 +158,23 @@ void CWaveSignal::SetFlags(std::uint32_t bits)
         m_flags |= bits;
 }
 
-CPoint CWaveSignal::GetLabelPos() const { return m_label->GetPos(); }
-void CWaveSignal::SetLabelPos(const CPoint& p) { m_label->SetPos(p); }
-int CWaveSignal::GetLabelTop() const { return m_label->GetPos().y; }
+CPoint CWaveSignal::GetLabelPos() const
+{
+    return m_label->GetPos();
+}
+void CWaveSignal::SetLabelPos(const CPoint& p)
+{
+    m_label->SetPos(p);
+}
+int CWaveSignal::GetLabelTop() const
+{
+    return m_label->GetPos().y;
+}
 
-int CWaveSignal::WaveHeight() const { return Options(m_accessor).waveHeight; }
+int CWaveSignal::WaveHeight() const
+{
+    return Options(m_accessor).waveHeight;
+}
 
 void CWaveSignal::GetBand(int& top, int& bottom) const
 {
@@ -164,15 +188,27 @@ void CWaveSignal::GetWaveExtent(int& top, int& bottom) const
     bottom = top + WaveHeight();
 }
 
-int CWaveSignal::GetRow() const { return m_signal ? m_signal->GetRow() : -1; }
+int CWaveSignal::GetRow() const
+{
+    return m_signal ? m_signal->GetRow() : -1;
+}
 void CWaveSignal::SetRow(int row)
 {
     if (m_signal)
         m_signal->SetRow(row);
 }
-std::string CWaveSignal::GetName() const { return m_signal ? m_signal->GetName() : std::string(); }
-bool CWaveSignal::IsReadOnly() const { return !m_signal || m_signal->IsReadOnly(); }
-bool CWaveSignal::IsSelected() const { return m_signal && m_signal->IsSelected(); }
+std::string CWaveSignal::GetName() const
+{
+    return m_signal ? m_signal->GetName() : std::string();
+}
+bool CWaveSignal::IsReadOnly() const
+{
+    return !m_signal || m_signal->IsReadOnly();
+}
+bool CWaveSignal::IsSelected() const
+{
+    return m_signal && m_signal->IsSelected();
+}
 
 void CWaveSignal::Select(bool on)
 {
@@ -196,8 +232,7 @@ COLORREF CWaveSignal::GetNameColour() const
 {
     if (!m_signal)
         return GetSysColor(COLOR_BTNTEXT);
-    if (m_signal->IsSimResultSignal())
-    {
+    if (m_signal->IsSimResultSignal()) {
         // The data file may give its signals a colour of their own.
         if (NSim::CSdsGroup* g = m_signal->GetGroup())
             if (NSim::CCache* c = g->GetDefaultCache(m_signal->GetDataName(), 1))
@@ -208,15 +243,17 @@ COLORREF CWaveSignal::GetNameColour() const
     }
     if (m_signal->IsSignalSet())
         return 0xFF0000;
-    if (m_signal->IsReadOnly())
-    {
+    if (m_signal->IsReadOnly()) {
         const COLORREF c = NWave::sharedColours().readOnlyNameColour;
         return c ? c : 0xFF8000;
     }
     return 0x646464;
 }
 
-CWaveGroup* CWaveSignal::Group() const { return NWave::Display::Group(m_accessor); }
+CWaveGroup* CWaveSignal::Group() const
+{
+    return NWave::Display::Group(m_accessor);
+}
 
 int CWaveSignal::ShapeOf(State s) const
 {
@@ -227,12 +264,15 @@ int CWaveSignal::ShapeOf(State s) const
 
 int CWaveSignal::EstimateTextChars(int radix, int width)
 {
-    switch (radix)
-    {
-    case 1: return (width + 2) / 3;
-    case 2: return (width + 3) / 4;
-    case 3: return 2;
-    default: return width;
+    switch (radix) {
+    case 1:
+        return (width + 2) / 3;
+    case 2:
+        return (width + 3) / 4;
+    case 3:
+        return 2;
+    default:
+        return width;
     }
 }
 
@@ -265,8 +305,7 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
     t1 = NWave::AddSat(t1, 1);
 
     NSim::CSignal& sig = *m_signal;
-    if (sig.IsEventKind())
-    {
+    if (sig.IsEventKind()) {
         // Every trigger repeats the state '1': drawn as levels they would
         // merge into one, so they get arrows of their own.
         DrawTriggers(window, t0, t1);
@@ -282,8 +321,7 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
 
     Time start = sig.SeekEvent(t0);
     State prev = kNoValue;
-    if (sig.PrevEvent())
-    {
+    if (sig.PrevEvent()) {
         prev = sig.GetEventState();
         sig.NextEvent();
     }
@@ -295,17 +333,13 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
     int narrow = 0;
     bool runPending = false;
     Time runStart = 0;
-    while (start < t1)
-    {
+    while (start < t1) {
         State next = sig.GetEventState();
-        if (end - static_cast<std::int64_t>(start) < p && end < t1)
-        {
+        if (end - static_cast<std::int64_t>(start) < p && end < t1) {
             if (++narrow <= 2)
                 DrawSegment(window, dc, start, end, prev, state, next, text, busy);
-            else
-            {
-                if (!runPending)
-                {
+            else {
+                if (!runPending) {
                     runPending = true;
                     runStart = start;
                 }
@@ -314,13 +348,11 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
                 // the first segment that is a pixel wide or reaches t1.
                 Time s = start;
                 Time e = end;
-                for (;;)
-                {
+                for (;;) {
                     const Time target = std::min<Time>(NWave::AddSat(s, p), t1 - 1);
                     const Time sa = std::max<Time>(sig.SeekEvent(target), e);
                     const Time ea = sig.NextEvent();
-                    if (ea - static_cast<std::int64_t>(sa) >= p || ea >= t1)
-                    {
+                    if (ea - static_cast<std::int64_t>(sa) >= p || ea >= t1) {
                         start = sa;
                         end = ea;
                         break;
@@ -342,12 +374,9 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
                 sig.NextEvent();
                 continue;
             }
-        }
-        else
-        {
+        } else {
             narrow = 0;
-            if (runPending)
-            {
+            if (runPending) {
                 DrawSegment(window, dc, runStart, start, kMerged, kMerged, state, " ", busy);
                 runPending = false;
                 prev = kMerged;
@@ -363,13 +392,11 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
         state = next;
         start = end;
         end = sig.NextEvent();
-        if ((wide || IsValue(state)) && end - static_cast<std::int64_t>(start) > minTextSpan)
-        {
+        if ((wide || IsValue(state)) && end - static_cast<std::int64_t>(start) > minTextSpan) {
             sig.PrevEvent();
             text = sig.GetEventText();
             sig.NextEvent();
-        }
-        else
+        } else
             text = " ";
     }
     if (append == 0)
@@ -394,8 +421,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         b = std::min(b, window->GetVisibleRightX());
     int s = m_slant;
 
-    if (g_lastX > a + s || g_lastX < a - s)
-    {
+    if (g_lastX > a + s || g_lastX < a - s) {
         g_lastX = a - s;
         g_lastShape = ShapeOf(prevState);
     }
@@ -414,8 +440,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
 
     std::string text = textIn;
     bool noTextNoFill = false;
-    if (shape == 6 && !m_signal->IsEnumerated())
-    {
+    if (shape == 6 && !m_signal->IsEnumerated()) {
         if (NSim::isStateString(text, 'i'))
             shape = 8;
         else if (NSim::isStateString(text, 'v'))
@@ -426,8 +451,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     auto brushFor = [&](int sh, bool entry) -> CBrush* {
         if (busy || noTextNoFill)
             return nullptr;
-        switch (sh)
-        {
+        switch (sh) {
         case 4:
             if (!hatch.IsValid())
                 hatch.CreateHatchBrush(HS_DIAGCROSS, GetSysColor(COLOR_WINDOWTEXT));
@@ -436,8 +460,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         case 14:
             if (sh == 14 && entry)
                 return nullptr;
-            if (printing)
-            {
+            if (printing) {
                 if (!grey.IsValid())
                     grey.CreateSolidBrush(0x808080);
                 return &grey;
@@ -450,8 +473,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         }
         if (entry)
             return nullptr;
-        switch (sh)
-        {
+        switch (sh) {
         case 9:
             if (!solidText.IsValid())
                 solidText.CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
@@ -490,92 +512,65 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     // Entry transition.
     const bool pLevel = IsLevelShape(prevShape);
     const int pY = prevShape == 0 ? T : B;
-    if (pLevel)
-    {
-        if (shape == prevShape)
-        {
+    if (pLevel) {
+        if (shape == prevShape) {
             lb.AddPoint(x1, pY);
             lb.NewLine();
-            if (!m_signal->IsSimResultSignal())
-            {
+            if (!m_signal->IsSimResultSignal()) {
                 lb.AddPoint(a, pY);
                 lb.AddPoint(a, prevShape == 0 ? T + 4 : B - 4);
                 lb.NewLine();
             }
-        }
-        else if (IsMidShape(shape))
+        } else if (IsMidShape(shape))
             lb.AddPoint(a, M);
         else if (IsBusShape(shape))
             chevron(x1, lastX, pY, entryBrush);
-        else if (shape == 5 || shape == 11)
-        {
-            if (shape == 11)
-            {
+        else if (shape == 5 || shape == 11) {
+            if (shape == 11) {
                 lb.AddPoint(a, pY);
                 lb.NewLine();
-            }
-            else if (lastX < a)
-            {
+            } else if (lastX < a) {
                 lb.AddPoint(a, pY);
                 lb.NewLine();
             }
         }
-    }
-    else if (IsMidShape(prevShape))
-    {
+    } else if (IsMidShape(prevShape)) {
         lb.AddPoint(a, M);
         if (IsBusShape(shape))
             chevron(x1, a, M, entryBrush);
-    }
-    else if (IsBusShape(prevShape))
-    {
-        if (IsLevelShape(shape))
-        {
+    } else if (IsBusShape(prevShape)) {
+        if (IsLevelShape(shape)) {
             const int y = shape == 0 ? T : B;
             chevron(lastX, x1, y, prevBrush);
             lb.NewLine();
             lb.AddPoint(a, y);
-        }
-        else if (IsMidShape(shape))
-        {
+        } else if (IsMidShape(shape)) {
             chevron(lastX, a, M, prevBrush);
             lb.NewLine();
             lb.AddPoint(a, M);
-        }
-        else if (IsBusShape(shape))
-        {
+        } else if (IsBusShape(shape)) {
             lb.AddLine(lastX, T, x1, B);
             lb.AddLine(lastX, B, x1, T);
             FillPolygon(dc, prevBrush, {CPoint(lastX, T), CPoint(a, M), CPoint(lastX, B)});
             FillPolygon(dc, entryBrush, {CPoint(x1, T), CPoint(a, M), CPoint(x1, B)});
-        }
-        else if ((shape == 5 || shape == 11) && lastX < a)
-        {
+        } else if ((shape == 5 || shape == 11) && lastX < a) {
             lb.AddLine(lastX, T, a, T);
             lb.AddLine(lastX, B, a, B);
         }
-    }
-    else if (prevShape == 5)
-    {
-        if (IsLevelShape(shape))
-        {
+    } else if (prevShape == 5) {
+        if (IsLevelShape(shape)) {
             lb.NewLine();
             lb.AddPoint(a, shape == 0 ? T : B);
-        }
-        else if (IsBusShape(shape))
+        } else if (IsBusShape(shape))
             chevron(x1, a, M, entryBrush);
-    }
-    else if (prevShape == 11)
-    {
-    }
-    else
+    } else if (prevShape == 11) {
+    } else
         lb.NewLine();
 
     // Body.
     const int bb = std::max(b, a + 1);
     const COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
-    switch (shape)
-    {
+    switch (shape) {
     case 0:
         lb.AddPoint(x1, T);
         lb.AddPoint(x2, T);
@@ -594,13 +589,11 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         if (w > 2)
             FillRectBrush(dc, curBrush, x1, T, x2, B);
         break;
-    case 6:
-    {
+    case 6: {
         const int e = nextState == kNoValue ? b : x2;
         lb.AddLine(x1, T, e, T);
         lb.AddLine(x1, B, e, B);
-        if (!noTextNoFill && !busy && !text.empty() && text != " " && !NSim::isNullStateString(text))
-        {
+        if (!noTextNoFill && !busy && !text.empty() && text != " " && !NSim::isNullStateString(text)) {
             const CSize ext = dc->GetTextExtent(text);
             // A value that began before the visible range is written at the
             // range's left edge, else a bus across the whole view shows none.
@@ -608,8 +601,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
             const bool atEdge = textLeft < edge && b - s > edge;
             const int left = atEdge ? edge : textLeft;
             const bool fits = atEdge ? ext.cx < b - s - edge : ext.cx + s + 3 < w;
-            if (fits || nextState == kNoValue)
-            {
+            if (fits || nextState == kNoValue) {
                 CRect rc(left, T + 1, b - s, B - 1);
                 const COLORREF old = dc->SetTextColor(textColour);
                 const int oldMode = dc->SetBkMode(TRANSPARENT);
@@ -623,28 +615,23 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         break;
     }
     case 7:
-    case 8:
-    {
+    case 8: {
         const bool label = state == kLabelState;
         const bool hasText = !text.empty() && text != " ";
-        if (!label || hasText)
-        {
+        if (!label || hasText) {
             lb.AddLine(x1, T, x2, T);
             lb.AddLine(x1, B, x2, B);
         }
-        if (label && hasText && !busy)
-        {
+        if (label && hasText && !busy) {
             const CSize ext = dc->GetTextExtent(text);
-            if (ext.cx + s + 3 < w)
-            {
+            if (ext.cx + s + 3 < w) {
                 const COLORREF old = dc->SetTextColor(textColour);
                 const int oldMode = dc->SetBkMode(TRANSPARENT);
                 dc->TextOut(textLeft, T + 1, text);
                 dc->SetBkMode(oldMode);
                 dc->SetTextColor(old);
             }
-        }
-        else if (w > 2)
+        } else if (w > 2)
             FillRectBrush(dc, curBrush, x1, T, x2, B);
         break;
     }
@@ -654,8 +641,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         else
             FillRectBrush(dc, curBrush, a, T, bb, B);
         break;
-    case 11:
-    {
+    case 11: {
         NSim::CStimGen* gen = nullptr;
         if (IsGen(state))
             if (CWaveGroup* g = Group())
@@ -663,16 +649,13 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         if (!gen)
             break;
         const CRect rc(a, T, bb, B);
-        if (!gen->getGeneratorExpand())
-        {
+        if (!gen->getGeneratorExpand()) {
             if (busy)
                 lb.AddRect(CRect(a - 1, T - 1, bb, B));
-            else
-            {
+            else {
                 NSim::Draw3DBox(dc, rc, GetSysColor(COLOR_BTNFACE), NSim::Box3DFlat);
                 const std::string& name = gen->getGeneratorName();
-                if (dc->GetTextExtent(name).cx + 3 < w)
-                {
+                if (dc->GetTextExtent(name).cx + 3 < w) {
                     const COLORREF old = dc->SetTextColor(textColour);
                     const int oldMode = dc->SetBkMode(TRANSPARENT);
                     CRect tr(textLeft, T, bb, B);
@@ -681,31 +664,27 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
                     dc->SetTextColor(old);
                 }
             }
-        }
-        else
+        } else
             DrawGeneratorVectors(dc, gen, window, rc, start, end, busy);
         break;
     }
     case 12:
     case 13:
     case 14:
-    case 15:
-    {
+    case 15: {
         const int top = shape == 12 ? T : T - 3;
         const int bottom = shape == 12 ? B : B + 3;
         if (!busy)
             FillRectBrush(dc, curBrush, a, top, bb, bottom);
         break;
     }
-    case 16:
-    {
+    case 16: {
         CRect rc(a, T - 3, bb, B + 3);
         dc->InvertRect(&rc);
         break;
     }
     case 18:
-    case 19:
-    {
+    case 19: {
         CPen pen(shape == 18 ? PS_DOT : PS_DASH, 1, textColour);
         CPen* old = dc->SelectObject(&pen);
         dc->MoveTo(x1, M);
@@ -737,8 +716,7 @@ void CWaveSignal::DrawTriggers(CWaveWindow* window, Time t0, Time t1)
 
     NSim::CSignal& sig = *m_signal;
     Time t = sig.MoveToEvent(0, from - 1); // first trigger at or after `from`
-    while (t < to && t != NWave::kTimeEnd)
-    {
+    while (t < to && t != NWave::kTimeEnd) {
         const int x = window->TimeToX(t);
         lb.AddLine(x, B, x, T);
         lb.AddLine(x - head, T + head, x, T);
@@ -757,8 +735,8 @@ void CWaveSignal::DrawTriggers(CWaveWindow* window, Time t0, Time t1)
     ResetJoin();
 }
 
-void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window,
-                                       const CRect& rc, Time start, Time end, bool busy)
+void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc,
+                                       Time start, Time end, bool busy)
 {
     NSim::CQvLineBuffer& lb = *window->GetLineBuffer();
     Time vs, ve;
@@ -772,20 +750,17 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     auto fillSolid = [&] {
         if (busy)
             lb.AddRect(rc);
-        else
-        {
+        else {
             CBrush br(textColour);
             CRect r = rc;
             dc->FillRect(&r, &br);
         }
     };
     const auto type = gen->getGeneratorType();
-    if (type == NSim::eStimGenClock || type == NSim::eStimGenCompoundClock || type == NSim::eStimGenPulse)
-    {
+    if (type == NSim::eStimGenClock || type == NSim::eStimGenCompoundClock || type == NSim::eStimGenPulse) {
         auto* clock = static_cast<NSim::CClockTypeStimGen*>(gen);
         const long period = clock->getClockPeriod();
-        if (period <= p)
-        {
+        if (period <= p) {
             fillSolid();
             return;
         }
@@ -806,14 +781,12 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
         if (joined)
             lb.AddPoint(entry);
         std::size_t i = 0;
-        if (!events.empty() && events[0].time <= from)
-        {
+        if (!events.empty() && events[0].time <= from) {
             y = levelOf(events[0].value);
             i = 1;
         }
         lb.AddPoint(window->TimeToX(from), y);
-        for (; i < events.size(); ++i)
-        {
+        for (; i < events.size(); ++i) {
             if (events[i].time >= to)
                 break;
             const int x = window->TimeToX(events[i].time);
@@ -831,30 +804,34 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     lb.AddRect(rc);
     long cycle = 0;
     NSim::g_simVars.Get(0, cycle);
-    if (cycle <= p)
-    {
+    if (cycle <= p) {
         fillSolid();
         return;
     }
     const int width = static_cast<int>(m_signal->GetBitWidth());
     int n;
-    switch (m_signal->GetRadix())
-    {
-    case 1: n = (width - 1) / 3 + 1; break;
-    case 2: n = (width - 1) / 4 + 1; break;
-    case 3: n = 1; break;
-    default: n = width; break;
+    switch (m_signal->GetRadix()) {
+    case 1:
+        n = (width - 1) / 3 + 1;
+        break;
+    case 2:
+        n = (width - 1) / 4 + 1;
+        break;
+    case 3:
+        n = 1;
+        break;
+    default:
+        n = width;
+        break;
     }
     const int cyclePx = window->DurationToPixels(static_cast<Time>(std::min<long>(cycle, NWave::kTimeEnd)));
-    if (!busy && CharWidth(m_accessor) * n < cyclePx && from < to)
-    {
+    if (!busy && CharWidth(m_accessor) * n < cyclePx && from < to) {
         std::vector<NSim::SGenEvent> events;
         gen->expandRange(start, static_cast<std::uint32_t>(std::max(width, 1)), from, to, events);
         const bool isSigned = Options(m_accessor).signedDisplay == 0;
         const COLORREF old = dc->SetTextColor(textColour);
         const int oldMode = dc->SetBkMode(TRANSPARENT);
-        for (const auto& ev : events)
-        {
+        for (const auto& ev : events) {
             const Time t = std::max(ev.time, start);
             const int x = window->TimeToX(t);
             lb.AddLine(x, T, x, B);
@@ -870,8 +847,7 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     std::int64_t first = static_cast<std::int64_t>(start) + gen->getTimeOffset();
     if (first < vs)
         first += ((vs - first) / cycle) * cycle;
-    for (std::int64_t t = first; t < to && t < NWave::kTimeEnd; t += cycle)
-    {
+    for (std::int64_t t = first; t < to && t < NWave::kTimeEnd; t += cycle) {
         if (t <= start)
             continue;
         const int x = window->TimeToX(static_cast<Time>(t));
@@ -936,16 +912,28 @@ void CWaveSignal::DrawValueText(CDC* dc, int x, bool showRadix)
 // ---------------------------------------------------------------------------
 // Cursor passthroughs
 
-State CWaveSignal::GetState() const { return m_signal ? m_signal->GetState() : kNoValue; }
-std::string CWaveSignal::GetEventText() const { return m_signal ? m_signal->GetEventText() : std::string(); }
-Time CWaveSignal::NextEvent() { return m_signal ? m_signal->NextEvent() : NWave::kTimeEnd; }
+State CWaveSignal::GetState() const
+{
+    return m_signal ? m_signal->GetState() : kNoValue;
+}
+std::string CWaveSignal::GetEventText() const
+{
+    return m_signal ? m_signal->GetEventText() : std::string();
+}
+Time CWaveSignal::NextEvent()
+{
+    return m_signal ? m_signal->NextEvent() : NWave::kTimeEnd;
+}
 Time CWaveSignal::PrevEvent()
 {
     if (!m_signal || !m_signal->PrevEvent())
         return -1;
     return m_signal->GetCursorTime();
 }
-Time CWaveSignal::SeekEvent(Time t) { return m_signal ? m_signal->SeekEvent(t) : -1; }
+Time CWaveSignal::SeekEvent(Time t)
+{
+    return m_signal ? m_signal->SeekEvent(t) : -1;
+}
 
 // ---------------------------------------------------------------------------
 // Edits
@@ -996,7 +984,8 @@ int CWaveSignal::AddEvent(Time t, State state, bool undo)
     int r = m_signal->AddEvent(t, state);
     if (r && IsGen(state))
         if (CWaveGroup* g = Group())
-            if (NSim::CStimGen* gen = (g->GetGeneratorSet() ? g->GetGeneratorSet()->getGenerator(state) : nullptr))
+            if (NSim::CStimGen* gen =
+                    (g->GetGeneratorSet() ? g->GetGeneratorSet()->getGenerator(state) : nullptr))
                 m_signal->ExtendEvent(t, gen->getDuration());
     return r;
 }
@@ -1021,8 +1010,7 @@ int CWaveSignal::AddEventRange(Time t0, Time t1, State state, bool undo)
     const bool afterIsValue = IsValue(after);
     m_signal->DeleteEventRange(t0, t1);
     int r = AddEvent(t0, state, false);
-    if (t1 < NWave::kTimeEnd)
-    {
+    if (t1 < NWave::kTimeEnd) {
         if (afterIsValue)
             m_signal->AddEvent(t1, afterText);
         else
@@ -1041,8 +1029,7 @@ int CWaveSignal::AddEventRange(Time t0, Time t1, const std::string& value, bool 
     const std::string afterText = m_signal->GetStateString(0);
     m_signal->DeleteEventRange(t0, t1);
     int r = m_signal->AddEvent(t0, value);
-    if (t1 < NWave::kTimeEnd)
-    {
+    if (t1 < NWave::kTimeEnd) {
         if (IsValue(after))
             m_signal->AddEvent(t1, afterText);
         else

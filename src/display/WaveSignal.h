@@ -18,11 +18,11 @@ class IWaveAccessor;
 namespace NSim {
 class CSignal;
 class CStimGen;
-}
+} // namespace NSim
 
 class CWaveSignal
 {
-public:
+  public:
     using Time = std::int32_t;
     using State = std::uint16_t;
 
@@ -117,14 +117,14 @@ public:
     // row join (reset implicitly whenever drawing does not continue).
     static void ResetJoin();
 
-private:
-    void DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end, State prev, State state,
-                     State next, const std::string& text, bool busy);
+  private:
+    void DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end, State prev, State state, State next,
+                     const std::string& text, bool busy);
     // An event variable: an arrow at every trigger over a base line, one
     // arrow a pixel where triggers are denser than that.
     void DrawTriggers(CWaveWindow* window, Time t0, Time t1);
-    void DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc,
-                              Time start, Time end, bool busy);
+    void DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc, Time start,
+                              Time end, bool busy);
     int ShapeOf(State s) const;
     CWaveGroup* Group() const;
 

@@ -39,8 +39,8 @@ void CWaveSignalValue::OnInitialUpdate()
     CRect client;
     GetClientRect(&client);
     const int pitch = Pitch();
-    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch), CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)),
-                   CSize(4, pitch));
+    SetScrollSizes(MM_TEXT, CSize(160, 2048 * pitch),
+                   CSize(16, std::max((client.Height() / pitch - 1) * pitch, pitch)), CSize(4, pitch));
 }
 
 void CWaveSignalValue::DrawRows(CDC* dc, const CRect& clip, bool printing)
@@ -59,13 +59,11 @@ void CWaveSignalValue::DrawRows(CDC* dc, const CRect& clip, bool printing)
     const bool radix = Options(m_accessor).showRadix;
     if (printing)
         g->beginRows(-1, -1);
-    else
-    {
+    else {
         // Rows under the clip box (the values pane shares the rows' y).
         g->beginRows(g->rowAtY(clip.top), g->rowAtY(clip.bottom));
     }
-    while (CWaveSignal* p = g->nextPainter())
-    {
+    while (CWaveSignal* p = g->nextPainter()) {
         if (printing && !p->IsSelected())
             continue;
         p->DrawValueText(dc, 0, radix);
@@ -97,12 +95,10 @@ int CWaveSignalValue::FittedWidth()
     std::size_t longest = static_cast<std::size_t>(std::max(g->longestValueLength(), 0));
     int widest = 0;
     for (int r = 0; r <= g->lastUsedRow(); ++r)
-        for (CWaveSignal* p : g->rowChain(r))
-        {
+        for (CWaveSignal* p : g->rowChain(r)) {
             const std::string text = p->GetValueText(radix);
             longest = std::max(longest, text.size());
-            if (w && !text.empty())
-            {
+            if (w && !text.empty()) {
                 CRect rc;
                 w->MeasureText(text, rc);
                 widest = std::max(widest, rc.Width());
@@ -121,18 +117,17 @@ void CWaveSignalValue::FitWidth()
         return;
     const int w = FittedWidth();
     m_fittedRows = RowsSignature();
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         const int pitch = Pitch();
         CRect client;
         GetClientRect(&client);
-        SetScrollSizes(MM_TEXT, CSize(w, 2048 * pitch), CSize(std::max(w / 10, 1), std::max((client.Height() / pitch - 1) * pitch, pitch)),
+        SetScrollSizes(MM_TEXT, CSize(w, 2048 * pitch),
+                       CSize(std::max(w / 10, 1), std::max((client.Height() / pitch - 1) * pitch, pitch)),
                        CSize(std::max(w / 40, 1), pitch));
     }
     if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
         v->setColumnWidth(1, w);
-    else if (auto* split = dynamic_cast<CSplitterWnd*>(GetParent()))
-    {
+    else if (auto* split = dynamic_cast<CSplitterWnd*>(GetParent())) {
         split->SetColumnInfo(1, w, 0);
         split->RecalcLayout();
     }
@@ -154,8 +149,7 @@ void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     if (!GetSafeHwnd())
         return;
-    switch (hint)
-    {
+    switch (hint) {
     case -6:
     case -5:
     case -2:
@@ -170,8 +164,7 @@ void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
         FitWidth();
         Invalidate(TRUE);
         break;
-    default:
-    {
+    default: {
         CWaveGroup* g = Group();
         if (!g || hint < 0 || hint >= CWaveGroup::kRowCount)
             break;

@@ -8,7 +8,7 @@
 
 class CWaveSignalValue : public CWaveSideColumn
 {
-public:
+  public:
     CWaveSignalValue();
     ~CWaveSignalValue() override;
 
@@ -26,7 +26,7 @@ public:
     void OnLButtonDblClk(UINT flags, CPoint p) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
 
-private:
+  private:
     int Pitch() const;
     // Which signals the rows show, to notice rows added or removed.
     std::size_t RowsSignature() const;

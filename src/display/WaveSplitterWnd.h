@@ -6,10 +6,10 @@
 
 class CWaveSplitterWnd : public CSplitterWnd
 {
-public:
+  public:
     CWaveSplitterWnd() = default;
     ~CWaveSplitterWnd() override = default;
 
-protected:
+  protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
 };

@@ -11,12 +11,12 @@
 #include "display/WaveWindow.h"
 #include "editing/WaveMarkerDlg.h"
 
-#include <algorithm>
 #include "host/Globals.h"
 #include "host/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/DC.h"
+#include <algorithm>
 
 using Time = CWaveTimeLine::Time;
 
@@ -25,8 +25,7 @@ void CWaveTimeTab::Draw(CDC* dc, int rulerX, int y, int mode) const
     if (!dc || !m_sprite)
         return;
     if (m_accessor)
-        if (CWaveRuler* r = m_accessor->getRuler())
-        {
+        if (CWaveRuler* r = m_accessor->getRuler()) {
             const CRect& strip = r->GetStrip();
             if (rulerX < strip.left - 4 || rulerX > strip.right + 4)
                 return;
@@ -41,10 +40,19 @@ CWaveTimeLine::CWaveTimeLine(IWaveAccessor* accessor)
 
 CWaveTimeLine::~CWaveTimeLine() = default;
 
-CWaveWindow* CWaveTimeLine::Window() const { return NWave::Display::Window(m_accessor); }
-CWaveRuler* CWaveTimeLine::Ruler() const { return m_accessor ? m_accessor->getRuler() : nullptr; }
+CWaveWindow* CWaveTimeLine::Window() const
+{
+    return NWave::Display::Window(m_accessor);
+}
+CWaveRuler* CWaveTimeLine::Ruler() const
+{
+    return m_accessor ? m_accessor->getRuler() : nullptr;
+}
 
-void CWaveTimeLine::Redraw(CDC* dc) { Draw(dc, false, false); }
+void CWaveTimeLine::Redraw(CDC* dc)
+{
+    Draw(dc, false, false);
+}
 
 void CWaveTimeLine::DragDraw(CDC* dc, long dx, long dy)
 {
@@ -118,8 +126,7 @@ void CWaveTimeLine::Draw(CDC* dc, bool removing, bool withTab)
     dc->SelectObject(old);
     if (withTab)
         if (CWaveRuler* r = Ruler())
-            if (r->GetSafeHwnd())
-            {
+            if (r->GetSafeHwnd()) {
                 CClientDC rdc(r);
                 DrawTab(&rdc, removing ? NSim::SpriteRemove : NSim::SpriteDraw);
             }
@@ -162,8 +169,7 @@ void CWaveTimeLine::DrawTab(CDC* dc, int spriteMode)
 {
     if (!dc)
         return;
-    if (!dc->IsPrinting())
-    {
+    if (!dc->IsPrinting()) {
         const CPoint p = GetTabPosition();
         m_tab.Draw(dc, p.x, p.y, spriteMode);
     }
@@ -181,8 +187,7 @@ bool CWaveTimeLine::EditProperties(CWaveWindow* window)
         return false;
     m_label = dlg.label;
     const Time t = static_cast<Time>(std::clamp<long>(dlg.time, 0, NWave::kTimeEnd));
-    if (t != m_time)
-    {
+    if (t != m_time) {
         SetTime(t);
         if (window)
             window->GetMarkerSet()->Sort();
@@ -229,20 +234,17 @@ void CWaveTimeLine::DragTo(Time t)
     if (!w)
         return;
     if (CWaveRuler* r = Ruler())
-        if (r->GetSafeHwnd())
-        {
+        if (r->GetSafeHwnd()) {
             CClientDC rdc(r);
             DrawTab(&rdc, NSim::SpriteRemove);
         }
     SetTime(t);
     if (CWaveRuler* r = Ruler())
-        if (r->GetSafeHwnd())
-        {
+        if (r->GetSafeHwnd()) {
             CClientDC rdc(r);
             DrawTab(&rdc, NSim::SpriteDraw);
         }
-    if (w->GetSafeHwnd())
-    {
+    if (w->GetSafeHwnd()) {
         CClientDC dc(w);
         w->OnPrepareDC(&dc);
         NSim::drawDragRect(&dc, m_dragRect, 1);
@@ -257,8 +259,7 @@ void CWaveTimeLine::EndDrag()
     if (m_dragState != 3)
         return;
     CWaveWindow* w = Window();
-    if (w && w->GetSafeHwnd())
-    {
+    if (w && w->GetSafeHwnd()) {
         CClientDC dc(w);
         w->OnPrepareDC(&dc);
         NSim::drawDragRect(&dc, m_dragRect, 1);
@@ -293,14 +294,12 @@ void CWaveMainTimeLine::SetTime(Time t)
     CWaveRuler* r = Ruler();
     const bool label = m_displayMode != DisplayNone && r && r->GetSafeHwnd();
     CRect oldTab;
-    if (label)
-    {
+    if (label) {
         CClientDC rdc(r);
         oldTab = GetTabRect(&rdc);
     }
     CWaveTimeLine::SetTime(t);
-    if (label)
-    {
+    if (label) {
         CClientDC rdc(r);
         CRect now = GetTabRect(&rdc);
         oldTab.InflateRect(4, 4);

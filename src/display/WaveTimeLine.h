@@ -21,25 +21,32 @@ class CSprite;
 // The tab glyph of a line, drawn centred on the line's ruler x.
 class CWaveTimeTab
 {
-public:
+  public:
     CWaveTimeTab(IWaveAccessor* accessor = nullptr, NSim::CSprite* sprite = nullptr)
-        : m_accessor(accessor), m_sprite(sprite) {}
+        : m_accessor(accessor), m_sprite(sprite)
+    {
+    }
     void SetSprite(NSim::CSprite* s) { m_sprite = s; }
     NSim::CSprite* GetSprite() const { return m_sprite; }
     // Draws at ruler x with its bottom at y when x lies within the strip
     // widened by 4 pixels.
     void Draw(CDC* dc, int rulerX, int y, int mode) const;
 
-private:
+  private:
     IWaveAccessor* m_accessor;
     NSim::CSprite* m_sprite;
 };
 
 class CWaveTimeLine : public NSim::CVisibleObj
 {
-public:
+  public:
     using Time = std::int32_t;
-    enum EDisplay { DisplayNone = 0, DisplayTime = 1, DisplayLabel = 2 };
+    enum EDisplay
+    {
+        DisplayNone = 0,
+        DisplayTime = 1,
+        DisplayLabel = 2
+    };
 
     explicit CWaveTimeLine(IWaveAccessor* accessor);
     ~CWaveTimeLine() override;
@@ -78,7 +85,7 @@ public:
     // Ruler x of the line.
     int RulerX() const;
 
-protected:
+  protected:
     CWaveWindow* Window() const;
     CWaveRuler* Ruler() const;
     void DrawTabText(CDC* dc);
@@ -94,7 +101,7 @@ protected:
 
 class CWaveMainTimeLine : public CWaveTimeLine
 {
-public:
+  public:
     explicit CWaveMainTimeLine(IWaveAccessor* accessor);
     void SetTime(Time t) override;
     COLORREF GetColour() const override { return 0x0000FF; }
@@ -105,7 +112,7 @@ public:
 
 class CWaveTimeMarker : public CWaveTimeLine
 {
-public:
+  public:
     explicit CWaveTimeMarker(IWaveAccessor* accessor, Time t = 0);
     void SetTime(Time t) override;
     COLORREF GetColour() const override { return 0xFF0000; }

@@ -10,7 +10,6 @@
 #include <cmath>
 
 #include "display/DisplayAccess.h"
-#include "resources/DisplayResources.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
@@ -33,6 +32,7 @@
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"
 #include "platform/wnd/Misc.h"
+#include "resources/DisplayResources.h"
 
 using NWave::Display::Options;
 using Time = CWaveWindow::Time;
@@ -56,16 +56,23 @@ std::unique_ptr<CBitmap> MakeChecker(COLORREF colour)
 
 const char* PromptOf(int kind)
 {
-    switch (kind)
-    {
-    case 1: return "Click to add new state. Right button cycles state.";
-    case 4: return "Click in signal name area to add signals.";
-    case 6: return "Ready";
-    case 8: return "Click or click on edge and drag to add text annotation.";
-    case 9: return "Click and drag on 2 edges to add delay.";
-    case 12: return "Click and drag on 2 edges to measure difference.";
-    case 13: return "Click to add time markers.";
-    default: return nullptr;
+    switch (kind) {
+    case 1:
+        return "Click to add new state. Right button cycles state.";
+    case 4:
+        return "Click in signal name area to add signals.";
+    case 6:
+        return "Ready";
+    case 8:
+        return "Click or click on edge and drag to add text annotation.";
+    case 9:
+        return "Click and drag on 2 edges to add delay.";
+    case 12:
+        return "Click and drag on 2 edges to measure difference.";
+    case 13:
+        return "Click to add time markers.";
+    default:
+        return nullptr;
     }
 }
 
@@ -108,8 +115,7 @@ CWaveWindow::~CWaveWindow()
 {
     delete m_mainTimeLine;
     delete m_markerSet;
-    for (CWaveTool*& t : m_tools)
-    {
+    for (CWaveTool*& t : m_tools) {
         delete t;
         t = nullptr;
     }
@@ -119,9 +125,18 @@ CWaveWindow::~CWaveWindow()
 // ---------------------------------------------------------------------------
 // Siblings
 
-CWaveGroup* CWaveWindow::GetGroup() const { return NWave::Display::Group(m_accessor); }
-CWaveDoc* CWaveWindow::GetDoc() const { return NWave::Display::Doc(m_accessor); }
-CWaveOptionDialog* CWaveWindow::GetOptions() const { return &Options(m_accessor); }
+CWaveGroup* CWaveWindow::GetGroup() const
+{
+    return NWave::Display::Group(m_accessor);
+}
+CWaveDoc* CWaveWindow::GetDoc() const
+{
+    return NWave::Display::Doc(m_accessor);
+}
+CWaveOptionDialog* CWaveWindow::GetOptions() const
+{
+    return &Options(m_accessor);
+}
 
 int CWaveWindow::RowPitch() const
 {
@@ -146,14 +161,22 @@ void CWaveWindow::GetVisibleArea(CRect& r) const
     r.OffsetRect(sp.x, sp.y);
 }
 
-void CWaveWindow::SetSelectedObjects(CWaveEdgeContainer* c) { m_selected = c; }
-void CWaveWindow::SetMeasurements(CWavevDelaysContainer* c) { m_measurements = c; }
-void CWaveWindow::SetValueEditor(CWaveEventLabel* e) { m_valueEditor = e; }
+void CWaveWindow::SetSelectedObjects(CWaveEdgeContainer* c)
+{
+    m_selected = c;
+}
+void CWaveWindow::SetMeasurements(CWavevDelaysContainer* c)
+{
+    m_measurements = c;
+}
+void CWaveWindow::SetValueEditor(CWaveEventLabel* e)
+{
+    m_valueEditor = e;
+}
 
 CWaveMainTimeLine* CWaveWindow::GetMainTimeLine()
 {
-    if (!m_mainTimeLine)
-    {
+    if (!m_mainTimeLine) {
         m_mainTimeLine = new CWaveMainTimeLine(m_accessor);
         m_mainTimeLine->SetVerticalExtent(0, 2048 * RowPitch());
     }
@@ -182,8 +205,7 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
     m_timePerPixel = l.timePerPixel;
     m_visibleLeftX = l.visibleLeftX;
     m_visibleRightX = l.visibleRightX;
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         // Keep the scroll range equal to the canvas so the scroll position
         // can always stand at visibleLeftX.
         const int pitch = RowPitch();
@@ -194,8 +216,7 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
         if (scroll && m_canvasWidth > w)
             ScrollToPosition(CPoint(m_visibleLeftX, GetScrollPosition().y));
     }
-    if (m_mainTimeLine)
-    {
+    if (m_mainTimeLine) {
         m_mainTimeLine->Refit();
         m_mainTimeLine->SetVerticalExtent(0, 2048 * RowPitch());
     }
@@ -215,15 +236,13 @@ BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
     LayoutCanvas(start, end, true);
     if (GetSafeHwnd())
         SetRedraw(TRUE);
-    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
-    {
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr) {
         r->SetRange(start, end);
         r->Invalidate(true);
     }
     if (CWaveGroup* g = GetGroup())
         g->SetTimeRange(start, end);
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         ValidateRect(nullptr);
         Invalidate(FALSE);
     }
@@ -233,8 +252,7 @@ BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
 void CWaveWindow::Relayout()
 {
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
-    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
-    {
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr) {
         r->SetRange(m_visibleStart, m_visibleEnd);
         r->Invalidate(true);
     }
@@ -246,20 +264,16 @@ BOOL CWaveWindow::Zoom(int mode, double factor)
 {
     Time s = m_visibleStart, e = m_visibleEnd;
     Time ns = s, ne = e;
-    switch (mode)
-    {
+    switch (mode) {
     case NWave::kZoomIn:
-    case NWave::kZoomNarrowest:
-    {
+    case NWave::kZoomNarrowest: {
         const Time tl = GetMainTimeLine()->GetTime();
         NWave::ZoomInRange(s, e, factor, s <= tl && tl <= e, tl, mode == NWave::kZoomNarrowest, ns, ne);
         break;
     }
-    case NWave::kZoomOut:
-    {
+    case NWave::kZoomOut: {
         bool simOnly = false;
-        if (CWaveGroup* g = GetGroup())
-        {
+        if (CWaveGroup* g = GetGroup()) {
             bool editable = false;
             for (int r = 0; r < CWaveGroup::kRowCount && !editable; ++r)
                 for (CWaveSignal* p : g->rowChain(r))
@@ -271,11 +285,9 @@ BOOL CWaveWindow::Zoom(int mode, double factor)
         break;
     }
     case NWave::kZoomFit:
-        if (CWaveGroup* g = GetGroup())
-        {
+        if (CWaveGroup* g = GetGroup()) {
             NSim::SimTime ds = 0, de = 0;
-            if (g->GetDataRange(ds, de))
-            {
+            if (g->GetDataRange(ds, de)) {
                 ns = ds;
                 ne = de;
             }
@@ -309,8 +321,7 @@ BOOL CWaveWindow::MoveTimeLine(Time t)
 {
     t = std::max<Time>(t, 0);
     CWaveMainTimeLine* line = GetMainTimeLine();
-    if (m_visibleStart <= t && t <= m_visibleEnd && GetSafeHwnd())
-    {
+    if (m_visibleStart <= t && t <= m_visibleEnd && GetSafeHwnd()) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         line->MoveTo(t, &dc);
@@ -352,19 +363,16 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
         g->deselectAll();
     if (CWaveNameView* nv = m_accessor ? m_accessor->getNameView() : nullptr)
         nv->Invalidate(TRUE);
-    if (painter && GetSafeHwnd())
-    {
+    if (painter && GetSafeHwnd()) {
         CRect area;
         GetVisibleArea(area);
         int top, bottom;
         painter->GetBand(top, bottom);
-        if (!(top > area.top && bottom < area.bottom))
-        {
+        if (!(top > area.top && bottom < area.bottom)) {
             // All three panes follow the shared vertical position.
             const int y = std::max(top, 0);
             ScrollToPosition(CPoint(GetScrollPosition().x, y));
-            if (m_accessor)
-            {
+            if (m_accessor) {
                 if (CWaveNameView* nv = m_accessor->getNameView())
                     nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, y));
                 if (CWaveSignalValue* vv = m_accessor->getValueView())
@@ -407,10 +415,8 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
 {
     const int dx = m_visibleLeftX - x;
     CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr;
-    if (dx == 0)
-    {
-        if (force && ruler)
-        {
+    if (dx == 0) {
+        if (force && ruler) {
             ruler->SetRange(m_visibleStart, m_visibleEnd);
             ruler->Invalidate(false);
         }
@@ -426,18 +432,13 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
         g->SetTimeRange(m_visibleStart, m_visibleEnd);
     const bool atEnd = (m_visibleEnd >= m_canvasEnd && m_canvasEnd < NWave::kTimeEnd) ||
                        (m_visibleStart <= m_canvasOrigin && m_canvasOrigin > 0);
-    if (atEnd)
-    {
-        if (scrollCode == SB_THUMBTRACK || scrollCode == SB_THUMBPOSITION)
-        {
-            if (ruler)
-            {
+    if (atEnd) {
+        if (scrollCode == SB_THUMBTRACK || scrollCode == SB_THUMBPOSITION) {
+            if (ruler) {
                 ruler->SetRange(m_visibleStart, m_visibleEnd);
                 ruler->Invalidate(true);
             }
-        }
-        else
-        {
+        } else {
             Relayout();
             if (dc)
                 PaintAll(dc);
@@ -446,18 +447,14 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
     }
     if (ruler)
         ruler->Scroll(dx);
-    if (dx > 0)
-    {
+    if (dx > 0) {
         CRect strip(0, 0, std::min(dx, client.Width()), client.Height());
         InvalidateRect(&strip, TRUE);
-    }
-    else
-    {
+    } else {
         CRect strip(std::max(client.Width() + dx, 0), 0, client.Width(), client.Height());
         InvalidateRect(&strip, TRUE);
     }
-    if (m_leftEdgeText > 0)
-    {
+    if (m_leftEdgeText > 0) {
         // The old left-edge texts moved with the pixels; the new ones go at the edge.
         CRect band(0, 0, std::min(m_leftEdgeText + std::abs(dx) + 2, client.Width()), client.Height());
         m_leftEdgeText = 0;
@@ -494,8 +491,7 @@ void CWaveWindow::InstallTool(CWaveTool* tool)
     if (!tool)
         return;
     for (int i = 0; i < 7; ++i)
-        if (kToolCodes[i] == tool->GetToolCode())
-        {
+        if (kToolCodes[i] == tool->GetToolCode()) {
             if (m_currentTool == m_tools[i])
                 m_currentTool = tool;
             if (m_previousTool == m_tools[i])
@@ -538,8 +534,7 @@ void CWaveWindow::OnInitialUpdate()
         CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
         const int cw = dc.GetTextExtent("X").cx;
         dc.SelectObject(old);
-        if (m_accessor && m_accessor->getGlobals())
-        {
+        if (m_accessor && m_accessor->getGlobals()) {
             m_accessor->getGlobals()->setCharacterWidth(cw);
             if (!m_accessor->getGlobals()->getTimeLineSprite())
                 m_accessor->getGlobals()->setSprites(NSim::CSprite::MakeTimeLineTab(),
@@ -561,8 +556,7 @@ void CWaveWindow::OnInitialUpdate()
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
     GetMainTimeLine()->SetTime(0);
-    if (ruler)
-    {
+    if (ruler) {
         CRect wr;
         GetWindowRect(&wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
@@ -580,8 +574,7 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     m_visibleStart = XToTime(m_visibleLeftX);
     m_visibleEnd = std::max(XToTime(m_visibleRightX), NWave::AddSat(m_visibleStart, 1));
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
-    if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr)
-    {
+    if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr) {
         CRect wr;
         GetWindowRect(&wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
@@ -598,8 +591,8 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
 void CWaveWindow::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
     CScrollView::OnHScroll(code, pos, bar);
-    const int x = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? static_cast<int>(pos)
-                                                                       : GetScrollPosition().x;
+    const int x =
+        (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? static_cast<int>(pos) : GetScrollPosition().x;
     CClientDC dc(this);
     OnPrepareDC(&dc);
     SyncToScrollPosition(&dc, static_cast<int>(code), x, false);
@@ -626,8 +619,7 @@ void CWaveWindow::OnDraw(CDC* dc)
         return;
     if (!m_initialised)
         OnInitialUpdate();
-    if (!dc->IsPrinting())
-    {
+    if (!dc->IsPrinting()) {
         if (SyncToScrollPosition(dc, -1, GetScrollPosition().x, g_firstPaint))
             return;
     }
@@ -648,11 +640,9 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     CDC* target = dc;
     std::unique_ptr<CMemDC> mem;
     CRect dev = clip;
-    if (!printing)
-    {
+    if (!printing) {
         dc->LPtoDP(&dev);
-        if (dev.Width() > 0 && dev.Height() > 0)
-        {
+        if (dev.Width() > 0 && dev.Height() > 0) {
             mem = std::make_unique<CMemDC>(dc, dev.Width(), dev.Height());
             OnPrepareDC(mem.get());
             mem->OffsetViewportOrg(-dev.left, -dev.top);
@@ -666,22 +656,17 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     target->SetBkMode(TRANSPARENT);
     CFont* oldFont = target->SelectObject(NWave::Display::Font(m_accessor));
     Time t0, t1;
-    if (printing)
-    {
+    if (printing) {
         t0 = m_visibleStart;
         t1 = m_visibleEnd;
-    }
-    else
-    {
+    } else {
         t0 = XToTime(clip.left) - 1;
         t1 = NWave::AddSat(XToTime(clip.right), 1);
     }
-    if (CWaveGroup* g = GetGroup())
-    {
+    if (CWaveGroup* g = GetGroup()) {
         g->refreshRows();
         DrawSignals(target, t0, t1, g->rowAtY(clip.top), g->rowAtY(clip.bottom));
-    }
-    else
+    } else
         DrawSignals(target, t0, t1, 0, -2);
     DrawAnnotations(target);
     const CWaveOptionDialog& o = Options(m_accessor);
@@ -690,8 +675,7 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     if (o.showSignalBoundaries)
         DrawSignalBoundaries(target);
     target->SelectObject(oldFont);
-    if (mem)
-    {
+    if (mem) {
         mem->SetMapMode(MM_TEXT);
         mem->SetViewportOrg(0, 0);
         mem->SetWindowOrg(0, 0);
@@ -709,14 +693,12 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
     dc->SetTextAlign(TA_LEFT | TA_TOP);
     dc->SetROP2(R2_COPYPEN);
     const bool printing = dc->IsPrinting() != 0;
-    if (CWaveGroup* g = GetGroup())
-    {
+    if (CWaveGroup* g = GetGroup()) {
         if (firstRow == -1)
             g->beginClientRows(true);
         else
             g->beginRows(firstRow, lastRow);
-        while (CWaveSignal* p = g->nextPainter())
-        {
+        while (CWaveSignal* p = g->nextPainter()) {
             if (printing && !p->IsSelected())
                 continue;
             CWaveSignal::ResetJoin();
@@ -744,8 +726,7 @@ void CWaveWindow::DrawCycleBoundaries(CDC* dc)
     GetVisibleArea(area);
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();
-    for (std::int64_t t = NWave::FirstCycleLine(m_visibleStart, cycle); t < m_visibleEnd; t += cycle)
-    {
+    for (std::int64_t t = NWave::FirstCycleLine(m_visibleStart, cycle); t < m_visibleEnd; t += cycle) {
         const int x = TimeToX(static_cast<Time>(t)) + 1;
         lb.AddLine(x, area.top, x, area.bottom);
     }
@@ -773,19 +754,16 @@ void CWaveWindow::DrawAnnotations(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
-    for (const auto& a : g->annotations().items())
-    {
+    for (const auto& a : g->annotations().items()) {
         const int x = TimeToX(a->time);
         CRect box(x, static_cast<int>(a->top), x + static_cast<int>(a->width),
                   static_cast<int>(a->top + a->height));
-        if (box.Width() <= 0 || box.Height() <= 0)
-        {
+        if (box.Width() <= 0 || box.Height() <= 0) {
             const CSize s = dc->GetTextExtent(a->text.empty() ? std::string(" ") : a->text);
             box.right = box.left + s.cx + 4;
             box.bottom = box.top + s.cy + 2;
         }
-        if (a->anchorTime != 0 && a->signal)
-        {
+        if (a->anchorTime != 0 && a->signal) {
             int top, bottom;
             a->signal->GetWaveExtent(top, bottom);
             dc->MoveTo(box.left, box.bottom - 1);
@@ -823,8 +801,7 @@ void CWaveWindow::InvalidateRow(int row, Time t0, Time t1)
     CWaveSignal* p = g->rowHead(row);
     if (!p)
         return;
-    if (t0 == t1)
-    {
+    if (t0 == t1) {
         t0 = m_visibleStart;
         t1 = m_visibleEnd;
     }
@@ -848,8 +825,7 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
     CWaveGroup* g = GetGroup();
     if (!g || !GetSafeHwnd())
         return;
-    if (t0 == t1)
-    {
+    if (t0 == t1) {
         t0 = m_visibleStart;
         t1 = m_visibleEnd;
     }
@@ -858,8 +834,7 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
     CClientDC dc(this);
     OnPrepareDC(&dc);
     g->beginClientRows(true);
-    while (CWaveSignal* p = g->nextPainter())
-    {
+    while (CWaveSignal* p = g->nextPainter()) {
         if (kind == -10 && !(p->GetSignal() && p->GetSignal()->IsDerived()))
             continue;
         int top, bottom;
@@ -887,16 +862,14 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
         g->refreshRows();
     if (!GetSafeHwnd())
         return;
-    switch (hint)
-    {
+    switch (hint) {
     case -12:
         break;
     case -10:
         InvalidateRows(-10, m_visibleStart, m_visibleStart);
         break;
     case -8:
-        if (g)
-        {
+        if (g) {
             CClientDC dc(this);
             OnPrepareDC(&dc);
             DrawAnnotations(&dc);
@@ -917,8 +890,7 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
 void CWaveWindow::MeasureText(const std::string& text, CRect& rect)
 {
     int cx = 0, cy = 0;
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         CClientDC dc(this);
         CFont* old = dc.SelectObject(NWave::Display::Font(m_accessor));
         const CSize s = dc.GetTextExtent(text);
@@ -962,17 +934,14 @@ void CWaveWindow::SetTool(int kind)
     if (m_currentTool->GetToolCode() == kind)
         return;
     m_currentTool->Deactivate();
-    if (CWaveTool* t = GetTool(kind))
-    {
+    if (CWaveTool* t = GetTool(kind)) {
         m_currentTool = t;
         if (const char* prompt = PromptOf(kind))
             NWave::Display::SetStatus(m_accessor, 0, prompt);
-        if (kind == ToolSelect)
-        {
+        if (kind == ToolSelect) {
             SetCursor(LoadStandardCursor(IDC_ARROW));
             // Measurements are temporary: back to selecting drops them.
-            if (m_measurements && m_measurements->size() > 0)
-            {
+            if (m_measurements && m_measurements->size() > 0) {
                 m_measurements->deleteAll();
                 if (GetSafeHwnd())
                     Invalidate(TRUE);
@@ -993,18 +962,15 @@ void CWaveWindow::ClearSelection(CDC*)
 CWaveTimeMarker* CWaveWindow::AddMarker(Time t, bool draw)
 {
     auto* m = new CWaveTimeMarker(m_accessor, t);
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         CRect area;
         GetVisibleArea(area);
         m->SetVerticalExtent(area.top, area.bottom);
-    }
-    else
+    } else
         m->SetVerticalExtent(0, 2048 * RowPitch());
     GetMarkerSet()->InsertSorted(m);
     GetMarkerSet()->SetCurrent(m);
-    if (draw && GetSafeHwnd())
-    {
+    if (draw && GetSafeHwnd()) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m->Draw(&dc, false, true);
@@ -1016,8 +982,7 @@ void CWaveWindow::RemoveMarker(CWaveTimeMarker* marker)
 {
     if (!marker || !m_markerSet)
         return;
-    if (GetSafeHwnd())
-    {
+    if (GetSafeHwnd()) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
         marker->Draw(&dc, true, false);
@@ -1030,8 +995,7 @@ void CWaveWindow::RemoveMarker(CWaveTimeMarker* marker)
 CWaveTimeLine* CWaveWindow::FindTimeLineOrMarker(Time t, bool markersOnly)
 {
     const Time tol = PixelTolerance();
-    if (!markersOnly)
-    {
+    if (!markersOnly) {
         CWaveMainTimeLine* l = GetMainTimeLine();
         if (std::llabs(static_cast<std::int64_t>(l->GetTime()) - t) <= tol)
             return l;
@@ -1057,24 +1021,20 @@ void CWaveWindow::ScrollPanes(int code)
 {
     // The three panes share one vertical position: the splitter scrolls
     // them together when it is there.
-    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr)
-    {
+    if (CWaveView* v = m_accessor ? m_accessor->getView() : nullptr) {
         v->verticalScroll(static_cast<unsigned>(code));
         return;
     }
     OnVScroll(static_cast<UINT>(code), 0, nullptr);
     const CPoint sp = GetScrollPosition();
-    if (m_accessor)
-    {
+    if (m_accessor) {
         if (CWaveNameView* nv = m_accessor->getNameView())
-            if (nv->GetSafeHwnd())
-            {
+            if (nv->GetSafeHwnd()) {
                 nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, sp.y));
                 nv->Invalidate(FALSE);
             }
         if (CWaveSignalValue* vv = m_accessor->getValueView())
-            if (vv->GetSafeHwnd())
-            {
+            if (vv->GetSafeHwnd()) {
                 vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, sp.y));
                 vv->Invalidate(FALSE);
             }
@@ -1083,8 +1043,7 @@ void CWaveWindow::ScrollPanes(int code)
 
 void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (NSim::CEditLabel::IsEditActive())
-    {
+    if (NSim::CEditLabel::IsEditActive()) {
         CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
@@ -1094,43 +1053,71 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CWaveGroup* g = GetGroup();
     auto firstRow = [g] { return g ? g->firstRowHead() : nullptr; };
     auto lastRow = [g] { return g ? g->lastRowHead() : nullptr; };
-    if (alt)
-    {
-        switch (nChar)
-        {
-        case VK_LEFT: StepTimeLine(StepStart); return;
-        case VK_RIGHT: StepTimeLine(StepEnd); return;
-        case VK_UP: ScrollRowIntoView(firstRow()); return;
-        case VK_DOWN: ScrollRowIntoView(lastRow()); return;
-        default: break;
+    if (alt) {
+        switch (nChar) {
+        case VK_LEFT:
+            StepTimeLine(StepStart);
+            return;
+        case VK_RIGHT:
+            StepTimeLine(StepEnd);
+            return;
+        case VK_UP:
+            ScrollRowIntoView(firstRow());
+            return;
+        case VK_DOWN:
+            ScrollRowIntoView(lastRow());
+            return;
+        default:
+            break;
         }
     }
-    switch (nChar)
-    {
-    case VK_TAB: NextMarker(shift); break;
+    switch (nChar) {
+    case VK_TAB:
+        NextMarker(shift);
+        break;
     case VK_PRIOR:
-        if (ctrl) ShiftView(-1); else ScrollPanes(SB_PAGEUP);
+        if (ctrl)
+            ShiftView(-1);
+        else
+            ScrollPanes(SB_PAGEUP);
         break;
     case VK_NEXT:
-        if (ctrl) ShiftView(1); else ScrollPanes(SB_PAGEDOWN);
+        if (ctrl)
+            ShiftView(1);
+        else
+            ScrollPanes(SB_PAGEDOWN);
         break;
     case VK_HOME:
         StepTimeLine(StepStart);
-        if (ctrl) ScrollRowIntoView(firstRow());
+        if (ctrl)
+            ScrollRowIntoView(firstRow());
         break;
     case VK_END:
         StepTimeLine(StepEnd);
-        if (ctrl) ScrollRowIntoView(lastRow());
+        if (ctrl)
+            ScrollRowIntoView(lastRow());
         break;
     case VK_LEFT:
-        if (ctrl) ShiftView(-1); else StepTimeLine(StepPrevious);
+        if (ctrl)
+            ShiftView(-1);
+        else
+            StepTimeLine(StepPrevious);
         break;
     case VK_RIGHT:
-        if (ctrl) ShiftView(1); else StepTimeLine(StepNext);
+        if (ctrl)
+            ShiftView(1);
+        else
+            StepTimeLine(StepNext);
         break;
-    case VK_UP: ScrollPanes(ctrl ? SB_PAGEUP : SB_LINEUP); break;
-    case VK_DOWN: ScrollPanes(ctrl ? SB_PAGEDOWN : SB_LINEDOWN); break;
-    default: CScrollView::OnKeyDown(nChar, nRepCnt, nFlags); break;
+    case VK_UP:
+        ScrollPanes(ctrl ? SB_PAGEUP : SB_LINEUP);
+        break;
+    case VK_DOWN:
+        ScrollPanes(ctrl ? SB_PAGEDOWN : SB_LINEDOWN);
+        break;
+    default:
+        CScrollView::OnKeyDown(nChar, nRepCnt, nFlags);
+        break;
     }
 }
 
@@ -1138,14 +1125,12 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
 {
     SetCapture();
     if (!(flags & MK_SHIFT))
-        if (CWaveGroup* g = GetGroup())
-        {
+        if (CWaveGroup* g = GetGroup()) {
             g->deselectAll();
             if (m_accessor && m_accessor->getNameView())
                 m_accessor->getNameView()->Invalidate(FALSE);
         }
-    if (NSim::CEditLabel::IsEditActive())
-    {
+    if (NSim::CEditLabel::IsEditActive()) {
         NSim::CEditLabel::FinishEdit(0, 0);
         SetTool(ToolSelect);
         return;
@@ -1178,8 +1163,7 @@ void CWaveWindow::OnLButtonUp(UINT flags, CPoint p)
 
 void CWaveWindow::OnMouseMove(UINT flags, CPoint p)
 {
-    if (NSim::CEditLabel::IsEditActive())
-    {
+    if (NSim::CEditLabel::IsEditActive()) {
         SetCursor(LoadStandardCursor(IDC_IBEAM));
         return;
     }
@@ -1213,12 +1197,11 @@ void CWaveWindow::OnRButtonDown(UINT, CPoint p)
     if (CWaveGroup* g = GetGroup())
         g->deselectAll();
     CMenu menu;
-    const UINT id = (m_currentTool && m_currentTool->GetToolCode() == ToolAddEdge) ? IDR_STATE_MENU
-                                                                                   : IDR_WAVE_POPUP;
+    const UINT id =
+        (m_currentTool && m_currentTool->GetToolCode() == ToolAddEdge) ? IDR_STATE_MENU : IDR_WAVE_POPUP;
     if (!menu.LoadMenu(id))
         return;
-    if (CMenu* popup = menu.GetSubMenu(0))
-    {
+    if (CMenu* popup = menu.GetSubMenu(0)) {
         CPoint sp = p;
         ClientToScreen(&sp);
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, sp.x, sp.y, this);

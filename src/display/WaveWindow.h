@@ -29,16 +29,31 @@ class CWaveOptionDialog;
 
 class CWaveWindow : public CScrollView
 {
-public:
+  public:
     using Time = std::int32_t;
 
     // Navigation codes of StepTimeLine.
-    enum { StepNext = 0, StepPrevious = 1, StepStart = 5, StepEnd = 6 };
+    enum
+    {
+        StepNext = 0,
+        StepPrevious = 1,
+        StepStart = 5,
+        StepEnd = 6
+    };
     // Tool codes.
-    enum { ToolAddEdge = 1, ToolAddSignal = 4, ToolSelect = 6, ToolAnnotate = 8, ToolDelay = 9,
-           ToolMeasure = 12, ToolMarker = 13 };
+    enum
+    {
+        ToolAddEdge = 1,
+        ToolAddSignal = 4,
+        ToolSelect = 6,
+        ToolAnnotate = 8,
+        ToolDelay = 9,
+        ToolMeasure = 12,
+        ToolMarker = 13
+    };
     // Menus and commands the window handles.
-    enum {
+    enum
+    {
         IDR_STATE_MENU = 180,
         IDR_WAVE_POPUP = 188,
         ID_STATE_LOW = 42823,
@@ -57,7 +72,11 @@ public:
         ID_TIME_UNITS = 42816
     };
     // Pattern bitmaps used for hatched regions.
-    enum { IDB_CHECKER_RED = 149, IDB_CHECKER_BLACK = 150 };
+    enum
+    {
+        IDB_CHECKER_RED = 149,
+        IDB_CHECKER_BLACK = 150
+    };
 
     CWaveWindow();
     ~CWaveWindow() override;
@@ -85,10 +104,18 @@ public:
     // it ends this many pixels into the client area; scrolling repaints that
     // band as well, since such texts do not move with the pixels.
     void NoteLeftEdgeText(int right) { m_leftEdgeText = std::max(m_leftEdgeText, right); }
-    void GetVisibleRange(Time& start, Time& end) const { start = m_visibleStart; end = m_visibleEnd; }
+    void GetVisibleRange(Time& start, Time& end) const
+    {
+        start = m_visibleStart;
+        end = m_visibleEnd;
+    }
     Time GetVisibleStart() const { return m_visibleStart; }
     Time GetVisibleEnd() const { return m_visibleEnd; }
-    void GetPreviousRange(Time& start, Time& end) const { start = m_previousStart; end = m_previousEnd; }
+    void GetPreviousRange(Time& start, Time& end) const
+    {
+        start = m_previousStart;
+        end = m_previousEnd;
+    }
     const std::string& GetTimeUnits() const { return m_timeUnits; }
     double GetResolutionSeconds() const { return m_resolutionSeconds; }
     // The client area in logical coordinates (what is visible of the canvas).
@@ -180,7 +207,7 @@ public:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnPaint() override;
 
-private:
+  private:
     void CreateTools();
     void ScrollPanes(int code);
     CPoint ClampToClient(CPoint p) const;

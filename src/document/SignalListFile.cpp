@@ -57,7 +57,6 @@ std::string withoutQuotes(std::string s)
     return s;
 }
 
-
 void writeMarkers(std::FILE* f, CWaveWindow* window)
 {
     for (const NWave::SMarkerRecord& m : NWave::windowMarkers(window)) {
@@ -317,7 +316,8 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 next(field);
                 transformA = transformB = 0;
                 expression = inner(field);
-            } else if (NSim::equalsNoCase(key, ".signalTransform") || NSim::equalsNoCase(key, ".expressionTransform")) {
+            } else if (NSim::equalsNoCase(key, ".signalTransform") ||
+                       NSim::equalsNoCase(key, ".expressionTransform")) {
                 // The writer's keyword is read too, so a transform written comes back.
                 if (next(field))
                     transformA = std::atol(field.c_str());

@@ -21,7 +21,6 @@
 #include "host/WaveView.h"
 #include "nhdl/NameUtil.h"
 #include "nhdl/PathUtil.h"
-#include "nsim/util/StringUtil.h"
 #include "nsim/core/HandleMap.h"
 #include "nsim/core/Replay.h"
 #include "nsim/core/SdsApi.h"
@@ -30,6 +29,7 @@
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
+#include "nsim/util/StringUtil.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Cursor.h"
@@ -37,7 +37,6 @@
 #include "resources/Strings.h"
 
 namespace {
-
 
 // The file name part: after the last backslash, else after the last slash;
 // a separator at position 0 does not count.

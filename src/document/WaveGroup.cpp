@@ -819,7 +819,9 @@ CWaveSignal* CWaveGroup::findRowByName(const std::string& name, bool fromView)
                 start = 0;
         }
     const std::string key = NSim::toLowerAscii(name);
-    auto match = [&](int r) { return m_rows[r] && NSim::toLowerAscii(m_rows[r]->GetSignal()->GetName()) == key; };
+    auto match = [&](int r) {
+        return m_rows[r] && NSim::toLowerAscii(m_rows[r]->GetSignal()->GetName()) == key;
+    };
     for (int r = start + 1; r <= m_lastUsedRow; ++r)
         if (match(r))
             return m_rows[r];

@@ -10,8 +10,14 @@ class IWaveAccessor;
 
 class CWaveMarkerDlg : public CDialog
 {
-public:
-    enum { IDD = 242, IDC_LABEL = 408, IDC_TIME = 409, IDC_DISPLAY = 406 };
+  public:
+    enum
+    {
+        IDD = 242,
+        IDC_LABEL = 408,
+        IDC_TIME = 409,
+        IDC_DISPLAY = 406
+    };
 
     explicit CWaveMarkerDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
 
@@ -19,6 +25,6 @@ public:
     long time = 0;
     int display = -1; // 0 time, 1 label, 2 none
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };

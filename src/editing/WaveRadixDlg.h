@@ -8,8 +8,13 @@ class IWaveAccessor;
 
 class CWaveRadixDlg : public CDialog
 {
-public:
-    enum { IDD = 143, IDC_RADIX = 176, IDC_USE_MNEMONICS = 181 };
+  public:
+    enum
+    {
+        IDD = 143,
+        IDC_RADIX = 176,
+        IDC_USE_MNEMONICS = 181
+    };
 
     explicit CWaveRadixDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
 
@@ -19,6 +24,6 @@ public:
     int radix = -1;
     int useMnemonics = 0;
 
-protected:
+  protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };

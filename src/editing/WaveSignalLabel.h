@@ -9,7 +9,7 @@ class IWaveAccessor;
 
 class CWaveSignalLabel : public NSim::CEditLabel
 {
-public:
+  public:
     explicit CWaveSignalLabel(IWaveAccessor* owner = nullptr) : m_owner(owner) {}
 
     void SetSignal(CWaveSignal* s) { m_signal = s; }
@@ -19,7 +19,7 @@ public:
     // Inverts a small box left of the name.
     void DrawSelectMark(CDC* dc) override;
 
-private:
+  private:
     CWaveSignal* m_signal = nullptr;
     IWaveAccessor* m_owner;
 };

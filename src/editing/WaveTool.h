@@ -13,7 +13,7 @@ class IWaveAccessor;
 
 class CWaveTool
 {
-public:
+  public:
     using Time = std::int32_t;
 
     explicit CWaveTool(IWaveAccessor* accessor) : m_accessor(accessor) {}
@@ -31,7 +31,7 @@ public:
     virtual int GetToolCode() const { return 6; }
     virtual BOOL IsBusy() const { return FALSE; }
 
-protected:
+  protected:
     bool m_busy = false;
     IWaveAccessor* m_accessor;
 };
@@ -41,10 +41,10 @@ protected:
 // interactive tools are installed over them (CWaveWindow::InstallTool).
 class CWaveIdleTool : public CWaveTool
 {
-public:
+  public:
     CWaveIdleTool(IWaveAccessor* accessor, int code) : CWaveTool(accessor), m_code(code) {}
     int GetToolCode() const override { return m_code; }
 
-private:
+  private:
     int m_code;
 };

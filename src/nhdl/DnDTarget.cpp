@@ -72,7 +72,7 @@ QMimeData* makeHierPathMimeData(const std::vector<std::string>& paths)
 // hands them to the target.
 class DnDTarget::Filter : public QObject
 {
-public:
+  public:
     explicit Filter(DnDTarget& target) : m_target(target) {}
 
     void attach(QWidget* widget)
@@ -102,7 +102,7 @@ public:
 
     QWidget* widget() const { return m_widget; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* from = qobject_cast<QWidget*>(watched);
@@ -133,7 +133,7 @@ protected:
         }
     }
 
-private:
+  private:
     QPoint toTarget(QWidget* from, QDropEvent* e) const
     {
         const QPoint p = e->position().toPoint();
@@ -158,7 +158,10 @@ private:
 
 DnDTarget::DnDTarget() : m_filter(std::make_unique<Filter>(*this)) {}
 
-DnDTarget::~DnDTarget() { m_filter->detach(); }
+DnDTarget::~DnDTarget()
+{
+    m_filter->detach();
+}
 
 bool DnDTarget::RegisterDragDrop(QWidget* widget)
 {
@@ -168,13 +171,25 @@ bool DnDTarget::RegisterDragDrop(QWidget* widget)
     return true;
 }
 
-void DnDTarget::RevokeDragDrop() { m_filter->detach(); }
+void DnDTarget::RevokeDragDrop()
+{
+    m_filter->detach();
+}
 
-QWidget* DnDTarget::GetDropWidget() const { return m_filter->widget(); }
+QWidget* DnDTarget::GetDropWidget() const
+{
+    return m_filter->widget();
+}
 
-unsigned long DnDTarget::AddRef() { return ++m_refs; }
+unsigned long DnDTarget::AddRef()
+{
+    return ++m_refs;
+}
 
-unsigned long DnDTarget::Release() { return m_refs > 0 ? --m_refs : 0; }
+unsigned long DnDTarget::Release()
+{
+    return m_refs > 0 ? --m_refs : 0;
+}
 
 int DnDTarget::Accepting(const DropData& data) const
 {
@@ -190,7 +205,10 @@ int DnDTarget::DragEnter(const DropData& data, Qt::KeyboardModifiers, QPoint)
     return m_effect;
 }
 
-int DnDTarget::DragOver(Qt::KeyboardModifiers, QPoint) { return m_effect; }
+int DnDTarget::DragOver(Qt::KeyboardModifiers, QPoint)
+{
+    return m_effect;
+}
 
 void DnDTarget::DragLeave()
 {
@@ -210,8 +228,14 @@ int DnDTarget::Drop(const DropData& data, Qt::KeyboardModifiers, QPoint pt)
     return taken ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
-bool DnDTarget::OnDropPaths(const std::vector<std::string>&, QPoint) { return false; }
+bool DnDTarget::OnDropPaths(const std::vector<std::string>&, QPoint)
+{
+    return false;
+}
 
-bool DnDTarget::OnDropFiles(const std::vector<std::string>&, QPoint) { return false; }
+bool DnDTarget::OnDropFiles(const std::vector<std::string>&, QPoint)
+{
+    return false;
+}
 
 } // namespace NHdl

@@ -42,7 +42,7 @@ QMimeData* makeHierPathMimeData(const std::vector<std::string>& paths);
 
 class DnDTarget
 {
-public:
+  public:
     DnDTarget();
     virtual ~DnDTarget();
     DnDTarget(const DnDTarget&) = delete;
@@ -66,7 +66,7 @@ public:
     virtual void DragLeave();
     virtual int Drop(const DropData& data, Qt::KeyboardModifiers keys, QPoint pt);
 
-protected:
+  protected:
     virtual bool AcceptsPaths() const { return true; }
     virtual bool AcceptsFiles() const { return false; }
     // Deliveries of a drop; return whether it was taken.
@@ -76,7 +76,7 @@ protected:
     // Data of the drag in progress (empty outside one).
     const DropData& CurrentDrag() const { return m_drag; }
 
-private:
+  private:
     int Accepting(const DropData& data) const;
 
     class Filter;

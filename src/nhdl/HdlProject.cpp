@@ -17,7 +17,10 @@ std::vector<std::string> Tolm::getResultFiles(const std::vector<std::string>&, c
 
 void Tolm::setCompanionFile(const std::string&) {}
 
-bool Tolm::addStimulators(const std::vector<std::string>&, HdlProject*) { return false; }
+bool Tolm::addStimulators(const std::vector<std::string>&, HdlProject*)
+{
+    return false;
+}
 
 namespace {
 
@@ -63,8 +66,14 @@ std::shared_ptr<Tolm> ITolmInterfacesHelper::getTolm()
     return slot;
 }
 
-void ITolmInterfacesHelper::setHdlProject(std::shared_ptr<HdlProject> project) { projectSlot() = std::move(project); }
+void ITolmInterfacesHelper::setHdlProject(std::shared_ptr<HdlProject> project)
+{
+    projectSlot() = std::move(project);
+}
 
-void ITolmInterfacesHelper::setTolm(std::shared_ptr<Tolm> tolm) { tolmSlot() = std::move(tolm); }
+void ITolmInterfacesHelper::setTolm(std::shared_ptr<Tolm> tolm)
+{
+    tolmSlot() = std::move(tolm);
+}
 
 } // namespace NHdl

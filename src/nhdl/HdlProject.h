@@ -11,7 +11,7 @@ namespace NHdl {
 
 class HdlProject
 {
-public:
+  public:
     HdlProject(std::string directory, std::string name);
     virtual ~HdlProject() = default;
 
@@ -20,14 +20,14 @@ public:
     void setDirectory(std::string directory) { m_directory = std::move(directory); }
     void setName(std::string name) { m_name = std::move(name); }
 
-private:
+  private:
     std::string m_directory;
     std::string m_name;
 };
 
 class Tolm
 {
-public:
+  public:
     virtual ~Tolm() = default;
 
     // Result files of the current run for these signal names and document.
@@ -44,7 +44,7 @@ public:
 
 class ITolmInterfacesHelper
 {
-public:
+  public:
     // The project: by default the current directory, named after it.
     static std::shared_ptr<HdlProject> getHdlProject();
     static std::shared_ptr<Tolm> getTolm();

@@ -19,9 +19,15 @@ bool InterfaceManager::registerInterface(const std::string& name, InterfaceFacto
     return m_factories.emplace(name, factory).second;
 }
 
-bool InterfaceManager::unRegisterInterface(const std::string& name) { return m_factories.erase(name) > 0; }
+bool InterfaceManager::unRegisterInterface(const std::string& name)
+{
+    return m_factories.erase(name) > 0;
+}
 
-bool InterfaceManager::isRegistered(const std::string& name) const { return m_factories.count(name) > 0; }
+bool InterfaceManager::isRegistered(const std::string& name) const
+{
+    return m_factories.count(name) > 0;
+}
 
 InterfaceFactory* InterfaceManager::findFactory(const std::string& name) const
 {

@@ -11,7 +11,7 @@ namespace Qorv {
 
 class Interface
 {
-public:
+  public:
     // Identification text of the interface; empty unless an implementation says more.
     virtual std::string getDescription() const { return {}; }
     virtual ~Interface() = default;
@@ -19,7 +19,7 @@ public:
 
 class InterfaceFactory
 {
-public:
+  public:
     virtual ~InterfaceFactory();
     virtual Interface* createInterface() = 0;
     // Takes back an object obtained from createInterface.
@@ -28,7 +28,7 @@ public:
 
 class InterfaceManager
 {
-public:
+  public:
     // The process-wide manager; lives until the process ends, so factories
     // that are static objects may unregister from their destructors.
     static InterfaceManager& instance();
@@ -49,17 +49,16 @@ public:
     InterfaceManager(const InterfaceManager&) = delete;
     InterfaceManager& operator=(const InterfaceManager&) = delete;
 
-private:
+  private:
     std::map<std::string, InterfaceFactory*> m_factories;
 };
 
 // Listener list with the notification rules interfaces need: duplicates
 // allowed, removal takes the first equal entry, and notification walks a copy
 // so listeners added or removed meanwhile do not disturb it. Not owning.
-template <class T>
-class ListenerList
+template <class T> class ListenerList
 {
-public:
+  public:
     void add(T* listener) { m_list.push_back(listener); }
     bool remove(T* listener)
     {
@@ -72,15 +71,14 @@ public:
     std::vector<T*> snapshot() const { return m_list; }
     std::size_t size() const { return m_list.size(); }
     bool empty() const { return m_list.empty(); }
-    template <class Fn>
-    void notify(Fn&& fn) const
+    template <class Fn> void notify(Fn&& fn) const
     {
         const std::vector<T*> copy = m_list;
         for (T* l : copy)
             fn(l);
     }
 
-private:
+  private:
     std::vector<T*> m_list;
 };
 

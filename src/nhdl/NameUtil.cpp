@@ -13,7 +13,10 @@ namespace NHdl {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // Inside of a range or select -> "m:l" or "n": VHDL's downto/to become ':',
 // blanks go.
@@ -37,7 +40,10 @@ std::string convertRange(std::string_view inside)
     return out;
 }
 
-char closerOf(char c) { return c == '[' ? ']' : c == '(' ? ')' : '>'; }
+char closerOf(char c)
+{
+    return c == '[' ? ']' : c == '(' ? ')' : '>';
+}
 
 } // namespace
 

@@ -48,8 +48,14 @@ std::string qvAppendPath(const std::string& dir, const std::string& name)
     return dir + "/" + name;
 }
 
-bool qvIsUnix() { return true; }
-bool qvIsWin32s() { return false; }
+bool qvIsUnix()
+{
+    return true;
+}
+bool qvIsWin32s()
+{
+    return false;
+}
 
 namespace qvpfRuntime {
 

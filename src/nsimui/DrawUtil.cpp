@@ -11,8 +11,7 @@ void drawDragRect(CDC* dc, const CRect& r, int thickness)
     // Inverted bands of the outline; each pixel once, so twice restores.
     CRect n = r;
     n.NormalizeRect();
-    if (n.Width() <= 2 * thickness || n.Height() <= 2 * thickness)
-    {
+    if (n.Width() <= 2 * thickness || n.Height() <= 2 * thickness) {
         dc->InvertRect(&n);
         return;
     }
@@ -35,13 +34,10 @@ void Draw3DBox(CDC* dc, const CRect& r, COLORREF fill, int style, bool filled)
     CRect f = r;
     f.InflateRect(1, 1);
     COLORREF tl = 0, br = 0;
-    if (style == Box3DRaised)
-    {
+    if (style == Box3DRaised) {
         tl = GetSysColor(COLOR_BTNHIGHLIGHT);
         br = GetSysColor(COLOR_BTNSHADOW);
-    }
-    else if (style == Box3DSunken)
-    {
+    } else if (style == Box3DSunken) {
         tl = GetSysColor(COLOR_BTNSHADOW);
         br = GetSysColor(COLOR_BTNHIGHLIGHT);
     }

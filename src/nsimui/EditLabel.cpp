@@ -35,8 +35,7 @@ void CEditLabel::FitToText(CDC* dc)
     CRect r(0, 0, 0, 0);
     if (m_multiLine)
         dc->DrawText(m_text.empty() ? std::string(" ") : m_text, &r, DT_CALCRECT | DT_NOPREFIX);
-    else
-    {
+    else {
         CSize s = dc->GetTextExtent(m_text.empty() ? std::string(" ") : m_text);
         r = CRect(0, 0, s.cx, s.cy);
     }
@@ -61,14 +60,12 @@ void CEditLabel::Redraw(CDC* dc)
     CRect box;
     GetBBox(box);
     CFont* old = m_font ? dc->SelectObject(m_font) : nullptr;
-    if (m_framed)
-    {
+    if (m_framed) {
         if (!m_transparent)
             dc->FillSolidRect(&box, m_bkColor);
         CBrush frame(dc->GetTextColor());
         dc->FrameRect(&box, &frame);
-    }
-    else if (!m_transparent)
+    } else if (!m_transparent)
         dc->FillSolidRect(&box, m_bkColor);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->GetTextColor();

@@ -15,7 +15,7 @@ namespace NSim {
 
 class CEditLabel : public CVisibleObj
 {
-public:
+  public:
     CEditLabel();
     CEditLabel(const std::string& text, const CRect& box);
     ~CEditLabel() override;
@@ -43,8 +43,16 @@ public:
     void SetTransparent(bool on) { m_transparent = on; }
 
     CPoint GetAnchor() const { return m_anchor; }
-    void SetAnchor(const CPoint& p) { m_anchor = p; m_hasAnchor = true; }
-    void MoveAnchor(long dx, long dy) { m_anchor.x += dx; m_anchor.y += dy; }
+    void SetAnchor(const CPoint& p)
+    {
+        m_anchor = p;
+        m_hasAnchor = true;
+    }
+    void MoveAnchor(long dx, long dy)
+    {
+        m_anchor.x += dx;
+        m_anchor.y += dy;
+    }
     bool HasAnchor() const { return m_hasAnchor; }
     void ClearAnchor() { m_hasAnchor = false; }
 
@@ -60,7 +68,7 @@ public:
     static COLORREF GetEditBkColor();
     static void InitDefaults();
 
-protected:
+  protected:
     std::string m_text;
     CFont* m_font = nullptr;
     COLORREF m_bkColor = 0xFFFFFF;

@@ -17,26 +17,23 @@ namespace {
 // Ends the edit on Enter (single line), Tab and Escape.
 class KeyFilter : public QObject
 {
-public:
+  public:
     bool eventFilter(QObject* obj, QEvent* ev) override
     {
         if (ev->type() != QEvent::KeyPress)
             return QObject::eventFilter(obj, ev);
         auto* k = static_cast<QKeyEvent*>(ev);
         const bool single = qobject_cast<QLineEdit*>(obj) != nullptr;
-        if (k->key() == Qt::Key_Escape)
-        {
+        if (k->key() == Qt::Key_Escape) {
             CEditLabel::CancelEdit();
             return true;
         }
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-        {
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             const unsigned flags = (k->modifiers() & Qt::ShiftModifier) ? 1u : 0u;
             CEditLabel::FinishEdit(9, flags);
             return true;
         }
-        if (single && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter))
-        {
+        if (single && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
             CEditLabel::FinishEdit(13, 0);
             return true;
         }
@@ -68,14 +65,11 @@ void Begin(CView* view, const CRect& box, const std::string& text, bool multiLin
     if (!g_filter)
         g_filter = new KeyFilter;
     QWidget* w;
-    if (multiLine)
-    {
+    if (multiLine) {
         auto* t = new QPlainTextEdit(parent);
         t->setPlainText(QString::fromStdString(text));
         w = t;
-    }
-    else
-    {
+    } else {
         auto* l = new QLineEdit(parent);
         l->setText(QString::fromStdString(text));
         l->selectAll();
@@ -83,8 +77,7 @@ void Begin(CView* view, const CRect& box, const std::string& text, bool multiLin
     }
     // Box in the view's logical pixels: move it by the scroll position.
     CRect r = box;
-    if (auto* sv = dynamic_cast<CScrollView*>(view))
-    {
+    if (auto* sv = dynamic_cast<CScrollView*>(view)) {
         const CPoint sp = sv->GetScrollPosition();
         r.OffsetRect(-sp.x, -sp.y);
     }

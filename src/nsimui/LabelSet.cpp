@@ -24,8 +24,7 @@ void CLabelSet::RedrawAll(CDC* dc)
 void CLabelSet::DeleteEmptyLabels()
 {
     std::vector<CVisibleObj*> keep;
-    for (CVisibleObj* o : m_objects)
-    {
+    for (CVisibleObj* o : m_objects) {
         auto* l = static_cast<CEditLabel*>(o);
         const std::string& t = l->GetText();
         if (t.find_first_not_of(" \t\r\n") == std::string::npos)
@@ -41,8 +40,7 @@ void CLabelSet::InvertAttachmentLines(CDC* dc, bool selectedOnly)
     if (!dc)
         return;
     const int oldRop = dc->SetROP2(R2_NOT);
-    for (CVisibleObj* o : m_objects)
-    {
+    for (CVisibleObj* o : m_objects) {
         auto* l = static_cast<CEditLabel*>(o);
         if (!l->HasAnchor() || (selectedOnly && !l->IsSelected()))
             continue;
@@ -93,16 +91,14 @@ void CLabelSet::DragAddLabelBox(CDC* dc, const CPoint& p)
 {
     if (!m_adding)
         return;
-    if (dc)
-    {
+    if (dc) {
         CRect old(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
         old.NormalizeRect();
         if (!old.IsRectEmpty())
             dc->DrawFocusRect(&old);
     }
     m_boxEnd = p;
-    if (dc)
-    {
+    if (dc) {
         CRect now(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
         now.NormalizeRect();
         if (!now.IsRectEmpty())

@@ -11,7 +11,7 @@ namespace NSim {
 
 class CLabelSet : public CVisibleObjSet
 {
-public:
+  public:
     CLabelSet();
     ~CLabelSet() override;
 
@@ -37,7 +37,7 @@ public:
     CRect FinishAddLabelBox(CDC* dc, const CPoint& p);
     bool IsAddingLabelBox() const { return m_adding; }
 
-protected:
+  protected:
     CView* m_parent = nullptr;
     CFont* m_font = nullptr;
     COLORREF m_bkColor = 0xFFFFFF;

@@ -23,12 +23,10 @@ void CQvLineBuffer::Clear()
 
 void CQvLineBuffer::AddPoint(const CPoint& p)
 {
-    if (!m_open)
-    {
+    if (!m_open) {
         m_starts.push_back(m_points.size());
         m_open = true;
-    }
-    else if (m_points.back() == p)
+    } else if (m_points.back() == p)
         return; // a repeated point draws nothing
     m_points.push_back(p);
 }
@@ -71,8 +69,7 @@ void CQvLineBuffer::Draw(CDC* dc, const CPoint& offset) const
     std::vector<DWORD> counts;
     pts.reserve(m_points.size());
     counts.reserve(m_starts.size());
-    for (std::size_t i = 0; i < m_starts.size(); ++i)
-    {
+    for (std::size_t i = 0; i < m_starts.size(); ++i) {
         const std::size_t b = m_starts[i];
         const std::size_t e = i + 1 < m_starts.size() ? m_starts[i + 1] : m_points.size();
         if (e - b < 2)

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/gfx/Geometry.h"
 #include "platform/gfx/Colour.h"
+#include "platform/gfx/Geometry.h"
 
 class CDC;
 
@@ -14,7 +14,7 @@ namespace NSim {
 
 class CQvLineBuffer
 {
-public:
+  public:
     explicit CQvLineBuffer(std::size_t capacity = 8000);
 
     void Clear();
@@ -43,7 +43,7 @@ public:
     const std::vector<CPoint>& Points() const { return m_points; }
     const std::vector<std::size_t>& Starts() const { return m_starts; }
 
-private:
+  private:
     std::size_t m_capacity;
     std::vector<CPoint> m_points;
     std::vector<std::size_t> m_starts; // first point index of each polyline

@@ -17,24 +17,20 @@ void CSprite::Redraw(CDC* dc, int x, int y, int mode) const
     if (!dc)
         return;
     const bool invert = mode != SpritePaint;
-    for (int row = 0; row < m_height; ++row)
-    {
+    for (int row = 0; row < m_height; ++row) {
         const std::string& s = m_rows[row];
-        for (int col = 0; col < static_cast<int>(s.size()); ++col)
-        {
+        for (int col = 0; col < static_cast<int>(s.size()); ++col) {
             const char c = s[col];
             if (c < '0' || c > '9')
                 continue;
             const std::size_t idx = static_cast<std::size_t>(c - '0');
             const COLORREF colour = idx < m_palette.size() ? m_palette[idx] : 0;
-            if (invert)
-            {
+            if (invert) {
                 // XOR with colour ^ white shows the colour on white and
                 // removes itself when drawn again.
                 const COLORREF under = dc->GetPixel(x + col, y + row);
                 dc->SetPixel(x + col, y + row, (under ^ colour ^ 0xFFFFFF) & 0xFFFFFF);
-            }
-            else
+            } else
                 dc->SetPixel(x + col, y + row, colour);
         }
     }
@@ -43,32 +39,16 @@ void CSprite::Redraw(CDC* dc, int x, int y, int mode) const
 CSprite* CSprite::MakeTimeLineTab()
 {
     // A red arrow pointing down at the line.
-    return new CSprite({"000000000",
-                        "011111110",
-                        ".0111110.",
-                        ".0111110.",
-                        "..01110..",
-                        "..01110..",
-                        "...010...",
-                        "....0...."},
+    return new CSprite({"000000000", "011111110", ".0111110.", ".0111110.", "..01110..", "..01110..",
+                        "...010...", "....0...."},
                        {0x000000, 0x0000FF});
 }
 
 CSprite* CSprite::MakeMarkerTab()
 {
     // A blue flag with a point at the bottom.
-    return new CSprite({"000000000",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "011111110",
-                        "001111100",
-                        ".0011100.",
-                        "..00100..",
+    return new CSprite({"000000000", "011111110", "011111110", "011111110", "011111110", "011111110",
+                        "011111110", "011111110", "011111110", "001111100", ".0011100.", "..00100..",
                         "...000..."},
                        {0x000000, 0xFF0000});
 }

@@ -23,7 +23,7 @@ enum ESpriteDrawMode
 
 class CSprite
 {
-public:
+  public:
     // rows: one string per pixel row; '.' transparent, any other character
     // indexes the palette ('0'..'9').
     CSprite(std::vector<std::string> rows, std::vector<COLORREF> palette);
@@ -37,7 +37,7 @@ public:
     static CSprite* MakeTimeLineTab();
     static CSprite* MakeMarkerTab();
 
-private:
+  private:
     std::vector<std::string> m_rows;
     std::vector<COLORREF> m_palette;
     int m_width;

@@ -19,7 +19,7 @@ enum QvDragState
 
 class CVisibleObj
 {
-public:
+  public:
     CVisibleObj(const CPoint& pos = CPoint(0, 0), int width = 0, int height = 0);
     virtual ~CVisibleObj();
 
@@ -41,7 +41,7 @@ public:
     int GetDragState() const { return m_dragState; }
     void SetDragState(int s) { m_dragState = s; }
 
-protected:
+  protected:
     CPoint m_pos;
     int m_width;
     int m_height;

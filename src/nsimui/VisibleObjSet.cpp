@@ -47,14 +47,11 @@ void CVisibleObjSet::DeleteAll()
 void CVisibleObjSet::Delete()
 {
     std::vector<CVisibleObj*> keep;
-    for (CVisibleObj* o : m_objects)
-    {
-        if (o->IsSelected())
-        {
+    for (CVisibleObj* o : m_objects) {
+        if (o->IsSelected()) {
             if (m_owning)
                 delete o;
-        }
-        else
+        } else
             keep.push_back(o);
     }
     m_objects.swap(keep);
@@ -63,8 +60,7 @@ void CVisibleObjSet::Delete()
 CVisibleObj* CVisibleObjSet::FindObject(const CPoint& p) const
 {
     // Topmost first: the last added is drawn last.
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it)
-    {
+    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
         CRect r;
         (*it)->GetBBox(r);
         if (r.PtInRect(p))
@@ -78,12 +74,10 @@ int CVisibleObjSet::SelectArea(const CRect& area, CDC* dc)
     CRect a = area;
     a.NormalizeRect();
     int n = 0;
-    for (CVisibleObj* o : m_objects)
-    {
+    for (CVisibleObj* o : m_objects) {
         CRect r, x;
         o->GetBBox(r);
-        if (x.IntersectRect(&r, &a))
-        {
+        if (x.IntersectRect(&r, &a)) {
             o->Select(true, dc);
             ++n;
         }
@@ -107,8 +101,7 @@ bool CVisibleObjSet::GetBBoxUnion(CRect& out, bool selectedOnly) const
 {
     out.SetRectEmpty();
     bool any = false;
-    for (const CVisibleObj* o : m_objects)
-    {
+    for (const CVisibleObj* o : m_objects) {
         if (selectedOnly && !o->IsSelected())
             continue;
         CRect r;
@@ -156,15 +149,13 @@ void CVisibleObjSet::Drag(CDC* dc, const CPoint& p)
 
 void CVisibleObjSet::DragStop(CDC* dc, const CPoint& p, CRect* invalid)
 {
-    if (m_dragState == QvDragging || m_dragState == QvDragActive)
-    {
+    if (m_dragState == QvDragging || m_dragState == QvDragActive) {
         DrawOutlines(dc, m_dragLast.x - m_dragStart.x, m_dragLast.y - m_dragStart.y);
         const int dx = p.x - m_dragStart.x;
         const int dy = p.y - m_dragStart.y;
         CRect all;
         bool any = false;
-        for (CVisibleObj* o : m_objects)
-        {
+        for (CVisibleObj* o : m_objects) {
             if (!o->IsSelected())
                 continue;
             CRect r;

@@ -11,7 +11,7 @@ namespace NSim {
 
 class CVisibleObjSet
 {
-public:
+  public:
     // owning: whether Delete/DeleteAll/destruction delete the objects.
     explicit CVisibleObjSet(bool owning = true);
     virtual ~CVisibleObjSet();
@@ -49,7 +49,7 @@ public:
     const std::vector<CVisibleObj*>& Objects() const { return m_objects; }
     std::size_t Count() const { return m_objects.size(); }
 
-protected:
+  protected:
     void DrawOutlines(CDC* dc, long dx, long dy);
 
     std::vector<CVisibleObj*> m_objects;

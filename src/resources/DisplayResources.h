@@ -5,4 +5,4 @@
 namespace NWave {
 // Registers them once per process; later calls do nothing.
 void RegisterDisplayResources();
-}
+} // namespace NWave

@@ -8,10 +8,10 @@
 #include "host/WaveManagerImpl.h"
 #include "nhdl/DnDTarget.h"
 #include "nsim/store/SdsFile.h"
+#include "platform/ui/ScriptedUiDriver.h"
 #include "platform/wnd/Document.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DesignBrowserModel.h"
-#include "platform/ui/ScriptedUiDriver.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -111,8 +111,7 @@ struct AluFsm : ::testing::Test
     {
         dock.tree()->selectionModel()->clear();
         for (const QModelIndex& i : rows)
-            dock.tree()->selectionModel()->select(
-                i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            dock.tree()->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (!rows.empty())
             dock.tree()->selectionModel()->setCurrentIndex(rows.back(), QItemSelectionModel::NoUpdate);
     }
@@ -126,11 +125,13 @@ TEST_F(AluFsm, ShowsScopesBeforeSignalsWithRangesAndTypes)
     EXPECT_EQ(childNames(model, aluFile), QStringList({"TOP"}));
     EXPECT_EQ(childNames(model, at(0, "/TOP")), QStringList({"top", "clk"}));
     EXPECT_EQ(childNames(model, at(0, "/TOP/top")),
-              QStringList({"u_alu", "a<15:0>", "b<15:0>", "clk", "cyc<31:0>", "op<1:0>", "rst_n", "y<15:0>", "zero"}));
+              QStringList({"u_alu", "a<15:0>", "b<15:0>", "clk", "cyc<31:0>", "op<1:0>", "rst_n", "y<15:0>",
+                           "zero"}));
     EXPECT_EQ(childNames(model, at(0, "/TOP/top/u_alu")).size(), 9);
     // Simulator scopes without variables (GHDL's packages) are not shown.
     EXPECT_EQ(childNames(model, model.index(1, 0)), QStringList({"fsm_tb"}));
-    EXPECT_EQ(childNames(model, at(1, "/fsm_tb")), QStringList({"clk", "data<3:0>", "cnt<3:0>", "z", "b", "i"}));
+    EXPECT_EQ(childNames(model, at(1, "/fsm_tb")),
+              QStringList({"clk", "data<3:0>", "cnt<3:0>", "z", "b", "i"}));
 
     const QModelIndex y = at(0, "/TOP/top/y<15:0>");
     EXPECT_EQ(model.kindOf(y), Model::SignalNode);
@@ -160,17 +161,18 @@ TEST_F(AluFsm, FilterKeepsMatchingSignalsAndTheirScopes)
     };
     const std::vector<Case> cases = {
         {"opq", {"/TOP/top/u_alu/opq<1:0>"}},
-        {"OPQ", {"/TOP/top/u_alu/opq<1:0>"}},                         // case ignored
+        {"OPQ", {"/TOP/top/u_alu/opq<1:0>"}}, // case ignored
         {"*_n", {"/TOP/top/u_alu/rst_n", "/TOP/top/rst_n"}},
-        {"d*a", {"/fsm_tb/data<3:0>"}},                                 // the range may be left off
+        {"d*a", {"/fsm_tb/data<3:0>"}}, // the range may be left off
         {"d*a<3:0>", {"/fsm_tb/data<3:0>"}},
-        {"?", {"/TOP/top/u_alu/W<31:0>", "/TOP/top/u_alu/a<15:0>", "/TOP/top/u_alu/b<15:0>",
-               "/TOP/top/u_alu/y<15:0>", "/TOP/top/a<15:0>", "/TOP/top/b<15:0>", "/TOP/top/y<15:0>", "/fsm_tb/z",
-               "/fsm_tb/b", "/fsm_tb/i"}},
+        {"?",
+         {"/TOP/top/u_alu/W<31:0>", "/TOP/top/u_alu/a<15:0>", "/TOP/top/u_alu/b<15:0>",
+          "/TOP/top/u_alu/y<15:0>", "/TOP/top/a<15:0>", "/TOP/top/b<15:0>", "/TOP/top/y<15:0>", "/fsm_tb/z",
+          "/fsm_tb/b", "/fsm_tb/i"}},
         {"c?k", {"/TOP/top/u_alu/clk", "/TOP/top/clk", "/TOP/clk", "/fsm_tb/clk"}},
         {"zero cnt", {"/TOP/top/u_alu/zero", "/TOP/top/zero", "/fsm_tb/cnt<3:0>"}}, // alternatives
         {"*op*", {"/TOP/top/u_alu/op<1:0>", "/TOP/top/u_alu/opq<1:0>", "/TOP/top/op<1:0>"}},
-        {"cyc<31", {"/TOP/top/cyc<31:0>"}},                             // a bare word matches inside
+        {"cyc<31", {"/TOP/top/cyc<31:0>"}}, // a bare word matches inside
         {"nothing*", {}},
     };
     for (const Case& c : cases) {
@@ -266,8 +268,8 @@ TEST_F(AluFsm, ContextMenuAddsWithSubScopesAndCopiesPaths)
     EXPECT_TRUE(items[1].enabled);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).toStringList(),
-              QStringList({"/TOP/top/u_alu/clk", "/TOP/top/u_alu/op<1:0>", "/TOP/top/u_alu/opq<1:0>", "/TOP/top/clk",
-                           "/TOP/top/op<1:0>"}));
+              QStringList({"/TOP/top/u_alu/clk", "/TOP/top/u_alu/op<1:0>", "/TOP/top/u_alu/opq<1:0>",
+                           "/TOP/top/clk", "/TOP/top/op<1:0>"}));
 
     // A right click on a signal outside the selection takes that signal;
     // adding below scopes makes no sense for it.
@@ -282,7 +284,8 @@ TEST_F(AluFsm, ContextMenuAddsWithSubScopesAndCopiesPaths)
 
 TEST_F(AluFsm, DragCarriesHierarchicalPathsForTheDropTarget)
 {
-    const QModelIndexList rows = {at(0, "/TOP/top/u_alu/W<31:0>"), at(1, "/fsm_tb/cnt<3:0>"), at(1, "/fsm_tb")};
+    const QModelIndexList rows = {at(0, "/TOP/top/u_alu/W<31:0>"), at(1, "/fsm_tb/cnt<3:0>"),
+                                  at(1, "/fsm_tb")};
     EXPECT_TRUE(model.flags(rows[0]) & Qt::ItemIsDragEnabled);
     std::unique_ptr<QMimeData> mime(model.mimeData(rows));
     ASSERT_TRUE(mime);
@@ -290,8 +293,8 @@ TEST_F(AluFsm, DragCarriesHierarchicalPathsForTheDropTarget)
     ASSERT_TRUE(mime->hasFormat(mimeType));
     const QStringList lines = QString::fromUtf8(mime->data(mimeType)).split('\n', Qt::SkipEmptyParts);
     // In tree order, the scope's own signals once each.
-    EXPECT_EQ(lines, QStringList({"/TOP/top/u_alu/W<31:0>", "/fsm_tb/clk", "/fsm_tb/data<3:0>", "/fsm_tb/cnt<3:0>",
-                                  "/fsm_tb/z", "/fsm_tb/b", "/fsm_tb/i"}));
+    EXPECT_EQ(lines, QStringList({"/TOP/top/u_alu/W<31:0>", "/fsm_tb/clk", "/fsm_tb/data<3:0>",
+                                  "/fsm_tb/cnt<3:0>", "/fsm_tb/z", "/fsm_tb/b", "/fsm_tb/i"}));
     EXPECT_EQ(mime->text().split('\n', Qt::SkipEmptyParts), lines);
 
     // The names column's drop target reads exactly what a double click adds.
@@ -324,7 +327,8 @@ TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
         for (int b = 0; b < 100; ++b) {
             text += "$scope module b" + std::to_string(b) + " $end\n";
             for (int n = 0; n < 1000; ++n)
-                text += "$var wire 1 " + code(id++) + " s" + std::to_string(b) + "_" + std::to_string(n) + " $end\n";
+                text += "$var wire 1 " + code(id++) + " s" + std::to_string(b) + "_" + std::to_string(n) +
+                        " $end\n";
             text += "$upscope $end\n";
         }
         text += "$upscope $end\n$enddefinitions $end\n#0\n0!\n#10\n1!\n";
@@ -369,14 +373,16 @@ TEST(DesignBrowserLarge, HundredThousandSignalsStayLazy)
     // Adding everything below the top stops at the waveform's row count.
     dock.setFilter("");
     QSignalSpy spy(&dock, &CDesignBrowser::addSignalsRequested);
-    dock.tree()->selectionModel()->select(m.find(0, "/top"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dock.tree()->selectionModel()->select(m.find(0, "/top"),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(dock.addSelected(true));
     ASSERT_EQ(spy.count(), 1);
     const QStringList names = spy.takeFirst().at(0).toStringList();
     ASSERT_EQ(names.size(), 2048);
     EXPECT_EQ(names.front(), "/top/b0/s0_0");
     EXPECT_EQ(names.back(), "/top/b2/s2_47");
-    EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(), "Added the first 2048 of 100000 signals");
+    EXPECT_EQ(dock.findChild<QLabel*>("DesignBrowserStatus")->text(),
+              "Added the first 2048 of 100000 signals");
     EXPECT_EQ(m.nodeCount(), 103u);
 }
 
@@ -405,7 +411,8 @@ struct BrowserAndEditor
         tab.show();
         if (manager.openDocument(copy.toStdString()) != 1)
             return false;
-        std::vector<const NSim::CSdsFile*> files(group()->GetDataBases().begin(), group()->GetDataBases().end());
+        std::vector<const NSim::CSdsFile*> files(group()->GetDataBases().begin(),
+                                                 group()->GetDataBases().end());
         dock.setFiles(files);
         QObject::connect(&dock, &CDesignBrowser::addSignalsRequested, [this](const QStringList& names) {
             std::vector<std::string> v;
@@ -430,8 +437,8 @@ TEST(BrowserAndEditorTest, EverySignalOfEachSampleDumpIsAddedFromItsFile)
 {
     // Escaped identifiers, aliases, reals and events, nine-valued states, CRLF
     // lines, GHDL's and Verilator's scopes.
-    for (const char* name : {"escaped_names.vcd", "aliases.vcd", "events_reals.vcd", "nine_valued.vcd", "crlf.vcd",
-                             "fsm.vcd", "alu.vcd", "shifter_golden.vcd"}) {
+    for (const char* name : {"escaped_names.vcd", "aliases.vcd", "events_reals.vcd", "nine_valued.vcd",
+                             "crlf.vcd", "fsm.vcd", "alu.vcd", "shifter_golden.vcd"}) {
         SCOPED_TRACE(name);
         BrowserAndEditor s;
         ASSERT_TRUE(s.open(name));
@@ -489,7 +496,8 @@ TEST(BrowserAndEditorTest, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
     QApplication::sendEvent(names->GetWidget(), &drop);
     EXPECT_TRUE(drop.isAccepted());
     // In the tree's order: the sub-scope's signal first.
-    EXPECT_EQ(s.shownNames(), (std::vector<std::string>{"/tb/clk", "/tb/dut/q<7:0>", "/tb/rst", "/tb/carry"}));
+    EXPECT_EQ(s.shownNames(),
+              (std::vector<std::string>{"/tb/clk", "/tb/dut/q<7:0>", "/tb/rst", "/tb/carry"}));
     EXPECT_TRUE(s.group()->rowHead(1)->GetSignal()->IsSimResultSignal());
 }
 
@@ -504,7 +512,8 @@ TEST_F(AluFsm, RendersToPng)
     EXPECT_TRUE(shot.save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser.png"));
     dock.setFilter("c*");
     QApplication::processEvents();
-    EXPECT_TRUE(dock.grab().toImage().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_filter.png"));
+    EXPECT_TRUE(
+        dock.grab().toImage().save(QString::fromLatin1(PW_BINARY_DIR) + "/design_browser_filter.png"));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 // A names column: takes signal paths, optionally files too.
 class NamesTarget : public NHdl::DnDTarget
 {
-public:
+  public:
     bool acceptFiles = false;
     std::vector<std::string> droppedPaths, droppedFiles;
     QPoint where;
@@ -31,7 +31,7 @@ public:
         DnDTarget::DragLeave();
     }
 
-protected:
+  protected:
     bool AcceptsFiles() const override { return acceptFiles; }
     bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override
     {
@@ -57,7 +57,8 @@ DragResult dragAndDrop(QWidget* w, const QMimeData* mime, QPoint at)
 {
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
-    QDragMoveEvent move(at + QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at + QPoint(1, 1), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &move);
     QDropEvent drop(QPointF(at + QPoint(2, 2)), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton,
                     Qt::NoModifier);

@@ -1,5 +1,5 @@
-#include "nhdl/HdlProject.h"
 #include "nhdl/InterfaceManager.h"
+#include "nhdl/HdlProject.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,13 @@ struct Listener
 
 class CountingInterface : public Qorv::Interface
 {
-public:
+  public:
     Qorv::ListenerList<Listener> listeners;
 };
 
 class OnceFactory : public Qorv::InterfaceFactory
 {
-public:
+  public:
     Qorv::Interface* createInterface() override
     {
         ++created;

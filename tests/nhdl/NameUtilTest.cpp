@@ -54,7 +54,7 @@ namespace {
 
 class TempDir : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() / ("pw_nhdl_" + std::to_string(::getpid()) + "_" +
@@ -89,7 +89,8 @@ TEST_F(TempDir, NumberedSiblingsOfAResultFile)
     EXPECT_EQ(NHdl::listExistingNumeratedFileNames(run, 2), (std::vector<std::string>{run, d + "run1.vcd"}));
 
     // A numbered file is the base of its own series.
-    EXPECT_EQ(NHdl::listExistingNumeratedFileNames(d + "run1.vcd", 0), (std::vector<std::string>{d + "run1.vcd"}));
+    EXPECT_EQ(NHdl::listExistingNumeratedFileNames(d + "run1.vcd", 0),
+              (std::vector<std::string>{d + "run1.vcd"}));
     // A file that is not there has no series, even when numbered ones are.
     EXPECT_TRUE(NHdl::listExistingNumeratedFileNames(d + "gone.vcd", 0).empty());
     touch("gone1.vcd");

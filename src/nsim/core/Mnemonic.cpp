@@ -125,8 +125,8 @@ CMnemonicSet::~CMnemonicSet()
 
 CMnemonic* CMnemonicSet::AddMnemonicTable(const std::vector<std::string>& mnemonics,
                                           const std::vector<std::string>& values,
-                                          const std::vector<std::string>& signalNames, const std::string& name,
-                                          int)
+                                          const std::vector<std::string>& signalNames,
+                                          const std::string& name, int)
 {
     std::string n = name;
     if (n.empty()) {

@@ -482,8 +482,12 @@ struct CExpression::Impl
         std::size_t sp = 0;
         for (const SInstr& in : prog) {
             switch (in.op) {
-            case EOp::Operand: st[sp++] = values[in.arg][0]; break;
-            case EOp::Literal: st[sp++] = lits[in.arg][0]; break;
+            case EOp::Operand:
+                st[sp++] = values[in.arg][0];
+                break;
+            case EOp::Literal:
+                st[sp++] = lits[in.arg][0];
+                break;
             case EOp::Not: {
                 const char l = logicOf(st[sp - 1]);
                 st[sp - 1] = l == '0' ? '1' : l == '1' ? '0' : 'x';

@@ -287,11 +287,14 @@ SimTime CClockTypeStimGen::expandRangeLimited(SimTime start, std::uint32_t width
     };
 
     CEmitter em(from, to, out, true, maxEvents);
-    const std::int64_t t0 = static_cast<std::int64_t>(start) + std::clamp<long>(getTimeOffset(), 0, kEndOfTime);
+    const std::int64_t t0 =
+        static_cast<std::int64_t>(start) + std::clamp<long>(getTimeOffset(), 0, kEndOfTime);
     const std::int64_t m = static_cast<std::int64_t>(e.size());
     // Edge g (0-based over all periods); edge times strictly increase with g,
     // so every edge is a change and the walk starts right at from.
-    auto edgeTime = [&](std::int64_t g) { return t0 + (g / m) * period + e[static_cast<std::size_t>(g % m)]; };
+    auto edgeTime = [&](std::int64_t g) {
+        return t0 + (g / m) * period + e[static_cast<std::size_t>(g % m)];
+    };
     std::int64_t g = 0; // first edge after from
     if (m > 0 && from >= t0) {
         std::int64_t rel = static_cast<std::int64_t>(from) - t0;

@@ -503,9 +503,9 @@ std::size_t addressSpaceInUse()
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool runIsolated(const std::string& script, const std::string& init, const std::vector<STclSignal>& tclSignals,
-                 SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
-                 std::string& error)
+bool runIsolated(const std::string& script, const std::string& init,
+                 const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
+                 const STclLimits& limits, STclResult& result, std::string& error)
 {
     int fds[2];
     if (pipe(fds) != 0) {

@@ -15,7 +15,8 @@ namespace {
 // Changes per block: a time look-up scans at most this many deltas.
 constexpr std::size_t kBlock = 64;
 
-constexpr char kCodeChar[16] = {'0', '1', 'x', 'z', 'u', 'w', 'l', 'h', '-', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
+constexpr char kCodeChar[16] = {'0', '1', 'x', 'z', 'u', 'w', 'l', 'h',
+                                '-', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
 
 // Character -> state code; 0xFF for a character that is no state.
 struct CodeTable
@@ -191,8 +192,8 @@ struct alignas(64) CChangeStore::Impl
     SimTime lastTime = 0;
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
     // Kept beside the hot fields so that an append reads no block entry.
-    std::size_t lastPos = 0;        // bit position of the last change's value
-    std::size_t lastBlockFirst = 0; // index of the first change of the last block
+    std::size_t lastPos = 0;         // bit position of the last change's value
+    std::size_t lastBlockFirst = 0;  // index of the first change of the last block
     std::size_t lastBlockValBit = 0; // and where its values start
     Bytes times;
     Bytes vals;
@@ -248,7 +249,10 @@ struct alignas(64) CChangeStore::Impl
     std::size_t SlotBytes() const { return stride >= 8 ? stride / 8 : 1; }
 
     // Bit position of slot k of block b.
-    std::size_t SlotPos(std::size_t b, std::size_t k) const { return blocks[b].valBit + k * blocks[b].stride; }
+    std::size_t SlotPos(std::size_t b, std::size_t k) const
+    {
+        return blocks[b].valBit + k * blocks[b].stride;
+    }
 
     // Code of one bit of the value at pos in block b.
     unsigned CodeAt(std::size_t b, std::size_t pos, std::uint32_t bit) const
@@ -622,7 +626,8 @@ struct alignas(64) CChangeStore::Impl
             blocks.pop_back();
         } else {
             std::size_t off = lastTimeStart;
-            lastTime = static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
+            lastTime =
+                static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
             times.resize(lastTimeStart);
             ClearSlot(blocks[b].valBit + k * stride);
             vals.resize((blocks[b].valBit + k * stride + 7) / 8);
@@ -870,7 +875,8 @@ struct alignas(64) CChangeStore::Impl
         for (; k < n; ++k) {
             if (!(c[k].len & CChangeStore::kPackedBits))
                 break;
-            const std::uint64_t v = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+            const std::uint64_t v =
+                c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
             if (haveLast && v == last)
                 continue;
             const SimTime t = c[k].t;
@@ -927,7 +933,8 @@ const CChangeStore::Impl* CChangeStore::EmptyImpl()
 CChangeStore::CChangeStore(EValueKind kind, std::uint32_t width) : m_impl(new Impl)
 {
     m_impl->kind = kind;
-    m_impl->width = kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
+    m_impl->width =
+        kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
     m_impl->bpb = 1;
     m_impl->stride = StrideBits(kind, m_impl->width, 1);
     m_impl->ResetScratch();
@@ -1135,14 +1142,15 @@ void CChangeStore::AppendStore(CChangeStore&& other)
                                      o.blocks[0].stride, o.blocks[0].bpb});
         for (std::size_t b = 1; b < o.blocks.size(); ++b) {
             const Block& ob = o.blocks[b];
-            a.blocks.push_back(
-                Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8), ob.base, ob.stride, ob.bpb});
+            a.blocks.push_back(Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8),
+                                     ob.base, ob.stride, ob.bpb});
         }
         a.times.insert(a.times.end(), o.times.begin() + static_cast<std::ptrdiff_t>(t0), o.times.end());
         a.vals.insert(a.vals.end(), o.vals.begin() + static_cast<std::ptrdiff_t>(v0), o.vals.end());
         a.count += o.count - 1;
         a.lastTime = o.lastTime;
-        a.lastTimeStart = a.count - 1 == a.blocks.back().first ? a.blocks.back().timeOff : aT + (o.lastTimeStart - t0);
+        a.lastTimeStart =
+            a.count - 1 == a.blocks.back().first ? a.blocks.back().timeOff : aT + (o.lastTimeStart - t0);
         a.Recache();
     }
     o.Clear();
@@ -1282,7 +1290,8 @@ std::size_t CChangeStore::LowerBound(SimTime t) const
     const Impl& im = IMPL;
     if (im.count == 0)
         return 0;
-    auto it = std::partition_point(im.blocks.begin(), im.blocks.end(), [t](const Block& b) { return b.base < t; });
+    auto it =
+        std::partition_point(im.blocks.begin(), im.blocks.end(), [t](const Block& b) { return b.base < t; });
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return 0;
@@ -1303,7 +1312,8 @@ std::size_t CChangeStore::IndexAt(SimTime t) const
     const Impl& im = IMPL;
     if (im.count == 0)
         return npos;
-    auto it = std::partition_point(im.blocks.begin(), im.blocks.end(), [t](const Block& b) { return b.base <= t; });
+    auto it =
+        std::partition_point(im.blocks.begin(), im.blocks.end(), [t](const Block& b) { return b.base <= t; });
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return npos;

@@ -31,7 +31,7 @@ enum class EValueKind : std::uint8_t
 
 class CChangeStore
 {
-public:
+  public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     CChangeStore(EValueKind kind, std::uint32_t width);
@@ -124,7 +124,7 @@ public:
     // Stepping over changes in O(1) per step.
     class Cursor
     {
-    public:
+      public:
         explicit Cursor(const CChangeStore* store = nullptr);
         void Seek(std::size_t index); // O(log n) at most; index >= Count() makes it invalid
         // Seeks the change in force at t (last change with time <= t); invalid
@@ -141,7 +141,7 @@ public:
         bool Next();
         bool Prev();
 
-    private:
+      private:
         const CChangeStore* m_store;
         std::size_t m_index = 0;
         SimTime m_time = 0;
@@ -150,7 +150,7 @@ public:
         bool m_valid = false;
     };
 
-private:
+  private:
     struct Impl;
     static const Impl* EmptyImpl(); // what a moved-from store reads
     Impl* m_impl;

@@ -26,7 +26,10 @@ std::string Join(const std::string& a, const std::string& b)
 
 } // namespace
 
-SdsBrowseNode::SdsBrowseNode(std::string name, SdsBrowseNode* parent) : m_name(std::move(name)), m_parent(parent) {}
+SdsBrowseNode::SdsBrowseNode(std::string name, SdsBrowseNode* parent)
+    : m_name(std::move(name)), m_parent(parent)
+{
+}
 
 SdsBrowseNode::~SdsBrowseNode() = default;
 
@@ -96,8 +99,8 @@ SdsBrowseNode* SdsBrowseNode::FindNode(std::string_view path, int ignoreTrailing
     return node;
 }
 
-std::size_t SdsBrowseNode::GetDisplayList(std::vector<std::string>& list, const std::string& prefix, int flags,
-                                          std::size_t maximum) const
+std::size_t SdsBrowseNode::GetDisplayList(std::vector<std::string>& list, const std::string& prefix,
+                                          int flags, std::size_t maximum) const
 {
     std::size_t added = 0;
     if (flags & kBrowseScopes)
@@ -114,7 +117,8 @@ void SdsBrowseNode::ListScopes(std::vector<std::string>& list, const std::string
         return;
     if (flags & kBrowseTreeLines) {
         const char mark = m_scopes.empty() ? ' ' : (m_expanded ? '-' : '+');
-        list.push_back(prefix + std::string(static_cast<std::size_t>(depth) * 2, ' ') + mark + ' ' + GetFullPath());
+        list.push_back(prefix + std::string(static_cast<std::size_t>(depth) * 2, ' ') + mark + ' ' +
+                       GetFullPath());
     } else {
         list.push_back(prefix + GetFullPath());
     }
@@ -127,8 +131,9 @@ void SdsBrowseNode::ListScopes(std::vector<std::string>& list, const std::string
         s->ListScopes(list, prefix, flags, maximum, depth + 1, added);
 }
 
-void SdsBrowseNode::ListSignals(std::vector<std::string>& list, const std::string& prefix, const std::string& path,
-                                int flags, std::size_t maximum, std::size_t& added) const
+void SdsBrowseNode::ListSignals(std::vector<std::string>& list, const std::string& prefix,
+                                const std::string& path, int flags, std::size_t maximum,
+                                std::size_t& added) const
 {
     for (const auto& n : m_signals) {
         if (list.size() >= maximum)

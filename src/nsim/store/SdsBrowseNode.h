@@ -25,7 +25,7 @@ enum : int
 
 class SdsBrowseNode
 {
-public:
+  public:
     explicit SdsBrowseNode(std::string name, SdsBrowseNode* parent = nullptr);
     ~SdsBrowseNode();
     SdsBrowseNode(const SdsBrowseNode&) = delete;
@@ -66,7 +66,7 @@ public:
     SdsBrowseNode* AddScope(std::string name); // the existing child of that name if any
     void AddSignal(std::string leafName);
 
-private:
+  private:
     void ListScopes(std::vector<std::string>& list, const std::string& prefix, int flags, std::size_t maximum,
                     int depth, std::size_t& added) const;
     void ListSignals(std::vector<std::string>& list, const std::string& prefix, const std::string& path,

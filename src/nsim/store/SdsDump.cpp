@@ -40,11 +40,14 @@ bool WriteSdsDump(const CSdsFile& file, std::FILE* out)
     std::string buf;
     buf.reserve(1u << 21);
     bool ok = true;
-    Dump(file, buf, [out](std::string& b) {
-        const bool w = std::fwrite(b.data(), 1, b.size(), out) == b.size();
-        b.clear();
-        return w;
-    }, ok);
+    Dump(
+        file, buf,
+        [out](std::string& b) {
+            const bool w = std::fwrite(b.data(), 1, b.size(), out) == b.size();
+            b.clear();
+            return w;
+        },
+        ok);
     return ok && std::fflush(out) == 0;
 }
 
@@ -52,7 +55,8 @@ std::string SdsDumpText(const CSdsFile& file)
 {
     std::string buf;
     bool ok = true;
-    Dump(file, buf, [](std::string&) { return true; }, ok);
+    Dump(
+        file, buf, [](std::string&) { return true; }, ok);
     return buf;
 }
 

@@ -74,9 +74,13 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
         fileType = kSdsFileVcd;
     m_fileType = fileType;
     if (fileType != kSdsFileVcd) {
-        const char* kind = fileType == kSdsFileWav ? "wav" : fileType == kSdsFileTrc ? "trc"
-                         : fileType == kSdsFileVan ? "van" : fileType == kSdsFileVec ? "vec" : "this";
-        m_error = path + ": reading " + kind + " files is not supported yet; only VCD result files can be opened";
+        const char* kind = fileType == kSdsFileWav   ? "wav"
+                           : fileType == kSdsFileTrc ? "trc"
+                           : fileType == kSdsFileVan ? "van"
+                           : fileType == kSdsFileVec ? "vec"
+                                                     : "this";
+        m_error =
+            path + ": reading " + kind + " files is not supported yet; only VCD result files can be opened";
         return false;
     }
     VcdData data;

@@ -63,7 +63,7 @@ struct SdsLoadOptions
 
 class CSdsFile
 {
-public:
+  public:
     CSdsFile();
     ~CSdsFile();
     CSdsFile(const CSdsFile&) = delete;
@@ -115,7 +115,7 @@ public:
     std::size_t GetChangeCount() const { return m_changeCount; }
     std::size_t MemoryBytes() const;
 
-private:
+  private:
     void Clear();
     bool Take(VcdData& data, bool ok);
     void Index();
@@ -131,8 +131,8 @@ private:
     std::uint32_t m_nameColor = 0;
     bool m_hasNameColor = false;
     std::vector<SdsVariable> m_vars;
-    std::unordered_map<std::string, std::size_t> m_byName;   // exact
-    std::unordered_map<std::string, std::size_t> m_byLower;  // lower case, first declared wins
+    std::unordered_map<std::string, std::size_t> m_byName;  // exact
+    std::unordered_map<std::string, std::size_t> m_byLower; // lower case, first declared wins
     std::unique_ptr<SdsBrowseNode> m_tree;
     std::size_t m_storeCount = 0;
     std::size_t m_changeCount = 0;

@@ -99,8 +99,21 @@ inline bool IsWs(char c)
 inline bool IsLogicChar(char c)
 {
     switch (c) {
-    case '0': case '1': case 'x': case 'X': case 'z': case 'Z': case 'u': case 'U':
-    case 'w': case 'W': case 'l': case 'L': case 'h': case 'H': case '-':
+    case '0':
+    case '1':
+    case 'x':
+    case 'X':
+    case 'z':
+    case 'Z':
+    case 'u':
+    case 'U':
+    case 'w':
+    case 'W':
+    case 'l':
+    case 'L':
+    case 'h':
+    case 'H':
+    case '-':
         return true;
     default:
         return false;
@@ -395,10 +408,12 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
     };
     auto truncated = [&]() {
         if (!sawVar)
-            return fail(lx.tokLine, sawKeyword ? "the file ends before $enddefinitions (no variables were declared)"
-                                            : "empty file, not a value change dump");
-        out.warnings.push_back(name + ":" + std::to_string(lx.tokLine) +
-                               ": the file ends inside its declarations; the variables were read but no values");
+            return fail(lx.tokLine, sawKeyword
+                                        ? "the file ends before $enddefinitions (no variables were declared)"
+                                        : "empty file, not a value change dump");
+        out.warnings.push_back(
+            name + ":" + std::to_string(lx.tokLine) +
+            ": the file ends inside its declarations; the variables were read but no values");
         h.bodyOffset = size;
         h.bodyLine = lx.line;
         h.bitSlot.assign(h.slots.size(), 0);
@@ -413,9 +428,12 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         if (tok.empty() || tok[0] != '$') {
             if (!sawKeyword)
                 return fail(lx.line, "not a value change dump: expected a declaration keyword such as $date, "
-                                     "$timescale or $scope, found '" + Excerpt(tok) + "'");
-            return fail(lx.line, "expected a declaration keyword ($scope, $var, $upscope, $enddefinitions ...), "
-                                 "found '" + Excerpt(tok) + "'");
+                                     "$timescale or $scope, found '" +
+                                         Excerpt(tok) + "'");
+            return fail(lx.line,
+                        "expected a declaration keyword ($scope, $var, $upscope, $enddefinitions ...), "
+                        "found '" +
+                            Excerpt(tok) + "'");
         }
         sawKeyword = true;
         if (tok == "$enddefinitions") {
@@ -433,7 +451,8 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
                 return fail(keywordLine, "$var: expected 'TYPE WIDTH ID NAME [RANGE] $end'");
             std::uint64_t width = 0;
             if (!ParseUnsigned(toks[1], width) || width == 0 || width > (1u << 24))
-                return fail(keywordLine, "$var: expected a width of at least 1, found '" + Excerpt(toks[1]) + "'");
+                return fail(keywordLine,
+                            "$var: expected a width of at least 1, found '" + Excerpt(toks[1]) + "'");
             SdsVariable v;
             v.varType = std::string(toks[0]);
             std::string type = v.varType;
@@ -460,9 +479,10 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
             } else {
                 slot = it->second;
                 if (h.slots[slot].kind != v.kind || h.slots[slot].width != v.width) {
-                    out.warnings.push_back(name + ":" + std::to_string(keywordLine) + ": '" + v.name +
-                                           "' shares its identifier with a variable of another size; it shows "
-                                           "that variable's values");
+                    out.warnings.push_back(
+                        name + ":" + std::to_string(keywordLine) + ": '" + v.name +
+                        "' shares its identifier with a variable of another size; it shows "
+                        "that variable's values");
                     v.kind = h.slots[slot].kind;
                     v.width = h.slots[slot].width;
                 }
@@ -493,8 +513,10 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
             out.timescale = joined(toks);
             const std::uint64_t fs = ParseTimescale(out.timescale);
             if (fs == 0)
-                return fail(keywordLine, "$timescale: expected 1, 10 or 100 and a unit s, ms, us, ns, ps or fs, "
-                                         "found '" + Excerpt(out.timescale) + "'");
+                return fail(keywordLine,
+                            "$timescale: expected 1, 10 or 100 and a unit s, ms, us, ns, ps or fs, "
+                            "found '" +
+                                Excerpt(out.timescale) + "'");
             h.timescaleFs = fs;
             continue;
         }
@@ -559,8 +581,8 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
 
 struct Scale
 {
-    std::uint64_t mul = 1; // file units -> fs
-    std::uint64_t div = 1; // fs per resolution unit
+    std::uint64_t mul = 1;    // file units -> fs
+    std::uint64_t div = 1;    // fs per resolution unit
     std::uint64_t maxRaw = 0; // largest raw time that fits
 
     // raw (<= maxRaw) in resolution units; a whole ratio either way spares
@@ -589,10 +611,10 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
 
 struct ChunkOut
 {
-    std::vector<CChangeStore*> target;                 // per slot
-    std::vector<std::unique_ptr<CChangeStore>> owned;  // chunk-local stores
-    unsigned maker = 0;                                // the thread that first parsed into them
-    std::vector<std::uint32_t> touched;                // slots with a local store, first touch order
+    std::vector<CChangeStore*> target;                // per slot
+    std::vector<std::unique_ptr<CChangeStore>> owned; // chunk-local stores
+    unsigned maker = 0;                               // the thread that first parsed into them
+    std::vector<std::uint32_t> touched;               // slots with a local store, first touch order
     std::size_t newlines = 0;
     bool anyTime = false;
     std::uint64_t firstRaw = 0, lastRaw = 0, maxRaw = 0, minRaw = 0;
@@ -618,7 +640,7 @@ struct ChunkOut
     // (signal s has the entries from s * stageCap on).
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
-    BitRoom stageBits; // the same for 1-bit signals, without text
+    BitRoom stageBits;                 // the same for 1-bit signals, without text
 };
 
 struct BodyCtx
@@ -723,8 +745,8 @@ struct StageView
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
-    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(), c.stageCap - 1, c.stageCap != 0,
-                     ctx.h->bitSlot.data()};
+    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
+                     c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -735,8 +757,8 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 // Without staging, or a 1-bit signal given a longer value: straight to the
 // store. Out of line and by value, so that the hot path keeps its values in
 // registers.
-[[gnu::noinline]] void AppendNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, const char* text,
-                                 std::size_t len)
+[[gnu::noinline]] void AppendNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
+                                 const char* text, std::size_t len)
 {
     StageFlush(c, ctx, slot);
     Target(c, ctx, slot)->Append(t, std::string_view(text, len));
@@ -776,8 +798,8 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 
 // Entry at of slot is written: the signal's changes go to its store once
 // its room is full.
-[[gnu::always_inline]] inline void StageTaken(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
-                                              std::uint32_t at)
+[[gnu::always_inline]] inline void StageTaken(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                              std::uint32_t slot, std::uint32_t at)
 {
     v.at[slot] = at + 1;
     if (((at + 1) & v.mask) == 0)
@@ -786,9 +808,10 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 
 // A checked value change of a logic or event signal.
 // limit: how far text may be read past its end (null: not at all).
-[[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
-                                             SimTime t, const char* text, std::size_t len,
-                                             const char* limit = nullptr, const std::uint64_t* prepacked = nullptr)
+[[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                             std::uint32_t slot, SimTime t, const char* text, std::size_t len,
+                                             const char* limit = nullptr,
+                                             const std::uint64_t* prepacked = nullptr)
 {
     if (!v.on || v.bitSlot[slot]) {
         // A 1-bit signal given more than one character goes after what waits.
@@ -905,7 +928,7 @@ constexpr std::size_t WavesFor(std::size_t bodyBytes)
 // calling thread being 0, and returns when every one is done.
 class Crew
 {
-public:
+  public:
     explicit Crew(unsigned n)
     {
         for (unsigned i = 1; i < n; ++i)
@@ -924,8 +947,7 @@ public:
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
-    template <class F>
-    void Run(const F& fn)
+    template <class F> void Run(const F& fn)
     {
         {
             std::lock_guard<std::mutex> lk(m_m);
@@ -940,7 +962,7 @@ public:
         m_job = nullptr;
     }
 
-private:
+  private:
     void Work(unsigned i)
     {
         std::uint64_t seen = 0;
@@ -1060,8 +1082,8 @@ constexpr FastFirstTable kFastFirst;
 
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
-PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c, std::uint64_t floorRaw = 0,
-               bool inComment = false)
+PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
+                             std::uint64_t floorRaw = 0, bool inComment = false)
 {
     const char* p = b;
     std::size_t nl = 0;
@@ -1114,8 +1136,9 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             c.unknownId = Excerpt(std::string_view(s, n));
         }
     };
-    const char* kTrunc = "the file ends in the middle of a value change (an unfinished run?); everything before "
-                         "this line was read";
+    const char* kTrunc =
+        "the file ends in the middle of a value change (an unfinished run?); everything before "
+        "this line was read";
 
     if (inComment) {
         // The previous piece ended inside a comment: skip to its end.
@@ -1191,7 +1214,8 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
                 }
                 const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
                 std::int32_t entry;
-                if (ie <= q || !LineId(q, static_cast<std::size_t>(ie - q), twoChar, kinds, dense, denseSize, entry) ||
+                if (ie <= q ||
+                    !LineId(q, static_cast<std::size_t>(ie - q), twoChar, kinds, dense, denseSize, entry) ||
                     static_cast<unsigned>(entry & 3) != cls)
                     break;
                 const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
@@ -1227,13 +1251,14 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             if (p == ds || (p < e && !IsWs(*p))) {
                 while (p < e && !IsWs(*p))
                     ++p;
-                damage("expected a time after '#', found '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-                               "'; the rest of the file was not read");
+                damage("expected a time after '#', found '" +
+                       Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                       "'; the rest of the file was not read");
                 return;
             }
             if (big) {
                 damage("time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-                               "' is too large; the rest of the file was not read");
+                       "' is too large; the rest of the file was not read");
                 return;
             }
             if (!anyTime) {
@@ -1266,7 +1291,9 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             const std::int32_t slot = ids.Scan(p, e);
             const std::size_t n = static_cast<std::size_t>(p - is);
             if (n == 0) {
-                damage(cutAtEof(p) ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                damage(cutAtEof(p)
+                           ? kTrunc
+                           : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
             if (slot < 0) {
@@ -1313,7 +1340,9 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             const char* ie = p;
             const std::size_t n = static_cast<std::size_t>(ie - is);
             if (n == 0 || (ie == e && atEof && slot < 0)) {
-                damage(atEof && ie == e ? kTrunc : "a value change without an identifier; the rest of the file was not read");
+                damage(atEof && ie == e
+                           ? kTrunc
+                           : "a value change without an identifier; the rest of the file was not read");
                 return;
             }
             const bool real = ch == 'r' || ch == 'R';
@@ -1323,14 +1352,14 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
                 auto r = std::from_chars(vs, ve, rv);
                 if (r.ec != std::errc() || r.ptr != ve) {
                     damage("expected a real number after 'r', found '" + Excerpt(val) +
-                                   "'; the rest of the file was not read");
+                           "'; the rest of the file was not read");
                     return;
                 }
             }
             const EValueKind kind = slot < 0 ? EValueKind::Logic : slots[static_cast<std::size_t>(slot)].kind;
             if (!real && others) {
                 damage("expected a binary value after 'b', found '" + Excerpt(val) +
-                               "'; the rest of the file was not read");
+                       "'; the rest of the file was not read");
                 return;
             }
             if (slot < 0) {
@@ -1386,7 +1415,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         while (p < e && !IsWs(*p))
             ++p;
         damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-                       "' where a time (#...) or a value change was expected; the rest of the file was not read");
+               "' where a time (#...) or a value change was expected; the rest of the file was not read");
         return;
     }
     StageFlushAll(c, ctx);
@@ -1441,13 +1470,15 @@ struct BodyResult
     std::vector<std::string> warnings;
 };
 
-void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r, std::uint64_t& prevLast,
-               bool& havePrev)
+void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r,
+               std::uint64_t& prevLast, bool& havePrev)
 {
     if (c.unknownCount) {
-        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.unknownLine) + ": unknown identifier '" +
-                             c.unknownId + "'" +
-                             (c.unknownCount > 1 ? " (and " + std::to_string(c.unknownCount - 1) + " more changes of unknown identifiers)" : "") +
+        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.unknownLine) +
+                             ": unknown identifier '" + c.unknownId + "'" +
+                             (c.unknownCount > 1 ? " (and " + std::to_string(c.unknownCount - 1) +
+                                                       " more changes of unknown identifiers)"
+                                                 : "") +
                              "; those changes were skipped");
     }
     if (c.backwards)
@@ -1465,7 +1496,6 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
     r.maxRaw = std::max(r.maxRaw, c.maxRaw);
     r.overflow = r.overflow || c.overflow;
 }
-
 
 // The room just reserved for the stores is mostly in the heap: there it is
 // filled on huge pages where the system offers them (transparent huge pages
@@ -1522,7 +1552,11 @@ struct Source
         Buffer() = default;
         Buffer(const Buffer&) = delete;
         Buffer& operator=(const Buffer&) = delete;
-        Buffer(Buffer&& o) noexcept : data(o.data), cap(o.cap), mapped(o.mapped) { o.data = nullptr; o.cap = 0; }
+        Buffer(Buffer&& o) noexcept : data(o.data), cap(o.cap), mapped(o.mapped)
+        {
+            o.data = nullptr;
+            o.cap = 0;
+        }
         Buffer& operator=(Buffer&& o) noexcept
         {
             std::swap(data, o.data);
@@ -1606,8 +1640,8 @@ struct Source
     }
 };
 
-void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads, std::size_t chunkBytes,
-                  const std::string& name, bool sequential, BodyResult& r)
+void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads,
+                  std::size_t chunkBytes, const std::string& name, bool sequential, BodyResult& r)
 {
     const std::size_t nslots = h.slots.size();
     r.stores.clear();
@@ -1631,7 +1665,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * WavesFor(bodySize)), 256u << 10, 8u << 20);
+        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * WavesFor(bodySize)),
+                                            256u << 10, 8u << 20);
     std::vector<std::size_t> starts{body};
     for (std::size_t pos = body + chunkSize; pos < end;) {
         const std::size_t at = src.NextTimeLine(pos);
@@ -1642,7 +1677,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     }
     const std::size_t nchunks = starts.size();
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
-    const std::string readError = name + ": the file could not be read to its end; everything before was read";
+    const std::string readError =
+        name + ": the file could not be read to its end; everything before was read";
 
     if (sequential || threads <= 1 || nchunks == 1) {
         // In order, straight into the final stores.
@@ -1667,14 +1703,16 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             inComment = c.unsafeEnd;
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
             if (c.damaged) {
-                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " + c.damageMsg);
+                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " +
+                                     c.damageMsg);
                 return;
             }
             lineBase += c.newlines;
             if (k == 0 && nchunks > 2) {
                 // Room for the whole file at the first chunk's rate: the
                 // stores then grow without copying themselves over and over.
-                const double grow = static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
+                const double grow =
+                    static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
                 for (auto& st : r.stores)
                     st->ReserveScaled(grow);
                 AdviseHugeHeap();
@@ -1757,7 +1795,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             }
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
             if (c.damaged) {
-                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " + c.damageMsg);
+                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " +
+                                     c.damageMsg);
                 kEnd = k + 1;
                 stop = true;
                 break;
@@ -1769,7 +1808,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         // short of it, at the first wave and whenever the rate rose), so
         // that the stores move seldom: each move leaves its old copy behind
         // in the heap.
-        const double grow = !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
+        const double grow =
+            !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             std::vector<const CChangeStore*> parts;
@@ -1855,17 +1895,15 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         while (!res.empty() && res.back() == ' ')
             res.pop_back();
         out.warnings.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" +
-                               out.timescale + "); it was read in units of " + res + ", times rounded down to whole " +
-                               res);
+                               out.timescale + "); it was read in units of " + res +
+                               ", times rounded down to whole " + res);
     }
     if (r.overflow)
         out.warnings.push_back(name + ": times beyond the end of time were set to the end of time");
     for (auto& w : r.warnings)
         out.warnings.push_back(std::move(w));
 
-    auto toTime = [&](std::uint64_t raw) {
-        return raw > sc.maxRaw ? kEndOfTime : sc.Of(raw);
-    };
+    auto toTime = [&](std::uint64_t raw) { return raw > sc.maxRaw ? kEndOfTime : sc.Of(raw); };
     out.start = r.anyTime ? toTime(r.firstRaw) : 0;
     out.end = r.anyTime ? toTime(r.lastRaw) : 0;
     for (auto& s : r.stores) {

@@ -14,10 +14,10 @@ namespace NSim {
 
 struct VcdData
 {
-    std::vector<SdsVariable> vars; // declaration order; tree built by the caller
+    std::vector<SdsVariable> vars;                // declaration order; tree built by the caller
     std::vector<std::vector<std::string>> scopes; // scope path of each variable
-    std::string resolution = "ns"; // unit text the times are in
-    std::string timescale;         // as written
+    std::string resolution = "ns";                // unit text the times are in
+    std::string timescale;                        // as written
     std::string version, date;
     SimTime start = 0, end = 0;
     std::size_t storeCount = 0;

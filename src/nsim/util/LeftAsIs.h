@@ -9,26 +9,16 @@
 
 namespace NSim {
 
-template <class T>
-struct LeftAsIs : std::allocator<T>
+template <class T> struct LeftAsIs : std::allocator<T>
 {
-    template <class U>
-    struct rebind
+    template <class U> struct rebind
     {
         using other = LeftAsIs<U>;
     };
     LeftAsIs() = default;
-    template <class U>
-    LeftAsIs(const LeftAsIs<U>&) noexcept
-    {
-    }
-    template <class U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a)
+    template <class U> LeftAsIs(const LeftAsIs<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a)
     {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }

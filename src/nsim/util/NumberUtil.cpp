@@ -10,7 +10,10 @@ namespace NSim {
 
 namespace {
 
-char lower(char c) { return toLowerAscii(c); }
+char lower(char c)
+{
+    return toLowerAscii(c);
+}
 
 std::string_view trim(std::string_view s)
 {
@@ -37,10 +40,14 @@ int digitValue(char c, int base)
 int baseOf(int radix)
 {
     switch (radix) {
-    case eRadixBinary: return 2;
-    case eRadixOctal: return 8;
-    case eRadixHex: return 16;
-    default: return 10;
+    case eRadixBinary:
+        return 2;
+    case eRadixOctal:
+        return 8;
+    case eRadixHex:
+        return 16;
+    default:
+        return 10;
     }
 }
 
@@ -53,7 +60,15 @@ int radixOfWord(std::string_view word)
 bool isLogicChar(char c)
 {
     switch (lower(c)) {
-    case '0': case '1': case 'x': case 'z': case 'u': case 'w': case 'l': case 'h': case '-':
+    case '0':
+    case '1':
+    case 'x':
+    case 'z':
+    case 'u':
+    case 'w':
+    case 'l':
+    case 'h':
+    case '-':
         return true;
     default:
         return false;
@@ -69,11 +84,11 @@ int radixWordToRadix(std::string_view word)
         const char* word;
         int radix;
     };
-    static constexpr Entry kWords[] = {
-        {"bin", eRadixBinary},  {"binary", eRadixBinary}, {"oct", eRadixOctal},
-        {"octal", eRadixOctal}, {"hex", eRadixHex},       {"hexadecimal", eRadixHex},
-        {"dec", eRadixDecimal}, {"decimal", eRadixDecimal}, {"ascii", eRadixAscii},
-        {"asc", eRadixAscii}};
+    static constexpr Entry kWords[] = {{"bin", eRadixBinary},  {"binary", eRadixBinary},
+                                       {"oct", eRadixOctal},   {"octal", eRadixOctal},
+                                       {"hex", eRadixHex},     {"hexadecimal", eRadixHex},
+                                       {"dec", eRadixDecimal}, {"decimal", eRadixDecimal},
+                                       {"ascii", eRadixAscii}, {"asc", eRadixAscii}};
     for (const Entry& e : kWords)
         if (equalsNoCase(word, e.word))
             return e.radix;
@@ -83,11 +98,16 @@ int radixWordToRadix(std::string_view word)
 const char* radixToWord(int radix)
 {
     switch (radix) {
-    case eRadixBinary: return "bin";
-    case eRadixOctal: return "oct";
-    case eRadixHex: return "hex";
-    case eRadixAscii: return "ascii";
-    default: return "dec";
+    case eRadixBinary:
+        return "bin";
+    case eRadixOctal:
+        return "oct";
+    case eRadixHex:
+        return "hex";
+    case eRadixAscii:
+        return "ascii";
+    default:
+        return "dec";
     }
 }
 
@@ -421,6 +441,9 @@ int strtolong(std::string_view text, long* value)
     return 1;
 }
 
-std::string longtostr(long value) { return std::to_string(value); }
+std::string longtostr(long value)
+{
+    return std::to_string(value);
+}
 
 } // namespace NSim

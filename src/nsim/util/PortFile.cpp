@@ -127,7 +127,8 @@ bool CPortFile::ReadText(std::string_view text, const std::string& name)
             const std::string port(f[i]);
             auto [it, fresh] = seen.emplace(port, lineNo);
             if (!fresh)
-                return fail("port " + quoted(port) + " is already listed on line " + std::to_string(it->second));
+                return fail("port " + quoted(port) + " is already listed on line " +
+                            std::to_string(it->second));
             ports[static_cast<std::size_t>(dir)].push_back(port);
         }
     }

@@ -13,7 +13,7 @@ namespace NSim {
 
 class CPortFile
 {
-public:
+  public:
     static constexpr int kVersion = 1;
 
     // Reads a file; false with GetError() "FILE:LINE: message" (or
@@ -27,7 +27,7 @@ public:
     int GetVersion() const { return m_version; }
     const std::string& GetError() const { return m_error; }
 
-private:
+  private:
     std::array<std::vector<std::string>, kDirectionCount> m_ports;
     int m_version = 0;
     std::string m_error;

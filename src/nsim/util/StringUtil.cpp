@@ -32,9 +32,15 @@ bool equalsNoCase(std::string_view a, std::string_view b)
 
 namespace {
 
-char lower(char c) { return toLowerAscii(c); }
+char lower(char c)
+{
+    return toLowerAscii(c);
+}
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view trim(std::string_view s)
 {
@@ -58,15 +64,25 @@ bool parseIndex(std::string_view s, long& out)
 char closerOf(char open)
 {
     switch (open) {
-    case '[': return ']';
-    case '(': return ')';
-    case '{': return '}';
-    default: return '>';
+    case '[':
+        return ']';
+    case '(':
+        return ')';
+    case '{':
+        return '}';
+    default:
+        return '>';
     }
 }
 
-bool isIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+bool isIdentStart(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+bool isIdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
 
 } // namespace
 
@@ -113,7 +129,8 @@ int getMemberBits(std::string_view name, std::vector<std::string>& list)
         list.emplace_back(name);
         return 1;
     }
-    const long long count = (msb >= lsb ? static_cast<long long>(msb) - lsb : static_cast<long long>(lsb) - msb) + 1;
+    const long long count =
+        (msb >= lsb ? static_cast<long long>(msb) - lsb : static_cast<long long>(lsb) - msb) + 1;
     if (count > kMaxMemberBits)
         return 0;
     const long step = msb >= lsb ? -1 : 1;
@@ -199,7 +216,9 @@ std::string stripScope(std::string_view name)
 
 int sdsGetToken(std::string_view text, std::string& token, int& position, char sep)
 {
-    const auto isSep = [sep](char c) { return c == sep || c == '\r' || c == '\n' || (sep == ' ' && c == '\t'); };
+    const auto isSep = [sep](char c) {
+        return c == sep || c == '\r' || c == '\n' || (sep == ' ' && c == '\t');
+    };
     std::size_t pos = position < 0 ? 0 : static_cast<std::size_t>(position);
     while (pos < text.size() && isSep(text[pos]))
         ++pos;
@@ -267,7 +286,8 @@ int compareFilter(std::string_view filter, std::string_view name)
     // Greedy match with one backtrack point: linear in practice, never exponential.
     std::size_t f = 0, n = 0, starF = std::string_view::npos, starN = 0;
     while (n < name.size()) {
-        if (f < filter.size() && (filter[f] == '?' || (filter[f] != '*' && lower(filter[f]) == lower(name[n])))) {
+        if (f < filter.size() &&
+            (filter[f] == '?' || (filter[f] != '*' && lower(filter[f]) == lower(name[n])))) {
             ++f;
             ++n;
         } else if (f < filter.size() && filter[f] == '*') {
@@ -326,11 +346,16 @@ std::string convertSoftToHardNewLine(std::string_view text)
 const char* sdsRadixToString(int radix)
 {
     switch (radix) {
-    case eRadixOctal: return "Octal";
-    case eRadixHex: return "Hex";
-    case eRadixDecimal: return "Decimal";
-    case eRadixAscii: return "Ascii";
-    default: return "Binary";
+    case eRadixOctal:
+        return "Octal";
+    case eRadixHex:
+        return "Hex";
+    case eRadixDecimal:
+        return "Decimal";
+    case eRadixAscii:
+        return "Ascii";
+    default:
+        return "Binary";
     }
 }
 
@@ -355,9 +380,12 @@ int sdsStringToRadix(std::string_view text, int& radix)
 const char* sdsDirectionToString(int direction)
 {
     switch (direction) {
-    case eDirOutput: return "Output";
-    case eDirBidir: return "Bidir";
-    default: return "Input";
+    case eDirOutput:
+        return "Output";
+    case eDirBidir:
+        return "Bidir";
+    default:
+        return "Input";
     }
 }
 
@@ -368,10 +396,9 @@ int sdsStringToDirection(std::string_view text, ESignalDirect& direction)
         const char* word;
         ESignalDirect dir;
     };
-    static constexpr Entry kWords[] = {{"input", eDirInput},   {"in", eDirInput},
-                                       {"output", eDirOutput}, {"out", eDirOutput},
-                                       {"bidir", eDirBidir},   {"inout", eDirBidir},
-                                       {"bidirectional", eDirBidir}};
+    static constexpr Entry kWords[] = {
+        {"input", eDirInput}, {"in", eDirInput},    {"output", eDirOutput},      {"out", eDirOutput},
+        {"bidir", eDirBidir}, {"inout", eDirBidir}, {"bidirectional", eDirBidir}};
     text = trim(text);
     for (const Entry& e : kWords) {
         if (equalsNoCase(text, e.word)) {

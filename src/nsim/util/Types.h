@@ -25,7 +25,13 @@ enum ESignalDirect : int
 using EDirection = ESignalDirect;
 inline constexpr int kDirectionCount = 3;
 
-inline constexpr bool isValidRadix(int r) { return r >= 0 && r < kRadixCount; }
-inline constexpr bool isValidDirection(int d) { return d >= 0 && d < kDirectionCount; }
+inline constexpr bool isValidRadix(int r)
+{
+    return r >= 0 && r < kRadixCount;
+}
+inline constexpr bool isValidDirection(int d)
+{
+    return d >= 0 && d < kDirectionCount;
+}
 
 } // namespace NSim

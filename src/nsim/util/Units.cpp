@@ -8,7 +8,10 @@ namespace NSim {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool unitFs(std::string_view u, std::int64_t& fs)
 {

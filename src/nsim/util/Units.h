@@ -10,9 +10,9 @@ namespace NSim {
 
 // The unit choices of the time dialogs, in their order. "100ms " really ends
 // with a blank: the texts are shown and stored exactly like this.
-inline constexpr std::array<const char*, 18> kUnitTexts = {
-    "fs", "10fs", "100fs", "ps", "10ps", "100ps", "ns", "10ns", "100ns",
-    "us", "10us", "100us", "ms", "10ms", "100ms ", "sec", "min", "hr"};
+inline constexpr std::array<const char*, 18> kUnitTexts = {"fs", "10fs", "100fs",  "ps",  "10ps", "100ps",
+                                                           "ns", "10ns", "100ns",  "us",  "10us", "100us",
+                                                           "ms", "10ms", "100ms ", "sec", "min",  "hr"};
 
 // Seconds of a unit text, 0.0 when it is not one. Accepts every text of
 // kUnitTexts and the timescale spellings of VCD ("1ns", "10 ps", "s"); any

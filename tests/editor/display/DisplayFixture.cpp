@@ -2,9 +2,18 @@
 
 #include <QDir>
 
-IWaveAccessor* DisplayEditor::accessor() { return impl(); }
-CWaveDoc* DisplayEditor::doc() { return impl()->getDocument(); }
-CWaveWindow* DisplayEditor::window() { return impl()->getWaveWindow(); }
+IWaveAccessor* DisplayEditor::accessor()
+{
+    return impl();
+}
+CWaveDoc* DisplayEditor::doc()
+{
+    return impl()->getDocument();
+}
+CWaveWindow* DisplayEditor::window()
+{
+    return impl()->getWaveWindow();
+}
 
 QImage DisplayEditor::waveImage()
 {

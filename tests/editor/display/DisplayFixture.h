@@ -24,7 +24,7 @@
 
 class DisplayEditor
 {
-public:
+  public:
     explicit DisplayEditor(int width = 1000, int height = 400)
     {
         manager.setDocument(&hostDoc);
@@ -62,7 +62,7 @@ public:
 
 class ScriptedDisplayUi : public CScriptedUiDriver
 {
-public:
+  public:
     ScriptedDisplayUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
 };
 

@@ -1,16 +1,16 @@
 // Selection in the names column by click, Ctrl, Shift and rubber band.
 #include "DisplayFixture.h"
 
+#include "display/WaveSignalValue.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveSignalLabel.h"
-#include "display/WaveSignalValue.h"
 #include "platform/wnd/Messages.h"
 
 namespace {
 
 class NameViewTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ed = std::make_unique<DisplayEditor>(800, 400);
@@ -83,19 +83,19 @@ TEST_F(NameViewTest, RubberBandTogglesOverlappedRows)
 TEST_F(NameViewTest, NamesAreDrawnOnTheirRows)
 {
     QImage img = view->Surface();
-    for (CWaveSignal* p : rows)
-    {
+    for (CWaveSignal* p : rows) {
         CRect box;
         p->GetLabel()->GetBBox(box);
-        EXPECT_GT(DarkCount(img, box.left, box.top, box.right, box.bottom) +
-                      [&] {
-                          int n = 0;
-                          for (int y = box.top; y < box.bottom; ++y)
-                              for (int x = box.left; x < box.right; ++x)
-                                  n += (PixelAt(img, x, y) & 0xFF) < 0x90;
-                          return n;
-                      }(),
-                  3)
+        EXPECT_GT(
+            DarkCount(img, box.left, box.top, box.right, box.bottom) +
+                [&] {
+                    int n = 0;
+                    for (int y = box.top; y < box.bottom; ++y)
+                        for (int x = box.left; x < box.right; ++x)
+                            n += (PixelAt(img, x, y) & 0xFF) < 0x90;
+                    return n;
+                }(),
+            3)
             << p->GetName();
     }
 }

@@ -18,7 +18,7 @@ namespace {
 // with origin and scale known, so pixels map back to times.
 class PainterTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ed = std::make_unique<DisplayEditor>(1300, 300);
@@ -58,8 +58,7 @@ TEST_F(PainterTest, LevelsAndSlantedEdges)
 {
     CWaveSignal* straight = Row("a", 0);
     CWaveSignal* slanted = Row("b", 3);
-    for (CWaveSignal* p : {straight, slanted})
-    {
+    for (CWaveSignal* p : {straight, slanted}) {
         p->GetSignal()->AddEvent(0, '0');
         p->GetSignal()->AddEvent(500, '1');
     }
@@ -67,8 +66,7 @@ TEST_F(PainterTest, LevelsAndSlantedEdges)
     ASSERT_GT(win()->DurationToPixels(500), 300) << "scale";
     const int x = X(500);
     // Low before, high after, on both rows.
-    for (CWaveSignal* p : {straight, slanted})
-    {
+    for (CWaveSignal* p : {straight, slanted}) {
         EXPECT_TRUE(Dark(X(250), Bottom(p)));
         EXPECT_TRUE(Dark(X(750), Top(p)));
         EXPECT_FALSE(Dark(X(750), Bottom(p)));
@@ -146,9 +144,9 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
     NSim::CSignal* s = p->GetSignal();
     s->SetRadix(2);
     s->AddEvent(0, std::string("10100101"));   // wide: text "A5"
-    s->AddEvent(500, std::string("11110000"));  // narrow: no room for "F0"
-    s->AddEvent(508, std::string("00001111"));  // wide
-    s->AddEvent(880, std::string("01010101"));  // narrow but last before no value
+    s->AddEvent(500, std::string("11110000")); // narrow: no room for "F0"
+    s->AddEvent(508, std::string("00001111")); // wide
+    s->AddEvent(880, std::string("01010101")); // narrow but last before no value
     s->AddEvent(900, 'N');
     Render();
     auto textPixels = [&](NWave::WaveTime t0, NWave::WaveTime t1) {
@@ -166,11 +164,14 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
 
 TEST_F(PainterTest, InvalidAndUnknownBusesAreFilled)
 {
-    struct Case { const char* value; bool checker; };
+    struct Case
+    {
+        const char* value;
+        bool checker;
+    };
     const Case cases[] = {{"iiiiiiii", true}, {"xxxxxxxx", false}};
     std::vector<CWaveSignal*> rows;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CWaveSignal* p = Row(std::string("b") + c.value[0] + "<7:0>", 0);
         p->GetSignal()->AddEvent(0, std::string("00000000"));
         if (c.value[0] == 'i')
@@ -182,15 +183,13 @@ TEST_F(PainterTest, InvalidAndUnknownBusesAreFilled)
     }
     Render();
     ed->save(img, "filled-buses.png");
-    for (std::size_t i = 0; i < rows.size(); ++i)
-    {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         CWaveSignal* p = rows[i];
         const int y = (Top(p) + Bottom(p)) / 2;
         const int x = X(450);
         // Checkerboard: neighbours alternate; hatch: sparse diagonal lines.
         const bool a = Dark(x, y), b = Dark(x + 1, y), c = Dark(x, y + 1);
-        if (cases[i].checker)
-        {
+        if (cases[i].checker) {
             EXPECT_NE(a, b) << cases[i].value;
             EXPECT_NE(a, c) << cases[i].value;
             EXPECT_EQ(a, Dark(x + 1, y + 1)) << cases[i].value;
@@ -276,8 +275,7 @@ TEST_F(PainterTest, GeneratorRegionsBoxedOrExpanded)
     clock->setClockPeriod(100);
     clock->setClockLeadingEdge(0);
     clock->setClockTrailingEdge(50);
-    for (auto [p, id] : {std::pair{boxed, idBox}, std::pair{wave, idClk}})
-    {
+    for (auto [p, id] : {std::pair{boxed, idBox}, std::pair{wave, idClk}}) {
         p->GetSignal()->AddEvent(0, '0');
         p->GetSignal()->AddEvent(200, NSim::StateCode(id));
         p->GetSignal()->AddEvent(800, '0');
@@ -291,8 +289,7 @@ TEST_F(PainterTest, GeneratorRegionsBoxedOrExpanded)
     EXPECT_GT(DarkCount(img, X(200) + 3, Top(boxed) + 1, X(400), Bottom(boxed) - 1), 10);
     // Expanded clock: both levels appear inside the region, edges every 50.
     int highs = 0, lows = 0;
-    for (int t = 225; t < 800; t += 50)
-    {
+    for (int t = 225; t < 800; t += 50) {
         highs += Dark(X(t), Top(wave)) ? 1 : 0;
         lows += Dark(X(t), Bottom(wave)) ? 1 : 0;
     }
@@ -304,7 +301,7 @@ namespace {
 // A simulator that is running and has reached time 600.
 class RunningSim : public NHdl::Tolm
 {
-public:
+  public:
     bool isSimulationRunning() const override { return true; }
     long getCurrentTime() const override { return 600; }
 };
@@ -380,8 +377,7 @@ TEST_F(PainterTest, EventTriggersDrawAsArrowsAndRealsShortest)
     auto shaft = [&](NWave::WaveTime t) {
         return Dark(X(t), mid) || Dark(X(t) + 1, mid) || Dark(X(t) - 1, mid);
     };
-    for (NWave::WaveTime t : {1, 2, 5})
-    {
+    for (NWave::WaveTime t : {1, 2, 5}) {
         EXPECT_TRUE(shaft(t)) << "arrow at " << t;
         EXPECT_TRUE(Dark(X(t), Top(ev) + 1) || Dark(X(t) + 1, Top(ev) + 1)) << "arrow head at " << t;
     }
@@ -416,7 +412,8 @@ TEST_F(PainterTest, DenseTriggersDrawOneArrowAPixel)
     {
         std::ofstream out(path);
         out << "$timescale 1ns $end\n$scope module top $end\n$var event 1 ! go $end\n$upscope $end\n"
-               "$enddefinitions $end\n#" << pair << "\n1!\n#" << pair + 3 << "\n1!\n#5000\n1!\n";
+               "$enddefinitions $end\n#"
+            << pair << "\n1!\n#" << pair + 3 << "\n1!\n#5000\n1!\n";
         for (int t = 7000; t < 8000; ++t)
             out << '#' << t << "\n1!\n";
     }

@@ -1,10 +1,10 @@
 // A whole editor rendered offscreen: the picture a person checks by eye.
 #include "DisplayFixture.h"
 
-#include "nsim/store/SdsFile.h"
-#include "nsim/core/SimVars.h"
 #include "display/WaveOptionDialog.h"
 #include "host/Globals.h"
+#include "nsim/core/SimVars.h"
+#include "nsim/store/SdsFile.h"
 
 TEST(Render, StimulusRowsShowTheirShapes)
 {
@@ -45,15 +45,13 @@ TEST(Render, ExampleVcdWithCompanionList)
 // Every simulator fixture, all variables shown, for checking by eye.
 TEST(Render, SimulatorFixtures)
 {
-    for (const char* file : {"counter", "fsm", "alu", "shifter_golden", "nine_valued", "events_reals"})
-    {
+    for (const char* file : {"counter", "fsm", "alu", "shifter_golden", "nine_valued", "events_reals"}) {
         DisplayEditor ed(1200, 420);
         const std::string path = std::string(PW_TEST_DATA) + "/vcd/" + file + ".vcd";
         ASSERT_TRUE(ed.doc()->open(path)) << path;
         NSim::CSdsFile* db = ed.group()->GetCurrentDataBase();
         ASSERT_NE(db, nullptr) << file;
-        if (!ed.group()->rowHead(0))
-        {
+        if (!ed.group()->rowHead(0)) {
             int n = 0;
             for (const auto& v : db->GetVariables())
                 if (n++ < 12)

@@ -19,8 +19,7 @@ double DiffShare(const QImage& a, const QImage& b)
         return 1.0;
     long diff = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-        {
+        for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
                 std::abs(qBlue(p) - qBlue(q)) > 64)
@@ -39,7 +38,8 @@ void ExpectSnapshot(const QImage& actual, const std::string& name)
     QImage expected(golden);
     ASSERT_FALSE(expected.isNull()) << "no snapshot " << golden.toStdString() << "; look at "
                                     << out.toStdString() << " and run scripts/accept-snapshots";
-    EXPECT_LT(DiffShare(actual.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32)),
+    EXPECT_LT(DiffShare(actual.convertToFormat(QImage::Format_RGB32),
+                        expected.convertToFormat(QImage::Format_RGB32)),
               0.005)
         << name << " differs; see " << out.toStdString();
 }

@@ -9,8 +9,8 @@ TEST(TimeAxis, TimeToXTruncatesAndClamps)
 {
     STimeScale s{100, 2.5};
     EXPECT_EQ(TimeToX(s, 100), 0);
-    EXPECT_EQ(TimeToX(s, 104), 1);   // 1.6 truncated
-    EXPECT_EQ(TimeToX(s, 96), -1);   // -1.6 toward zero
+    EXPECT_EQ(TimeToX(s, 104), 1); // 1.6 truncated
+    EXPECT_EQ(TimeToX(s, 96), -1); // -1.6 toward zero
     EXPECT_EQ(TimeToX(s, kTimeEnd), 32767);
     EXPECT_EQ(TimeToX(s, -kTimeEnd), -32767);
     // Fine scales saturate before the division could overflow.
@@ -24,7 +24,7 @@ TEST(TimeAxis, XToTimeRoundsAndAddsOrigin)
 {
     STimeScale s{1000, 7.8125};
     EXPECT_EQ(XToTime(s, 0), 1000);
-    EXPECT_EQ(XToTime(s, 1), 1008);  // 7.8125 + 0.5 truncated
+    EXPECT_EQ(XToTime(s, 1), 1008); // 7.8125 + 0.5 truncated
     EXPECT_EQ(XToTime(s, 640), 6000);
 }
 
@@ -33,10 +33,13 @@ TEST(TimeAxis, DurationToleranceAndGrid)
     STimeScale s{0, 2.4};
     EXPECT_EQ(DurationToPixels(s, 24), 10);
     EXPECT_EQ(DurationToPixels(s, kTimeEnd), 32767);
-    EXPECT_EQ(PixelTolerance(s), 10);  // 9.6 rounded
+    EXPECT_EQ(PixelTolerance(s), 10); // 9.6 rounded
     EXPECT_EQ(PixelTolerance(STimeScale{0, 0.01}), 1);
 
-    struct { WaveTime t, grid, want; } cases[] = {
+    struct
+    {
+        WaveTime t, grid, want;
+    } cases[] = {
         {14, 10, 10}, {15, 10, 20}, {0, 10, 0}, {7, 1, 7}, {7, 0, 7}, {23, 5, 25},
     };
     for (auto& c : cases)
@@ -51,19 +54,27 @@ TEST(TimeAxis, TimeTexts)
     // "1.23457e+06", which reads back as another time.
     EXPECT_EQ(TimeToText(1e7), "10000000");
     EXPECT_EQ(TimeToText(0.1), "0.1");
-    for (WaveTime t : {0, 1, 999999, 1000000, 1234567, 3012000, 2147483647})
-    {
+    for (WaveTime t : {0, 1, 999999, 1000000, 1234567, 3012000, 2147483647}) {
         WaveTime back = -1;
         EXPECT_TRUE(TextToTime(TimeToText(t), back));
         EXPECT_EQ(back, t) << TimeToText(t);
     }
-    struct { const char* text; bool ok; WaveTime want; } cases[] = {
-        {"12.5", true, 13}, {"12.4", true, 12}, {"  40ns", true, 40}, {"abc", false, 99},
-        {"", false, 99}, {"9e99", true, 2147483647}, {"2147483647", true, 2147483647},
+    struct
+    {
+        const char* text;
+        bool ok;
+        WaveTime want;
+    } cases[] = {
+        {"12.5", true, 13},
+        {"12.4", true, 12},
+        {"  40ns", true, 40},
+        {"abc", false, 99},
+        {"", false, 99},
+        {"9e99", true, 2147483647},
+        {"2147483647", true, 2147483647},
         {"-9e99", true, -2147483647 - 1},
     };
-    for (auto& c : cases)
-    {
+    for (auto& c : cases) {
         WaveTime t = 99;
         EXPECT_EQ(TextToTime(c.text, t), c.ok) << c.text;
         EXPECT_EQ(t, c.want) << c.text;
@@ -106,11 +117,16 @@ TEST(TimeAxis, LayoutCanvasCentresSpanAndSaturates)
 
 TEST(TimeAxis, VisibleRangeClamps)
 {
-    struct { WaveTime s, e, ws, we; } cases[] = {
-        {-50, 100, 0, 100}, {5, 6, 5, 12}, {0, 0, 0, 7}, {kTimeEnd - 3, kTimeEnd, kTimeEnd - 7, kTimeEnd},
-    };
-    for (auto& c : cases)
+    struct
     {
+        WaveTime s, e, ws, we;
+    } cases[] = {
+        {-50, 100, 0, 100},
+        {5, 6, 5, 12},
+        {0, 0, 0, 7},
+        {kTimeEnd - 3, kTimeEnd, kTimeEnd - 7, kTimeEnd},
+    };
+    for (auto& c : cases) {
         WaveTime s = c.s, e = c.e;
         ClampVisibleRange(s, e);
         EXPECT_EQ(s, c.ws);
@@ -188,16 +204,20 @@ TEST(TimeAxis, CentreRange)
 
 TEST(TimeAxis, TickSteps)
 {
-    struct { double tpp; WaveTime divisor; WaveTime step; int subdiv; int spacing; } cases[] = {
-        {7.8125, 1, 1000, 10, 128},
-        {10.0, 1, 1000, 10, 100},   // not 2000 (200 pixels)
-        {0.015, 1, 1, 1, 66},       // search ends at 2 (133 px): step back to 1
-        {0.0175, 1, 2, 2, 114},     // ends at 5 (285 px): back to 2
-        {1.0, 1, 100, 10, 100},
-        {0.4, 1, 50, 5, 125},
-    };
-    for (auto& c : cases)
+    struct
     {
+        double tpp;
+        WaveTime divisor;
+        WaveTime step;
+        int subdiv;
+        int spacing;
+    } cases[] = {
+        {7.8125, 1, 1000, 10, 128}, {10.0, 1, 1000, 10, 100}, // not 2000 (200 pixels)
+        {0.015, 1, 1, 1, 66},                                 // search ends at 2 (133 px): step back to 1
+        {0.0175, 1, 2, 2, 114},                               // ends at 5 (285 px): back to 2
+        {1.0, 1, 100, 10, 100},     {0.4, 1, 50, 5, 125},
+    };
+    for (auto& c : cases) {
         STickStep t = ComputeTickStep(STimeScale{0, c.tpp}, 0, 100000, c.divisor);
         EXPECT_EQ(t.step, c.step) << c.tpp;
         EXPECT_EQ(t.subdivisions, c.subdiv) << c.tpp;
@@ -205,7 +225,7 @@ TEST(TimeAxis, TickSteps)
     }
     // With a divisor the step counts ruler units: 10 time units each.
     STickStep d = ComputeTickStep(STimeScale{0, 4.0}, 0, 100000, 10);
-    EXPECT_EQ(d.step, 50);       // 500 time units = 125 px
+    EXPECT_EQ(d.step, 50); // 500 time units = 125 px
     EXPECT_EQ(d.spacing, 125);
     EXPECT_EQ(d.subdivisions, 5);
 }
@@ -215,7 +235,7 @@ TEST(TimeAxis, CycleBoundaries)
     EXPECT_FALSE(CycleBoundariesVisible(STimeScale{0, 1.0}, 19));
     EXPECT_TRUE(CycleBoundariesVisible(STimeScale{0, 1.0}, 20));
     EXPECT_FALSE(CycleBoundariesVisible(STimeScale{0, 1.0}, 0));
-    EXPECT_EQ(FirstCycleLine(0, 100), 100);   // the line at 0 is never drawn
+    EXPECT_EQ(FirstCycleLine(0, 100), 100); // the line at 0 is never drawn
     EXPECT_EQ(FirstCycleLine(50, 100), 100);
     EXPECT_EQ(FirstCycleLine(250, 100), 200);
 }

@@ -8,8 +8,8 @@
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "editing/WaveMarkerDlg.h"
-#include "host/Globals.h"
 #include "editing/WaveTool.h"
+#include "host/Globals.h"
 #include "host/WaveController.h"
 #include "host/WaveView.h"
 #include "platform/wnd/Messages.h"
@@ -31,9 +31,11 @@ TEST(Window, RangeRulesAndZoom)
     DisplayEditor ed(800, 300);
     CWaveWindow* w = ed.window();
     NWave::WaveTime s, e;
-    struct { NWave::WaveTime s, e, ws, we; } ranges[] = {{-50, 100, 0, 100}, {5, 6, 5, 12}, {1000, 2000, 1000, 2000}};
-    for (auto& c : ranges)
+    struct
     {
+        NWave::WaveTime s, e, ws, we;
+    } ranges[] = {{-50, 100, 0, 100}, {5, 6, 5, 12}, {1000, 2000, 1000, 2000}};
+    for (auto& c : ranges) {
         w->SetVisibleRange(c.s, c.e);
         w->GetVisibleRange(s, e);
         EXPECT_EQ(s, c.ws);
@@ -94,8 +96,7 @@ TEST(Window, HintsInvalidateOnlyWhatTheyName)
     CWaveWindow* w = ed.window();
     w->SetVisibleRange(0, 1000);
     ed.waveImage();
-    for (long hint : {-1L, 5000L, -12L, 7L})
-    {
+    for (long hint : {-1L, 5000L, -12L, 7L}) {
         w->OnUpdate(nullptr, hint, nullptr);
         EXPECT_TRUE(w->InvalidRegion().isEmpty()) << hint;
     }
@@ -155,7 +156,11 @@ TEST(Window, ToolPromptsGoToTheStatusText)
     DisplayEditor ed(600, 200);
     CWaveWindow* w = ed.window();
     CWaveController* c = ed.impl()->getController();
-    struct { int kind; const char* prompt; } cases[] = {
+    struct
+    {
+        int kind;
+        const char* prompt;
+    } cases[] = {
         {1, "Click to add new state. Right button cycles state."},
         {4, "Click in signal name area to add signals."},
         {8, "Click or click on edge and drag to add text annotation."},
@@ -164,8 +169,7 @@ TEST(Window, ToolPromptsGoToTheStatusText)
         {13, "Click to add time markers."},
         {6, "Ready"},
     };
-    for (auto& k : cases)
-    {
+    for (auto& k : cases) {
         w->SetTool(k.kind);
         EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), k.kind);
         EXPECT_EQ(c->statusText(0), k.prompt);
@@ -452,8 +456,7 @@ TEST(Ruler, LargeTimesStayExact)
 
 TEST(Ruler, ScaleSpansWideWindows)
 {
-    for (int width : {900, 1800})
-    {
+    for (int width : {900, 1800}) {
         DisplayEditor ed(width, 300);
         CWaveWindow* w = ed.window();
         CWaveRuler* r = ed.impl()->getRuler();

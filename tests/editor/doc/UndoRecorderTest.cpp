@@ -48,8 +48,8 @@ class CLogRecorder : public IWaveUndoRecorder
     }
     void recordSignalEditBefore(CWaveSignal* p, long t0, long t1, bool appendOnly) override
     {
-        log.push_back(std::string(appendOnly ? "append " : "edit ") + p->GetName() + " " + std::to_string(t0) +
-                      " " + std::to_string(t1));
+        log.push_back(std::string(appendOnly ? "append " : "edit ") + p->GetName() + " " +
+                      std::to_string(t0) + " " + std::to_string(t1));
     }
     void recordSignalEditAfter(CWaveSignal* p) override { log.push_back("edited " + p->GetName()); }
 
@@ -113,15 +113,15 @@ TEST(UndoRecorder, PainterEditsRecordOnceWhenAskedFor)
     rec->log.clear();
 
     EXPECT_TRUE(p->AddEvent(10, '1', true));
-    EXPECT_TRUE(p->AddEvent(5, '0', true));  // still before any value
-    EXPECT_TRUE(p->AddEvent(7, '1', true));  // changes the value from 5 on
+    EXPECT_TRUE(p->AddEvent(5, '0', true)); // still before any value
+    EXPECT_TRUE(p->AddEvent(7, '1', true)); // changes the value from 5 on
     EXPECT_TRUE(p->AddEventRange(20, 30, '0', true));
     EXPECT_TRUE(p->UpdateEvent(10, '0', true));
     EXPECT_TRUE(p->DeleteEventRange(20, 30, true));
     EXPECT_TRUE(p->AddEvent(40, '1', false));
-    EXPECT_EQ(rec->log, (std::vector<std::string>{"append s 10 10", "edited s", "append s 5 5", "edited s", "edit s 7 7", "edited s",
-                                                  "edit s 20 30", "edited s", "edit s 10 10", "edited s",
-                                                  "edit s 20 30", "edited s"}));
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"append s 10 10", "edited s", "append s 5 5", "edited s",
+                                                  "edit s 7 7", "edited s", "edit s 20 30", "edited s",
+                                                  "edit s 10 10", "edited s", "edit s 20 30", "edited s"}));
     // The edits themselves happened.
     EXPECT_EQ(p->GetSignal()->EventCount(-1, -1), 4);
 }

@@ -239,8 +239,8 @@ struct SWalkCase
 {
     const char* what;
     std::function<CStimGen*()> make;
-    const char* name;   // signal name (gives the width)
-    SimTime horizon;    // compare the events before this time
+    const char* name; // signal name (gives the width)
+    SimTime horizon;  // compare the events before this time
 };
 
 CStimGen* compound(const char* edges, long period)
@@ -261,25 +261,48 @@ TEST(GeneratorCursor, WalkingEitherWayMatchesTheExpansion)
     const SimTime at = 100;
     const SWalkCase cases[] = {
         {"clock", [] { return new CClockStimGen("c", "clk", "clk", 0, 0, 50, 100, false); }, "clk", 100000},
-        {"clock, edges cancel", [] { return new CClockStimGen("c", "clk", "clk", 0, 0, 50, 50, false); }, "clk",
-         kEndOfTime},
+        {"clock, edges cancel", [] { return new CClockStimGen("c", "clk", "clk", 0, 0, 50, 50, false); },
+         "clk", kEndOfTime},
         {"compound clock, no edges", [] { return compound("", 100); }, "clk", kEndOfTime},
         {"compound clock, coincident edges", [] { return compound("10 10 30 30", 100); }, "clk", kEndOfTime},
         {"compound clock, dense", [] { return compound("1 2 3 4 5 6 7 8", 9); }, "clk", 200000},
-        {"pulse", [] { auto* g = new CPulseStimGen(); g->setPulseEventList("50 100 130"); return g; }, "clk",
-         kEndOfTime},
-        {"fixed value", [] { auto* g = new CFixedStimGen(); g->setFixedValue("5"); g->setFixedCycles(40);
-                             g->setCycleTime(10); return g; }, "d<3:0>", kEndOfTime},
-        {"range without increment",
-         [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 3, 3, 0, 10, 5); }, "d<3:0>", kEndOfTime},
+        {"pulse",
+         [] {
+             auto* g = new CPulseStimGen();
+             g->setPulseEventList("50 100 130");
+             return g;
+         },
+         "clk", kEndOfTime},
+        {"fixed value",
+         [] {
+             auto* g = new CFixedStimGen();
+             g->setFixedValue("5");
+             g->setFixedCycles(40);
+             g->setCycleTime(10);
+             return g;
+         },
+         "d<3:0>", kEndOfTime},
+        {"range without increment", [] { return new CRangeStimGen("r", "d", "d<3:0>", 0, 3, 3, 0, 10, 5); },
+         "d<3:0>", kEndOfTime},
         {"counter after a long offset",
          [] { return new CBinaryCounterStimGen("b", "d", "d<3:0>", 1000000000, 1, 1, 100000000); }, "d<3:0>",
          1000000000 + at + 20000},
         {"random far into time",
-         [] { auto* g = new CRandomStimGen(); g->setRandomCycles(2000000000); g->setCycleTime(1);
-              g->setSignalNameList("d<7:0>"); return g; }, "d<7:0>", 30000},
-        {"trigger", [] { auto* g = new CTriggerStimGen(); g->setTimeoutValue(300); return g; }, "d<3:0>",
-         kEndOfTime},
+         [] {
+             auto* g = new CRandomStimGen();
+             g->setRandomCycles(2000000000);
+             g->setCycleTime(1);
+             g->setSignalNameList("d<7:0>");
+             return g;
+         },
+         "d<7:0>", 30000},
+        {"trigger",
+         [] {
+             auto* g = new CTriggerStimGen();
+             g->setTimeoutValue(300);
+             return g;
+         },
+         "d<3:0>", kEndOfTime},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

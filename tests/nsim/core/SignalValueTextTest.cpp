@@ -49,18 +49,12 @@ TEST(SignalValueText, UnknownBitsInEveryRadix)
         const char* bits;
         const char *bin, *oct, *hex, *dec;
     } cases[] = {
-        {"uuuu", "UUUU", "UU", "U", "U"},
-        {"zzzzzz", "ZZZZZZ", "ZZ", "ZZ", "Z"},
-        {"--------", "--------", "---", "--", "-"},
-        {"LLLLHHHH", "LLLLHHHH", "LXH", "LH", "X"},
-        {"zwlh", "ZWLH", "ZX", "X", "X"},
-        {"-hl-", "-HL-", "-X", "X", "X"},
-        {"1uuu", "1UUU", "1U", "X", "X"},
-        {"hh0000", "HH0000", "X0", "H0", "X"},
-        {"wwww1010", "WWWW1010", "WX2", "WA", "X"},
-        {"xxxx0001", "XXXX0001", "XX1", "X1", "X"},
-        {"0x1z", "0X1Z", "0X", "X", "X"},
-        {"10000000", "10000000", "200", "80", "128"},
+        {"uuuu", "UUUU", "UU", "U", "U"},           {"zzzzzz", "ZZZZZZ", "ZZ", "ZZ", "Z"},
+        {"--------", "--------", "---", "--", "-"}, {"LLLLHHHH", "LLLLHHHH", "LXH", "LH", "X"},
+        {"zwlh", "ZWLH", "ZX", "X", "X"},           {"-hl-", "-HL-", "-X", "X", "X"},
+        {"1uuu", "1UUU", "1U", "X", "X"},           {"hh0000", "HH0000", "X0", "H0", "X"},
+        {"wwww1010", "WWWW1010", "WX2", "WA", "X"}, {"xxxx0001", "XXXX0001", "XX1", "X1", "X"},
+        {"0x1z", "0X1Z", "0X", "X", "X"},           {"10000000", "10000000", "200", "80", "128"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CSignal::FormatValue(c.bits, eRadixBinary, false), c.bin) << c.bits;
@@ -81,14 +75,9 @@ TEST(SignalValueText, RealsInTheirShortestExactForm)
         double v;
         const char* text;
     } cases[] = {
-        {0.1, "0.1"},
-        {3.3e-9, "3.3e-09"},
-        {-1.5e-300, "-1.5e-300"},
-        {2.5, "2.5"},
-        {100.0, "100"},
-        {0.0, "0"},
-        {1e300, "1e+300"},
-        {0.1 + 0.2, "0.30000000000000004"}, // needs every digit to read back
+        {0.1, "0.1"}, {3.3e-9, "3.3e-09"}, {-1.5e-300, "-1.5e-300"},           {2.5, "2.5"}, {100.0, "100"},
+        {0.0, "0"},   {1e300, "1e+300"},   {0.1 + 0.2, "0.30000000000000004"}, // needs every digit to read
+                                                                               // back
     };
     for (const Case& c : cases) {
         const std::string text = CSignal::FormatReal(c.v);

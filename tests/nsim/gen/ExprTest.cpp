@@ -329,7 +329,7 @@ TEST(TriggerGenerator, SeesTheGroupsSignalsWithoutWiring)
     d->AddEvent(300, "0000");
 
     std::string error;
-    EXPECT_EQ(t->findTriggerTime(0, error), 42) << error; // d turns 5 while the clock is high
+    EXPECT_EQ(t->findTriggerTime(0, error), 42) << error;     // d turns 5 while the clock is high
     EXPECT_EQ(t->findTriggerTime(240, error), 1240) << error; // the clock's region ended at 200
 
     d->SetName("e<3:0>");
@@ -368,7 +368,8 @@ TEST(SignalExpression, EndlessClockWithoutARangeStaysCheap)
 
 TEST(Expression, OneBitFastPathAgreesWithTheGeneralOne)
 {
-    const char* exprs[] = {"a*b+!c", "a^b^c", "(a = b)*!(c = Z)", "a = b,c", "!(a + -)", "a = X", "(a*1)+(b^0)*U"};
+    const char* exprs[] = {"a*b+!c",   "a^b^c", "(a = b)*!(c = Z)", "a = b,c",
+                           "!(a + -)", "a = X", "(a*1)+(b^0)*U"};
     const char states[] = "01xzu-lhw";
     for (const char* text : exprs) {
         CExpression e;
@@ -385,8 +386,11 @@ TEST(Expression, OneBitFastPathAgreesWithTheGeneralOne)
                     ASSERT_TRUE(e.evaluateOver(src, 0, 10, out, error)) << error;
                     std::vector<std::string> vals;
                     for (const auto& n : e.operandNames())
-                        vals.push_back(n == "a" ? std::string(1, a) : n == "b" ? std::string(1, b) : std::string(1, c));
-                    EXPECT_EQ(out[0].value, e.evaluate(vals)) << text << " a=" << a << " b=" << b << " c=" << c;
+                        vals.push_back(n == "a"   ? std::string(1, a)
+                                       : n == "b" ? std::string(1, b)
+                                                  : std::string(1, c));
+                    EXPECT_EQ(out[0].value, e.evaluate(vals))
+                        << text << " a=" << a << " b=" << b << " c=" << c;
                 }
     }
 }

@@ -89,7 +89,7 @@ TEST(ChangeStore, MatchesModelForMixedWidthsAndJoins)
         std::uint32_t width;
         const char* alphabet;
     };
-    const Case cases[] = {{1, "01"},   {1, "01xz"}, {1, "01xzuwlh-"}, {2, "01"},   {3, "01xz"},
+    const Case cases[] = {{1, "01"},    {1, "01xz"}, {1, "01xzuwlh-"}, {2, "01"},  {3, "01xz"},
                           {4, "0101x"}, {8, "01"},   {13, "01xzu"},    {64, "01"}, {200, "01xz-"}};
     std::mt19937 rng(7);
     for (const Case& cs : cases) {
@@ -178,7 +178,8 @@ TEST(ChangeStore, LookupsFindChangeInForce)
     for (SimTime q = 0; q < 10 * 1001; q += 3) {
         const std::size_t idx = s.IndexAt(q);
         const std::size_t lb = s.LowerBound(q);
-        const std::size_t want = q < 10 ? CChangeStore::npos : static_cast<std::size_t>(std::min(q, 9990) / 10 - 1);
+        const std::size_t want =
+            q < 10 ? CChangeStore::npos : static_cast<std::size_t>(std::min(q, 9990) / 10 - 1);
         ASSERT_EQ(idx, want) << q;
         const std::size_t wantLb = q <= 10 ? 0 : std::min<std::size_t>((q + 9) / 10 - 1, s.Count());
         ASSERT_EQ(lb, wantLb) << q;
@@ -216,7 +217,7 @@ TEST(ChangeStore, EventsRealsAndExtension)
 
     // Short values are extended by the dump rules: x and z repeat, others pad 0.
     CChangeStore b(EValueKind::Logic, 6);
-    const std::pair<const char*, const char*> ext[] = {{"1", "000001"}, {"x1", "xxxxx1"}, {"Z", "zzzzzz"},
+    const std::pair<const char*, const char*> ext[] = {{"1", "000001"},  {"x1", "xxxxx1"}, {"Z", "zzzzzz"},
                                                        {"10", "000010"}, {"U1", "0000u1"}, {"", "000000"}};
     SimTime t = 0;
     for (auto [in, want] : ext) {

@@ -162,7 +162,8 @@ std::string Dump(const std::string& text, std::string& error)
         const bool last = i == tokens.size() && !endsInNewline;
         const char c = tok[0];
         if (c == '#') {
-            if (tok.size() < 2 || tok.find_first_not_of("0123456789", 1) != std::string::npos || tok.size() > 20)
+            if (tok.size() < 2 || tok.find_first_not_of("0123456789", 1) != std::string::npos ||
+                tok.size() > 20)
                 break;
             const unsigned long long t = std::strtoull(tok.c_str() + 1, nullptr, 10);
             now = t > now ? t : now;
@@ -218,12 +219,24 @@ std::string Dump(const std::string& text, std::string& error)
     }
 
     // Resolution: the timescale's own unit, coarser only while the largest time does not fit.
-    const std::vector<std::pair<std::string, unsigned long long>> units = {
-        {"fs", 1ull}, {"10fs", 10ull}, {"100fs", 100ull}, {"ps", 1000ull}, {"10ps", 10000ull},
-        {"100ps", 100000ull}, {"ns", 1000000ull}, {"10ns", 10000000ull}, {"100ns", 100000000ull},
-        {"us", 1000000000ull}, {"10us", 10000000000ull}, {"100us", 100000000000ull},
-        {"ms", 1000000000000ull}, {"10ms", 10000000000000ull}, {"100ms", 100000000000000ull},
-        {"sec", 1000000000000000ull}, {"min", 60000000000000000ull}, {"hr", 3600000000000000000ull}};
+    const std::vector<std::pair<std::string, unsigned long long>> units = {{"fs", 1ull},
+                                                                           {"10fs", 10ull},
+                                                                           {"100fs", 100ull},
+                                                                           {"ps", 1000ull},
+                                                                           {"10ps", 10000ull},
+                                                                           {"100ps", 100000ull},
+                                                                           {"ns", 1000000ull},
+                                                                           {"10ns", 10000000ull},
+                                                                           {"100ns", 100000000ull},
+                                                                           {"us", 1000000000ull},
+                                                                           {"10us", 10000000000ull},
+                                                                           {"100us", 100000000000ull},
+                                                                           {"ms", 1000000000000ull},
+                                                                           {"10ms", 10000000000000ull},
+                                                                           {"100ms", 100000000000000ull},
+                                                                           {"sec", 1000000000000000ull},
+                                                                           {"min", 60000000000000000ull},
+                                                                           {"hr", 3600000000000000000ull}};
     std::size_t u = 0;
     while (u + 1 < units.size() && units[u + 1].second <= scaleFs && scaleFs % units[u + 1].second == 0)
         ++u;

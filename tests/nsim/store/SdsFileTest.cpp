@@ -1,7 +1,7 @@
 // Result-file data base: errors and warnings for bad input, signal naming,
 // aliases, look-up and the browse tree.
-#include "nsim/store/SdsDump.h"
 #include "nsim/store/SdsFile.h"
+#include "nsim/store/SdsDump.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,13 @@ TEST(SdsFile, UnreadableInputGivesFileAndLine)
     const Case cases[] = {
         {"", "1: empty file"},
         {"hello world\nthis is text\n", "1: not a value change dump"},
-        {"\x7f" "ELF\x02\x01\x01\x00\x00\x00", "1: not a value change dump"},
+        {"\x7f"
+         "ELF\x02\x01\x01\x00\x00\x00",
+         "1: not a value change dump"},
         {"$date x $end\n", "1: the file ends before $enddefinitions"},
         {"$timescale 3 ns $end\n", "1: $timescale: expected 1, 10 or 100"},
-        {"$timescale 1 ns $end\n$scope module m $end\n$var wire 1 ! $end\n", "3: $var: expected 'TYPE WIDTH ID NAME"},
+        {"$timescale 1 ns $end\n$scope module m $end\n$var wire 1 ! $end\n",
+         "3: $var: expected 'TYPE WIDTH ID NAME"},
         {"$scope module m $end\n\n$var wire 0 ! a $end\n", "3: $var: expected a width of at least 1"},
         {"$scope module m $end\n$var wire 1 ! a $end\nb0 !\n", "3: expected a declaration keyword"},
     };
@@ -60,13 +63,15 @@ TEST(SdsFile, DamagedBodyKeepsEverythingBeforeTheDamage)
     struct Case
     {
         std::string body;
-        std::string warning;   // part of the one warning
+        std::string warning;    // part of the one warning
         std::string changesOfV; // dump lines of top/v<3:0>
     };
     const Case cases[] = {
         // Line numbers count the six header lines.
-        {"#0\nb0 \"\n#5\nb1 \"\n#7\n1!\ngarbage\nb11 \"\n", "in.vcd:13: unexpected 'garbage'", "0 0000\n5 0001\n"},
-        {"#0\nb0 \"\n#5\nb1 \"\n#9\nb10", "in.vcd:12: the file ends in the middle of a value change", "0 0000\n5 0001\n"},
+        {"#0\nb0 \"\n#5\nb1 \"\n#7\n1!\ngarbage\nb11 \"\n", "in.vcd:13: unexpected 'garbage'",
+         "0 0000\n5 0001\n"},
+        {"#0\nb0 \"\n#5\nb1 \"\n#9\nb10", "in.vcd:12: the file ends in the middle of a value change",
+         "0 0000\n5 0001\n"},
         {"#0\nb0 \"\n#5\nb1 \"\n#9\n1", "in.vcd:12: the file ends in the middle", "0 0000\n5 0001\n"},
         {"#0\nb0 \"\n#5\nb102 \"\n", "in.vcd:10: expected a binary value after 'b', found '102'", "0 0000\n"},
         {"#0\nb0 \"\n#x5\nb1 \"\n", "in.vcd:9: expected a time after '#'", "0 0000\n"},
@@ -101,13 +106,15 @@ TEST(SdsFile, FilesOnDisk)
         CSdsFile f;
         ASSERT_TRUE(f.Open(Fixture("truncated_midline.vcd")));
         ASSERT_EQ(f.GetWarnings().size(), 1u);
-        EXPECT_NE(f.GetWarnings()[0].find("truncated_midline.vcd:22: the file ends in the middle"), std::string::npos);
+        EXPECT_NE(f.GetWarnings()[0].find("truncated_midline.vcd:22: the file ends in the middle"),
+                  std::string::npos);
     }
     {
         CSdsFile f;
         ASSERT_TRUE(f.Open(Fixture("overflow_fs_timescale.vcd")));
         EXPECT_EQ(f.GetResolution(), "10ns");
-        EXPECT_TRUE(Contains(f.GetWarnings(), "do not fit in 32 bits at its timescale (1fs); it was read in units of 10ns"));
+        EXPECT_TRUE(Contains(f.GetWarnings(),
+                             "do not fit in 32 bits at its timescale (1fs); it was read in units of 10ns"));
         NSim::SimTime s = -1, e = -1;
         f.GetDataRange(s, e);
         EXPECT_EQ(s, 0);
@@ -121,20 +128,24 @@ TEST(SdsFile, FilesOnDisk)
     for (const char* kind : {"wav", "van", "trc", "vec"}) {
         CSdsFile f;
         EXPECT_FALSE(f.Open(std::string("/tmp/result.") + kind));
-        EXPECT_NE(f.GetError().find(std::string("reading ") + kind + " files is not supported yet"), std::string::npos);
+        EXPECT_NE(f.GetError().find(std::string("reading ") + kind + " files is not supported yet"),
+                  std::string::npos);
     }
 }
 
 TEST(SdsFile, ResolutionTextsOfEveryTimescale)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1 fs", "fs"},   {"10fs", "10fs"}, {"100 fs", "100fs"}, {"1ps", "ps"},     {"10 ps", "10ps"},
-        {"100ps", "100ps"}, {"1 ns", "ns"}, {"10 ns", "10ns"},   {"100 ns", "100ns"}, {"1 us", "us"},
-        {"10us", "10us"}, {"100 us", "100us"}, {"1 ms", "ms"},   {"10 ms", "10ms"},  {"100 ms", "100ms "},
-        {"1 s", "sec"},   {"10 s", "sec"},  {"100 s", "sec"}};
+        {"1 fs", "fs"},      {"10fs", "10fs"},   {"100 fs", "100fs"},  {"1ps", "ps"},
+        {"10 ps", "10ps"},   {"100ps", "100ps"}, {"1 ns", "ns"},       {"10 ns", "10ns"},
+        {"100 ns", "100ns"}, {"1 us", "us"},     {"10us", "10us"},     {"100 us", "100us"},
+        {"1 ms", "ms"},      {"10 ms", "10ms"},  {"100 ms", "100ms "}, {"1 s", "sec"},
+        {"10 s", "sec"},     {"100 s", "sec"}};
     for (auto [ts, unit] : cases) {
         CSdsFile f;
-        ASSERT_TRUE(f.OpenVcdText(std::string("$timescale ") + ts + " $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#3\n1!\n", "in.vcd"));
+        ASSERT_TRUE(f.OpenVcdText(std::string("$timescale ") + ts +
+                                      " $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#3\n1!\n",
+                                  "in.vcd"));
         EXPECT_EQ(f.GetResolution(), unit) << ts;
         std::string info;
         EXPECT_TRUE(f.GetInfo(NSim::kSdsInfoResolution, info));
@@ -142,7 +153,8 @@ TEST(SdsFile, ResolutionTextsOfEveryTimescale)
     }
     // Coarse timescales read in whole seconds.
     CSdsFile f;
-    ASSERT_TRUE(f.OpenVcdText("$timescale 100 s $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#3\n1!\n", "in.vcd"));
+    ASSERT_TRUE(f.OpenVcdText("$timescale 100 s $end\n$var wire 1 ! a $end\n$enddefinitions $end\n#3\n1!\n",
+                              "in.vcd"));
     EXPECT_EQ(f.GetVariable(0).store->TimeAt(0), 300);
 }
 

@@ -107,7 +107,9 @@ std::string Generate(unsigned seed)
             v.kind = t == 0 ? 'r' : (t == 1 ? 'e' : 'l');
             v.width = v.kind == 'l' ? (pick(3) == 0 ? 1 + pick(70) : 1) : 1;
         }
-        const std::string type = v.kind == 'r' ? "real" : v.kind == 'e' ? "event" : (pick(2) ? "wire" : "reg");
+        const std::string type = v.kind == 'r'   ? "real"
+                                 : v.kind == 'e' ? "event"
+                                                 : (pick(2) ? "wire" : "reg");
         o << "$var " << type << " " << (v.kind == 'r' ? 64 : v.width) << " " << v.id << " ";
         if (pick(6) == 0)
             o << "\\weird/n$" << i << " ";
@@ -160,7 +162,8 @@ std::string Generate(unsigned seed)
         } else if (what == 2 && t > 5) {
             o << "#" << t - 3 << nl; // backwards: kept at the latest time
         } else if (what < 8) {
-            t += huge ? 1000000000ull * (1 + static_cast<unsigned long long>(pick(1000000))) : static_cast<unsigned long long>(pick(4));
+            t += huge ? 1000000000ull * (1 + static_cast<unsigned long long>(pick(1000000)))
+                      : static_cast<unsigned long long>(pick(4));
             o << "#" << t << nl;
         } else {
             o << value(vars[static_cast<std::size_t>(pick(static_cast<int>(vars.size())))]) << nl;
@@ -183,14 +186,16 @@ std::string FirstDifference(const std::string& a, const std::string& b)
         if (!ga && !gb)
             return "";
         if (ga != gb || la != lb)
-            return "line " + std::to_string(line) + ": '" + (ga ? la : "(end)") + "' against '" + (gb ? lb : "(end)") + "'";
+            return "line " + std::to_string(line) + ": '" + (ga ? la : "(end)") + "' against '" +
+                   (gb ? lb : "(end)") + "'";
     }
 }
 
 // One and two characters, the two-character ones starting with another's.
 std::string LongId(int i)
 {
-    return i % 3 == 0 ? std::string(1, static_cast<char>('!' + i + 1)) + "x" : std::string(1, static_cast<char>('!' + i));
+    return i % 3 == 0 ? std::string(1, static_cast<char>('!' + i + 1)) + "x"
+                      : std::string(1, static_cast<char>('!' + i));
 }
 
 std::string GenerateLong(unsigned seed)
@@ -212,14 +217,18 @@ std::string GenerateLong(unsigned seed)
     std::ostringstream o;
     o << "$timescale 1ps $end\n$scope module top $end\n";
     for (int i = 0; i < nv; ++i)
-        o << "$var " << (i == nv - 1 ? "real" : "wire") << " " << widths[i] << " " << ids[static_cast<std::size_t>(i)] << " v" << i
-          << (widths[i] > 1 && i != nv - 1 ? " [" + std::to_string(widths[i] - 1) + ":0]" : std::string()) << " $end\n";
+        o << "$var " << (i == nv - 1 ? "real" : "wire") << " " << widths[i] << " "
+          << ids[static_cast<std::size_t>(i)] << " v" << i
+          << (widths[i] > 1 && i != nv - 1 ? " [" + std::to_string(widths[i] - 1) + ":0]" : std::string())
+          << " $end\n";
     o << "$upscope $end\n$enddefinitions $end\n";
     std::vector<std::string> last(static_cast<std::size_t>(nv), std::string());
     unsigned long long t = 0;
     for (int step = 0; step < 30000; ++step) {
         const int r = pick(100);
-        t += r < 5 ? 0 : (r == 5 ? 30000 + static_cast<unsigned long long>(pick(100000)) : 1 + static_cast<unsigned long long>(pick(50)));
+        t += r < 5 ? 0
+                   : (r == 5 ? 30000 + static_cast<unsigned long long>(pick(100000))
+                             : 1 + static_cast<unsigned long long>(pick(50)));
         o << "#" << t << "\n";
         for (int k = 1 + pick(6); k-- > 0;) {
             const int i = pick(nv);

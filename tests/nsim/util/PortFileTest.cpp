@@ -13,7 +13,7 @@ namespace {
 
 class PortFileTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("pw_prt_" + std::to_string(::getpid()));
@@ -88,7 +88,9 @@ TEST_F(PortFileTest, BadLinesAreReportedWithFileAndLine)
         {"PORTFILE one\n", "1: bad version line (expected \"PORTFILE 1\")"},
         {"PORTFILE 1\nPORTFILE 1\n", "2: a second PORTFILE version line"},
         {"input a b\noutput c a\n", "2: port \"a\" is already listed on line 1"},
-        {"input a\n\x7f" "ELF\x01\x02\n", "2: not a text line (control character)"},
+        {"input a\n\x7f"
+         "ELF\x01\x02\n",
+         "2: not a text line (control character)"},
         {std::string("input a\0b\n", 10), "1: not a text line (control character)"},
     };
     for (const Case& c : cases) {

@@ -134,10 +134,20 @@ TEST(Filter, Wildcards)
         int match;
     };
     const Case cases[] = {
-        {"*", "anything", 1},    {"", "anything", 1},      {"clk", "CLK", 1},      {"clk", "clk2", 0},
-        {"c?k", "cok", 1},       {"c?k", "ck", 0},         {"*data*", "rdata<7:0>", 1},
-        {"d*<7:0>", "data<7:0>", 1}, {"a*b*c", "axxbyyc", 1}, {"a*b*c", "axxbyy", 0},
-        {"*.v", "x.v", 1},       {"**", "", 1},            {"?", "", 0},           {"a*", "a", 1},
+        {"*", "anything", 1},
+        {"", "anything", 1},
+        {"clk", "CLK", 1},
+        {"clk", "clk2", 0},
+        {"c?k", "cok", 1},
+        {"c?k", "ck", 0},
+        {"*data*", "rdata<7:0>", 1},
+        {"d*<7:0>", "data<7:0>", 1},
+        {"a*b*c", "axxbyyc", 1},
+        {"a*b*c", "axxbyy", 0},
+        {"*.v", "x.v", 1},
+        {"**", "", 1},
+        {"?", "", 0},
+        {"a*", "a", 1},
         {"*a*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0},
     };
     for (const Case& c : cases)

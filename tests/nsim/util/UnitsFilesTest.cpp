@@ -5,7 +5,6 @@
 
 #include <cctype>
 
-
 using namespace NSim;
 
 TEST(Units, AllDialogTextsHaveTheirValue)
@@ -69,7 +68,10 @@ TEST(CurrentTime, ReadableDate)
     for (std::size_t i = 0; i < now.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(now[i]);
         const char p = pattern[i];
-        const bool ok = p == 'A' ? std::isalpha(c) : p == '9' ? std::isdigit(c) : p == 'd' ? (c == ' ' || std::isdigit(c)) : c == p;
+        const bool ok = p == 'A'   ? std::isalpha(c)
+                        : p == '9' ? std::isdigit(c)
+                        : p == 'd' ? (c == ' ' || std::isdigit(c))
+                                   : c == p;
         EXPECT_TRUE(ok) << now << " at " << i;
     }
 }
