@@ -17,11 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/wnd/Document.h"

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
 #include "display/WaveOptionDialog.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
 #include "platform/gfx/GdiObjects.h"
 
 namespace NWave {

@@ -8,19 +8,19 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/StringUtil.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "base/SharedColours.h"
+#include "base/WaveTool.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
-#include "editing/WaveSignalLabel.h"
-#include "editing/WaveTool.h"
-#include "host/SharedColours.h"
+#include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "display/WaveSignal.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/MessageBox.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "editing/WaveSignalLabel.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/core/SignalSet.h"

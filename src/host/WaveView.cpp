@@ -1,16 +1,16 @@
-#include "host/WaveView.h"
+#include "base/WaveView.h"
 
 #include <algorithm>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveSplitterWnd.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "editing/WaveNameView.h"
-#include "host/Globals.h"
 #include "host/HolderView.h"
-#include "host/WaveAccessor.h"
 #include "nhdl/HdlProject.h"
 #include "platform/wnd/ScrollBar.h"
 

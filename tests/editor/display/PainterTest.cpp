@@ -5,9 +5,9 @@
 
 #include <fstream>
 
+#include "base/Globals.h"
+#include "base/SharedColours.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
-#include "host/SharedColours.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/gen/StimGen.h"
 #include "nsim/gen/StimGenSet.h"

@@ -1,8 +1,8 @@
 // A whole editor rendered offscreen: the picture a person checks by eye.
 #include "DisplayFixture.h"
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/store/SdsFile.h"
 

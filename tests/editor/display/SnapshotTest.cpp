@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
 
 namespace {
 

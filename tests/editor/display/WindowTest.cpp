@@ -2,16 +2,16 @@
 // ruler's scale and time box, and the options dialog, on a real editor.
 #include "DisplayFixture.h"
 
+#include "base/Globals.h"
+#include "base/WaveController.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
+#include "display/WaveMarkerDlg.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
-#include "editing/WaveMarkerDlg.h"
-#include "editing/WaveTool.h"
-#include "host/Globals.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
 #include "platform/wnd/Messages.h"
 
 namespace {

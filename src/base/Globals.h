@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/DialogWrapper.h"
+#include "base/DialogWrapper.h"
 
 class CFont;
 class CWaveOptionDialog;

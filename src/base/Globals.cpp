@@ -1,8 +1,8 @@
-#include "host/Globals.h"
+#include "base/Globals.h"
 
+#include "base/WaveAccessor.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveWindow.h"
-#include "host/WaveAccessor.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/GdiObjects.h"
 
