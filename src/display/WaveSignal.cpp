@@ -141,7 +141,7 @@ void CWaveSignal::SetSlant(int value)
         m_slant = value;
         return;
     }
-    const CWaveOptionDialog& o = Options(m_accessor);
+    const NWave::SWaveOptions& o = Options(m_accessor);
     if (m_signal && m_signal->GetBitWidth() > 1)
         m_slant = o.busSlant;
     else if (m_signal && m_signal->IsReadOnly())

@@ -142,6 +142,11 @@ std::shared_ptr<NHdl::HdlProject> CWaveView::projectReference() const
     return m_hdlProject;
 }
 
+CScrollView* CWaveView::namesColumn() const
+{
+    return m_nameView;
+}
+
 void CWaveView::attachDocument(CDocument* doc)
 {
     CView* panes[] = {m_nameView, m_valueView, m_waveWindow};

@@ -23,36 +23,19 @@ struct SRule
     bool noQt = false;
 };
 
-// The fenced block after "```levels": "folder: what it may include"; the one
-// after "```pending": "file: header" edges not yet removed.
-bool readRules(const fs::path& readme, std::map<std::string, SRule>& rules, std::set<std::string>& pending)
+// The fenced block after "```levels": "folder: what it may include".
+bool readRules(const fs::path& readme, std::map<std::string, SRule>& rules)
 {
     std::ifstream in(readme);
     std::string line;
-    enum
-    {
-        None,
-        Levels,
-        Pending
-    } block = None;
+    bool inBlock = false;
     while (std::getline(in, line)) {
-        if (block == None) {
-            block = line.rfind("```levels", 0) == 0    ? Levels
-                    : line.rfind("```pending", 0) == 0 ? Pending
-                                                       : None;
+        if (!inBlock) {
+            inBlock = line.rfind("```levels", 0) == 0;
             continue;
         }
-        if (line.rfind("```", 0) == 0) {
-            block = None;
-            continue;
-        }
-        if (block == Pending) {
-            std::istringstream words(line);
-            std::string file, header;
-            if (words >> file >> header && file.back() == ':')
-                pending.insert(file.substr(0, file.size() - 1) + " " + header);
-            continue;
-        }
+        if (line.rfind("```", 0) == 0)
+            break;
         const auto hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
@@ -96,13 +79,11 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     std::map<std::string, SRule> rules;
-    std::set<std::string> pending;
-    if (!readRules(root / "src" / "README.md", rules, pending)) {
+    if (!readRules(root / "src" / "README.md", rules)) {
         std::fprintf(stderr, "%s: no ```levels block\n", (root / "src" / "README.md").c_str());
         return 2;
     }
     std::vector<std::string> faults;
-    std::set<std::string> used;
     for (const char* top : {"src", "app"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const fs::path& p = entry.path();
@@ -142,18 +123,10 @@ int main(int argc, char** argv)
                     to = "app/wave";
                 if (to == from || rule->second.allowed.count(to) || rule->second.allowed.count(header))
                     continue;
-                if (pending.count(rel.string() + " " + header)) {
-                    used.insert(rel.string() + " " + header);
-                    continue;
-                }
                 faults.push_back(where + "\"" + from + "\" may not include \"" + header + "\"");
             }
         }
     }
-    // A mended edge leaves the pending list, so the list only shrinks.
-    for (const std::string& p : pending)
-        if (!used.count(p))
-            faults.push_back("src/README.md: pending edge \"" + p + "\" is gone: remove its line");
     std::sort(faults.begin(), faults.end());
     for (const std::string& f : faults)
         std::fprintf(stderr, "%s\n", f.c_str());

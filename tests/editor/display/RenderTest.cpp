@@ -75,7 +75,7 @@ TEST(Render, SimulatorFixtures)
 TEST(Render, BoundariesWhenSwitchedOn)
 {
     DisplayEditor ed(900, 260);
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->showCycleBoundaries = true;
     o->showSignalBoundaries = true;
     NSim::g_simVars.Set(0, 100L);
