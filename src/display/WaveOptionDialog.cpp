@@ -123,6 +123,6 @@ INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
         g->refreshRows();
         g->SetSignedData(options.signedDisplay == 0);
     }
-    NWave::Display::Broadcast(accessor, -2);
+    NWave::Display::Broadcast(accessor, NWave::EUpdateHint::RedrawAll);
     return r;
 }

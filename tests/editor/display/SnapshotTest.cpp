@@ -79,7 +79,7 @@ TEST(Snapshot, StimulusShapes)
     ed.window()->SetVisibleRange(0, 1000);
     ed.window()->MoveTimeLine(250);
     ed.window()->AddMarker(800, false);
-    ed.doc()->updateAllViews(nullptr, -3);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     ExpectSnapshot(ed.editorImage(), "stimulus-shapes");
 }
 
@@ -91,6 +91,6 @@ TEST(Snapshot, CounterVcd)
     ASSERT_NE(ed.group()->rowHead(3), nullptr);
     ed.window()->SetVisibleRange(0, 100000);
     ed.window()->MoveTimeLine(47000);
-    ed.doc()->updateAllViews(nullptr, -3);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     ExpectSnapshot(ed.editorImage(), "counter-vcd");
 }

@@ -217,9 +217,9 @@ TEST(Document, TimeOptionsApplyEachChange)
 {
     ScriptedUi ui;
     Editor e(true);
-    NSim::g_simVars.Set(0, 100L);
-    NSim::g_simVars.Set(1, "ns");
-    NSim::g_simVars.Set(2, "ns");
+    NSim::g_simVars.Set(NSim::kSimCycleTime, 100L);
+    NSim::g_simVars.Set(NSim::kSimResolution, "ns");
+    NSim::g_simVars.Set(NSim::kSimPrecision, "ns");
     ui.ExpectDialog("Time Options", [](CDialogScript& d) {
         EXPECT_EQ(d.GetText(10010), "100");
         d.SetText(10010, "250");
@@ -228,7 +228,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     });
     e.doc()->editTimeOptions();
     long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetResolution(), "ps");
     EXPECT_TRUE(e.hostDoc.IsModified());
@@ -243,7 +243,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     });
     ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK);
     e.doc()->editTimeOptions();
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetTimePrecision(), "ps");
     EXPECT_TRUE(e.hostDoc.IsModified());

@@ -284,7 +284,7 @@ TEST(Generators, CountersCoverWideBusesWithoutOverflow)
 TEST(GeneratorSet, IdsTraversalAndCodeStrings)
 {
     CStimGenSet set;
-    g_simVars.Set(0, 40L);
+    g_simVars.Set(kSimCycleTime, 40L);
     const int a = set.addDefaultGenerator(0, eStimGenClock, "clk", "clk");
     const int b = set.addDefaultGenerator(80, eStimGenCustom, "d<3:0>", "d<3:0>");
     EXPECT_EQ(a, 1000);
