@@ -70,7 +70,7 @@ function(pw_add_gtest name)
   target_compile_definitions(${name} PRIVATE
     PW_TEST_DATA="${PW_TEST_DATA}" PW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PW_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(A_QT)
-    set(env "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+    set(env "QT_QPA_PLATFORM=offscreen")
   else()
     set(env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -98,7 +98,6 @@ class CWaveRuler : public CDialogBar
     int m_pressX = -1;
     int m_pressY = -1;
     int m_lastX = -1;
-    int m_lastY = -1;
     bool m_rangeDrag = false;
     NWave::STickStep m_tick;
     int m_firstTickX = 0;

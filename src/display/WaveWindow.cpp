@@ -88,10 +88,9 @@ CWaveWindow::CWaveWindow()
     NWave::RegisterDisplayResources();
     m_checkerRed = MakeChecker(0x0000FF);
     m_checkerBlack = MakeChecker(0x000000);
-    OnCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](UINT id) {
+    OnCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [](UINT) {
         // The state commands act on the selected edges or the edge tool; both
         // arrive with the editing tools. Until then nothing is selected.
-        (void)id;
     });
     OnCommandId(ID_EDIT_DELETE, [this] {
         CWaveGroup* g = GetGroup();

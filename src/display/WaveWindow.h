@@ -224,7 +224,6 @@ class CWaveWindow : public CScrollView
     CWaveMainTimeLine* m_mainTimeLine = nullptr;
     CWaveMarkerSet* m_markerSet = nullptr;
     CWaveEdgeContainer* m_selected = nullptr;
-    COLORREF m_editBrushColour = 0x80FFFF;
     int m_canvasWidth = 3200;
     int m_visibleLeftX = 0;
     int m_visibleRightX = 128;
@@ -249,7 +248,6 @@ class CWaveWindow : public CScrollView
     // Registered with the document while the window is set up.
     CWaveViewLink m_viewLink{this};
     bool m_initialised = false;
-    bool m_handledPaint = false;
     bool m_dragLineShown = false;
     int m_leftEdgeText = 0;
     CRect m_dragLine;
