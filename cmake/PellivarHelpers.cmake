@@ -69,6 +69,7 @@ function(pw_add_gtest name)
   endif()
   target_compile_definitions(${name} PRIVATE
     PW_TEST_DATA="${PW_TEST_DATA}" PW_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PW_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   if(A_QT)
     set(env "QT_QPA_PLATFORM=offscreen")
   else()
