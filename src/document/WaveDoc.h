@@ -84,6 +84,11 @@ class CWaveDoc
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
