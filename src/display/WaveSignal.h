@@ -15,6 +15,10 @@ class CWaveSignalLabel;
 class CWaveGroup;
 class IWaveAccessor;
 
+namespace NWave::Segment {
+struct Params;
+}
+
 namespace NSim {
 class CSignal;
 class CStimGen;
@@ -125,7 +129,9 @@ class CWaveSignal
     void DrawTriggers(CWaveWindow* window, Time t0, Time t1);
     void DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc, Time start,
                               Time end, bool busy);
-    int ShapeOf(State s) const;
+    void DrawGeneratorBody(CWaveWindow* window, const NWave::Segment::Params& p, State state, Time start,
+                           Time end);
+    int ShapeOf(State s, bool printing = false) const;
     CWaveGroup* Group() const;
 
     CWaveSignalLabel* m_label;

@@ -226,7 +226,21 @@ void CSignal::SetGenEventMode(int mode)
 
 const CStateTable& CSignal::GetStateMap() const
 {
-    return m_width > 1 || IsEnumerated() ? CStateTable::Bus() : CStateTable::SingleBit();
+    const bool bus = m_width > 1 || IsEnumerated();
+    if (IsSimResultSignal())
+        return bus ? CStateTable::ResultBus() : CStateTable::ResultSingleBit();
+    return bus ? CStateTable::Bus() : CStateTable::SingleBit();
+}
+
+StateCode CSignal::GetDisplayState() const
+{
+    const StateCode code = GetState();
+    if (!IsSimResultSignal() || IsEnumerated() || IsRealKind() || IsEventKind() || !isValueCode(code))
+        return code;
+    std::string bits;
+    if (!GetCursorBits(bits))
+        return code;
+    return ClassifyValueBits(bits.data(), bits.size(), code);
 }
 
 int CSignal::CheckIsSimulationSignal()

@@ -247,6 +247,9 @@ class CSignal
     // Raw bits of the value at the cursor (store alphabet, lower case);
     // false for states without bits ('N', 'v', 'i', generator regions).
     bool GetCursorBits(std::string& bits) const;
+    // The code the value at the cursor is shown as: for a result bus, 'X'
+    // when a bit is unknown and 'Z' when all float; else the event's state.
+    StateCode GetDisplayState() const;
 
     // ---- expression hooks (CSignalExpr overrides) ------------------------
     virtual int CreateExpression(const std::string& text);
