@@ -4,10 +4,13 @@
 
 #include "wave/EditorRender.h"
 
+#include "display/WaveSignal.h"
+#include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
+#include "wave/DesignBrowserModel.h"
 #include "wave/DocumentTab.h"
 
 #include <QApplication>
@@ -35,24 +38,32 @@ bool anyRow(CWaveGroup* group)
 
 std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& names, const QString& pattern)
 {
-    if (pattern.isEmpty())
+    // Leaves are chosen as the design browser's filter chooses them; a
+    // pattern may also spell out a whole path ("tb/dut/*").
+    const std::vector<std::string> patterns = CDesignBrowserModel::filterPatterns(pattern);
+    if (patterns.empty())
         return names;
-    QString rx;
-    for (QChar c : pattern)
-        rx += c == '*' ? QString(".*") : c == '?' ? QString(".") : QRegularExpression::escape(QString(c));
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> paths;
+    for (const QString& word : pattern.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        paths.push_back(word.toLower().toStdString());
     std::vector<std::string> out;
     for (const std::string& n : names) {
-        QString q = QString::fromStdString(n);
-        QString leaf = q.mid(q.lastIndexOf('/') + 1);
-        if (re.match(q).hasMatch() || (q.startsWith('/') && re.match(q.mid(1)).hasMatch()) ||
-            re.match(leaf).hasMatch())
+        const std::string_view name(n);
+        const std::size_t slash = name.rfind('/');
+        const std::string_view leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        bool hit = CDesignBrowserModel::leafMatches(patterns, leaf);
+        for (std::size_t i = 0; i < paths.size() && !hit; ++i)
+            hit = paths[i].find('/') != std::string::npos &&
+                  (CDesignBrowserModel::wildcardMatch(paths[i], name) ||
+                   (name.size() > 1 && name[0] == '/' &&
+                    CDesignBrowserModel::wildcardMatch(paths[i], name.substr(1))));
+        if (hit)
             out.push_back(n);
     }
     return out;
 }
 
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo* info)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -99,14 +110,33 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
         }
         doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAllFit);
         settle();
-        mgr.onZoomToFit();
     }
+    // The rows of a signal list come with the data's whole run too.
+    mgr.onZoomToFit();
     if (line.hasRange) {
-        if (CWaveWindow* w = mgr.impl()->getWaveWindow())
+        if (CWaveWindow* w = mgr.impl()->getWaveWindow()) {
             w->SetVisibleRange(static_cast<CWaveWindow::Time>(line.rangeStart),
                                static_cast<CWaveWindow::Time>(line.rangeEnd));
+            // The values column reads the range's start, not time 0.
+            w->MoveTimeLine(static_cast<CWaveWindow::Time>(line.rangeStart));
+        }
     }
     settle();
+    if (info) {
+        if (CWaveWindow* w = mgr.impl()->getWaveWindow()) {
+            CWaveWindow::Time s = 0, e = 0;
+            w->GetVisibleRange(s, e);
+            info->visibleStart = s;
+            info->visibleEnd = e;
+            info->timeLine = w->GetMainTimeLine()->GetTime();
+        }
+        if (group) {
+            group->SetTime(static_cast<CWaveGroup::Time>(info->timeLine));
+            for (int r = 0; r < CWaveGroup::kRowCount; ++r)
+                if (CWaveSignal* p = group->rowHead(r))
+                    info->values.emplace_back(p->GetName(), p->GetValueText(false));
+        }
+    }
     return page.grab().toImage();
 }
 

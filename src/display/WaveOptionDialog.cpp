@@ -4,8 +4,11 @@
 
 #include "display/DisplayAccess.h"
 #include "display/TimeAxis.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
+#include "host/WaveAccessor.h"
 #include "resources/DisplayResources.h"
 
 CWaveOptionDialog::CWaveOptionDialog(IWaveAccessor* accessor, CWnd* parent)
@@ -30,6 +33,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     int height = waveHeight, spacing = waveSpacing, bus = busSlant, slant = waveSlant;
     int radix = showRadix ? 1 : 0, cycles = showCycleBoundaries ? 1 : 0, rows = showSignalBoundaries ? 1 : 0;
     int sign = signedDisplay;
+    int units = showTimeUnits ? 1 : 0;
     std::string grid = gridText;
     DDX_Text(pDX, IDC_WAVE_HEIGHT, height);
     DDV_MinMaxInt(pDX, height, 0, 100);
@@ -44,6 +48,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SHOW_CYCLE_BOUNDARIES, cycles);
     DDX_Check(pDX, IDC_SHOW_SIGNAL_BOUNDARIES, rows);
     DDX_Radio(pDX, IDC_SIGNED, sign);
+    DDX_Check(pDX, IDC_SHOW_TIME_UNITS, units);
     if (!pDX->m_bSaveAndValidate)
         return;
     waveHeight = height;
@@ -55,6 +60,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     showCycleBoundaries = cycles != 0;
     showSignalBoundaries = rows != 0;
     signedDisplay = sign;
+    showTimeUnits = units != 0;
 }
 
 void CWaveOptionDialog::OnDefaults()
@@ -68,6 +74,7 @@ void CWaveOptionDialog::OnDefaults()
     showCycleBoundaries = false;
     showSignalBoundaries = false;
     signedDisplay = 0;
+    showTimeUnits = true;
     UpdateData(FALSE);
 }
 
@@ -96,8 +103,9 @@ void CWaveOptionDialog::OnOK()
         gridSize = t;
         gridText = NWave::TimeToText(gridSize);
     }
-    NWave::Display::SetStatus(m_accessor, 3, gridText.c_str());
-    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+    CWaveWindow* win = NWave::Display::Window(m_accessor);
+    NWave::Display::SetStatus(m_accessor, 3, win ? win->FormatTime(gridSize) : gridText);
+    if (CWaveWindow* w = win)
         if (w->GetSafeHwnd()) {
             CClientDC dc(w);
             w->OnPrepareDC(&dc);
@@ -115,6 +123,13 @@ INT_PTR CWaveOptionDialog::EditOptions()
         if (CWaveGroup* g = NWave::Display::Group(m_accessor)) {
             g->refreshRows();
             g->SetSignedData(signedDisplay == 0);
+        }
+        // Times shown with or without units now: the time box and panes too.
+        if (CWaveWindow* w = NWave::Display::Window(m_accessor)) {
+            CWaveMainTimeLine* line = w->GetMainTimeLine();
+            line->SetTime(line->GetTime());
+            if (CWaveRuler* ruler = m_accessor->getRuler())
+                ruler->Invalidate(false);
         }
         NWave::Display::Broadcast(m_accessor, -2);
     }

@@ -27,6 +27,7 @@ class CWaveOptionDialog : public CDialog
         IDC_SHOW_RADIX = 178,
         IDC_SHOW_SIGNAL_BOUNDARIES = 179,
         IDC_SHOW_CYCLE_BOUNDARIES = 180,
+        IDC_SHOW_TIME_UNITS = 181,
         IDC_SIGNED = 411,
         IDC_UNSIGNED = 412,
         IDC_DEFAULTS = 4,
@@ -51,6 +52,9 @@ class CWaveOptionDialog : public CDialog
     std::string lastExtension = "wav";
     // Radix given to new signals wider than one bit (hexadecimal).
     int defaultRadix = 2;
+    // Times on the ruler, in the time box, tabs and status panes with their
+    // unit ("1.25 us"); off: plain numbers of the resolution.
+    bool showTimeUnits = true;
 
     // The Editor command: shows the dialog on the current values and, after
     // OK, re-lays out the rows, sets the group's signed flag and repaints

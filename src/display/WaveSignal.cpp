@@ -662,6 +662,41 @@ std::string CWaveSignal::GetValueText(bool showRadix) const
     return text;
 }
 
+std::string CWaveSignal::WidestValueText(bool showRadix) const
+{
+    if (!m_signal || m_signal->IsEventKind() || m_signal->IsRealKind() || m_signal->IsEnumerated() ||
+        m_signal->GetMnemonicState())
+        return {};
+    const int w = static_cast<int>(std::min<std::uint32_t>(m_signal->GetBitWidth(), 4096));
+    int n = 1;
+    switch (w <= 1 ? NSim::eRadixBinary : m_signal->GetRadix()) {
+    case NSim::eRadixOctal:
+        n = (w + 2) / 3;
+        break;
+    case NSim::eRadixHex:
+        n = (w + 3) / 4;
+        break;
+    case NSim::eRadixDecimal:
+        n = static_cast<int>(std::ceil(w * 0.30103)) + 1; // and a sign
+        break;
+    case NSim::eRadixAscii:
+        n = (w + 7) / 8;
+        break;
+    default:
+        n = w;
+        break;
+    }
+    // Very wide buses are read in the waveform; the column stays usable.
+    std::string text(static_cast<std::size_t>(std::clamp(n, 1, 24)), '0');
+    if (showRadix) {
+        static const char* kSuffix[] = {" b", " o", " h", " d", " a"};
+        const int r = w <= 1 ? 0 : m_signal->GetRadix();
+        if (r >= 0 && r <= 4)
+            text += kSuffix[r];
+    }
+    return text;
+}
+
 void CWaveSignal::DrawValueText(CDC* dc, int x, bool showRadix)
 {
     if (!dc || !m_signal)

@@ -95,6 +95,10 @@ class CWaveSignal
     // The value at the cursor for the value column, with the radix suffix
     // when asked.
     std::string GetValueText(bool showRadix) const;
+    // A text as wide as the widest value the row can show in its radix (digits
+    // of its width, a sign in decimal), for sizing the value column; empty
+    // when the values are names or reals.
+    std::string WidestValueText(bool showRadix) const;
     // Draws the value text beside the name label's baseline at x.
     void DrawValueText(CDC* dc, int x, bool showRadix);
 

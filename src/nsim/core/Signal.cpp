@@ -1138,7 +1138,7 @@ bool CSignal::IsRealKind() const
 std::string CSignal::DisplayText(int radix, bool display) const
 {
     const StateCode code = GetState();
-    const bool signedData = m_group ? m_group->IsSignedData() : false;
+    const bool signedData = m_declaredSigned || (m_group ? m_group->IsSignedData() : false);
     if (code == State::NoValue)
         return display ? std::string() : std::string(m_width, 'N');
     if (IsRealKind() && m_pos >= 0) {
