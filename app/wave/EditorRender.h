@@ -6,13 +6,15 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a render showed, for checking it without reading pixels.
 struct SRenderInfo
 {
-    qint64 visibleStart = 0, visibleEnd = 0, timeLine = 0;
+    std::int64_t visibleStart = 0, visibleEnd = 0, timeLine = 0;
     std::vector<std::pair<std::string, std::string>> values; // row name, value column text
 };
 

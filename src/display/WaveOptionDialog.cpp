@@ -2,13 +2,14 @@
 
 #include "display/WaveOptionDialog.h"
 
+#include "base/DialogWrapper.h"
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/TimeAxis.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
-#include "host/WaveAccessor.h"
 #include "resources/DisplayResources.h"
 
 CWaveOptionDialog::CWaveOptionDialog(IWaveAccessor* accessor, CWnd* parent)
@@ -96,42 +97,46 @@ void CWaveOptionDialog::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (CWaveGroup* g = NWave::Display::Group(m_accessor))
-        g->resetSlants();
     NWave::WaveTime t = 0;
     if (NWave::TextToTime(gridText, t) && t >= 1) {
         gridSize = t;
         gridText = NWave::TimeToText(gridSize);
     }
-    CWaveWindow* win = NWave::Display::Window(m_accessor);
-    NWave::Display::SetStatus(m_accessor, 3, win ? win->FormatTime(gridSize) : gridText);
-    if (CWaveWindow* w = win)
-        if (w->GetSafeHwnd()) {
-            CClientDC dc(w);
-            w->OnPrepareDC(&dc);
-            w->DrawCycleBoundaries(&dc);
-            w->DrawSignalBoundaries(&dc);
-        }
     EndDialog(IDOK);
 }
 
-INT_PTR CWaveOptionDialog::EditOptions()
+INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
 {
-    gridText = NWave::TimeToText(gridSize);
-    const INT_PTR r = DoModal();
-    if (r == IDOK) {
-        if (CWaveGroup* g = NWave::Display::Group(m_accessor)) {
-            g->refreshRows();
-            g->SetSignedData(signedDisplay == 0);
-        }
-        // Times shown with or without units now: the time box and panes too.
-        if (CWaveWindow* w = NWave::Display::Window(m_accessor)) {
-            CWaveMainTimeLine* line = w->GetMainTimeLine();
-            line->SetTime(line->GetTime());
-            if (CWaveRuler* ruler = m_accessor->getRuler())
-                ruler->Invalidate(false);
-        }
-        NWave::Display::Broadcast(m_accessor, -2);
+    NWave::SWaveOptions& options = NWave::Display::Options(accessor);
+    CWaveWindow* w = NWave::Display::Window(accessor);
+    NWave::CDialogWrapper<CWaveOptionDialog> dlg(accessor, w);
+    static_cast<NWave::SWaveOptions&>(*dlg) = options;
+    dlg->gridText = NWave::TimeToText(options.gridSize);
+    const INT_PTR r = dlg->DoModal();
+    if (r != IDOK)
+        return r;
+    options = *dlg;
+    CWaveGroup* g = NWave::Display::Group(accessor);
+    if (g)
+        g->resetSlants();
+    NWave::Display::SetStatus(accessor, 3, w ? w->FormatTime(options.gridSize) : options.gridText);
+    if (w && w->GetSafeHwnd()) {
+        CClientDC dc(w);
+        w->OnPrepareDC(&dc);
+        w->DrawCycleBoundaries(&dc);
+        w->DrawSignalBoundaries(&dc);
     }
+    if (g) {
+        g->refreshRows();
+        g->SetSignedData(options.signedDisplay == 0);
+    }
+    // Times shown with or without units now: the time box and panes too.
+    if (w) {
+        CWaveMainTimeLine* line = w->GetMainTimeLine();
+        line->SetTime(line->GetTime());
+        if (CWaveRuler* ruler = accessor->getRuler())
+            ruler->Invalidate(false);
+    }
+    NWave::Display::Broadcast(accessor, -2);
     return r;
 }

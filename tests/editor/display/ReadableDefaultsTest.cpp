@@ -6,9 +6,9 @@
 
 #include <fstream>
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveSignalValue.h"
-#include "host/Globals.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <clocale>
 
-#include "display/TimeText.h"
+#include "base/TimeUnits.h"
 
 using namespace NWave;
 

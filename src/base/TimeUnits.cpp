@@ -1,4 +1,4 @@
-#include "display/TimeText.h"
+#include "base/TimeUnits.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/TimeAxis.h"
+#include "base/TimeText.h"
 
 namespace NWave {
 

@@ -1,0 +1,3 @@
+#include "wave/Main.h"
+#include "host/WaveManager.h"
+#include "host/WaveManagerImpl.h"
