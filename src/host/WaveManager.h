@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -143,6 +144,12 @@ class NWAVE_API CWaveManager
     bool hasRows() const;
     // Shows the time range start..end (document time units) in the waveform pane.
     void setVisibleRange(std::int64_t start, std::int64_t end);
+    void getVisibleRange(std::int64_t& start, std::int64_t& end) const;
+    // The time line (the values column reads there).
+    void moveTimeLine(std::int64_t t);
+    std::int64_t timeLineTime() const;
+    // Each row's name and value column text at the time line, in row order.
+    std::vector<std::pair<std::string, std::string>> rowValues() const;
 
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).

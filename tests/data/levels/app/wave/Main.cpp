@@ -1,3 +1,3 @@
-#include "host/WaveManager.h"
 #include "wave/Main.h"
+#include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"

@@ -1,2 +1,2 @@
-#include <cstdint>
 #include <QString>
+#include <cstdint>
