@@ -99,7 +99,7 @@ void CWaveAddExpressionDlg::InsertText(const char* text)
     if (!e)
         return;
     e->ReplaceSel(text);
-    GotoDlgCtrl(e);
+    e->SetFocus(); // keeps the caret where it is
 }
 
 void CWaveAddExpressionDlg::OnSignalChosen()
@@ -119,7 +119,7 @@ void CWaveAddExpressionDlg::OnWrap()
         return;
     const std::string text = "(" + e->GetText() + ")";
     e->SetText(text);
-    GotoDlgCtrl(e);
+    e->SetFocus(); // keeps the caret where it is
     e->SetSel(static_cast<int>(text.size()), static_cast<int>(text.size()));
 }
 
@@ -138,14 +138,14 @@ void CWaveAddExpressionDlg::OnBackspace()
     end = std::clamp(end, 0, size);
     if (start == end) {
         if (start == 0 || text.empty()) {
-            GotoDlgCtrl(e);
+            e->SetFocus(); // keeps the caret where it is
             return;
         }
         --start;
     }
     text.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
     e->SetText(text);
-    GotoDlgCtrl(e);
+    e->SetFocus(); // keeps the caret where it is
     e->SetSel(start, start);
 }
 
