@@ -6,17 +6,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/TimeAxis.h"
-#include "display/WaveSignal.h"
-#include "display/WaveTimeLine.h"
-#include "display/WaveWindow.h"
+#include "base/DialogWrapper.h"
+#include "base/TimeText.h"
+#include "base/WaveAccessor.h"
 #include "document/WaveAddEditSignalDlg.h"
 #include "document/WaveAddExpressionDlg.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "document/WaveSignalListDlgs.h"
 #include "document/WaveSignalPropertiesDlg.h"
-#include "host/DialogWrapper.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveViewLink.h"
 #include "nsim/core/Replay.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/core/SimVars.h"
@@ -82,15 +81,6 @@ int directionOf(const std::string& text)
     return d;
 }
 
-// The mark on the topmost row, earliest first: its painter and start time.
-bool topEdgeMark(CWaveWindow* window, CWaveSignal*& painter, CWaveGroup::Time& time)
-{
-    (void)window;
-    (void)painter;
-    (void)time;
-    return false;
-}
-
 } // namespace
 
 namespace NWave {
@@ -118,7 +108,8 @@ CWaveSignal* CWaveDoc::addStimulusSignals(int row)
 {
     if (row == -1)
         row = m_group->findFreeRow();
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
+    CWnd* w = link ? link->DialogParent() : nullptr;
     NWave::CDialogWrapper<CWaveAddEditSignalDlg> dlg(m_accessor, w);
     dlg->names.clear();
     dlg->initialState = 0;
@@ -189,17 +180,14 @@ CWaveSignal* CWaveDoc::addStimulusSignals(int row)
 
 void CWaveDoc::addExpressionSignal()
 {
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
+    CWnd* w = link ? link->DialogParent() : nullptr;
     NWave::CDialogWrapper<CWaveAddExpressionDlg> dlg(m_accessor, w);
     dlg->group = m_group;
     if (!m_lastExpression.empty()) {
         dlg->expression = m_lastExpression;
     } else {
-        CWaveGroup::Time t = 0;
-        if (w)
-            if (CWaveMainTimeLine* tl = w->GetMainTimeLine())
-                t = tl->GetTime();
-        m_group->SetTime(t);
+        m_group->SetTime(link ? link->TimeLineTime() : 0);
         std::string expression, name;
         m_group->beginRows(-1, -1);
         while (CWaveSignal* p = m_group->nextPainter()) {
@@ -256,7 +244,8 @@ void CWaveDoc::applySignalProperties()
         return;
     }
     NSim::CSignal* s = p->GetSignal();
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
+    CWnd* w = link ? link->DialogParent() : nullptr;
     NWave::CDialogWrapper<CWaveSignalPropertiesDlg> dlg(m_accessor, w);
     dlg->name = s->GetName();
     if (s->IsSignalSet())
@@ -331,10 +320,10 @@ void CWaveDoc::applySignalProperties()
 
 void CWaveDoc::traceBack()
 {
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
     CWaveSignal* painter = nullptr;
     CWaveGroup::Time time = 0;
-    if (!w || !topEdgeMark(w, painter, time) || !painter) {
+    if (!link || !link->TopEdgeMark(painter, time) || !painter) {
         AfxMessageBox(NWave::SigStr::kFirstSelectEvent);
         return;
     }
@@ -353,7 +342,8 @@ void CWaveDoc::traceBack()
 
 void CWaveDoc::openSignalList()
 {
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
+    CWnd* w = link ? link->DialogParent() : nullptr;
     NWave::CDialogWrapper<CWaveOpenSignalListDlg> dlg(m_accessor, w);
     if (dlg->DoModal() != IDOK)
         return;
@@ -367,7 +357,8 @@ void CWaveDoc::openSignalList()
 
 void CWaveDoc::saveSignalList()
 {
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* link = m_viewLink;
+    CWnd* w = link ? link->DialogParent() : nullptr;
     NWave::CDialogWrapper<CWaveSaveSignalListDlg> dlg(m_accessor, w);
     if (dlg->DoModal() != IDOK)
         return;

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "display/TimeAxis.h"
-#include "display/WaveSignal.h"
+#include "base/Globals.h"
+#include "base/TimeText.h"
+#include "base/WaveAccessor.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/Edit.h"

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
 #include "nhdl/PathUtil.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/NumberUtil.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "base/WaveAccessor.h"
 #include "document/WaveAddEditSignalDlg.h"
 #include "document/WaveDoc.h"
-#include "host/WaveAccessor.h"
 #include "nsim/util/NumberUtil.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/ComboBox.h"

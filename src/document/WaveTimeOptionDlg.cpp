@@ -1,8 +1,8 @@
 #include "document/WaveTimeOptionDlg.h"
 
-#include "display/TimeAxis.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
+#include "base/TimeText.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/util/Units.h"
 #include "platform/ui/ComboBox.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "display/TimeAxis.h"
+#include "base/TimeText.h"
 #include "resources/SigOpsResources.h"
 #include "resources/Strings.h"
 

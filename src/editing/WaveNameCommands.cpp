@@ -9,16 +9,16 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/DialogWrapper.h"
+#include "base/TimeText.h"
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
-#include "display/TimeAxis.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
 #include "document/WaveSignalPropertiesDlg.h"
 #include "editing/WaveNameView.h"
-#include "editing/WaveSignalLabel.h"
-#include "host/DialogWrapper.h"
-#include "host/WaveAccessor.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/gen/StimGen.h"

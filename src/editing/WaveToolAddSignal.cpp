@@ -3,8 +3,8 @@
 #include "editing/WaveToolAddSignal.h"
 
 #include "display/DisplayAccess.h"
-#include "display/WaveSignal.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "nsim/core/SignalSet.h"
 
 CWaveSignal* CWaveToolAddSignal::AddAtPoint(const CPoint& p)

@@ -2,7 +2,7 @@
 // signals at the row under the pointer through the add-signal dialog.
 #pragma once
 
-#include "editing/WaveTool.h"
+#include "base/WaveTool.h"
 
 class CWaveSignal;
 

@@ -2,11 +2,11 @@
 // signal list dialogs' counts and checks, the time options check.
 #include "SigOpsFixture.h"
 
+#include "base/WaveController.h"
 #include "document/WaveSignalListDlgs.h"
 #include "document/WaveSignalPropertiesDlg.h"
 #include "document/WaveTimeOptionDlg.h"
 #include "editing/WaveDelayPropertiesDlg.h"
-#include "host/WaveController.h"
 #include "nsim/core/SimVars.h"
 #include "resources/SigOpsStrings.h"
 #include "resources/Strings.h"
