@@ -1,10 +1,9 @@
-#A layer is every.cpp below its folder; helpers add files without editing CMake.
+# A layer is every .cpp below its folder; helpers add files without editing CMake.
 function(pw_add_layer name)
   cmake_parse_arguments(A "QT" "" "DIRS;DEPS;INCLUDES" ${ARGN})
   set(srcs)
   foreach(d ${A_DIRS})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${
-    d}/*.cpp)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
   if(srcs)

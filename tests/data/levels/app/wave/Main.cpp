@@ -1,3 +1,3 @@
-#include "wave/Main.h"
 #include "host/WaveManager.h"
+#include "wave/Main.h"
 #include "host/WaveManagerImpl.h"

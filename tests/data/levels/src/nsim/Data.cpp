@@ -1,2 +1,2 @@
-#include <QString>
 #include <cstdint>
+#include <QString>
