@@ -240,8 +240,8 @@ void CMainWindow::buildMenus()
         }
     };
     QMenu* file = menu("&File");
-    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FilePrint,
-               FilePrintPreview, 0});
+    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FileExportTestbench, 0,
+               FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});

@@ -11,6 +11,7 @@ class CDocument;
 class CObject;
 class CView;
 class CWaveGroup;
+class CWaveSignal;
 class IWaveAccessor;
 class IWaveViewLink;
 
@@ -84,6 +85,11 @@ class CWaveDoc
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
@@ -93,10 +99,26 @@ class CWaveDoc
     // Generator type codes 0..12.
     void onGenerator(int type);
 
+    // Signal creation and one signal's definition (SignalCreation.cpp).
+    // Row -1: the free row. Returns the last painter made, or null.
+    CWaveSignal* addStimulusSignals(int row);
+    void addExpressionSignal();
+    void applySignalProperties();
+    void traceBack();
+    // The text of the last expression that failed to compile.
+    const std::string& lastExpression() const { return m_lastExpression; }
+
   private:
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
     IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
+    std::string m_lastExpression;
 };
+
+namespace NWave {
+// Starts the simulator's replay of the group's current data base (or of the
+// replay file already set); 1 when there was a file to replay.
+int startReplay(CWaveGroup* group);
+} // namespace NWave

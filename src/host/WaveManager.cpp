@@ -304,6 +304,17 @@ void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
     CWaveFrame::enableUpdateUI(ui);
 }
 
+void CWaveManager::onFileExportTestbench()
+{
+    if (m_impl->document)
+        m_impl->document->exportTestbench();
+}
+void CWaveManager::onFileExportTestbenchUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(m_impl->document && m_impl->document->hasStimulus() ? TRUE : FALSE);
+}
+
 void CWaveManager::onViewRedrawAll()
 {
     if (CWaveRuler* r = m_impl->getRuler())

@@ -112,6 +112,10 @@ class NWAVE_API CWaveManager
     void onToolsSimcompUpdateUI(CCmdUI* cmdUI);
     void onToolsTraceback();
     void onToolsTracebackUpdateUI(CCmdUI* cmdUI);
+    // Writes the document's stimulus as a Verilog or VHDL testbench or a VCD
+    // (asks for language, range, module name and file).
+    void onFileExportTestbench();
+    void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);

@@ -99,7 +99,7 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     for (const auto& c : EditorCommands())
-        EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+        EXPECT_EQ(enabled(w, c.id), c.id != PwCmd::FileExportTestbench) << c.menuText; // nothing to export yet
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
