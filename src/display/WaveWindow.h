@@ -26,6 +26,7 @@ class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
 class CWaveOptionDialog;
+class IWaveEditHooks;
 
 class CWaveWindow : public CScrollView
 {
@@ -181,6 +182,11 @@ class CWaveWindow : public CScrollView
     void InstallTool(CWaveTool* tool);
     bool IsToolBusy() const;
     void ClearSelection(CDC* dc = nullptr);
+    // The editing objects of the window (takes ownership).
+    void SetEditHooks(IWaveEditHooks* hooks);
+    IWaveEditHooks* GetEditHooks() const { return m_editHooks; }
+    // The five state commands: the selected edge's region or the edge tool.
+    BOOL SetEdgeState(unsigned state);
 
     // --- markers ------------------------------------------------------------
     CWaveTimeMarker* AddMarker(Time t, bool draw);
@@ -237,6 +243,7 @@ class CWaveWindow : public CScrollView
     CWaveTool* m_currentTool = nullptr;
     CWaveTool* m_previousTool = nullptr;
     CWaveTool* m_tools[7] = {};
+    IWaveEditHooks* m_editHooks = nullptr;
     std::unique_ptr<CBitmap> m_checkerRed;
     std::unique_ptr<CBitmap> m_checkerBlack;
     bool m_initialised = false;

@@ -1,0 +1,12 @@
+// The add-signal tool's slot: presses in the names column add signals there;
+// the waveform area itself does nothing with it.
+#pragma once
+
+#include "editing/WaveTool.h"
+
+class CWaveToolAddSignal : public CWaveTool
+{
+  public:
+    explicit CWaveToolAddSignal(IWaveAccessor* accessor) : CWaveTool(accessor) {}
+    int GetToolCode() const override { return 4; }
+};
