@@ -60,7 +60,9 @@ enum : UINT
     ZoomIn,
     ZoomOut,
     ZoomToFit,
-    EditorLast = ZoomToFit,
+    EditUndo,
+    EditRedo,
+    EditorLast = EditRedo,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -115,6 +115,13 @@ class NWAVE_API CWaveManager
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
 
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
+
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).
     CImpl* impl() const { return m_impl; }
