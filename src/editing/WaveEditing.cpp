@@ -13,7 +13,7 @@
 
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
@@ -21,7 +21,7 @@
 #include "editing/WaveToolAddEdge.h"
 #include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"

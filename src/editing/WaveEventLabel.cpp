@@ -10,9 +10,9 @@
 #include <algorithm>
 
 #include "display/DisplayAccess.h"
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveWindow.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Misc.h"

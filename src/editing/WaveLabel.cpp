@@ -4,7 +4,7 @@
 
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 
 CWaveLabel::CWaveLabel(IWaveAccessor* accessor) : m_accessor(accessor) {}
 

@@ -9,14 +9,14 @@
 #include <cmath>
 
 #include "display/DisplayAccess.h"
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveUndo.h"
 #include "editing/WaveUndosContainer.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"

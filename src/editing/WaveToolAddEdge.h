@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editing/WaveTool.h"
+#include "base/WaveTool.h"
 
 class CWaveEdgeMark;
 class CWaveEdgeContainer;

@@ -2,7 +2,7 @@
 // the waveform area itself does nothing with it.
 #pragma once
 
-#include "editing/WaveTool.h"
+#include "base/WaveTool.h"
 
 class CWaveToolAddSignal : public CWaveTool
 {

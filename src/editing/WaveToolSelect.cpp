@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "display/DisplayAccess.h"
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "editing/WaveEdgeContainer.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"

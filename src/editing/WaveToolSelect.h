@@ -3,7 +3,7 @@
 // that edges drag in select mode too.
 #pragma once
 
-#include "editing/WaveTool.h"
+#include "base/WaveTool.h"
 
 class CWaveEdgeMark;
 class CWaveWindow;

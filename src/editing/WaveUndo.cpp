@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "editing/WaveUndosContainer.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 
 namespace {
 

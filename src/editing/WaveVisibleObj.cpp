@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "display/WaveWindow.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/Menu.h"

@@ -3,7 +3,7 @@
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "document/WaveDoc.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "editing/WaveEdgeContainer.h"
