@@ -218,6 +218,7 @@ void CMainWindow::buildActions()
     for (const auto& c : EditorCommands())
         makeAction(c.id, menuText(c.menuText), QString::fromStdString(c.prompt),
                    QString::fromStdString(c.shortcut));
+    m_actions.at(EditRedo)->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 }
 
 void CMainWindow::buildMenus()
@@ -245,7 +246,7 @@ void CMainWindow::buildMenus()
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
-    add(menu("&Edit"), {CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal});
+    add(menu("&Edit"), {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();

@@ -10,6 +10,10 @@ const std::vector<CEditorCommand>& EditorCommands()
     using M = CWaveManager;
     // Plain keys stay with the panes (renaming, typing values): shortcuts carry a modifier.
     static const std::vector<CEditorCommand> table = {
+        // Edit
+        {EditUndo, "&Undo", "Undo the last action\nUndo", "Ctrl+Z", &M::onEditUndo, &M::onEditUndoUpdateUI},
+        {EditRedo, "&Redo", "Redo the previously undone action\nRedo", "Ctrl+Y", &M::onEditRedo,
+         &M::onEditRedoUpdateUI},
         // Tools
         {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "",
          &M::onSelectObjects, &M::onSelectObjectsUpdateUI},

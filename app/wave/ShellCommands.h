@@ -61,7 +61,9 @@ enum : UINT
     ZoomOut,
     ZoomToFit,
     FileExportTestbench,
-    EditorLast = FileExportTestbench,
+    EditUndo,
+    EditRedo,
+    EditorLast = EditRedo,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -124,6 +124,13 @@ class NWAVE_API CWaveManager
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
 
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
+
     // --- What a host shows beside the editor ---------------------------------
     // Rows a document can hold.
     static constexpr int kRowCount = 2048;

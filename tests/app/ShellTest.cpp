@@ -98,8 +98,11 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     EXPECT_FALSE(enabled(w, PwCmd::AddEdge));
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
-    for (const auto& c : EditorCommands())
+    for (const auto& c : EditorCommands()) {
+        if (c.id == PwCmd::EditUndo || c.id == PwCmd::EditRedo)
+            continue; // these follow the history
         EXPECT_EQ(enabled(w, c.id), c.id != PwCmd::FileExportTestbench) << c.menuText; // nothing to export yet
+    }
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
