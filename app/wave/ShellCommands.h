@@ -60,7 +60,16 @@ enum : UINT
     ZoomIn,
     ZoomOut,
     ZoomToFit,
-    EditorLast = ZoomToFit,
+    SignalProperties,
+    SignalBundle,
+    SignalUnbundle,
+    SignalGroup,
+    SignalUngroup,
+    SignalShiftUp,
+    SignalClearAll,
+    OpenSignalList,
+    SaveSignalList,
+    EditorLast = SaveSignalList,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

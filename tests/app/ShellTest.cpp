@@ -99,7 +99,10 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     for (const auto& c : EditorCommands())
-        EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+        if (c.id != PwCmd::SignalGroup) { // needs selected signals outside any set
+            EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+        }
+    EXPECT_FALSE(enabled(w, PwCmd::SignalGroup));
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
