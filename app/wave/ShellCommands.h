@@ -63,7 +63,16 @@ enum : UINT
     FileExportTestbench,
     EditUndo,
     EditRedo,
-    EditorLast = EditRedo,
+    SignalProperties,
+    SignalBundle,
+    SignalUnbundle,
+    SignalGroup,
+    SignalUngroup,
+    SignalShiftUp,
+    SignalClearAll,
+    OpenSignalList,
+    SaveSignalList,
+    EditorLast = SaveSignalList,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -116,6 +116,28 @@ class NWAVE_API CWaveManager
     // (asks for language, range, module name and file).
     void onFileExportTestbench();
     void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
+    // The names column's signal commands and the signal list files
+    // (WaveManagerSignals.cpp): what the "Signal" menu and the names column
+    // do, reachable from the host's menus too.
+    void onSignalProperties();
+    void onSignalPropertiesUpdateUI(CCmdUI* cmdUI);
+    void onSignalBundle();
+    void onSignalBundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalUnbundle();
+    void onSignalUnbundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalGroup();
+    void onSignalGroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalUngroup();
+    void onSignalUngroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalShiftUp();
+    void onSignalShiftUpUpdateUI(CCmdUI* cmdUI);
+    void onSignalClearAll();
+    void onSignalClearAllUpdateUI(CCmdUI* cmdUI);
+    void onOpenSignalList();
+    void onOpenSignalListUpdateUI(CCmdUI* cmdUI);
+    void onSaveSignalList();
+    void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
+
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
