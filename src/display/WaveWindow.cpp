@@ -1188,6 +1188,13 @@ void CWaveWindow::OnLButtonDblClk(UINT flags, CPoint p)
 {
     OnLButtonUp(flags, p);
     SetTool(ToolSelect);
+    // A double click on a generator region opens its dialog.
+    const CPoint lp = ClampToClient(p) + GetScrollPosition();
+    CWaveGroup* g = GetGroup();
+    CWaveDoc* d = GetDoc();
+    if (g && d)
+        if (CWaveSignal* painter = g->painterAtY(lp.y, true))
+            d->EditGeneratorAt(painter, XToTime(lp.x));
 }
 
 void CWaveWindow::OnRButtonDown(UINT, CPoint p)

@@ -12,6 +12,11 @@ class CObject;
 class CView;
 class CWaveGroup;
 class IWaveAccessor;
+class IWaveGeneratorEditor;
+class CWaveSignal;
+namespace NSim {
+class CStimGen;
+}
 
 class CWaveDoc
 {
@@ -89,10 +94,17 @@ class CWaveDoc
     void onToolsTraceback();
     // Generator type codes 0..12.
     void onGenerator(int type);
+    bool CreateGenerator(int type);
+    bool EditGenerator(NSim::CStimGen* gen, int readOnly);
+    bool EditGeneratorAt(CWaveSignal* painter, long time);
+    // Takes ownership; the generator commands do nothing without one.
+    void setGeneratorEditor(IWaveGeneratorEditor* editor);
+    bool hasGeneratorEditor() const { return m_generators != nullptr; }
 
   private:
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
     std::string m_title;
+    IWaveGeneratorEditor* m_generators = nullptr;
 };

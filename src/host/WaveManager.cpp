@@ -9,6 +9,7 @@
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "editing/WaveNameView.h"
+#include "generators/WaveGenPlacement.h"
 #include "host/Globals.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
@@ -36,6 +37,8 @@ CWaveManager::CImpl::CImpl()
     view = new (std::nothrow) CWaveView(this);
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
+    if (document)
+        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
