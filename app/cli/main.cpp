@@ -1,4 +1,5 @@
 // pellivar-cli: headless tools over the data library.
+#include "StimulusDump.h"
 #include "nsim/store/SdsDump.h"
 #include "nsim/store/SdsFile.h"
 
@@ -11,6 +12,9 @@
 
 #include <sys/resource.h>
 
+#include "nsim/util/FileUtil.h"
+#include "nsim/util/StringUtil.h"
+
 namespace {
 
 const char* kUsage =
@@ -19,6 +23,9 @@ const char* kUsage =
     "commands:\n"
     "  dump FILE    print the normalized dump of a result file: a line 'resolution UNIT',\n"
     "               then for every variable 'signal NAME WIDTH' and its changes as 'TIME VALUE'\n"
+    "  dump DOC.toc [--range START:END]\n"
+    "               print a document's stimulus the same way, generators expanded over the\n"
+    "               document's range (or START to END), after a line 'range START END'\n"
     "  stats FILE   load a result file and print its signal and change counts, the load\n"
     "               time and the memory used\n"
     "\n"
@@ -149,6 +156,19 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage("no command given");
     const std::string& cmd = args[0];
+    if (cmd == "dump" && args.size() >= 2 && NSim::equalsNoCase(NSim::getFileExtension(args[1]), "toc")) {
+        NCli::SStimulusRange range;
+        if (args.size() == 4 && args[2] == "--range") {
+            if (!NCli::ParseRange(args[3], range))
+                return Usage("--range needs START:END, two times with START <= END");
+        } else if (args.size() == 3 && args[2].rfind("--range=", 0) == 0) {
+            if (!NCli::ParseRange(args[2].substr(8), range))
+                return Usage("--range needs START:END, two times with START <= END");
+        } else if (args.size() != 2) {
+            return Usage("dump DOC.toc takes only --range START:END");
+        }
+        return NCli::DumpStimulus(args[1], range, stdout, stderr);
+    }
     if (cmd == "dump" || cmd == "stats") {
         if (args.size() != 2)
             return Usage((cmd + " needs exactly one FILE").c_str());
