@@ -1,6 +1,5 @@
-# Runs `pellivar-cli dump INPUT [EXTRA...]` and compares its output with GOLDEN byte for byte.
-separate_arguments(extra UNIX_COMMAND "${EXTRA}")
-execute_process(COMMAND ${CLI} dump ${INPUT} ${extra} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+# Runs `pellivar-cli dump INPUT` and compares its output with GOLDEN byte for byte.
+execute_process(COMMAND ${CLI} dump ${INPUT} OUTPUT_FILE ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "pellivar-cli dump failed (${rc}): ${err}")
 endif()
