@@ -47,7 +47,7 @@ void CountLine(Items& items, int id, int y)
 
 CDialogTemplate Clock()
 {
-    CDialogTemplate t{137, "Clock Generator", 310, 130, {}};
+    CDialogTemplate t{137, "Clock Generator", 356, 130, {}};
     Items& i = t.items;
     SignalRow(i, 196, 8);
     i.push_back(DialogItem(CtlKind::CheckBox, 200, "inverted", kFieldX + 160, 9, 50, 10));
@@ -59,13 +59,13 @@ CDialogTemplate Clock()
     i.push_back(DialogItem(CtlKind::Edit, 198, "", kFieldX + 60, 56, 50, 12, DLG_TABSTOP, ES_AUTOHSCROLL));
     Row(i, "Clock Period", 199, 76, 50);
     Row(i, "Timing Offset", 201, 94, 50);
-    Buttons(i, 250);
+    Buttons(i, 298);
     return t;
 }
 
 CDialogTemplate CompoundClock()
 {
-    CDialogTemplate t{138, "Compound Clock Generator", 310, 130, {}};
+    CDialogTemplate t{138, "Compound Clock Generator", 356, 130, {}};
     Items& i = t.items;
     Row(i, "Generator Label", 207, 8, 150);
     SignalRow(i, 202, 26);
@@ -74,13 +74,13 @@ CDialogTemplate CompoundClock()
     i.push_back(DialogItem(CtlKind::CheckBox, 206, "inverted", kFieldX + 160, 57, 50, 10));
     Row(i, "Clock Period", 204, 76, 50);
     Row(i, "Timing Offset", 205, 94, 50);
-    Buttons(i, 250);
+    Buttons(i, 298);
     return t;
 }
 
 CDialogTemplate Pulse()
 {
-    CDialogTemplate t{133, "Pulse Generator", 310, 112, {}};
+    CDialogTemplate t{133, "Pulse Generator", 356, 112, {}};
     Items& i = t.items;
     Row(i, "Generator Label", 165, 8, 150);
     SignalRow(i, 166, 26);
@@ -88,7 +88,7 @@ CDialogTemplate Pulse()
     Row(i, "Timing Offset", 169, 44, 50);
     i.push_back(DialogItem(CtlKind::LText, IDC_STATIC, "Edge Times", kFieldX, 62, 80, 8, 0));
     Row(i, "Pulse Edges", 167, 74, 150);
-    Buttons(i, 250);
+    Buttons(i, 298);
     return t;
 }
 
