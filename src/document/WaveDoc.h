@@ -17,6 +17,7 @@ class CWaveSignal;
 namespace NSim {
 class CStimGen;
 }
+class IWaveViewLink;
 
 class CWaveDoc
 {
@@ -50,6 +51,9 @@ class CWaveDoc
     IWaveAccessor* accessor() const { return m_accessor; }
     void setHostDocument(CDocument* doc);
     CDocument* hostDocument() const { return m_hostDocument; }
+    // The waveform window's link (null until the window is set up).
+    IWaveViewLink* viewLink() const { return m_viewLink; }
+    void setViewLink(IWaveViewLink* link) { m_viewLink = link; }
 
     int newDocument();
     int saveDocument(const std::string& path);
@@ -84,7 +88,6 @@ class CWaveDoc
     void setModified(bool flag);
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
-    void editOptions();
     void editTimeOptions();
 
     // Commands that go to the document or through it.
@@ -105,6 +108,7 @@ class CWaveDoc
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
+    IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
     IWaveGeneratorEditor* m_generators = nullptr;
 };

@@ -2,7 +2,7 @@
 
 #include "generators/StimGenCustomDialog.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/gen/TclRunner.h"
 #include "nsim/util/FileUtil.h"

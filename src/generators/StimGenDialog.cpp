@@ -2,10 +2,10 @@
 
 #include "generators/StimGenDialog.h"
 
-#include "display/WaveOptionDialog.h"
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/util/NumberUtil.h"
 #include "platform/ui/Edit.h"
@@ -69,7 +69,7 @@ bool CStimGenDialog::SignedOption() const
 {
     if (m_accessor)
         if (NWave::CGlobals* g = m_accessor->getGlobals())
-            if (CWaveOptionDialog* o = g->getOptions())
+            if (NWave::SWaveOptions* o = g->getOptions())
                 return o->signedDisplay == 0;
     return true;
 }

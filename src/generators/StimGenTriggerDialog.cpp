@@ -2,7 +2,7 @@
 
 #include "generators/StimGenTriggerDialog.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListBox.h"
 #include "platform/wnd/Wnd.h"

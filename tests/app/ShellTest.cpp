@@ -1,9 +1,9 @@
 // The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
 
-#include "display/WaveSignal.h"
+#include "base/WaveController.h"
 #include "document/WaveDoc.h"
-#include "host/WaveController.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"
