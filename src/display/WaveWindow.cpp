@@ -1278,12 +1278,19 @@ void CWaveWindow::OnLButtonDblClk(UINT flags, CPoint p)
     OnLButtonUp(flags, p);
     ClearSelection();
     SetTool(ToolSelect);
-    if (!m_editHooks)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const CPoint lp = p + GetScrollPosition();
-    m_editHooks->EditObjectAt(&dc, lp, XToTime(lp.x));
+    const CPoint lp = ClampToClient(p) + GetScrollPosition();
+    if (m_editHooks) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        if (m_editHooks->EditObjectAt(&dc, lp, XToTime(lp.x)))
+            return;
+    }
+    // Elsewhere in a generator region: the generator's dialog.
+    CWaveGroup* g = GetGroup();
+    CWaveDoc* d = GetDoc();
+    if (g && d)
+        if (CWaveSignal* painter = g->painterAtY(lp.y, true))
+            d->EditGeneratorAt(painter, XToTime(lp.x));
 }
 
 void CWaveWindow::OnRButtonDown(UINT, CPoint p)

@@ -14,6 +14,7 @@
 #include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveUndosContainer.h"
+#include "generators/WaveGenPlacement.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
 #include "host/WaveFrame.h"
@@ -39,7 +40,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
+    if (document) {
         CWaveUndosContainer::Install(this, document->group());
+        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+    }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
