@@ -1,4 +1,5 @@
 // pellivar-cli: headless tools over the data library.
+#include "CompareCommand.h"
 #include "nsim/store/SdsDump.h"
 #include "nsim/store/SdsFile.h"
 
@@ -14,13 +15,14 @@
 namespace {
 
 const char* kUsage =
-    "usage: pellivar-cli [--threads N] COMMAND FILE\n"
+    "usage: pellivar-cli [--threads N] COMMAND FILE...\n"
     "\n"
     "commands:\n"
     "  dump FILE    print the normalized dump of a result file: a line 'resolution UNIT',\n"
     "               then for every variable 'signal NAME WIDTH' and its changes as 'TIME VALUE'\n"
     "  stats FILE   load a result file and print its signal and change counts, the load\n"
     "               time and the memory used\n"
+    "%s"
     "\n"
     "options:\n"
     "  --threads N  threads that read the file (default: every core)\n"
@@ -30,7 +32,7 @@ int Usage(const char* msg)
 {
     if (msg)
         std::fprintf(stderr, "pellivar-cli: %s\n", msg);
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, kUsage, kCompareUsage);
     return 2;
 }
 
@@ -124,8 +126,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        // The comparison takes options of its own.
+        if (!args.empty() && args[0] == "compare") {
+            args.push_back(a);
+            continue;
+        }
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf(kUsage, kCompareUsage);
             return 0;
         }
         if (a == "--threads" || a.rfind("--threads=", 0) == 0) {
@@ -149,6 +156,8 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage("no command given");
     const std::string& cmd = args[0];
+    if (cmd == "compare")
+        return RunCompareCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (cmd == "dump" || cmd == "stats") {
         if (args.size() != 2)
             return Usage((cmd + " needs exactly one FILE").c_str());

@@ -486,3 +486,9 @@ void CWaveDoc::onAddExpression() {}
 void CWaveDoc::onBrowseSignal() {}
 void CWaveDoc::onToolsTraceback() {}
 void CWaveDoc::onGenerator(int) {}
+
+int CWaveDoc::showFile(const std::string& path, const std::string& kind, int flags)
+{
+    CWaveController* controller = m_accessor ? m_accessor->getController() : nullptr;
+    return controller ? controller->ShowFile(path, kind, flags) : 0;
+}

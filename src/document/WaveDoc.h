@@ -89,6 +89,9 @@ class CWaveDoc
     void onToolsTraceback();
     // Generator type codes 0..12.
     void onGenerator(int type);
+    // Hands a file to the host's viewer (kind "none": plain text); 0 when
+    // the host cannot show it.
+    int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
     CWaveGroup* m_group;

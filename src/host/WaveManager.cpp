@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "compare/SimCompDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
@@ -187,6 +188,12 @@ void CWaveManager::setStatusTextCallback(StatusTextFn fn)
         m_impl->controller->setStatusTextCallback(std::move(fn));
 }
 
+void CWaveManager::setShowFileCallback(ShowFileFn fn)
+{
+    if (m_impl->controller)
+        m_impl->controller->setShowFileCallback(std::move(fn));
+}
+
 // Tool commands.
 void CWaveManager::onAddEdge()
 {
@@ -290,7 +297,11 @@ PW_GENERATOR(Trigger, 11)
 PW_GENERATOR(Custom, 12)
 #undef PW_GENERATOR
 
-void CWaveManager::onToolsSimcomp() {}
+void CWaveManager::onToolsSimcomp()
+{
+    CDialogWrapper<CSimCompDialog> dialog(m_impl, m_impl->getWaveWindow());
+    dialog->DoModal();
+}
 void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
