@@ -120,6 +120,7 @@ class CRun
         return false;
     }
     void CloseAll();
+    void DropEntries();
     bool OpenSide(SSide& side, const char* openText, const char* connectText);
     bool AddEntry(const std::string& name);
     void Warn(const char* format, const std::string& name, const std::string& path);
@@ -142,8 +143,19 @@ class CRun
     long m_lastMarkEnd = -1;
 };
 
+// The signals go with their groups; their handles go first.
+void CRun::DropEntries()
+{
+    for (auto& e : m_entries) {
+        NSim::g_signalMap.Remove(e->goldenSignal);
+        NSim::g_signalMap.Remove(e->compareSignal);
+    }
+    m_entries.clear();
+}
+
 void CRun::CloseAll()
 {
+    DropEntries();
     if (m_log) {
         std::fclose(m_log);
         m_log = nullptr;
@@ -155,7 +167,6 @@ void CRun::CloseAll()
             NSim::closeGroup(side->group);
         side->data = side->group = 0;
     }
-    m_entries.clear();
     NSim::closeUnconnectedData();
 }
 
@@ -179,7 +190,8 @@ void CRun::Warn(const char* format, const std::string& name, const std::string& 
 
 bool CRun::AddEntry(const std::string& name)
 {
-    auto e = std::make_unique<SEntry>();
+    m_entries.push_back(std::make_unique<SEntry>());
+    SEntry* e = m_entries.back().get();
     e->name = name;
     e->goldenSignal = NSim::addSignal(m_golden.group, lower(m_golden.fileName(name)), 0);
     e->compareSignal = NSim::addSignal(m_compare.group, lower(m_compare.fileName(name)), 0);
@@ -191,7 +203,6 @@ bool CRun::AddEntry(const std::string& name)
         return Fail(S::kMnemGolden + name);
     if (!NSim::sdsSetSignalMnemonicState(e->compareSignal, 0))
         return Fail(S::kMnemCompare + name);
-    m_entries.push_back(std::move(e));
     return true;
 }
 
@@ -541,7 +552,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
         return Fail(S::kCloseLog + m_logName);
     const char* disconnectText[2] = {S::kDisconnectGolden, S::kDisconnectCompare};
     const char* closeText[2] = {S::kCloseGolden, S::kCloseCompare};
-    m_entries.clear();
+    DropEntries();
     k = 0;
     for (SSide* side : {&m_golden, &m_compare}) {
         const int data = side->data, group = side->group;
