@@ -459,11 +459,13 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
         if (m_entries.empty() || mismatches == maxMismatches)
             break;
         if (m_dialog) {
+            // Each 5 percent step once, also when a short run jumps over it.
             const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
-            if (p % 5 == 0 && p >= 0 && p <= 100 && !reported[p]) {
-                m_dialog->SetProgressPos(p);
+            const int step = std::clamp(p - p % 5, 0, 100);
+            if (!reported[step]) {
+                m_dialog->SetProgressPos(step);
                 m_dialog->SetStatus(mismatches, comparisons, warnings, unstable, lastStrobe, stopShown);
-                reported[p] = true;
+                reported[step] = true;
             }
         }
         if (i % 10 == 0 && m_dialog)

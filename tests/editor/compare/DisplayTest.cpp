@@ -42,8 +42,8 @@ TEST(CompareDisplay, DifferingSignalsAreShownWithTheirMarks)
     Editor e(true);
     TempDir dir;
     e.add("/mine/stimulus");
-    const SCompareResult r = runCompare(shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare),
-                                        e.impl());
+    const SCompareResult r =
+        runCompare(shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare), e.impl());
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.mismatches, 16);
 

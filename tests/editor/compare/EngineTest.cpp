@@ -74,14 +74,15 @@ TEST_F(CompareEngine, LogListsRecordsInTimeAndListOrderWithTotals)
     const SCompareResult r = runCompare(args);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(logBody(args.log), header(args, false) +
-                                     "Mismatch for \"/top/a\" at Time 190 -- Simulated (0) Expected (1)\n"
-                                     "Mismatch for \"/top/b\" at Time 190 -- Simulated (0111) Expected (0101)\n"
-                                     "Mismatch for \"/top/b\" at Time 290 -- Simulated (0111) Expected (0101)\n"
-                                     "\n"
-                                     "Number of Warnings: 0\n"
-                                     "Number of Mismatches: 3\n"
-                                     "Number of Comparisons Made: 6\n");
+    EXPECT_EQ(logBody(args.log),
+              header(args, false) +
+                  "Mismatch for \"/top/a\" at Time 190 -- Simulated (0) Expected (1)\n"
+                  "Mismatch for \"/top/b\" at Time 190 -- Simulated (0111) Expected (0101)\n"
+                  "Mismatch for \"/top/b\" at Time 290 -- Simulated (0111) Expected (0101)\n"
+                  "\n"
+                  "Number of Warnings: 0\n"
+                  "Number of Mismatches: 3\n"
+                  "Number of Comparisons Made: 6\n");
     EXPECT_EQ(readAll(args.log).rfind("# Log File for Simulation Output Comparison run on ", 0), 0u);
 }
 
@@ -177,10 +178,11 @@ TEST_F(CompareEngine, SignalsOfOneFileOnlyAreWarnedOnce)
     const std::string goldenWarning =
         "Warning -- Signal Name \"/top/compareOnly\" not found in the golden simulation output file (" +
         args.golden + ")\n";
-    EXPECT_NE(log.find("Warning -- Signal Name \"/top/goldenOnly\" not found in the compare simulation output "
-                       "file (" +
-                       args.compare + ")\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("Warning -- Signal Name \"/top/goldenOnly\" not found in the compare simulation output "
+                 "file (" +
+                 args.compare + ")\n"),
+        std::string::npos);
     ASSERT_NE(log.find(goldenWarning), std::string::npos);
     EXPECT_EQ(log.find(goldenWarning), log.rfind(goldenWarning));
     EXPECT_NE(log.find("\nNumber of Warnings: 2\n"), std::string::npos);
@@ -229,13 +231,15 @@ TEST_F(CompareEngine, FailuresSayWhatAndLeaveNothingOpen)
     const std::string notADump = dir.file("notes.vcd");
     writeAll(notADump, "this is no dump\n");
     const Case cases[] = {
-        {"log", [&](SCompareArgs& a) { a.log = missingDir; }, "Can not open the log file: " + missingDir, false},
+        {"log", [&](SCompareArgs& a) { a.log = missingDir; }, "Can not open the log file: " + missingDir,
+         false},
         {"golden", [&](SCompareArgs& a) { a.golden = notADump; },
          "Can not connect to SDS group for golden file: " + notADump, true},
         {"compare", [&](SCompareArgs& a) { a.compare = notADump; },
          "Can not connect to SDS group for compare file: " + notADump, true},
         {"cycle", [](SCompareArgs& a) { a.cycle = 0; }, "Cycle Time must be greater than 0", true},
-        {"scale", [](SCompareArgs& a) { a.scale = "fortnight"; }, "Unknown time scale factor: fortnight", true},
+        {"scale", [](SCompareArgs& a) { a.scale = "fortnight"; }, "Unknown time scale factor: fortnight",
+         true},
         {"stop", [](SCompareArgs& a) { a.stop = "soon"; },
          "Compare Stop Time should be decimal integer or \"End of File\"", true},
     };

@@ -25,7 +25,8 @@ std::string vcdText(const std::vector<std::string>& vars, const std::string& bod
     char id = '!';
     for (const std::string& v : vars) {
         const std::size_t blank = v.find(' ');
-        s += "$var wire " + v.substr(0, blank) + " " + std::string(1, id++) + " " + v.substr(blank + 1) + " $end\n";
+        s += "$var wire " + v.substr(0, blank) + " " + std::string(1, id++) + " " + v.substr(blank + 1) +
+             " $end\n";
     }
     return s + "$upscope $end\n$enddefinitions $end\n" + body;
 }
@@ -40,8 +41,8 @@ std::string logBody(const std::string& path)
 SCompareResult runCompare(const SCompareArgs& a, IWaveAccessor* accessor)
 {
     SCompareResult r;
-    r.ok = CompareSimulationOutputs(accessor, a.golden, a.compare, a.choice, a.mode, a.display, a.max, a.scale,
-                                    a.start, a.stop, a.cycle, a.strobe, a.width, a.log, r.error, r.mismatches,
-                                    r.comparisons, r.warnings, r.unstable, nullptr);
+    r.ok = CompareSimulationOutputs(accessor, a.golden, a.compare, a.choice, a.mode, a.display, a.max,
+                                    a.scale, a.start, a.stop, a.cycle, a.strobe, a.width, a.log, r.error,
+                                    r.mismatches, r.comparisons, r.warnings, r.unstable, nullptr);
     return r;
 }
