@@ -1,10 +1,10 @@
 #include "CompareCommand.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "compare/SimCompare.h"
-#include "nhdl/PathUtil.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
@@ -32,6 +32,12 @@ const char* const kCompareUsage =
     "     --scale UNIT time unit of all the times above (default the golden file's)\n";
 
 namespace {
+
+bool isFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
 
 int Fail(const std::string& msg)
 {
@@ -105,9 +111,9 @@ int RunCompareCommand(const std::vector<std::string>& args)
         return Fail("needs --log FILE");
     const std::string& golden = files[0];
     const std::string& compare = files[1];
-    if (!fileExists(golden, 3))
+    if (!isFile(golden))
         return Fail(std::string(S::kNoGoldenFile) + ": " + golden);
-    if (!fileExists(compare, 3))
+    if (!isFile(compare))
         return Fail(std::string(S::kNoCompareFile) + ": " + compare);
 
     int signalChoice = 0;
@@ -119,7 +125,7 @@ int RunCompareCommand(const std::vector<std::string>& args)
         signalChoice = NWave::SimCompPrimaryIOs;
     else
         return Fail("--signals takes all, outputs or ios");
-    if (signalChoice != NWave::SimCompAllSignals && !fileExists(NSim::buildFileName(golden, "prt"), 3))
+    if (signalChoice != NWave::SimCompAllSignals && !isFile(NSim::buildFileName(golden, "prt")))
         return Fail(std::string(S::kNoPortFile) + ": " + NSim::buildFileName(golden, "prt"));
     int compareMode = 0;
     if (mode == "edge")

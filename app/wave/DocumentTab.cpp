@@ -24,8 +24,6 @@ bool CDocumentTab::AttachEditor()
     if (m_manager)
         return true;
     auto manager = std::make_unique<NWave::CWaveManager>();
-    if (!manager->impl())
-        return false;
     manager->setStatusTextCallback([this](int pane, const std::string& text) {
         if (pane < 0 || pane >= kPaneCount)
             return;

@@ -1,13 +1,6 @@
-// The data library first: its names must not meet Qt's keyword macros.
-#include "document/WaveGroup.h"
-#include "nsim/store/SdsFile.h"
-
 #include "wave/EditorRender.h"
 
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
 #include "host/WaveManager.h"
-#include "host/WaveManagerImpl.h"
 #include "wave/DocumentTab.h"
 
 #include <QApplication>
@@ -22,14 +15,6 @@ void settle()
 {
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
-}
-
-bool anyRow(CWaveGroup* group)
-{
-    for (int r = 0; r < CWaveGroup::kRowCount; ++r)
-        if (group->rowHead(r))
-            return true;
-    return false;
 }
 } // namespace
 
@@ -77,35 +62,18 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
         return fail("Unable to open file: " + path);
     settle();
 
-    CWaveDoc* doc = mgr.impl()->getDocument();
-    CWaveGroup* group = doc ? doc->group() : nullptr;
-    NSim::CSdsFile* data = group ? group->GetCurrentDataBase() : nullptr;
     // A pattern chooses the rows; a file without a signal list shows all its signals.
-    if (group && data && (!line.signalPattern.isEmpty() || !anyRow(group))) {
-        std::vector<std::string> names;
-        for (const auto& v : data->GetVariables())
-            names.push_back(v.name);
-        names = PwMatchSignalNames(names, line.signalPattern);
+    const std::vector<std::string> all = mgr.dataSignalNames();
+    if (!all.empty() && (!line.signalPattern.isEmpty() || !mgr.hasRows())) {
+        const std::vector<std::string> names = PwMatchSignalNames(all, line.signalPattern);
         if (names.empty())
             return fail("no signal matches \"" + line.signalPattern + "\"");
-        group->clearAll();
-        const std::string dataName = group->GetCurrentDataName();
-        int row = 0;
-        for (const std::string& n : names) {
-            if (row >= CWaveGroup::kRowCount)
-                break;
-            if (group->createSignalInRow(n, row, 0, dataName))
-                ++row;
-        }
-        doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAllFit);
+        mgr.showSignals(names);
         settle();
         mgr.onZoomToFit();
     }
-    if (line.hasRange) {
-        if (CWaveWindow* w = mgr.impl()->getWaveWindow())
-            w->SetVisibleRange(static_cast<CWaveWindow::Time>(line.rangeStart),
-                               static_cast<CWaveWindow::Time>(line.rangeEnd));
-    }
+    if (line.hasRange)
+        mgr.setVisibleRange(line.rangeStart, line.rangeEnd);
     settle();
     return page.grab().toImage();
 }

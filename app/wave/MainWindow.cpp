@@ -1,13 +1,9 @@
 // The data library first: its names must not meet Qt's keyword macros.
-#include "document/WaveGroup.h"
 #include "nsim/store/SdsFile.h"
 
 #include "wave/MainWindow.h"
 
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
 #include "host/WaveManager.h"
-#include "host/WaveManagerImpl.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/View.h"
@@ -145,15 +141,10 @@ void CMainWindow::registerHostCommands()
         CDocumentTab* tab = ActiveTab();
         if (!tab || !tab->HasEditor())
             return;
-        CView* view = tab->Manager()->impl()->getWaveWindow();
-        if (!view)
-            return;
-        if (!view->OnCmdMsg(preview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr)) {
-            if (preview)
-                view->OnFilePrintPreview();
-            else
-                view->OnFilePrint();
-        }
+        if (preview)
+            tab->Manager()->onFilePrintPreview();
+        else
+            tab->Manager()->onFilePrint();
     };
     OnCommandId(FilePrint, [print]() { print(false); });
     OnUpdateCommandId(FilePrint, needEditor);
@@ -250,8 +241,8 @@ void CMainWindow::buildMenus()
         }
     };
     QMenu* file = menu("&File");
-    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FilePrint,
-               FilePrintPreview, 0});
+    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FileExportTestbench, 0,
+               FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
@@ -575,10 +566,7 @@ void CMainWindow::RefreshBrowser()
     std::vector<const NSim::CSdsFile*> files;
     CDocumentTab* tab = ActiveTab();
     if (tab && tab->HasEditor())
-        if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
-            if (CWaveGroup* group = doc->group())
-                for (NSim::CSdsFile* f : group->GetDataBases())
-                    files.push_back(f);
+        files = tab->Manager()->dataFiles();
     std::vector<const void*> keys(files.begin(), files.end());
     if (keys == m_browserFiles)
         return;
@@ -650,8 +638,7 @@ void CMainWindow::openResultFile()
     CDocumentTab* tab = ActiveTab();
     if (!tab || !tab->HasEditor())
         return;
-    if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
-        doc->openDataFile();
+    tab->Manager()->onOpenResultFile();
     refreshTabCaption(tab);
     RefreshBrowser();
 }

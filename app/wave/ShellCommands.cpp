@@ -69,6 +69,10 @@ const std::vector<CEditorCommand>& EditorCommands()
          &M::onToolsSimcompUpdateUI},
         {ToolsTraceback, "&Trace Back", "Trace the selected event back to its cause\nTrace Back", "",
          &M::onToolsTraceback, &M::onToolsTracebackUpdateUI},
+        // File
+        {FileExportTestbench, "Export &Testbench...",
+         "Write the stimulus as a Verilog or VHDL testbench or a VCD\nExport Testbench", "",
+         &M::onFileExportTestbench, &M::onFileExportTestbenchUpdateUI},
         // View
         {ViewRedrawAll, "&Redraw All", "Refresh the data and redraw every pane\nRedraw All", "F5",
          &M::onViewRedrawAll, nullptr},

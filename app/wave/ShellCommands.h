@@ -60,7 +60,8 @@ enum : UINT
     ZoomIn,
     ZoomOut,
     ZoomToFit,
-    EditorLast = ZoomToFit,
+    FileExportTestbench,
+    EditorLast = FileExportTestbench,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "compare/SimCompare.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
 #include "nhdl/PathUtil.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/core/SimVars.h"

@@ -9,13 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "base/SharedColours.h"
+#include "base/WaveAccessor.h"
 #include "compare/SimCompDialog.h"
 #include "compare/StrobeReader.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "host/SharedColours.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
 #include "nsim/core/HandleMap.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/core/Signal.h"

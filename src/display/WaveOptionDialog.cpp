@@ -2,6 +2,7 @@
 
 #include "display/WaveOptionDialog.h"
 
+#include "base/DialogWrapper.h"
 #include "display/DisplayAccess.h"
 #include "display/TimeAxis.h"
 #include "display/WaveWindow.h"
@@ -89,34 +90,39 @@ void CWaveOptionDialog::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (CWaveGroup* g = NWave::Display::Group(m_accessor))
-        g->resetSlants();
     NWave::WaveTime t = 0;
     if (NWave::TextToTime(gridText, t) && t >= 1) {
         gridSize = t;
         gridText = NWave::TimeToText(gridSize);
     }
-    NWave::Display::SetStatus(m_accessor, 3, gridText.c_str());
-    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
-        if (w->GetSafeHwnd()) {
-            CClientDC dc(w);
-            w->OnPrepareDC(&dc);
-            w->DrawCycleBoundaries(&dc);
-            w->DrawSignalBoundaries(&dc);
-        }
     EndDialog(IDOK);
 }
 
-INT_PTR CWaveOptionDialog::EditOptions()
+INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
 {
-    gridText = NWave::TimeToText(gridSize);
-    const INT_PTR r = DoModal();
-    if (r == IDOK) {
-        if (CWaveGroup* g = NWave::Display::Group(m_accessor)) {
-            g->refreshRows();
-            g->SetSignedData(signedDisplay == 0);
-        }
-        NWave::Display::Broadcast(m_accessor, -2);
+    NWave::SWaveOptions& options = NWave::Display::Options(accessor);
+    CWaveWindow* w = NWave::Display::Window(accessor);
+    NWave::CDialogWrapper<CWaveOptionDialog> dlg(accessor, w);
+    static_cast<NWave::SWaveOptions&>(*dlg) = options;
+    dlg->gridText = NWave::TimeToText(options.gridSize);
+    const INT_PTR r = dlg->DoModal();
+    if (r != IDOK)
+        return r;
+    options = *dlg;
+    CWaveGroup* g = NWave::Display::Group(accessor);
+    if (g)
+        g->resetSlants();
+    NWave::Display::SetStatus(accessor, 3, options.gridText);
+    if (w && w->GetSafeHwnd()) {
+        CClientDC dc(w);
+        w->OnPrepareDC(&dc);
+        w->DrawCycleBoundaries(&dc);
+        w->DrawSignalBoundaries(&dc);
     }
+    if (g) {
+        g->refreshRows();
+        g->SetSignedData(options.signedDisplay == 0);
+    }
+    NWave::Display::Broadcast(accessor, -2);
     return r;
 }

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/WaveAccessor.h"
+#include "base/WaveTool.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveTool.h"
-#include "host/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"

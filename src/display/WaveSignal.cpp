@@ -8,19 +8,19 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/StringUtil.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "base/SharedColours.h"
+#include "base/WaveTool.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
-#include "editing/WaveSignalLabel.h"
-#include "editing/WaveTool.h"
-#include "host/SharedColours.h"
+#include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"
@@ -141,7 +141,7 @@ void CWaveSignal::SetSlant(int value)
         m_slant = value;
         return;
     }
-    const CWaveOptionDialog& o = Options(m_accessor);
+    const NWave::SWaveOptions& o = Options(m_accessor);
     if (m_signal && m_signal->GetBitWidth() > 1)
         m_slant = o.busSlant;
     else if (m_signal && m_signal->IsReadOnly())

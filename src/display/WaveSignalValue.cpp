@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "base/WaveAccessor.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
+#include "display/WaveRadixDlg.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveRadixDlg.h"
-#include "editing/WaveSignalLabel.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
 #include "platform/wnd/SplitterWnd.h"
 
 using NWave::Display::Options;

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "display/DisplayAccess.h"
+#include "display/WaveMarkerDlg.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveMarkerDlg.h"
 
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/DC.h"

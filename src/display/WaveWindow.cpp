@@ -9,21 +9,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "document/WaveDoc.h"
 #include "document/WaveGroup.h"
-#include "editing/WaveNameView.h"
-#include "editing/WaveTool.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/util/Units.h"
@@ -95,12 +94,7 @@ CWaveWindow::CWaveWindow()
         if (g && g->GetSelectCount() > 0 && g->deleteSelectedSignals())
             NWave::Display::Broadcast(m_accessor, -5);
     });
-    OnCommandId(ID_OPTIONS_EDITOR, [this] {
-        if (CWaveDoc* d = GetDoc())
-            d->editOptions();
-        else
-            Options(m_accessor).EditOptions();
-    });
+    OnCommandId(ID_OPTIONS_EDITOR, [this] { CWaveOptionDialog::EditOptions(m_accessor); });
     OnCommandId(ID_TIME_UNITS, [this] {
         if (CWaveDoc* d = GetDoc())
             d->editTimeOptions();
@@ -113,6 +107,9 @@ CWaveWindow::CWaveWindow()
 
 CWaveWindow::~CWaveWindow()
 {
+    if (CWaveDoc* d = m_initialised ? GetDoc() : nullptr)
+        if (d->viewLink() == &m_viewLink)
+            d->setViewLink(nullptr);
     delete m_mainTimeLine;
     delete m_markerSet;
     for (CWaveTool*& t : m_tools) {
@@ -133,7 +130,12 @@ CWaveDoc* CWaveWindow::GetDoc() const
 {
     return NWave::Display::Doc(m_accessor);
 }
-CWaveOptionDialog* CWaveWindow::GetOptions() const
+CScrollView* CWaveWindow::NamesColumn() const
+{
+    CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
+    return v ? v->namesColumn() : nullptr;
+}
+NWave::SWaveOptions* CWaveWindow::GetOptions() const
 {
     return &Options(m_accessor);
 }
@@ -361,7 +363,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
 {
     if (CWaveGroup* g = GetGroup())
         g->deselectAll();
-    if (CWaveNameView* nv = m_accessor ? m_accessor->getNameView() : nullptr)
+    if (CScrollView* nv = NamesColumn())
         nv->Invalidate(TRUE);
     if (painter && GetSafeHwnd()) {
         CRect area;
@@ -373,7 +375,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
             const int y = std::max(top, 0);
             ScrollToPosition(CPoint(GetScrollPosition().x, y));
             if (m_accessor) {
-                if (CWaveNameView* nv = m_accessor->getNameView())
+                if (CScrollView* nv = NamesColumn())
                     nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, y));
                 if (CWaveSignalValue* vv = m_accessor->getValueView())
                     vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, y));
@@ -523,6 +525,8 @@ void CWaveWindow::OnInitialUpdate()
     if (m_initialised || !m_accessor)
         return;
     m_initialised = true;
+    if (CWaveDoc* d = GetDoc())
+        d->setViewLink(&m_viewLink);
     CreateTools();
     NWave::Display::SetStatus(m_accessor, 0, "Ready");
     GetMarkerSet()->SetExtentAll(0, 2048 * RowPitch());
@@ -669,7 +673,7 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     } else
         DrawSignals(target, t0, t1, 0, -2);
     DrawAnnotations(target);
-    const CWaveOptionDialog& o = Options(m_accessor);
+    const NWave::SWaveOptions& o = Options(m_accessor);
     if (o.showCycleBoundaries)
         DrawCycleBoundaries(target);
     if (o.showSignalBoundaries)
@@ -1028,7 +1032,7 @@ void CWaveWindow::ScrollPanes(int code)
     OnVScroll(static_cast<UINT>(code), 0, nullptr);
     const CPoint sp = GetScrollPosition();
     if (m_accessor) {
-        if (CWaveNameView* nv = m_accessor->getNameView())
+        if (CScrollView* nv = NamesColumn())
             if (nv->GetSafeHwnd()) {
                 nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, sp.y));
                 nv->Invalidate(FALSE);
@@ -1127,8 +1131,8 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
     if (!(flags & MK_SHIFT))
         if (CWaveGroup* g = GetGroup()) {
             g->deselectAll();
-            if (m_accessor && m_accessor->getNameView())
-                m_accessor->getNameView()->Invalidate(FALSE);
+            if (CScrollView* nv = NamesColumn())
+                nv->Invalidate(FALSE);
         }
     if (NSim::CEditLabel::IsEditActive()) {
         NSim::CEditLabel::FinishEdit(0, 0);

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/WaveTool.h"
 #include "display/TimeAxis.h"
+#include "display/WaveViewLink.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/ScrollView.h"
@@ -16,7 +18,6 @@ class IWaveAccessor;
 class CWaveGroup;
 class CWaveDoc;
 class CWaveSignal;
-class CWaveTool;
 class CWaveMainTimeLine;
 class CWaveTimeLine;
 class CWaveTimeMarker;
@@ -25,7 +26,9 @@ class CWaveEdgeContainer;
 class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
-class CWaveOptionDialog;
+namespace NWave {
+struct SWaveOptions;
+}
 
 class CWaveWindow : public CScrollView
 {
@@ -40,16 +43,16 @@ class CWaveWindow : public CScrollView
         StepStart = 5,
         StepEnd = 6
     };
-    // Tool codes.
+    // Tool codes (the tools' own, repeated for the window's callers).
     enum
     {
-        ToolAddEdge = 1,
-        ToolAddSignal = 4,
-        ToolSelect = 6,
-        ToolAnnotate = 8,
-        ToolDelay = 9,
-        ToolMeasure = 12,
-        ToolMarker = 13
+        ToolAddEdge = CWaveTool::ToolAddEdge,
+        ToolAddSignal = CWaveTool::ToolAddSignal,
+        ToolSelect = CWaveTool::ToolSelect,
+        ToolAnnotate = CWaveTool::ToolAnnotate,
+        ToolDelay = CWaveTool::ToolDelay,
+        ToolMeasure = CWaveTool::ToolMeasure,
+        ToolMarker = CWaveTool::ToolMarker
     };
     // Menus and commands the window handles.
     enum
@@ -149,8 +152,10 @@ class CWaveWindow : public CScrollView
     void SetValueEditor(CWaveEventLabel* e);
     NSim::CQvLineBuffer* GetLineBuffer() { return &m_lineBuffer; }
     CWaveGroup* GetGroup() const;
+    // The names column beside the window (through the pane assembly).
+    CScrollView* NamesColumn() const;
     CWaveDoc* GetDoc() const;
-    CWaveOptionDialog* GetOptions() const;
+    NWave::SWaveOptions* GetOptions() const;
     CBitmap* GetPatternBitmap(int id);
     COLORREF GetBackgroundColour() const { return m_background; }
 
@@ -239,6 +244,8 @@ class CWaveWindow : public CScrollView
     CWaveTool* m_tools[7] = {};
     std::unique_ptr<CBitmap> m_checkerRed;
     std::unique_ptr<CBitmap> m_checkerBlack;
+    // Registered with the document while the window is set up.
+    CWaveViewLink m_viewLink{this};
     bool m_initialised = false;
     bool m_handledPaint = false;
     bool m_dragLineShown = false;

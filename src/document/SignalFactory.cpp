@@ -1,8 +1,5 @@
 #include "document/SignalFactory.h"
 
-#include "display/WaveMarkerSet.h"
-#include "display/WaveTimeLine.h"
-#include "display/WaveWindow.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/gen/SignalExpr.h"
 
@@ -33,31 +30,6 @@ std::vector<std::string> splitNames(const std::string& text)
     if (!cur.empty())
         out.push_back(cur);
     return out;
-}
-
-std::vector<SMarkerRecord> windowMarkers(CWaveWindow* window)
-{
-    std::vector<SMarkerRecord> out;
-    if (!window)
-        return out;
-    if (CWaveMarkerSet* set = window->GetMarkerSet())
-        for (CWaveTimeMarker* m : set->Markers())
-            out.push_back({m->GetTime(), m->GetDisplayMode(), m->GetLabel()});
-    return out;
-}
-
-bool addWindowMarker(CWaveWindow* window, std::int32_t time, const std::string& kindText,
-                     const std::string& label)
-{
-    if (!window)
-        return false;
-    CWaveTimeMarker* m = window->AddMarker(time, false);
-    if (!m)
-        return false;
-    int kind = kindText == "NULL" ? 0 : kindText == "LABEL" ? 2 : 1;
-    m->SetDisplayMode(kind);
-    m->SetLabel(label);
-    return true;
 }
 
 } // namespace NWave

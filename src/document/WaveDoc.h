@@ -12,6 +12,7 @@ class CObject;
 class CView;
 class CWaveGroup;
 class IWaveAccessor;
+class IWaveViewLink;
 
 class CWaveDoc
 {
@@ -45,6 +46,9 @@ class CWaveDoc
     IWaveAccessor* accessor() const { return m_accessor; }
     void setHostDocument(CDocument* doc);
     CDocument* hostDocument() const { return m_hostDocument; }
+    // The waveform window's link (null until the window is set up).
+    IWaveViewLink* viewLink() const { return m_viewLink; }
+    void setViewLink(IWaveViewLink* link) { m_viewLink = link; }
 
     int newDocument();
     int saveDocument(const std::string& path);
@@ -79,8 +83,12 @@ class CWaveDoc
     void setModified(bool flag);
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
-    void editOptions();
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
@@ -97,5 +105,6 @@ class CWaveDoc
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
+    IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
 };

@@ -16,9 +16,11 @@
 
 class CDC;
 class CWaveSignal;
-class CWaveOptionDialog;
+namespace NWave {
+struct SWaveOptions;
+}
 class CWaveDoc;
-class CWaveWindow;
+class IWaveViewLink;
 class IWaveAccessor;
 
 namespace NSim {
@@ -138,10 +140,10 @@ class CWaveGroup : public NSim::CSdsGroup
     void broadcast(int hint);
     int waveSpacing() const;
     int waveHeight() const;
-    CWaveOptionDialog* options() const;
+    NWave::SWaveOptions* options() const;
     CRect labelRect(const CWaveSignal* p) const;
     CWaveDoc* document() const;
-    CWaveWindow* window() const;
+    IWaveViewLink* viewLink() const;
 
     IWaveAccessor* m_accessor;
     RowTable m_rows{};

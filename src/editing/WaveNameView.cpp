@@ -5,16 +5,16 @@
 
 #include <algorithm>
 
+#include "base/SharedColours.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "editing/WaveSignalLabel.h"
-#include "editing/WaveTool.h"
-#include "host/SharedColours.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
 #include "nsim/store/SdsFile.h"

@@ -3,22 +3,23 @@
 
 #include <new>
 
+#include "base/DialogWrapper.h"
+#include "base/Globals.h"
+#include "base/SharedColours.h"
+#include "base/WaveController.h"
+#include "base/WaveView.h"
 #include "compare/SimCompDialog.h"
 #include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
-#include "host/Globals.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
-#include "host/SharedColours.h"
-#include "host/WaveController.h"
 #include "host/WaveFrame.h"
 #include "host/WaveInterface.h"
 #include "host/WaveManagerImpl.h"
-#include "host/WaveView.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
 #include "nsim/util/FileUtil.h"
@@ -313,6 +314,17 @@ void CWaveManager::onToolsTraceback()
 void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+void CWaveManager::onFileExportTestbench()
+{
+    if (m_impl->document)
+        m_impl->document->exportTestbench();
+}
+void CWaveManager::onFileExportTestbenchUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(m_impl->document && m_impl->document->hasStimulus() ? TRUE : FALSE);
 }
 
 void CWaveManager::onViewRedrawAll()

@@ -3,6 +3,7 @@
 // command handlers the host's menus and tool bars call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ class CCmdUI;
 class CDocument;
 struct CCreateContext;
 class QWidget;
+namespace NSim {
+class CSdsFile;
+}
 
 #ifndef NWAVE_API
 #define NWAVE_API __attribute__((visibility("default")))
@@ -111,6 +115,10 @@ class NWAVE_API CWaveManager
     void onToolsSimcompUpdateUI(CCmdUI* cmdUI);
     void onToolsTraceback();
     void onToolsTracebackUpdateUI(CCmdUI* cmdUI);
+    // Writes the document's stimulus as a Verilog or VHDL testbench or a VCD
+    // (asks for language, range, module name and file).
+    void onFileExportTestbench();
+    void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
@@ -118,6 +126,27 @@ class NWAVE_API CWaveManager
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+
+    // --- What a host shows beside the editor ---------------------------------
+    // Rows a document can hold.
+    static constexpr int kRowCount = 2048;
+    // The result files the document has connected, oldest first (for a design browser).
+    std::vector<const NSim::CSdsFile*> dataFiles() const;
+    // Asks for a result file and connects it.
+    void onOpenResultFile();
+    // Prints the waveforms, or shows them in the print preview.
+    void onFilePrint();
+    void onFilePrintPreview();
+    // --- Headless rendering -----------------------------------------------------
+    // Names of every signal of the current result file, in file order.
+    std::vector<std::string> dataSignalNames() const;
+    // Replaces the rows by the named signals of the current result file (unknown
+    // names are skipped), repaints and zooms to fit; returns the rows made.
+    int showSignals(const std::vector<std::string>& names);
+    // Whether any row holds a signal.
+    bool hasRows() const;
+    // Shows the time range start..end (document time units) in the waveform pane.
+    void setVisibleRange(std::int64_t start, std::int64_t end);
 
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).

@@ -1,9 +1,9 @@
 // The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
 
-#include "display/WaveSignal.h"
+#include "base/WaveController.h"
 #include "document/WaveDoc.h"
-#include "host/WaveController.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"
@@ -99,7 +99,7 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     for (const auto& c : EditorCommands())
-        EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+        EXPECT_EQ(enabled(w, c.id), c.id != PwCmd::FileExportTestbench) << c.menuText; // nothing to export yet
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)

@@ -5,10 +5,10 @@
 
 #include <QTimer>
 
+#include "base/DialogWrapper.h"
+#include "base/Globals.h"
 #include "compare/SimCompDialog.h"
 #include "document/WaveDoc.h"
-#include "host/DialogWrapper.h"
-#include "host/Globals.h"
 #include "resources/CompareStrings.h"
 
 namespace S = NWave::CompareStr;

@@ -2,16 +2,16 @@
 // ruler's scale and time box, and the options dialog, on a real editor.
 #include "DisplayFixture.h"
 
+#include "base/Globals.h"
+#include "base/WaveController.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
+#include "display/WaveMarkerDlg.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
-#include "editing/WaveMarkerDlg.h"
-#include "editing/WaveTool.h"
-#include "host/Globals.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
 #include "platform/wnd/Messages.h"
 
 namespace {
@@ -216,21 +216,21 @@ TEST(Options, DefaultsGridAndRangeChecks)
 {
     DisplayEditor ed(600, 200);
     ScriptedDisplayUi ui;
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     EXPECT_EQ(o->waveSpacing, 27);
     // Defaults give spacing 25; OK keeps it.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
         s.Click(CWaveOptionDialog::IDC_DEFAULTS);
         s.PressOK();
     });
-    EXPECT_EQ(o->EditOptions(), IDOK);
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDOK);
     EXPECT_EQ(o->waveSpacing, 25);
     // A grid of 2.5 is stored as 3.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
         s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "2.5");
         s.PressOK();
     });
-    o->EditOptions();
+    CWaveOptionDialog::EditOptions(ed.impl());
     EXPECT_EQ(o->gridSize, 3);
     EXPECT_EQ(o->gridText, "3");
     // An invalid grid is reset to 10 with its message when the box loses focus.
@@ -240,7 +240,7 @@ TEST(Options, DefaultsGridAndRangeChecks)
         s.PressOK();
     });
     ui.ExpectMessageBox("Invalid grid value: abc", IDOK);
-    o->EditOptions();
+    CWaveOptionDialog::EditOptions(ed.impl());
     EXPECT_EQ(o->gridSize, 10);
     // Out-of-range numbers are refused and the dialog stays open.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
@@ -250,7 +250,7 @@ TEST(Options, DefaultsGridAndRangeChecks)
         s.PressCancel();
     });
     ui.ExpectMessageBox(IDOK);
-    EXPECT_EQ(o->EditOptions(), IDCANCEL);
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDCANCEL);
     EXPECT_EQ(o->busSlant, 3);
 }
 

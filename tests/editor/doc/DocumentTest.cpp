@@ -2,7 +2,7 @@
 // failed saves, result files with their companion list, and the title.
 #include "EditorFixture.h"
 
-#include "host/WaveController.h"
+#include "base/WaveController.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
 #include "resources/Strings.h"

@@ -1,4 +1,4 @@
-#include "editing/WaveMarkerDlg.h"
+#include "display/WaveMarkerDlg.h"
 
 #include "resources/DisplayResources.h"
 

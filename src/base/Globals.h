@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "host/DialogWrapper.h"
-
 class CFont;
-class CWaveOptionDialog;
 class IWaveAccessor;
 namespace NSim {
 class CSprite;
 }
 
 namespace NWave {
+
+struct SWaveOptions;
 
 class CGlobals
 {
@@ -23,8 +22,8 @@ class CGlobals
     CGlobals(const CGlobals&) = delete;
     CGlobals& operator=(const CGlobals&) = delete;
 
-    // The options object: the Options dialog and the store of option values.
-    CWaveOptionDialog* getOptions() const;
+    // The instance's display options (the Options dialog edits a copy).
+    SWaveOptions* getOptions() const;
     CFont* getFont() const;
     int getCharacterWidth() const;
     void setCharacterWidth(int width);

@@ -1,4 +1,4 @@
-#include "host/WaveController.h"
+#include "base/WaveController.h"
 
 #include <array>
 

@@ -8,6 +8,7 @@
 class CDocument;
 class CWnd;
 class CView;
+class CScrollView;
 class CSplitterWnd;
 class CHolderView;
 class CWaveNameView;
@@ -38,6 +39,9 @@ class CWaveView
     CSplitterWnd* innerSplitter() const { return m_inner; }
     CHolderView* getHolderView() const { return m_holder; }
     CWaveNameView* getNameView() const { return m_nameView; }
+    // The names column as a scrolling pane, for the panes below it that
+    // keep it in step (null before the panes exist).
+    CScrollView* namesColumn() const;
     CWaveWindow* getWaveWindow() const { return m_waveWindow; }
     CWaveSignalValue* getValueView() const { return m_valueView; }
     CWaveRuler* getRuler() const { return m_ruler; }

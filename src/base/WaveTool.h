@@ -16,6 +16,18 @@ class CWaveTool
   public:
     using Time = std::int32_t;
 
+    // Tool codes; every other code is no tool.
+    enum
+    {
+        ToolAddEdge = 1,
+        ToolAddSignal = 4,
+        ToolSelect = 6,
+        ToolAnnotate = 8,
+        ToolDelay = 9,
+        ToolMeasure = 12,
+        ToolMarker = 13
+    };
+
     explicit CWaveTool(IWaveAccessor* accessor) : m_accessor(accessor) {}
     virtual ~CWaveTool() = default;
 
@@ -28,7 +40,7 @@ class CWaveTool
     virtual BOOL OnSetCursor(CWnd*, UINT, UINT) { return TRUE; }
     virtual void Deactivate() { m_busy = false; }
     virtual void Activate() {}
-    virtual int GetToolCode() const { return 6; }
+    virtual int GetToolCode() const { return ToolSelect; }
     virtual BOOL IsBusy() const { return FALSE; }
 
   protected:

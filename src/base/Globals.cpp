@@ -1,8 +1,6 @@
-#include "host/Globals.h"
+#include "base/Globals.h"
 
-#include "display/WaveOptionDialog.h"
-#include "display/WaveWindow.h"
-#include "host/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/GdiObjects.h"
 
@@ -11,18 +9,11 @@ namespace NWave {
 class CGlobals::CImpl
 {
   public:
-    explicit CImpl(IWaveAccessor* accessor)
-        : options(new CDialogWrapper<CWaveOptionDialog>(accessor,
-                                                        accessor ? accessor->getWaveWindow() : nullptr)),
-          font(new CFont)
-    {
-        font->CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 32, "Arial");
-    }
+    CImpl() : font(new CFont) { font->CreateFont(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 32, "Arial"); }
     ~CImpl()
     {
         delete timeLineSprite;
         delete markerSprite;
-        delete options;
         delete font;
     }
 
@@ -32,19 +23,19 @@ class CGlobals::CImpl
     std::string browseInfoName;
     NSim::CSprite* timeLineSprite = nullptr;
     NSim::CSprite* markerSprite = nullptr;
-    CDialogWrapper<CWaveOptionDialog>* options;
+    SWaveOptions options;
     CFont* font;
 };
 
-CGlobals::CGlobals(IWaveAccessor* accessor) : m_impl(new CImpl(accessor)) {}
+CGlobals::CGlobals(IWaveAccessor*) : m_impl(new CImpl) {}
 CGlobals::~CGlobals()
 {
     delete m_impl;
 }
 
-CWaveOptionDialog* CGlobals::getOptions() const
+SWaveOptions* CGlobals::getOptions() const
 {
-    return m_impl->options->get();
+    return &m_impl->options;
 }
 CFont* CGlobals::getFont() const
 {

@@ -1,4 +1,4 @@
-#include "host/SharedColours.h"
+#include "base/SharedColours.h"
 
 #include "nhdl/PathUtil.h"
 #include "nsimui/QvLineBuffer.h"

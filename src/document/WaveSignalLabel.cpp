@@ -1,6 +1,6 @@
-#include "editing/WaveSignalLabel.h"
+#include "document/WaveSignalLabel.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 #include "platform/gfx/DC.h"
 
 void CWaveSignalLabel::DrawSelectMark(CDC* dc)

@@ -1,4 +1,4 @@
-#include "editing/WaveRadixDlg.h"
+#include "display/WaveRadixDlg.h"
 
 #include "resources/DisplayResources.h"
 
