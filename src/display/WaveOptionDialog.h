@@ -29,6 +29,7 @@ class CWaveOptionDialog : public CDialog, public NWave::SWaveOptions
         IDC_SHOW_RADIX = NWave::DisplayIds::IDC_SHOW_RADIX,
         IDC_SHOW_SIGNAL_BOUNDARIES = NWave::DisplayIds::IDC_SHOW_SIGNAL_BOUNDARIES,
         IDC_SHOW_CYCLE_BOUNDARIES = NWave::DisplayIds::IDC_SHOW_CYCLE_BOUNDARIES,
+        IDC_SHOW_TIME_UNITS = NWave::DisplayIds::IDC_SHOW_TIME_UNITS,
         IDC_SIGNED = NWave::DisplayIds::IDC_SIGNED,
         IDC_UNSIGNED = NWave::DisplayIds::IDC_UNSIGNED,
         IDC_DEFAULTS = NWave::DisplayIds::IDC_DEFAULTS,

@@ -15,6 +15,7 @@ inline constexpr int IDC_GRID_SIZE = 130;
 inline constexpr int IDC_SHOW_RADIX = 178;
 inline constexpr int IDC_SHOW_SIGNAL_BOUNDARIES = 179;
 inline constexpr int IDC_SHOW_CYCLE_BOUNDARIES = 180;
+inline constexpr int IDC_SHOW_TIME_UNITS = 181;
 inline constexpr int IDC_SIGNED = 411;
 inline constexpr int IDC_UNSIGNED = 412;
 inline constexpr int IDC_DEFAULTS = 4;
