@@ -247,9 +247,9 @@ void CMainWindow::buildMenus()
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
-    add(menu("&Edit"),
-        {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0, SignalProperties,
-         SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup, SignalShiftUp, SignalClearAll});
+    add(menu("&Edit"), {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0,
+                        SignalProperties, SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup,
+                        SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();

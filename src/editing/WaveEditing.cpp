@@ -11,17 +11,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
 #include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"

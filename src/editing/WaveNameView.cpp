@@ -7,10 +7,10 @@
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "base/WaveTool.h"
 #include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"

@@ -42,10 +42,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
-    if (document) {
-        CWaveUndosContainer::Install(this, document->group());
-        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
-    }
+        if (document) {
+            CWaveUndosContainer::Install(this, document->group());
+            document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+        }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
