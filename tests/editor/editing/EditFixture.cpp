@@ -5,16 +5,6 @@
 
 #include <sstream>
 
-EditEditor::EditEditor(int width, int height)
-{
-    manager.setDocument(&hostDoc);
-    tab = std::make_unique<QWidget>();
-    tab->resize(width, height);
-    root = manager.createView(tab.get());
-    tab->show();
-    QApplication::processEvents();
-}
-
 CWaveSignal* EditEditor::add(const std::string& name, const std::string& evs, int width)
 {
     CWaveSignal* p = group()->createSignalInRow(name, -1, CWaveGroup::KindEditable, "-d");

@@ -2,8 +2,7 @@
 // Qt mouse events at pixel positions of the waveform window.
 #pragma once
 
-#include "document/WaveGroup.h" // before Qt headers
-#include "nsim/core/Signal.h"
+#include "editor/TestEditor.h" // before Qt headers
 
 #include <gtest/gtest.h>
 
@@ -24,15 +23,11 @@
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/wnd/Document.h"
 
-class EditEditor
+class EditEditor : public TestEditor
 {
   public:
-    explicit EditEditor(int width = 1000, int height = 400);
+    explicit EditEditor(int width = 1000, int height = 400) : TestEditor(width, height, true) {}
 
-    NWave::CWaveManager::CImpl* impl() { return manager.impl(); }
-    CWaveDoc* doc() { return impl()->getDocument(); }
-    CWaveGroup* group() { return doc()->group(); }
-    CWaveWindow* window() { return impl()->getWaveWindow(); }
     CWaveEdgeContainer* marks() { return window()->GetSelectedObjects(); }
     CWaveUndosContainer* undo() { return CWaveUndosContainer::Of(group()); }
 
@@ -63,17 +58,8 @@ class EditEditor
 
     QImage surface();
     std::string save(const QImage& img, const std::string& name);
-
-    CDocument hostDoc;
-    std::unique_ptr<QWidget> tab;
-    NWave::CWaveManager manager;
-    QWidget* root = nullptr;
 };
 
-class ScriptedEditUi : public CScriptedUiDriver
-{
-  public:
-    ScriptedEditUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
+using ScriptedEditUi = ScriptedTestUi;
 
 unsigned PixelAt(const QImage& img, int x, int y);

@@ -2,7 +2,7 @@
 // for the generator dialogs and their placement.
 #pragma once
 
-#include "document/WaveGroup.h" // before Qt headers
+#include "editor/TestEditor.h" // before Qt headers
 
 #include <gtest/gtest.h>
 
@@ -25,23 +25,17 @@
 #include "platform/ui/ScriptedUiDriver.h"
 #include "platform/wnd/Document.h"
 
-class GenEditor
+// The cycle time is 100 before the editor is made (its panes show it).
+struct SCycleTime100
+{
+    SCycleTime100() { NSim::g_simVars.Set(NSim::kSimCycleTime, 100L); }
+};
+
+class GenEditor : private SCycleTime100, public TestEditor
 {
   public:
-    GenEditor()
-    {
-        NSim::g_simVars.Set(0, 100L);
-        manager.setDocument(&hostDoc);
-        tab = std::make_unique<QWidget>();
-        tab->resize(1000, 400);
-        root = manager.createView(tab.get());
-        tab->show();
-        QApplication::processEvents();
-    }
+    GenEditor() : TestEditor(1000, 400, true) {}
 
-    CWaveDoc* doc() { return manager.impl()->getDocument(); }
-    CWaveGroup* group() { return doc()->group(); }
-    CWaveWindow* window() { return manager.impl()->getWaveWindow(); }
     NSim::CStimGenSet* set() { return group()->GetGeneratorSet(); }
 
     // A stimulus signal in the next free row, selected alone when asked.
@@ -67,18 +61,9 @@ class GenEditor
         s->SetGenEventMode(NSim::eGenEventRegion);
         return st;
     }
-
-    CDocument hostDoc;
-    std::unique_ptr<QWidget> tab;
-    NWave::CWaveManager manager;
-    QWidget* root = nullptr;
 };
 
-class ScriptedGenUi : public CScriptedUiDriver
-{
-  public:
-    ScriptedGenUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
+using ScriptedGenUi = ScriptedTestUi;
 
 // The last message box's text, or "" when none was shown.
 inline std::string LastBox(const CScriptedUiDriver& ui)
