@@ -90,8 +90,14 @@ long CurrentRssKb()
     if (FILE* f = std::fopen("/proc/self/status", "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmRSS:", 6) == 0)
-                kb = std::atol(line + 6);
+            if (std::strncmp(line, "VmRSS:", 6) == 0) {
+                // "VmRSS:    1234 kB"
+                const char* p = line + 6;
+                while (*p == ' ' || *p == '\t')
+                    ++p;
+                if (std::from_chars(p, line + std::strlen(line), kb).ec != std::errc())
+                    kb = 0;
+            }
         std::fclose(f);
     }
     return kb;

@@ -1,6 +1,7 @@
 #include "base/TimeText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -20,8 +21,16 @@ std::string TimeToText(double t)
 
 bool TextToTime(const std::string& text, WaveTime& out)
 {
+    // What "%lf" reads (blanks, a sign, then the longest number), but in the C
+    // locale whatever the user's is.
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    if (p < end && *p == '+' && p + 1 < end && p[1] != '-')
+        ++p;
     double v = 0;
-    if (std::sscanf(text.c_str(), "%lf", &v) != 1 || std::isnan(v))
+    if (std::from_chars(p, end, v).ec != std::errc() || std::isnan(v))
         return false;
     v = std::min(v, 2147483647.0);
     // Below the range the conversion would be undefined: clamp there too.

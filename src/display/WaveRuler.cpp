@@ -199,8 +199,11 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     auto labelOf = [&](std::int64_t t) {
         return units ? NWave::TimeInUnit(t, exp10, labelUnit) : NWave::TimeToText(static_cast<double>(t));
     };
-    m_labelWidth =
-        dc->GetTextExtent(labelOf(units ? ve / step * static_cast<std::int64_t>(step) : ve / m_divisor)).cx;
+    // The visible end in ruler units, as a real number: its text may be wider
+    // than any whole tick label.
+    const std::string endText = units ? labelOf(ve / step * static_cast<std::int64_t>(step))
+                                      : NWave::TimeToText(static_cast<double>(ve) / m_divisor);
+    m_labelWidth = dc->GetTextExtent(endText).cx;
     const bool everyLabel = m_labelWidth < spacing;
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();

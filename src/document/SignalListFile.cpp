@@ -2,6 +2,7 @@
 // file. docs/formats.md describes both.
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,14 @@
 #include "resources/Strings.h"
 
 namespace {
+
+// A whole decimal number, read in the C locale; false for anything else.
+template <class T> bool readNumber(const std::string& field, T& out)
+{
+    const char* end = field.data() + field.size();
+    const auto [ptr, ec] = std::from_chars(field.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
 
 const char* typeText(const NSim::CSignal* s)
 {
@@ -244,8 +253,13 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
             std::string field;
             if (NSim::equalsNoCase(key, ".numSignalGroups")) {
                 next(field);
+                int groups = 0;
+                if (!readNumber(field, groups)) {
+                    err = std::string(NWave::Str::kBadListNumber) + key + " " + field;
+                    return 0;
+                }
                 if (count)
-                    *count = std::atoi(field.c_str());
+                    *count = groups;
                 if (countOnly)
                     return 1;
             } else if (NSim::equalsNoCase(key, ".signalName")) {
@@ -265,7 +279,10 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 name = inner(nameField);
             } else if (NSim::equalsNoCase(key, ".signalRow")) {
                 next(field);
-                fileRow = std::atol(field.c_str());
+                if (!readNumber(field, fileRow)) {
+                    err = std::string(NWave::Str::kBadListNumber) + key + " " + field;
+                    return 0;
+                }
                 if (firstRowPending) {
                     rowOffset = startRow - fileRow;
                     firstRowPending = false;
@@ -321,10 +338,11 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
             } else if (NSim::equalsNoCase(key, ".signalTransform") ||
                        NSim::equalsNoCase(key, ".expressionTransform")) {
                 // The writer's keyword is read too, so a transform written comes back.
-                if (next(field))
-                    transformA = std::atol(field.c_str());
-                if (next(field))
-                    transformB = std::atol(field.c_str());
+                for (long* delay : {&transformA, &transformB})
+                    if (next(field) && !readNumber(field, *delay)) {
+                        err = std::string(NWave::Str::kBadListNumber) + key + " " + field;
+                        return 0;
+                    }
             } else if (NSim::equalsNoCase(key, ".signalOverlay")) {
                 flags |= CWaveGroup::KindOverlay;
             } else if (NSim::equalsNoCase(key, ".signalEnd")) {
@@ -336,7 +354,12 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 next(label);
                 if (label == "NULL")
                     label.clear();
-                g->AddMarker(static_cast<CWaveGroup::Time>(std::atol(t.c_str())), kind, label);
+                CWaveGroup::Time time = 0;
+                if (!readNumber(t, time)) {
+                    err = std::string(NWave::Str::kBadListNumber) + key + " " + t;
+                    return 0;
+                }
+                g->AddMarker(time, kind, label);
             } else if (NSim::equalsNoCase(key, ".mnemonicTable")) {
                 firstColumn.clear();
                 secondColumn.clear();

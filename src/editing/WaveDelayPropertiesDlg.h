@@ -22,6 +22,7 @@ class CWaveDelayPropertiesDlg : public CDialog
     };
 
     explicit CWaveDelayPropertiesDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
+    IWaveAccessor* accessor() const { return m_accessor; }
 
     std::string minText;
     std::string maxText;

@@ -249,7 +249,7 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
             // Remove the outlines; the rows move, not the labels.
             CClientDC dc(this);
             OnPrepareDC(&dc);
-            m_dragSet.Drag(&dc, m_dragSet.Objects().empty() ? lp : lp);
+            m_dragSet.Drag(&dc, lp);
             m_dragSet.DeselectAll();
             CRect ignored;
             m_dragSet.DragStop(&dc, lp, &ignored);

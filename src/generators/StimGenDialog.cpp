@@ -53,7 +53,7 @@ void CStimGenDialog::Filter(int id, std::string& member, const std::string& radi
 const std::string CStimGenDialog::kDec = "dec";
 
 void CStimGenDialog::FilterOnChange(int id, std::string& member, const std::string* radix, bool useOption,
-                                    Handler after)
+                                    const Handler& after)
 {
     std::string* m = &member;
     OnNotification(id, EN_CHANGE, [this, id, m, radix, useOption, after]() {

@@ -41,7 +41,7 @@ class CStimGenDialog : public CDialog
     // Filters field id on each change in the radix *radix, then runs after
     // (may be empty). useOption: signed as the editor option says, else signed.
     void FilterOnChange(int id, std::string& member, const std::string* radix = &kDec, bool useOption = false,
-                        Handler after = Handler());
+                        const Handler& after = Handler());
     static const std::string kDec;
 
     int ErrorBox(const std::string& text) { return MessageBox(text, kCaption, MB_OK | MB_ICONERROR); }

@@ -22,6 +22,7 @@ inline constexpr const char* kUnknownType = "Unknown signal type for Signal (";
 inline constexpr const char* kBadDirection = "Incorrect signal direction for Signal (";
 inline constexpr const char* kBadRadix = "Incorrect signal radix for Signal (";
 inline constexpr const char* kUnknownMnemonic = "Unknown signal mnemonic value for Signal (";
+inline constexpr const char* kBadListNumber = "Invalid number in the signal list file: ";
 inline constexpr const char* kReadingError = "Reading Error Encountered opening signal list file:";
 inline constexpr const char* kCannotAdd = "can not add signals to waveform display:";
 inline constexpr const char* kErrorReadingList = "Error reading the Signal List file (";

@@ -432,7 +432,7 @@ void CSignal::MakeEvent(const std::string& text, SEvent& ev)
         return;
     }
     if (text.size() == 1 && (text[0] == 'v' || text[0] == 'i' || text[0] == 'N')) {
-        ev.code = static_cast<StateCode>(text[0]);
+        ev.code = static_cast<StateCode>(static_cast<unsigned char>(text[0]));
         return;
     }
     if (isBitString(text)) {

@@ -94,7 +94,7 @@ int CSignalExpr::CreateExpression(const std::string& text)
         m_error = error;
         return 0;
     }
-    m_expr = std::move(e);
+    m_expr = e;
     m_error.clear();
     if (CSdsGroup* g = GetGroup())
         Evaluate(*g);

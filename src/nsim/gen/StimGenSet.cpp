@@ -143,7 +143,7 @@ int CStimGenSet::addDefaultGenerator(SimTime start, int type, const std::string&
             deleteTCLCodeString(static_cast<CCustomStimGen*>(g.get())->getTCLSourceCodeIndex());
         return 0;
     }
-    g.release();
+    static_cast<void>(g.release()); // the set owns it now
     return id;
 }
 

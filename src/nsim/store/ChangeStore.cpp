@@ -4,6 +4,7 @@
 #include "nsim/util/LeftAsIs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -982,9 +983,10 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         return;
     Impl& im = *m_impl;
     if (im.kind == EValueKind::Real) {
+        // A value that is no number is stored as 0, in the C locale.
         double v = 0;
-        std::string s(bits);
-        std::sscanf(s.c_str(), "%lf", &v);
+        if (std::from_chars(bits.data(), bits.data() + bits.size(), v).ec != std::errc())
+            v = 0;
         AppendReal(t, v);
         return;
     }

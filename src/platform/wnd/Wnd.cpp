@@ -555,7 +555,7 @@ void CWnd::PaintPending(const QRegion* showing)
 
 QRegion CWnd::BeginPaintRegion(CDC* dc)
 {
-    const QRegion region = m_invalid;
+    QRegion region = m_invalid;
     const QRegion erase = m_erase.intersected(region);
     m_invalid = QRegion();
     m_erase -= region;

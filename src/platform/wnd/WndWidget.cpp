@@ -201,7 +201,7 @@ void PwWndWidget::paintEvent(QPaintEvent* e)
 {
     if (!m_owner)
         return;
-    const QRegion showing = e->region();
+    const QRegion& showing = e->region();
     m_owner->PaintPending(&showing);
     QPainter p(this);
     p.setClipRegion(e->region());

@@ -22,7 +22,20 @@ TEST(Render, StimulusRowsShowTheirShapes)
     ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     QImage img = ed.editorImage();
     ed.save(img, "stimulus.png");
-    EXPECT_GT(DarkCount(ed.waveImage(), 0, 0, 500, 100), 50);
+    // Levels where the events put them and an edge at the first change.
+    const QImage wave = ed.waveImage();
+    CWaveWindow* w = ed.window();
+    auto x = [&](int t) { return w->TimeToX(t) - w->GetScrollPosition().x; };
+    auto top = [&](CWaveSignal* p) { return p->GetLabelTop() - w->GetScrollPosition().y; };
+    const int h = ed.impl()->getGlobals()->getOptions()->waveHeight;
+    auto dark = [&](int px, int py) { return IsDark(PixelAt(wave, px, py)); };
+    EXPECT_TRUE(dark(x(25), top(clk)));
+    EXPECT_FALSE(dark(x(25), top(clk) + h));
+    EXPECT_TRUE(dark(x(75), top(clk) + h));
+    EXPECT_FALSE(dark(x(75), top(clk)));
+    EXPECT_TRUE(dark(x(50), top(clk) + h / 2)) << "the edge at 50";
+    EXPECT_FALSE(dark(x(25), top(clk) + h / 2));
+    EXPECT_TRUE(dark(x(100), top(bus)) && dark(x(100), top(bus) + h)) << "both bus lines";
 }
 
 TEST(Render, ExampleVcdWithCompanionList)

@@ -132,6 +132,10 @@ TEST(SignalList, ReaderErrorsNameTheSignalAndTheField)
         {".signalDir  SIDEWAYS\n", "Incorrect signal direction for Signal (x): SIDEWAYS"},
         {".signalRadix  ROMAN\n", "Incorrect signal radix for Signal (x): ROMAN"},
         {".signalMnemonic  maybe\n", "Unknown signal mnemonic value for Signal (x): maybe"},
+        // Numbers are whole decimal numbers, or the file is refused.
+        {".signalRow  one\n", "Invalid number in the signal list file: .signalRow one"},
+        {".signalTransform 2 3ns\n", "Invalid number in the signal list file: .signalTransform 3ns"},
+        {".timeMarker  1e3 TIME NULL\n", "Invalid number in the signal list file: .timeMarker 1e3"},
     };
     TempDir dir;
     for (const SCase& c : cases) {
