@@ -1,0 +1,39 @@
+// The options dialog edits a copy of the instance's options: nothing it did
+// stays when it is cancelled.
+#include "DisplayFixture.h"
+
+#include "base/Globals.h"
+#include "display/WaveOptionDialog.h"
+
+TEST(OptionsValue, CancelLeavesEveryOption)
+{
+    DisplayEditor ed(600, 200);
+    ScriptedDisplayUi ui;
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
+    o->gridSize = 3;
+    const NWave::SWaveOptions before = *o;
+    // The grid box refuses "abc" and resets itself to 10 on losing the
+    // focus; the spacing is typed; then Cancel.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "abc");
+        s.Focus(CWaveOptionDialog::IDC_WAVE_HEIGHT);
+        s.SetText(CWaveOptionDialog::IDC_WAVE_SPACING, "40");
+        s.Click(CWaveOptionDialog::IDC_DEFAULTS);
+        s.PressCancel();
+    });
+    ui.ExpectMessageBox("Invalid grid value: abc", IDOK);
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDCANCEL);
+    EXPECT_EQ(o->gridSize, 3);
+    EXPECT_EQ(o->gridText, before.gridText);
+    EXPECT_EQ(o->waveSpacing, before.waveSpacing);
+    EXPECT_EQ(o->busSlant, before.busSlant);
+
+    // OK stores what the dialog shows.
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_WAVE_SPACING, "40");
+        s.PressOK();
+    });
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDOK);
+    EXPECT_EQ(o->waveSpacing, 40);
+    EXPECT_EQ(o->gridSize, 3);
+}
