@@ -278,9 +278,16 @@ void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
 }
-// The picture copy comes with printing.
-void CWaveManager::onCopyToClipboard() {}
-void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
+void CWaveManager::onCopyToClipboard()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->CopyToClipboard();
+}
+void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(m_impl->getWaveWindow() ? TRUE : FALSE);
+}
 
 #define PW_GENERATOR(Name, Code)                                                                             \
     void CWaveManager::onGenerators##Name()                                                                  \
