@@ -223,27 +223,6 @@ int DumpDocument(const std::string& path, const std::string& range)
     return 0;
 }
 
-bool WriteWhole(const std::string& path, const std::string& text)
-{
-    // Beside the target first, so a failed write keeps the previous file.
-    const std::string temp = path + ".part~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 struct SExportArgs
 {
     std::string doc, to, out, range, module, timescale, vcd;
@@ -307,8 +286,8 @@ int Export(const SExportArgs& a)
         std::fprintf(stderr, "%s: %s\n", a.doc.c_str(), error.c_str());
         return 1;
     }
-    if (!WriteWhole(a.out, text)) {
-        std::fprintf(stderr, "%s: cannot be written\n", a.out.c_str());
+    if (!NSim::WriteExportFile(a.out, text, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;

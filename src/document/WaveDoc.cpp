@@ -469,9 +469,15 @@ void CWaveDoc::onAddSignal()
 }
 
 // These land in parts of the editor that are not built yet.
-void CWaveDoc::onAddExpression() {}
+void CWaveDoc::onAddExpression()
+{
+    addExpressionSignal();
+}
 void CWaveDoc::onBrowseSignal() {}
-void CWaveDoc::onToolsTraceback() {}
+void CWaveDoc::onToolsTraceback()
+{
+    traceBack();
+}
 void CWaveDoc::onGenerator(int type)
 {
     CreateGenerator(type);

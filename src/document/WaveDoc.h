@@ -11,9 +11,9 @@ class CDocument;
 class CObject;
 class CView;
 class CWaveGroup;
+class CWaveSignal;
 class IWaveAccessor;
 class IWaveGeneratorEditor;
-class CWaveSignal;
 namespace NSim {
 class CStimGen;
 }
@@ -89,6 +89,11 @@ class CWaveDoc
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
@@ -104,11 +109,27 @@ class CWaveDoc
     void setGeneratorEditor(IWaveGeneratorEditor* editor);
     bool hasGeneratorEditor() const { return m_generators != nullptr; }
 
+    // Signal creation and one signal's definition (SignalCreation.cpp).
+    // Row -1: the free row. Returns the last painter made, or null.
+    CWaveSignal* addStimulusSignals(int row);
+    void addExpressionSignal();
+    void applySignalProperties();
+    void traceBack();
+    // The text of the last expression that failed to compile.
+    const std::string& lastExpression() const { return m_lastExpression; }
+
   private:
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
     IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
+    std::string m_lastExpression;
     IWaveGeneratorEditor* m_generators = nullptr;
 };
+
+namespace NWave {
+// Starts the simulator's replay of the group's current data base (or of the
+// replay file already set); 1 when there was a file to replay.
+int startReplay(CWaveGroup* group);
+} // namespace NWave
