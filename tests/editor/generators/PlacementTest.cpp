@@ -250,3 +250,26 @@ TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GeneratorPlacement, UndoTakesAPlacementBackInOneStep)
+{
+    GenEditor ed;
+    CWaveSignal* s = ed.add("s", true);
+    s->AddEvent(0, static_cast<CWaveSignal::State>('1'), false);
+    s->AddEvent(30, static_cast<CWaveSignal::State>('0'), false);
+    ScriptedGenUi ui;
+    ui.ExpectMessageBox("OK to overwrite existing signal events ?", IDYES);
+    ui.ExpectDialog("Clock Generator", [](CDialogScript& d) { d.PressOK(); });
+    ed.manager.onGeneratorsClock();
+    ASSERT_TRUE(NSim::isGeneratorId(ed.stateAt(s, 0)));
+    ed.manager.onEditUndo();
+    EXPECT_EQ(ed.stateAt(s, 0), '1') << "the old events come back with the clock gone";
+    EXPECT_EQ(ed.stateAt(s, 30), '0');
+    EXPECT_EQ(s->GetSignal()->EventCount(-1, -1), 2);
+    ed.manager.onEditRedo();
+    EXPECT_TRUE(NSim::isGeneratorId(ed.stateAt(s, 0)));
+}
+
+} // namespace
