@@ -208,7 +208,7 @@ TEST(GeneratorPlacement, CustomCopiesOnEveryListedSignalShareTheirCode)
     EXPECT_EQ(ed.set()->getTCLCodeString(gb->getTCLSourceCodeIndex()), "drive a 1 0\r\ndrive b 1 1");
 }
 
-TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
+TEST(GeneratorPlacement, EveryCommandPlacesItsTypeAndItSurvivesSaveAndReopen)
 {
     const std::string dir = std::string(PW_BINARY_DIR) + "/test-gen-save-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
@@ -231,7 +231,16 @@ TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
                     d.SetText(126, "drive v12<3:0> 5");
                 d.PressOK();
             });
-            EXPECT_TRUE(ed.doc()->CreateGenerator(type)) << type;
+            using Command = void (NWave::CWaveManager::*)();
+            static const Command commands[] = {
+                &NWave::CWaveManager::onGeneratorsClock,    &NWave::CWaveManager::onGeneratorsCompoundClock,
+                &NWave::CWaveManager::onGeneratorsPulse,    &NWave::CWaveManager::onGeneratorsRange,
+                &NWave::CWaveManager::onGeneratorsFixed,    &NWave::CWaveManager::onGeneratorsRandom,
+                &NWave::CWaveManager::onGeneratorsOneHot,   &NWave::CWaveManager::onGeneratorsZeroHot,
+                &NWave::CWaveManager::onGeneratorsJohnson,  &NWave::CWaveManager::onGeneratorsGrayCount,
+                &NWave::CWaveManager::onGeneratorsBinCount, &NWave::CWaveManager::onGeneratorsTrigger,
+                &NWave::CWaveManager::onGeneratorsCustom};
+            (ed.manager.*commands[type])();
             ids.push_back(ed.stateAt(p, 0));
         }
         ASSERT_TRUE(ed.doc()->writeToc(path));
