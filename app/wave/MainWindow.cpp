@@ -10,6 +10,7 @@
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
+#include "wave/LogViewer.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
 
@@ -406,6 +407,9 @@ CDocumentTab* CMainWindow::NewDocument()
     tab->onStatusText = [this, tab](int pane, const std::string& text) {
         if (tab == ActiveTab() && pane >= 0 && pane < 6)
             m_panes[pane]->setText(QString::fromStdString(text));
+    };
+    tab->onShowFile = [this](const std::string& path) {
+        return CLogViewer::Show(QString::fromStdString(path), this) ? 1 : 0;
     };
     int index = m_tabs->addTab(page, "(New)");
     if (m_options.attachEditors && !tab->AttachEditor())

@@ -503,3 +503,9 @@ void CWaveDoc::setGeneratorEditor(IWaveGeneratorEditor* editor)
     delete m_generators;
     m_generators = editor;
 }
+
+int CWaveDoc::showFile(const std::string& path, const std::string& kind, int flags)
+{
+    CWaveController* controller = m_accessor ? m_accessor->getController() : nullptr;
+    return controller ? controller->ShowFile(path, kind, flags) : 0;
+}

@@ -117,6 +117,9 @@ class CWaveDoc
     void traceBack();
     // The text of the last expression that failed to compile.
     const std::string& lastExpression() const { return m_lastExpression; }
+    // Hands a file to the host's viewer (kind "none": plain text); 0 when
+    // the host cannot show it.
+    int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
     CWaveGroup* m_group;

@@ -235,7 +235,7 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
     if (changed && !NSim::CEditLabel::IsEditActive())
         AfterObjectEdit();
     m_window->ClearSelection(dc);
-    return TRUE; // handled, changed or not: nothing else takes this double click
+    return changed;
 }
 
 BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)

@@ -3,10 +3,12 @@
 
 #include <new>
 
+#include "base/DialogWrapper.h"
 #include "base/Globals.h"
 #include "base/SharedColours.h"
 #include "base/WaveController.h"
 #include "base/WaveView.h"
+#include "compare/SimCompDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
@@ -195,6 +197,12 @@ void CWaveManager::setStatusTextCallback(StatusTextFn fn)
         m_impl->controller->setStatusTextCallback(std::move(fn));
 }
 
+void CWaveManager::setShowFileCallback(ShowFileFn fn)
+{
+    if (m_impl->controller)
+        m_impl->controller->setShowFileCallback(std::move(fn));
+}
+
 // Tool commands.
 void CWaveManager::onAddEdge()
 {
@@ -298,7 +306,11 @@ PW_GENERATOR(Trigger, 11)
 PW_GENERATOR(Custom, 12)
 #undef PW_GENERATOR
 
-void CWaveManager::onToolsSimcomp() {}
+void CWaveManager::onToolsSimcomp()
+{
+    CDialogWrapper<CSimCompDialog> dialog(m_impl, m_impl->getWaveWindow());
+    dialog->DoModal();
+}
 void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);

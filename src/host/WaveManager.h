@@ -56,6 +56,10 @@ class NWAVE_API CWaveManager
     // Status text (pane: 0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
     using StatusTextFn = std::function<void(int pane, const std::string& text)>;
     void setStatusTextCallback(StatusTextFn fn);
+    // Shows a file the editor names (the comparison log) in the host's
+    // viewer; returns 0 when it could not.
+    using ShowFileFn = std::function<int(const std::string& path, const std::string& kind, int flags)>;
+    void setShowFileCallback(ShowFileFn fn);
 
     // Tool commands (to the frame).
     void onAddEdge();
