@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/TimeText.h"
-#include "resources/PrintStrings.h"
 #include "resources/PrintResources.h"
+#include "resources/PrintStrings.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ bool ReadInt(const std::string& text, int& out)
 
 } // namespace
 
-CPrintRangeDlg::CPrintRangeDlg(IWaveAccessor* accessor, CWnd* parent) : CDialog(IDD, parent), m_accessor(accessor)
+CPrintRangeDlg::CPrintRangeDlg(IWaveAccessor* accessor, CWnd* parent)
+    : CDialog(IDD, parent), m_accessor(accessor)
 {
     NWave::RegisterPrintResources();
 }
@@ -174,7 +175,8 @@ void CPrintRangeDlg::OnFieldLeft(int id)
             long long n = (to - from - 1) / perRow + 1;
             if (n > 100) {
                 const long long m = (n - 1) / 10;
-                n = 10 * m + static_cast<long long>(std::pow(10.0, std::trunc(std::log10(static_cast<double>(m)))));
+                n = 10 * m +
+                    static_cast<long long>(std::pow(10.0, std::trunc(std::log10(static_cast<double>(m)))));
             }
             r = n;
             s = from;

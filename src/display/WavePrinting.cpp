@@ -88,14 +88,16 @@ bool CWaveWindow::PrintSetup()
 {
     CWaveGroup* g = GetGroup();
     int wmm = 0, hmm = 0;
-    g_print.page = DefaultPrinterPageMM(wmm, hmm) ? CSize(MulDivInt(wmm, 1000, 254), MulDivInt(hmm, 1000, 254))
-                                                  : CSize(1000, 700);
+    g_print.page = DefaultPrinterPageMM(wmm, hmm)
+                       ? CSize(MulDivInt(wmm, 1000, 254), MulDivInt(hmm, 1000, 254))
+                       : CSize(1000, 700);
 
     // The default: a page width's pixels of time from the visible start, on the ruler's steps.
     CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr;
     long long major = 1;
     if (ruler)
-        major = std::max<long long>(1, static_cast<long long>(ruler->GetTickStep().step) * ruler->GetDivisor());
+        major =
+            std::max<long long>(1, static_cast<long long>(ruler->GetTickStep().step) * ruler->GetDivisor());
     const long long span = static_cast<long long>(g_print.page.cx * m_timePerPixel + 0.5);
     long long s = m_visibleStart, e = SatAdd(m_visibleStart, span);
     s -= s % major;
@@ -111,7 +113,8 @@ bool CWaveWindow::PrintSetup()
 
     NWave::CDialogWrapper<CPrintRangeDlg> dlg(m_accessor, this);
     // Rows under the ruler: the page's height less the ruler's, so no row is cut off.
-    g_print.rowsPerPage = std::max(1, (static_cast<int>(g_print.page.cy) - RulerHeight()) / std::max(1, RowPitch()));
+    g_print.rowsPerPage =
+        std::max(1, (static_cast<int>(g_print.page.cy) - RulerHeight()) / std::max(1, RowPitch()));
     dlg->rowsPerPage = g_print.rowsPerPage;
     int first = -1, last = -1;
     RowSpan(g, false, first, last);
@@ -199,7 +202,8 @@ void CWaveWindow::OnPrint(CDC* dc, CPrintInfo* info)
         return;
     const int dpiX = std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
     const int dpiY = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
-    const CSize size(MulDivInt(dc->GetDeviceCaps(HORZRES), 100, dpiX), MulDivInt(dc->GetDeviceCaps(VERTRES), 100, dpiY));
+    const CSize size(MulDivInt(dc->GetDeviceCaps(HORZRES), 100, dpiX),
+                     MulDivInt(dc->GetDeviceCaps(VERTRES), 100, dpiY));
     dc->SetMapMode(MM_ANISOTROPIC);
     dc->SetWindowExt(100, 100);
     dc->SetViewportExt(dpiX, dpiY);
