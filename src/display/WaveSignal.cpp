@@ -575,7 +575,7 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     // Vector generators: outline, then values or cycle lines.
     lb.AddRect(rc);
     long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     if (cycle <= p) {
         fillSolid();
         return;

@@ -284,8 +284,8 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
         NSim::setSignalNameColor(dataHandle, NWave::sharedColours().readOnlyNameColour);
     if (m_viewLink)
         m_viewLink->SetTimeUnits(m_group->GetResolution());
-    NSim::g_simVars.Set(1, m_group->GetResolution());
-    NSim::g_simVars.Set(2, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimResolution, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimPrecision, m_group->GetResolution());
     if (m_viewLink)
         m_viewLink->DataConnected(m_group->GetResolution(),
                                   static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
@@ -403,10 +403,10 @@ void CWaveDoc::setModified(bool flag)
         m_hostDocument->SetModifiedFlag(flag ? TRUE : FALSE);
 }
 
-void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
+void CWaveDoc::updateAllViews(CView* sender, NWave::EUpdateHint hint, CObject* object)
 {
     if (m_hostDocument)
-        m_hostDocument->UpdateAllViews(sender, hint, object);
+        m_hostDocument->UpdateAllViews(sender, NWave::HintNumber(hint), object);
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -416,9 +416,9 @@ void CWaveDoc::editTimeOptions()
     IWaveViewLink* w = m_viewLink;
     long cycle = 0;
     std::string oldResolution, oldPrecision;
-    NSim::g_simVars.Get(0, cycle);
-    NSim::g_simVars.Get(1, oldResolution);
-    NSim::g_simVars.Get(2, oldPrecision);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
+    NSim::g_simVars.Get(NSim::kSimResolution, oldResolution);
+    NSim::g_simVars.Get(NSim::kSimPrecision, oldPrecision);
 
     NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
     dlg->cycleText = NWave::TimeToText(static_cast<NWave::WaveTime>(cycle));
@@ -436,7 +436,7 @@ void CWaveDoc::editTimeOptions()
     if (!NWave::TextToTime(dlg->cycleText, newCycle)) {
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
-        NSim::g_simVars.Set(0, static_cast<long>(newCycle));
+        NSim::g_simVars.Set(NSim::kSimCycleTime, static_cast<long>(newCycle));
         if (w)
             w->Repaint();
         if (CWaveController* c = m_accessor->getController()) {
@@ -454,7 +454,7 @@ void CWaveDoc::editTimeOptions()
         setModified(true);
     }
     if (dlg->precision != oldPrecision) {
-        NSim::g_simVars.Set(2, dlg->precision);
+        NSim::g_simVars.Set(NSim::kSimPrecision, dlg->precision);
         m_group->SetTimePrecision(dlg->precision);
         setModified(true);
     }

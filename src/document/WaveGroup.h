@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UpdateHint.h"
 #include "document/WaveAnnotations.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
@@ -140,7 +141,7 @@ class CWaveGroup : public NSim::CSdsGroup
   private:
     void deletePainter(CWaveSignal* painter, int row);
     void markModified();
-    void broadcast(int hint);
+    void broadcast(NWave::EUpdateHint hint);
     int waveSpacing() const;
     int waveHeight() const;
     NWave::SWaveOptions* options() const;
