@@ -242,20 +242,32 @@ int CWaveDoc::writeToc(const std::string& path)
     // a failure anywhere leaves the previous file as it was.
     NSim::CTocFile toc(path);
     if (!toc.OpenData(path, "w")) {
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, toc.GetReason()));
         return 0;
     }
     if (!toc.WriteFile(m_group)) {
+        const std::string reason = toc.GetReason();
         toc.Abandon();
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, reason));
         return 0;
     }
     writeTocRecords(toc.GetFilePtr());
     if (!toc.Commit()) {
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, toc.GetReason()));
         return 0;
     }
     return 1;
+}
+
+std::string CWaveDoc::writeFailureText(const std::string& path, const std::string& reason)
+{
+    std::string text = std::string(NWave::Str::kUnableToWrite) + path;
+    if (!reason.empty()) {
+        std::string r = reason;
+        r[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(r[0])));
+        text += "\n\n" + r + ".";
+    }
+    return text;
 }
 
 // --- result files -------------------------------------------------------------------

@@ -62,6 +62,8 @@ class CWaveDoc
     void writeCompanionList();
     // The companion list's name for a document or result file path.
     static std::string companionListName(const std::string& path);
+    // "Unable to open file to write:" with the path and the system's reason.
+    static std::string writeFailureText(const std::string& path, const std::string& reason);
 
     // The editor's records appended to a TOC file after the library's body.
     void writeTocRecords(std::FILE* file);

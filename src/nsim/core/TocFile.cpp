@@ -180,11 +180,10 @@ class CTupleReader
         Skip();
         out.clear();
         if (m_i < m_s.size() && m_s[m_i] == '"') {
-            const std::size_t e = m_s.find('"', m_i + 1);
-            if (e == std::string::npos)
+            std::size_t used = 0;
+            if (!unquoteField(std::string_view(m_s).substr(m_i), out, &used))
                 return false;
-            out = m_s.substr(m_i + 1, e - m_i - 1);
-            m_i = e + 1;
+            m_i += used;
             return true;
         }
         const std::size_t b = m_i;
@@ -202,6 +201,12 @@ class CTupleReader
         std::string r = m_s.substr(std::min(m_i, m_s.size()));
         while (!r.empty() && (r.back() == ' ' || r.back() == '\r'))
             r.pop_back();
+        // Escaped as written now; an older file's text between its outer
+        // quotes, taken as it stands.
+        std::string text;
+        std::size_t used = 0;
+        if (unquoteField(r, text, &used) && used == r.size())
+            return text;
         if (r.size() >= 2 && r.front() == '"' && r.back() == '"')
             return r.substr(1, r.size() - 2);
         return r;
@@ -282,38 +287,21 @@ int CTocFile::OpenData(const std::string& path, const char* mode)
     if (!path.empty())
         m_path = path;
     m_error.clear();
+    m_reason.clear();
     m_failed = false;
     if (m_path.empty() || !mode) {
         m_error = "No file name given";
         return 0;
     }
     if (mode[0] == 'w') {
-        // A link keeps pointing at the document: replace the file it names.
-        m_target = m_path;
-        std::error_code ec;
-        if (std::filesystem::is_symlink(m_path, ec)) {
-            const auto real = std::filesystem::canonical(m_path, ec);
-            if (!ec)
-                m_target = real.string();
-        }
-        m_tempPath = m_target + ".tmpXXXXXX";
-        std::vector<char> name(m_tempPath.begin(), m_tempPath.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) {
-            m_error = m_path + ": cannot write: " + std::strerror(errno);
+        m_out = std::make_unique<CAtomicFile>(m_path);
+        if (!m_out->Open()) {
+            m_reason = m_out->Reason();
+            m_error = m_path + ": cannot write: " + m_reason;
+            m_out.reset();
             return 0;
         }
-        m_tempPath = name.data();
-        struct stat st;
-        ::fchmod(fd, ::stat(m_target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644);
-        m_file = ::fdopen(fd, "w");
-        if (!m_file) {
-            ::close(fd);
-            ::unlink(m_tempPath.c_str());
-            m_error = m_path + ": cannot write";
-            return 0;
-        }
+        m_file = m_out->File();
         m_writing = true;
         return 1;
     }
@@ -328,32 +316,32 @@ int CTocFile::OpenData(const std::string& path, const char* mode)
 
 int CTocFile::Commit()
 {
-    if (!m_writing || !m_file)
+    if (!m_writing || !m_out)
         return 0;
-    bool ok = !m_failed;
-    ok = ok && std::fflush(m_file) == 0 && !std::ferror(m_file);
-    ok = ok && ::fsync(::fileno(m_file)) == 0;
-    if (std::fclose(m_file) != 0)
-        ok = false;
-    m_file = nullptr;
     m_writing = false;
-    if (ok && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
-        ok = false;
-    if (!ok) {
-        ::unlink(m_tempPath.c_str());
-        Fail(m_path + ": cannot write: " + std::strerror(errno ? errno : EIO));
+    m_file = nullptr;
+    if (m_failed) {
+        m_out->Abandon();
+        m_out.reset();
         return 0;
     }
-    return 1;
+    const bool ok = m_out->Commit();
+    if (!ok) {
+        m_reason = m_out->Reason();
+        Fail(m_path + ": cannot write: " + m_reason);
+    }
+    m_out.reset();
+    return ok ? 1 : 0;
 }
 
 void CTocFile::Abandon()
 {
-    if (m_file)
+    if (m_out)
+        m_out->Abandon();
+    m_out.reset();
+    if (!m_writing && m_file)
         std::fclose(m_file);
     m_file = nullptr;
-    if (m_writing)
-        ::unlink(m_tempPath.c_str());
     m_writing = false;
     m_failed = true;
 }
@@ -442,7 +430,8 @@ int CTocFile::WriteFile(CSdsGroup* group)
     out << ".tocEnd\n";
     const std::string text = out.str();
     if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::ferror(m_file)) {
-        Fail(m_path + ": cannot write: " + std::strerror(errno ? errno : EIO));
+        m_reason = std::strerror(errno ? errno : EIO);
+        Fail(m_path + ": cannot write: " + m_reason);
         return 0;
     }
     return 1;
@@ -730,19 +719,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
         }
         if (inTable) {
             if (equalsNoCase(key, ".signalList")) {
-                std::string l = trimRight(rest);
-                if (l.size() >= 2 && l.front() == '(' && l.back() == ')')
-                    l = l.substr(1, l.size() - 2);
-                std::string item;
-                for (char c : l + ",") {
-                    if (c == ',' || c == ' ') {
-                        if (!item.empty())
-                            signals.push_back(item);
-                        item.clear();
-                    } else if (c != '"') {
-                        item += c;
-                    }
-                }
+                for (std::string& n : splitQuotedList(trimRight(rest)))
+                    signals.push_back(std::move(n));
             } else if (equalsNoCase(key, ".Encodings")) {
                 encodings = true;
             } else if (equalsNoCase(key, ".mnemonicEnd")) {
@@ -803,6 +781,8 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
                 label.erase(0, 1);
             if (label == "NULL")
                 label.clear();
+            else if (std::string text; unquoteField(label, text))
+                label = text;
             group->AddMarker(static_cast<SimTime>(t), kind.empty() ? std::string("NULL") : kind, label);
         } else {
             return fail("expected an annotation, delay, marker or mnemonic record, found \"" + key + "\"");
