@@ -438,11 +438,11 @@ void CWaveDoc::editOptions()
 void CWaveDoc::editTimeOptions()
 {
     CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
-    long cycle = 0;
-    std::string oldResolution, oldPrecision;
-    NSim::g_simVars.Get(0, cycle);
-    NSim::g_simVars.Get(1, oldResolution);
-    NSim::g_simVars.Get(2, oldPrecision);
+    // This document's own values (the simulation variables are only the
+    // view of whichever document is active).
+    const long cycle = m_group->GetCycleTime();
+    const std::string oldResolution = m_group->GetResolution();
+    const std::string oldPrecision = m_group->GetTimePrecision();
 
     NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w);
     dlg->cycleText = CWaveWindow::TimeToText(static_cast<CWaveWindow::Time>(cycle));
@@ -461,6 +461,7 @@ void CWaveDoc::editTimeOptions()
     if (!CWaveWindow::TextToTime(dlg->cycleText, newCycle)) {
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
+        m_group->SetCycleTime(newCycle);
         NSim::g_simVars.Set(0, static_cast<long>(newCycle));
         if (w)
             w->Invalidate(TRUE);
@@ -474,6 +475,7 @@ void CWaveDoc::editTimeOptions()
     }
     if (dlg->resolution != m_group->GetResolution()) {
         m_group->SetResolution(dlg->resolution);
+        NSim::g_simVars.Set(1, m_group->GetResolution());
         m_group->SetTimeRange(0, 0);
         updateAllViews(nullptr, HintRedrawAll);
         setModified(true);

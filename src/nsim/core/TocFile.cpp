@@ -367,8 +367,7 @@ int CTocFile::WriteFile(CSdsGroup* group)
     std::ostringstream out;
     out << "# Pellivar Wave document\n";
     out << kMagic << ' ' << kVersion << '\n';
-    long cycle = 0;
-    g_simVars.Get(0, cycle);
+    const long cycle = group->GetCycleTime();
     out << ".resolution " << quote(group->GetResolution()) << '\n';
     out << ".precision " << quote(group->GetTimePrecision()) << '\n';
     out << ".cycleTime " << cycle << '\n';
@@ -616,6 +615,7 @@ int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
             long c = 0;
             if (words.Size() < 2 || !toLong(words.Word(1), c) || c < 1)
                 return fail("expected a cycle time of at least 1");
+            group->SetCycleTime(c);
             g_simVars.Set(0, c);
         } else if (key == ".signedData") {
             long v = 0;
