@@ -432,11 +432,10 @@ bool CSdsGroup::RebindResult(CSignal* signal)
 CSdsFile* CSdsGroup::ConnectData(const std::string& path, int fileType, std::string* error)
 {
     std::string err;
-    // Once the document holds signals or data, its times are counted in its
-    // resolution: a file with another timescale is read converted to it,
-    // never reinterpreted. An empty document takes the file's own.
-    const bool established = !m_dataBases.empty() || !m_signals.empty();
-    const std::string wanted = established ? m_resolution : std::string();
+    // Once a file is connected, the document's times are counted in its
+    // resolution: a further file with another timescale is read converted
+    // to it, never reinterpreted. The first file sets the resolution.
+    const std::string wanted = m_dataBases.empty() ? std::string() : m_resolution;
     CSdsFile* db = DataRegistry::Acquire(path, fileType, err, wanted);
     if (!db) {
         if (error)
