@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "nsim/gen/GenUtil.h"
+#include "nsim/util/NumberUtil.h"
 #include "nsim/util/StringUtil.h"
 
 namespace NSim {
@@ -309,9 +310,8 @@ std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 {
     const std::string msg = Tcl_GetStringResult(ip);
     if (Tcl_LimitExceeded(ip) || msg == "time limit exceeded") {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%g", limits.seconds);
-        return std::string("the script ran longer than ") + buf + " s and was stopped (an endless loop?)";
+        return std::string("the script ran longer than ") + formatReal(limits.seconds, 6) +
+               " s and was stopped (an endless loop?)";
     }
     int line = 0;
     Tcl_Obj* opts = Tcl_GetReturnOptions(ip, code);
@@ -582,9 +582,8 @@ bool runIsolated(const std::string& script, const std::string& init,
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (timedOut) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%g", limits.seconds);
-        error = std::string("the script ran longer than ") + t + " s and was stopped (an endless loop?)";
+        error = std::string("the script ran longer than ") + formatReal(limits.seconds, 6) +
+                " s and was stopped (an endless loop?)";
         return false;
     }
     if (!buf.empty() && buf[0] == 'P') {

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace NSim {
@@ -446,6 +448,49 @@ std::string qvBinaryToNum(std::string_view bits, int radix, int isSigned)
         dec.push_back('-');
     std::reverse(dec.begin(), dec.end());
     return dec;
+}
+
+std::string formatReal(double v, int precision, bool fixed)
+{
+    char buf[400];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, v, fixed ? std::chars_format::fixed : std::chars_format::general,
+                      std::max(precision, 0));
+    if (r.ec != std::errc())
+        return fixed ? formatReal(v, precision, false) : std::string("nan");
+    return std::string(buf, r.ptr);
+}
+
+bool parseReal(std::string_view text, double& value, std::size_t* used)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // from_chars takes no sign of its own beyond '-': hand it the magnitude.
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return false;
+    const char* b = text.data() + i;
+    const char* e = text.data() + text.size();
+    double v = 0;
+    const auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ptr == b)
+        return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: as strtod, +-inf or 0.
+        const std::string_view num(b, static_cast<std::size_t>(r.ptr - b));
+        const std::size_t ex = num.find_first_of("eE");
+        const bool tiny = ex != std::string_view::npos && ex + 1 < num.size() && num[ex + 1] == '-';
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    value = negative ? -v : v;
+    if (used)
+        *used = static_cast<std::size_t>(r.ptr - text.data());
+    return true;
 }
 
 int strtolong(std::string_view text, long* value)
