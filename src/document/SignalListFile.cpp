@@ -1,6 +1,7 @@
 // The signal list file (.sig) and the editor's records appended to a TOC
 // file. docs/formats.md describes both.
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Cursor.h"
+#include "resources/DocFaultStrings.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -208,9 +210,18 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     bool encodings = true;
     std::vector<std::string> firstColumn, secondColumn, signalList;
     std::string name, listText;
-    std::string failures;
+    std::vector<std::string> failures;
+    // A list longer than the free rows is refused once, not once a signal.
+    struct SCounting
+    {
+        CWaveGroup* g;
+        ~SCounting() { g->endCountingRefusals(); }
+    } counting{g};
+    g->beginCountingRefusals();
+    int refusedFull = 0;
 
     auto makeSignal = [&]() {
+        const int refusedBefore = g->countedRefusals();
         const long row = fileRow + rowOffset;
         CWaveSignal* p = nullptr;
         bool skipped = false;
@@ -244,8 +255,10 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 s->CreateExpression(expression);
                 s->SetExprTransform(transformA, transformB);
             }
+        } else if (!skipped && g->countedRefusals() != refusedBefore) {
+            ++refusedFull; // each data name tried was refused: one signal
         } else if (!skipped) {
-            failures += name + "\n";
+            failures.push_back(name);
         }
         flags = 0;
         expression.clear();
@@ -384,8 +397,17 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     g->refreshRows();
     if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
         w->Invalidate();
-    if (!failures.empty())
-        err = std::string(NWave::Str::kCannotAdd) + "\n" + failures;
+    // Those refused for want of rows are told as a count; the others by
+    // name, the first twenty of them.
+    if (!failures.empty() || refusedFull > 0) {
+        err = std::string(NWave::Str::kCannotAdd) + "\n";
+        if (refusedFull > 0)
+            err += std::to_string(refusedFull) + NWave::Str::kRowsFullCount + "\n";
+        for (std::size_t i = 0; i < failures.size() && i < 20; ++i)
+            err += failures[i] + "\n";
+        if (failures.size() > 20)
+            err += NWave::Str::kAndMore + std::to_string(failures.size() - 20) + NWave::Str::kMore + "\n";
+    }
     return err.empty() ? 1 : 0;
 }
 

@@ -377,7 +377,9 @@ void CWaveDoc::loadCompanionList(const std::string& dataPath)
             dataNames.push_back(db->GetFileName());
     int count = 0;
     std::string error;
-    readSignalList(name, 0, &count, &error, false, &dataNames);
+    // A damaged or partly refused companion list is said once, not dropped.
+    if (!readSignalList(name, 0, &count, &error, false, &dataNames) && !error.empty())
+        AfxMessageBox(std::string(NWave::Str::kErrorReadingList) + name + "): " + error, MB_ICONEXCLAMATION);
 }
 
 void CWaveDoc::writeCompanionList()
