@@ -27,6 +27,7 @@ class CTocFile
 {
   public:
     static constexpr int kVersion = 1;
+    static constexpr const char* kMagic = ".tocBody"; // the body's first record
 
     explicit CTocFile(const std::string& path = std::string());
     ~CTocFile();
