@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "display/WaveSignal.h"
-#include "display/WaveWindow.h"
+#include "base/WaveAccessor.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
+#include "document/WaveViewLink.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/util/AtomicFile.h"
 #include "nsim/util/StringUtil.h"
@@ -63,9 +63,11 @@ std::string labelField(const std::string& label)
     return plain ? label : NSim::quoteField(label);
 }
 
-void writeMarkers(std::FILE* f, CWaveWindow* window)
+void writeMarkers(std::FILE* f, IWaveViewLink* view)
 {
-    for (const NWave::SMarkerRecord& m : NWave::windowMarkers(window)) {
+    if (!view)
+        return;
+    for (const NWave::SMarkerRecord& m : view->Markers()) {
         const char* kind = m.kind == 0 ? "NULL" : m.kind == 2 ? "LABEL" : "TIME";
         std::fprintf(f, ".timeMarker  %ld ", static_cast<long>(m.time));
         std::fprintf(f, "%s ", kind);
@@ -171,7 +173,7 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
             std::fprintf(f, ".signalOverlay\n");
         std::fprintf(f, ".signalEnd\n");
     }
-    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
 
     if (!out.Commit()) {
@@ -395,8 +397,8 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     g->EvaluateExpressions();
     g->BuildSignalSets();
     g->refreshRows();
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
-        w->Invalidate();
+    if (m_viewLink)
+        m_viewLink->Repaint();
     // Those refused for want of rows are told as a count; the others by
     // name, the first twenty of them.
     if (!failures.empty() || refusedFull > 0) {
@@ -449,16 +451,6 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
                              n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);
         }
     }
-    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
-}
-
-void CWaveDoc::openSignalList()
-{
-    // The Open Signal List File dialog comes with the property dialogs.
-}
-
-void CWaveDoc::saveSignalList()
-{
-    // The Save Signal List File dialog comes with the property dialogs.
 }

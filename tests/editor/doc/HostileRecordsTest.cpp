@@ -44,7 +44,7 @@ SSaved collect(Editor& e)
         s.delaySignals.push_back(d->second ? d->second->GetName() : "?");
         s.delayComments.push_back(d->comment);
     }
-    for (const NWave::SMarkerRecord& m : NWave::windowMarkers(e.impl()->getWaveWindow()))
+    for (const NWave::SMarkerRecord& m : e.doc()->viewLink()->Markers())
         s.markerLabels.push_back(m.label);
     return s;
 }
