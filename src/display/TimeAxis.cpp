@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "nsim/util/NumberUtil.h"
 
 namespace NWave {
 

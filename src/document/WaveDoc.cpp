@@ -155,6 +155,7 @@ int CWaveDoc::readToc(const std::string& path)
     undo.setEnabled(was);
     if (NSim::CStimGenSet* gens = m_group->GetGeneratorSet())
         gens->setDefaultGeneratorExpandMode();
+    runDocumentScripts();
     m_group->resetSlants();
     updateAllViews(nullptr, HintTocLoaded);
     if (m_viewLink) {

@@ -91,6 +91,10 @@ class CWaveDoc
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // Runs the document's custom generator scripts off this thread, with
+    // progress and Cancel when they take long, on one fresh budget; one
+    // message names the generators that were stopped and why.
+    void runDocumentScripts();
     // File > Export Testbench: asks for language, range, module and file,
     // writes the stimulus and tells where. 1 when a file was written.
     int exportTestbench();

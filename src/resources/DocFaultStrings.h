@@ -9,5 +9,9 @@ inline constexpr const char* kRowsFullCount =
 // After the first names of a long failure list: "... and <n> more".
 inline constexpr const char* kAndMore = "... and ";
 inline constexpr const char* kMore = " more";
+// Heads the list of the document's generator scripts that did not run to
+// their end when it opened, one "Name" on signal: why per line.
+inline constexpr const char* kScriptsStopped =
+    "These generators of the document were stopped or did not run:\n";
 
 } // namespace NWave::Str
