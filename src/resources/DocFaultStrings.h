@@ -9,6 +9,7 @@ inline constexpr const char* kRowsFullCount =
 // After the first names of a long failure list: "... and <n> more".
 inline constexpr const char* kAndMore = "... and ";
 inline constexpr const char* kMore = " more";
+inline constexpr const char* kAnd = " and ";
 // Heads the list of the document's generator scripts that did not run to
 // their end when it opened, one "Name" on signal: why per line.
 inline constexpr const char* kScriptsStopped =

@@ -97,11 +97,11 @@ void CScriptBatch::Work()
     m_finished.store(true);
 }
 
-std::vector<std::string> CScriptBatch::Apply()
+std::vector<CScriptBatch::SFailure> CScriptBatch::Apply()
 {
     if (m_worker.joinable())
         m_worker.join();
-    std::vector<std::string> report;
+    std::vector<SFailure> report;
     if (m_applied)
         return report;
     m_applied = true;
@@ -110,7 +110,7 @@ std::vector<std::string> CScriptBatch::Apply()
             job.result.error = kNotRunCancelled; // the worker never came to it
         *job.slot = std::move(job.result);
         if (!job.slot->ok)
-            report.push_back("\"" + job.generator + "\" on " + job.signal + ": " + job.slot->error);
+            report.push_back({"\"" + job.generator + "\" on " + job.signal, job.slot->error});
     }
     m_set.setScriptBudget(m_budget);
     return report;

@@ -39,9 +39,13 @@ class CScriptBatch
     void Cancel() { m_cancel.store(true); }
     bool Cancelled() const { return m_cancel.load(); }
     // On the set's thread after the worker finished: the runs take their
-    // results and the set's budget what they spent. Returns one line per
-    // run that failed or was stopped: which generator, and why.
-    std::vector<std::string> Apply();
+    // results and the set's budget what they spent. Returns each run that
+    // failed or was stopped: which generator ("Name" on signal), and why.
+    struct SFailure
+    {
+        std::string generator, reason;
+    };
+    std::vector<SFailure> Apply();
 
   private:
     struct SJob

@@ -94,7 +94,7 @@ class CStimGenSet
     // One budget for all custom scripts of the document: the time they may
     // run and the size of the results they may leave, over all runs until
     // the budget is renewed (a document opened, a generator edited).
-    static constexpr double kScriptSeconds = 10.0;
+    static constexpr double kScriptSeconds = 5.0;
     static constexpr std::size_t kScriptResultBytes = 256u << 20;
     struct SScriptBudget
     {

@@ -319,7 +319,7 @@ std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 {
     const std::string msg = Tcl_GetStringResult(ip);
     if (Tcl_LimitExceeded(ip) || msg == "time limit exceeded") {
-        return std::string("the script ran longer than ") + formatReal(limits.seconds, 6) +
+        return std::string("the script ran longer than ") + formatReal(limits.seconds, 3) +
                " s and was stopped (an endless loop?)";
     }
     int line = 0;
@@ -663,7 +663,7 @@ bool runIsolated(const std::string& script, const std::string& initFile,
         return false;
     }
     if (timedOut) {
-        error = std::string("the script ran longer than ") + formatReal(limits.seconds, 6) +
+        error = std::string("the script ran longer than ") + formatReal(limits.seconds, 3) +
                 " s and was stopped (an endless loop?)";
         return false;
     }

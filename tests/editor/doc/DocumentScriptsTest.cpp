@@ -68,11 +68,13 @@ TEST(DocumentScripts, LongScriptsRunUnderProgressAndCancelStopsThem)
     EXPECT_EQ(shownText, "Running generator \"Gen0\" on s0 (1 of 30)");
     ASSERT_EQ(ui.MessageBoxes().size(), 1u);
     const std::string& box = ui.MessageBoxes()[0].text;
-    EXPECT_NE(box.find("\"Gen0\" on s0: stopped: the run was cancelled"), std::string::npos) << box;
-    EXPECT_NE(box.find("\"Gen1\" on s1: not run: the opening of the document was cancelled"),
-              std::string::npos)
+    // One line per reason, naming the first generators it stopped.
+    EXPECT_NE(box.find("\n\"Gen0\" on s0: stopped: the run was cancelled\n"), std::string::npos) << box;
+    EXPECT_NE(
+        box.find("\n\"Gen1\" on s1, \"Gen2\" on s2, \"Gen3\" on s3 and 26 more: not run: the opening of the "
+                 "document was cancelled"),
+        std::string::npos)
         << box;
-    EXPECT_NE(box.find("... and 10 more"), std::string::npos) << box;
     EXPECT_TRUE(ui.Verify());
 
     // The stopped runs are kept: painting does not start them again.
