@@ -152,6 +152,12 @@ TEST(HostileRecords, SavesRefuseWriteProtectedFilesAndPlantedLinks)
     ASSERT_EQ(e.doc()->writeSignalList(list, 0, -1), 1);
     EXPECT_EQ(readAll(victim), "precious");
     EXPECT_NE(readAll(list).find(".signalName \"a\""), std::string::npos);
+    // A list saved again keeps its permissions.
+    ::chmod(list.c_str(), 0640);
+    ASSERT_EQ(e.doc()->writeSignalList(list, 0, -1), 1);
+    struct stat listStat;
+    ASSERT_EQ(::stat(list.c_str(), &listStat), 0);
+    EXPECT_EQ(listStat.st_mode & 0777, 0640u);
 
     // A temporary of our naming left by a save that died goes on the next
     // save; a fresh one (a save in progress) and other names stay.
