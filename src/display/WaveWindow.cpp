@@ -618,8 +618,7 @@ void CWaveWindow::OnInitialUpdate()
         if (v->GetSafeHwnd())
             v->Refresh();
     NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
-    long cycle = 0;
-    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
+    const long cycle = GetGroup() ? GetGroup()->GetCycleTime() : 100;
     NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
@@ -787,8 +786,7 @@ void CWaveWindow::DrawCycleBoundaries(CDC* dc)
 {
     if (!dc || !Options(m_accessor).showCycleBoundaries)
         return;
-    long c = 0;
-    NSim::g_simVars.Get(NSim::kSimCycleTime, c);
+    const long c = GetGroup() ? GetGroup()->GetCycleTime() : 0;
     const Time cycle = static_cast<Time>(std::clamp<long>(c, 0, NWave::kTimeEnd));
     if (!NWave::CycleBoundariesVisible(GetScale(), cycle))
         return;

@@ -499,6 +499,7 @@ bool CWaveGenPlacement::EditGenerator(CStimGen* gen, int readOnly)
             c->setTCLSourceCodeIndex(newIndex);
         }
         g->resetExpandDataList();
+        set->renewScriptBudget(); // an edit by the user runs on a budget of its own
         return true;
     }
     default:

@@ -132,7 +132,7 @@ TEST(Document, FailedTocSaveKeepsThePreviousFile)
 
     {
         FileSizeLimit limit(512); // the disk fills up part way through the new file
-        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target, IDOK);
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target + "\n\nFile too large.", IDOK);
         EXPECT_EQ(e.doc()->writeToc(target), 0);
     }
     EXPECT_EQ(readAll(target), "previous contents");
