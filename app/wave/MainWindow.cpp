@@ -10,6 +10,7 @@
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
+#include "wave/InitialSignals.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
 
@@ -457,8 +458,17 @@ bool CMainWindow::OpenFile(const QString& path)
     // A dump opens showing its whole run: the editor only ever widens the
     // range to the data, so a short dump would sit in a pixel of a new tab's
     // default range. A document keeps the range it was saved with.
-    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0)
-        tab->Manager()->onZoomToFit();
+    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0) {
+        // Without a signal list the first picture would be empty: the top
+        // scope's signals are shown (showing zooms to fit).
+        NWave::CWaveManager* mgr = tab->Manager();
+        const std::vector<std::string> first =
+            mgr->hasRows() ? std::vector<std::string>() : PwInitialSignals(mgr->dataSignalNames());
+        if (!first.empty())
+            mgr->showSignals(first);
+        else
+            mgr->onZoomToFit();
+    }
     // Result files leave the host path to the editor; the tab still shows the file.
     if (tab->PathName().empty())
         tab->Document().CDocument::SetPathName(full.toStdString(), FALSE);
