@@ -248,7 +248,8 @@ void CMainWindow::buildMenus()
     add(file, {AppExit});
     add(menu("&Edit"), {CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal});
     QMenu* view = menu("&View");
-    add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
+    add(view, {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, 0, PreviousChange, NextChange, 0, ViewRedrawAll, 0,
+               ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
     browser->setText("&Design Browser");
     browser->setStatusTip("Show or hide the hierarchy of the connected result files");
@@ -280,7 +281,7 @@ void CMainWindow::buildToolBars()
     bar("Standard", {FileNew, FileOpen, FileSave, 0, CopyToClipboard, FilePrint});
     bar("Tools", {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, AddSignal,
                   BrowseSignal, AddExpression});
-    bar("View", {ZoomIn, ZoomOut, ZoomToFit, ViewRedrawAll});
+    bar("View", {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, PreviousChange, NextChange, ViewRedrawAll});
     bar("Generators",
         {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
          GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson, GeneratorsGrayCount,

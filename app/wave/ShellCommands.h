@@ -61,7 +61,10 @@ enum : UINT
     ZoomOut,
     ZoomToFit,
     FileExportTestbench,
-    EditorLast = FileExportTestbench,
+    ZoomPrevious,
+    NextChange,
+    PreviousChange,
+    EditorLast = PreviousChange,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -1235,8 +1235,21 @@ void CWaveWindow::OnRButtonDown(UINT, CPoint p)
     }
 }
 
-BOOL CWaveWindow::OnMouseWheel(UINT, short delta, CPoint)
+BOOL CWaveWindow::OnMouseWheel(UINT flags, short delta, CPoint)
 {
+    if (flags & MK_SHIFT) {
+        // Shift+wheel scrolls time: an eighth of the view a notch, up earlier.
+        const std::int64_t span = static_cast<std::int64_t>(m_visibleEnd) - m_visibleStart;
+        std::int64_t shift = span * -delta / (120 * 8);
+        if (shift == 0)
+            shift = delta > 0 ? -1 : 1;
+        shift = std::max<std::int64_t>(shift, -static_cast<std::int64_t>(m_visibleStart));
+        shift = std::min<std::int64_t>(shift, NWave::kTimeEnd - static_cast<std::int64_t>(m_visibleEnd));
+        if (shift != 0)
+            SetVisibleRange(static_cast<Time>(m_visibleStart + shift),
+                            static_cast<Time>(m_visibleEnd + shift));
+        return TRUE;
+    }
     Zoom(delta >= 0 ? NWave::kZoomIn : NWave::kZoomOut, 2.0);
     return FALSE;
 }

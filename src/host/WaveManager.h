@@ -123,6 +123,14 @@ class NWAVE_API CWaveManager
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+    // Back to the range shown before the last zoom or scroll.
+    void onZoomPrevious();
+    void onZoomPreviousUpdateUI(CCmdUI* cmdUI);
+    // The time line to the next / previous change of the selected signals
+    // (of every row when none is selected).
+    void onNextChange();
+    void onPreviousChange();
+    void onChangeUpdateUI(CCmdUI* cmdUI);
 
     // --- What a host shows beside the editor ---------------------------------
     // Rows a document can hold.

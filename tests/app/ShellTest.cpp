@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 struct ScriptedUi : CScriptedUiDriver
 {
@@ -98,8 +100,11 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     EXPECT_FALSE(enabled(w, PwCmd::AddEdge));
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
+    // An empty document has nothing to export, no range to go back to and no change to step to.
+    const std::vector<UINT> idle{PwCmd::FileExportTestbench, PwCmd::ZoomPrevious, PwCmd::NextChange,
+                                 PwCmd::PreviousChange};
     for (const auto& c : EditorCommands())
-        EXPECT_EQ(enabled(w, c.id), c.id != PwCmd::FileExportTestbench) << c.menuText; // nothing to export yet
+        EXPECT_EQ(enabled(w, c.id), std::find(idle.begin(), idle.end(), c.id) == idle.end()) << c.menuText;
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
