@@ -34,6 +34,15 @@
 namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
 const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
+// What each pane shows, for its tool tip.
+const char* const kPaneTips[6] = {
+    "Prompt: what the current tool or command does",
+    "Time: where the time line is",
+    "Delta: time from the current marker to the time line",
+    "Grid: the grid size edges snap to",
+    "Cycle: the cycle time of the document",
+    "Unit: the document's time resolution",
+};
 
 QString menuText(const std::string& text)
 {
@@ -295,7 +304,7 @@ void CMainWindow::buildStatusBar()
     for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(kPaneNames[i]);
-        l->setToolTip(kPaneNames[i]);
+        l->setToolTip(kPaneTips[i]);
         if (i == 0) {
             l->setText("Ready");
             sb->addWidget(l, 1);
