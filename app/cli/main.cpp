@@ -1,4 +1,5 @@
 // pellivar-cli: headless tools over the data library.
+#include "CompareCommand.h"
 #include "nsim/core/Group.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
@@ -37,6 +38,7 @@ const char* kUsage =
     "               write the document's stimulus as a testbench that drives it and dumps it\n"
     "               to --vcd (default OUT with the extension .vcd), as a VCD, or the document\n"
     "               itself as File > Save writes it\n"
+    "%s"
     "\n"
     "options:\n"
     "  --threads N  threads that read the file (default: every core)\n"
@@ -47,7 +49,7 @@ int Usage(const char* msg)
 {
     if (msg)
         std::fprintf(stderr, "pellivar-cli: %s\n", msg);
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, kUsage, kCompareUsage);
     return 2;
 }
 
@@ -301,8 +303,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        // The comparison takes options of its own.
+        if (!args.empty() && args[0] == "compare") {
+            args.push_back(a);
+            continue;
+        }
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf(kUsage, kCompareUsage);
             return 0;
         }
         if (a == "--threads" || a.rfind("--threads=", 0) == 0) {
@@ -326,6 +333,8 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage("no command given");
     const std::string& cmd = args[0];
+    if (cmd == "compare")
+        return RunCompareCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (cmd == "dump" && args.size() >= 2 && EndsWithNoCase(args[1], ".toc")) {
         std::string range;
         for (std::size_t i = 2; i < args.size(); ++i) {

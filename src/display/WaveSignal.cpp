@@ -204,6 +204,13 @@ COLORREF CWaveSignal::GetNameColour() const
     }
     if (m_signal->IsSignalSet())
         return 0xFF0000;
+    // A result signal drawn over this one names the row in its file's colour
+    // (the comparison's compare rows).
+    if (CWaveGroup* g = Group(); g && m_signal->GetRow() >= 0)
+        if (CWaveSignal* head = g->rowHead(m_signal->GetRow()); head && head != this && head->GetSignal() &&
+                                                                head->GetSignal()->IsOverlay() &&
+                                                                head->GetSignal()->IsSimResultSignal())
+            return head->GetNameColour();
     if (m_signal->IsReadOnly()) {
         const COLORREF c = NWave::sharedColours().readOnlyNameColour;
         return c ? c : 0xFF8000;

@@ -26,6 +26,7 @@ class CWaveEdgeContainer;
 class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
+class IWaveEditHooks;
 namespace NWave {
 struct SWaveOptions;
 }
@@ -193,6 +194,11 @@ class CWaveWindow : public CScrollView
     void InstallTool(CWaveTool* tool);
     bool IsToolBusy() const;
     void ClearSelection(CDC* dc = nullptr);
+    // The editing objects of the window (takes ownership).
+    void SetEditHooks(IWaveEditHooks* hooks);
+    IWaveEditHooks* GetEditHooks() const { return m_editHooks; }
+    // The five state commands: the selected edge's region or the edge tool.
+    BOOL SetEdgeState(unsigned state);
 
     // --- markers ------------------------------------------------------------
     CWaveTimeMarker* AddMarker(Time t, bool draw);
@@ -249,6 +255,7 @@ class CWaveWindow : public CScrollView
     CWaveTool* m_currentTool = nullptr;
     CWaveTool* m_previousTool = nullptr;
     CWaveTool* m_tools[7] = {};
+    IWaveEditHooks* m_editHooks = nullptr;
     std::unique_ptr<CBitmap> m_checkerRed;
     std::unique_ptr<CBitmap> m_checkerBlack;
     // Registered with the document while the window is set up.

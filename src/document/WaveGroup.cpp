@@ -327,6 +327,33 @@ int CWaveGroup::removeSignal(NSim::CSignal* signal)
     return r;
 }
 
+int CWaveGroup::detachPainter(CWaveSignal* painter)
+{
+    for (int row = 0; painter && row < kRowCount; ++row) {
+        CWaveSignal* prev = nullptr;
+        CWaveSignal* p = m_rows[row];
+        while (p && p != painter) {
+            prev = p;
+            p = p->GetNext();
+        }
+        if (!p)
+            continue;
+        markModified();
+        if (prev)
+            prev->SetNext(painter->GetNext());
+        else
+            m_rows[row] = painter->GetNext();
+        painter->SetNext(nullptr);
+        if (painter->GetSignal())
+            RemoveFromGroup(painter->GetSignal());
+        if (!m_rows[row])
+            shiftRows(row + 1, -1);
+        refreshRows();
+        return 1;
+    }
+    return 0;
+}
+
 int CWaveGroup::deleteSelectedSignals()
 {
     if (!m_undo->replaying())

@@ -56,6 +56,10 @@ class NWAVE_API CWaveManager
     // Status text (pane: 0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
     using StatusTextFn = std::function<void(int pane, const std::string& text)>;
     void setStatusTextCallback(StatusTextFn fn);
+    // Shows a file the editor names (the comparison log) in the host's
+    // viewer; returns 0 when it could not.
+    using ShowFileFn = std::function<int(const std::string& path, const std::string& kind, int flags)>;
+    void setShowFileCallback(ShowFileFn fn);
 
     // Tool commands (to the frame).
     void onAddEdge();
@@ -116,6 +120,28 @@ class NWAVE_API CWaveManager
     // (asks for language, range, module name and file).
     void onFileExportTestbench();
     void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
+    // The names column's signal commands and the signal list files
+    // (WaveManagerSignals.cpp): what the "Signal" menu and the names column
+    // do, reachable from the host's menus too.
+    void onSignalProperties();
+    void onSignalPropertiesUpdateUI(CCmdUI* cmdUI);
+    void onSignalBundle();
+    void onSignalBundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalUnbundle();
+    void onSignalUnbundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalGroup();
+    void onSignalGroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalUngroup();
+    void onSignalUngroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalShiftUp();
+    void onSignalShiftUpUpdateUI(CCmdUI* cmdUI);
+    void onSignalClearAll();
+    void onSignalClearAllUpdateUI(CCmdUI* cmdUI);
+    void onOpenSignalList();
+    void onOpenSignalListUpdateUI(CCmdUI* cmdUI);
+    void onSaveSignalList();
+    void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
+
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
@@ -131,6 +157,13 @@ class NWAVE_API CWaveManager
     void onNextChange();
     void onPreviousChange();
     void onChangeUpdateUI(CCmdUI* cmdUI);
+
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
 
     // --- What a host shows beside the editor ---------------------------------
     // Rows a document can hold.

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -100,11 +101,14 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     EXPECT_FALSE(enabled(w, PwCmd::AddEdge));
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
-    // An empty document has nothing to export, no range to go back to and no change to step to.
-    const std::vector<UINT> idle{PwCmd::FileExportTestbench, PwCmd::ZoomPrevious, PwCmd::NextChange,
-                                 PwCmd::PreviousChange};
+    // Commands that wait for something in the document: history, selected
+    // signals outside any set, stimulus to export, a range to go back to, a
+    // change to step to.
+    const std::set<UINT> waiting = {
+        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,   PwCmd::FileExportTestbench,
+        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange};
     for (const auto& c : EditorCommands())
-        EXPECT_EQ(enabled(w, c.id), std::find(idle.begin(), idle.end(), c.id) == idle.end()) << c.menuText;
+        EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id)) << c.menuText;
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
