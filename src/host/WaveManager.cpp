@@ -42,10 +42,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
-    if (document) {
-        CWaveUndosContainer::Install(this, document->group());
-        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
-    }
+        if (document) {
+            CWaveUndosContainer::Install(this, document->group());
+            document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+        }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -274,13 +274,19 @@ void CWaveManager::onBrowseSignal()
 {
     m_impl->document->onBrowseSignal();
 }
+// The signal browser is not built yet: its command waits, disabled.
 void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
-    CWaveFrame::enableUpdateUI(ui);
+    if (ui)
+        ui->Enable(FALSE);
 }
 // The picture copy comes with printing.
 void CWaveManager::onCopyToClipboard() {}
-void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
+void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(FALSE);
+}
 
 #define PW_GENERATOR(Name, Code)                                                                             \
     void CWaveManager::onGenerators##Name()                                                                  \
