@@ -477,20 +477,29 @@ void CWaveDoc::editTimeOptions()
         NSim::g_simVars.Set(0, static_cast<long>(newCycle));
         if (w)
             w->Repaint();
-        if (CWaveController* c = m_accessor->getController()) {
-            NWave::CGlobals* g = m_accessor->getGlobals();
-            NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
-            c->SetStatusText(CWaveController::PaneGrid, NWave::TimeToText(o ? o->gridSize : 10));
-            c->SetStatusText(CWaveController::PaneCycle, NWave::TimeToText(newCycle));
-        }
         setModified(true);
     }
-    if (dlg->resolution != m_group->GetResolution()) {
+    const bool newUnits = dlg->resolution != m_group->GetResolution();
+    if (newUnits) {
         m_group->SetResolution(dlg->resolution);
         m_group->SetTimeRange(0, 0);
+        if (w)
+            w->SetTimeUnits(dlg->resolution);
         updateAllViews(nullptr, HintRedrawAll);
         setModified(true);
     }
+    // Grid and cycle in the panes, in the units now in force.
+    if (newCycle != cycle || newUnits)
+        if (CWaveController* c = m_accessor->getController()) {
+            NWave::CGlobals* g = m_accessor->getGlobals();
+            NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
+            long shown = 0;
+            NSim::g_simVars.Get(0, shown);
+            const double grid = o ? o->gridSize : 10;
+            c->SetStatusText(CWaveController::PaneGrid, w ? w->FormatTime(grid) : NWave::TimeToText(grid));
+            c->SetStatusText(CWaveController::PaneCycle, w ? w->FormatTime(static_cast<double>(shown))
+                                                           : NWave::TimeToText(static_cast<double>(shown)));
+        }
     if (dlg->precision != oldPrecision) {
         NSim::g_simVars.Set(2, dlg->precision);
         m_group->SetTimePrecision(dlg->precision);
