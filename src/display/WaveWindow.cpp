@@ -450,6 +450,15 @@ void CWaveWindow::SetTimeUnits(const std::string& units)
     m_timeUnits = units;
     m_resolutionSeconds = NSim::unitStringToNum(units);
     NWave::Display::SetStatus(m_accessor, 5, units.c_str());
+    // Times already shown with the old unit are written again in the new one.
+    if (m_accessor && m_accessor->getGlobals()) {
+        NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
+        long cycle = 0;
+        NSim::g_simVars.Get(0, cycle);
+        NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
+    }
+    if (m_mainTimeLine)
+        m_mainTimeLine->SetTime(m_mainTimeLine->GetTime());
 }
 
 void CWaveWindow::FollowData()
