@@ -253,7 +253,7 @@ void CMainWindow::buildMenus()
     };
     QMenu* file = menu("&File");
     add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, OpenSignalList,
-               SaveSignalList, 0, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
+               SaveSignalList, 0, FileExportPicture, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});

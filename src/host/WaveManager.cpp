@@ -280,13 +280,13 @@ void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
     if (ui)
         ui->Enable(FALSE);
 }
-// The picture copy comes with printing.
-void CWaveManager::onCopyToClipboard() {}
-void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI* ui)
+void CWaveManager::onCopyToClipboard()
 {
-    if (ui)
-        ui->Enable(FALSE);
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->CopyToClipboard();
 }
+// Leaves the command as the host has it.
+void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
 
 #define PW_GENERATOR(Name, Code)                                                                             \
     void CWaveManager::onGenerators##Name()                                                                  \

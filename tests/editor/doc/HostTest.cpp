@@ -147,10 +147,10 @@ TEST(Host, ToolCommandsToggleAndReport)
     m.onAddSignal();
     EXPECT_EQ(toolKind(e), 4);
 
-    // The picture copy is not built yet: its update disables it; the others enable theirs.
+    // The copy command's update leaves the command alone; the others enable it.
     CRecordingCmdUI copy, zoom;
     m.onCopyToClipboardUpdateUI(&copy);
-    EXPECT_EQ(copy.enabled, std::vector<bool>{false});
+    EXPECT_TRUE(copy.enabled.empty());
     EXPECT_TRUE(copy.checks.empty());
     m.onZoomInUpdateUI(&zoom);
     EXPECT_EQ(zoom.enabled, std::vector<bool>{true});
