@@ -454,6 +454,15 @@ void CWaveWindow::SetTimeUnits(const std::string& units)
     m_timeUnits = units;
     m_resolutionSeconds = NSim::unitStringToNum(units);
     NWave::Display::SetStatus(m_accessor, 5, units.c_str());
+    // Times already shown with the old unit are written again in the new one.
+    if (m_accessor && m_accessor->getGlobals()) {
+        NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
+        long cycle = 0;
+        NSim::g_simVars.Get(0, cycle);
+        NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
+    }
+    if (m_mainTimeLine)
+        m_mainTimeLine->SetTime(m_mainTimeLine->GetTime());
 }
 
 void CWaveWindow::FollowData()
@@ -1322,8 +1331,21 @@ void CWaveWindow::OnRButtonDown(UINT, CPoint p)
     }
 }
 
-BOOL CWaveWindow::OnMouseWheel(UINT, short delta, CPoint)
+BOOL CWaveWindow::OnMouseWheel(UINT flags, short delta, CPoint)
 {
+    if (flags & MK_SHIFT) {
+        // Shift+wheel scrolls time: an eighth of the view a notch, up earlier.
+        const std::int64_t span = static_cast<std::int64_t>(m_visibleEnd) - m_visibleStart;
+        std::int64_t shift = span * -delta / (120 * 8);
+        if (shift == 0)
+            shift = delta > 0 ? -1 : 1;
+        shift = std::max<std::int64_t>(shift, -static_cast<std::int64_t>(m_visibleStart));
+        shift = std::min<std::int64_t>(shift, NWave::kTimeEnd - static_cast<std::int64_t>(m_visibleEnd));
+        if (shift != 0)
+            SetVisibleRange(static_cast<Time>(m_visibleStart + shift),
+                            static_cast<Time>(m_visibleEnd + shift));
+        return TRUE;
+    }
     Zoom(delta >= 0 ? NWave::kZoomIn : NWave::kZoomOut, 2.0);
     return FALSE;
 }
