@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveUndo.h"
 #include "editing/WaveUndosContainer.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"
@@ -134,7 +134,16 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
     m_lastRow = painter->GetRow();
     NSim::CSignal* sig = painter->GetSignal();
 
-    if (CWaveEdgeMark* hit = marks->FindMark(time, painter)) {
+    CWaveEdgeMark* hit = marks->FindMark(time, painter);
+    // Handed over by the select tool, which has just marked an edge of this
+    // row: the press drags it, even where the mark's box is narrower than the
+    // select tool's pick.
+    CWaveTool* previous = w->GetPreviousTool();
+    if (!hit && previous && previous != this && previous->GetToolCode() == CWaveWindow::ToolSelect)
+        for (std::size_t i = 0; i < marks->GetCount() && !hit; ++i)
+            if (marks->MarkAt(i)->GetSignal() == painter)
+                hit = marks->MarkAt(i);
+    if (hit) {
         RecordOrigin();
         const long lo = std::min(hit->Start(), hit->End()), hi = std::max(hit->Start(), hit->End());
         const long at = (time >= lo && time <= hi) ? time : hit->Start();
