@@ -11,17 +11,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
-#include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"
@@ -50,7 +49,8 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetValueEditor(&e->m_valueEditor);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
-    window->InstallTool(new CWaveToolAddSignal(accessor));
+    // The add-signal tool's slot keeps the window's placeholder until its
+    // tool (presses in the names column) is installed here.
     return e;
 }
 
