@@ -1136,6 +1136,9 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     switch (nChar) {
+    case VK_DELETE:
+        ExecuteCommand(ID_EDIT_DELETE);
+        break;
     case VK_TAB:
         NextMarker(shift);
         break;
