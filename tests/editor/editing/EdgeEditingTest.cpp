@@ -5,6 +5,8 @@
 
 #include "base/WaveOptions.h"
 #include "display/DisplayAccess.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
 #include "editing/WaveToolAddEdge.h"
 #include "editing/WaveUndo.h"
 #include "platform/gfx/DC.h"
@@ -347,4 +349,25 @@ TEST(EdgeEditing, DeletingSelectedRowsFromTheWindowIsOneUndo)
     EXPECT_EQ(e.group()->rowHead(1)->GetName(), "b");
     EXPECT_EQ(e.group()->rowHead(2)->GetName(), "c");
     EXPECT_EQ(EditEditor::events(e.group()->rowHead(1)), "0:1 40:0");
+}
+
+TEST(EdgeEditing, TimeLineLetGoOverARowLandsOnItsNearestEdge)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0 500:1");
+    e.show(0, 1000);
+    CWaveWindow* w = e.window();
+    CWaveRuler* r = e.impl()->getRuler();
+    w->MoveTimeLine(200);
+    auto rx = [&](Time t) { return r->RulerXOfCanvasX(w->TimeToX(t)); };
+    const int y = r->GetBaseline() - 2;
+    CPoint over(e.x(503), e.y(a)); // the row, in ruler coordinates
+    w->ClientToScreen(&over);
+    r->ScreenToClient(&over);
+    r->OnLButtonDown(MK_LBUTTON, CPoint(rx(200), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(400), y));
+    r->OnMouseMove(MK_LBUTTON, CPoint(rx(503), over.y));
+    r->OnLButtonUp(0, CPoint(rx(503), over.y));
+    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
 }
