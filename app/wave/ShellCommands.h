@@ -60,9 +60,19 @@ enum : UINT
     ZoomIn,
     ZoomOut,
     ZoomToFit,
+    FileExportTestbench,
     EditUndo,
     EditRedo,
-    EditorLast = EditRedo,
+    SignalProperties,
+    SignalBundle,
+    SignalUnbundle,
+    SignalGroup,
+    SignalUngroup,
+    SignalShiftUp,
+    SignalClearAll,
+    OpenSignalList,
+    SaveSignalList,
+    EditorLast = SaveSignalList,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -29,7 +29,8 @@ class IWaveEditHooks
     virtual BOOL EditSelection() = 0;
     virtual void UpdateCommand(UINT id, CCmdUI* ui) = 0;
     virtual void ShowVectors() = 0;
-    // Double click and right press on the waveform at a logical point.
+    // Double click and right press on the waveform at a logical point; TRUE
+    // when an object there changed (a generator region is left to its dialog).
     virtual BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) = 0;
     virtual BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) = 0;
     // The release ends any drag the selection runs.

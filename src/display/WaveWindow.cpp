@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "base/Globals.h"
+#include "base/TimeUnits.h"
 #include "base/WaveAccessor.h"
 #include "base/WaveController.h"
 #include "base/WaveTool.h"
@@ -422,6 +423,28 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
     NWave::Display::Broadcast(m_accessor, -2);
 }
 
+bool CWaveWindow::UnitsShown(int& exp10) const
+{
+    return (!m_accessor || Options(m_accessor).showTimeUnits) &&
+           NWave::ResolutionExponent(m_timeUnits, exp10);
+}
+
+std::string CWaveWindow::FormatTime(double t) const
+{
+    int e = 0;
+    if (UnitsShown(e) && t == std::trunc(t) && std::fabs(t) < 9e18)
+        return NWave::TimeToUnitText(static_cast<std::int64_t>(t), e);
+    return NWave::TimeToText(t);
+}
+
+bool CWaveWindow::ParseTime(const std::string& text, Time& out) const
+{
+    int e = 0;
+    if (NWave::ResolutionExponent(m_timeUnits, e))
+        return NWave::UnitTextToTime(text, e, out);
+    return NWave::TextToTime(text, out);
+}
+
 void CWaveWindow::SetTimeUnits(const std::string& units)
 {
     m_timeUnits = units;
@@ -590,10 +613,10 @@ void CWaveWindow::OnInitialUpdate()
     if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
         if (v->GetSafeHwnd())
             v->Refresh();
-    NWave::Display::SetStatus(m_accessor, 3, NWave::TimeToText(Options(m_accessor).gridSize));
+    NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
     long cycle = 0;
     NSim::g_simVars.Get(0, cycle);
-    NWave::Display::SetStatus(m_accessor, 4, NWave::TimeToText(static_cast<double>(cycle)));
+    NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
     GetMainTimeLine()->SetTime(0);
@@ -1258,12 +1281,19 @@ void CWaveWindow::OnLButtonDblClk(UINT flags, CPoint p)
     OnLButtonUp(flags, p);
     ClearSelection();
     SetTool(ToolSelect);
-    if (!m_editHooks)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const CPoint lp = p + GetScrollPosition();
-    m_editHooks->EditObjectAt(&dc, lp, XToTime(lp.x));
+    const CPoint lp = ClampToClient(p) + GetScrollPosition();
+    if (m_editHooks) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        if (m_editHooks->EditObjectAt(&dc, lp, XToTime(lp.x)))
+            return;
+    }
+    // Elsewhere in a generator region: the generator's dialog.
+    CWaveGroup* g = GetGroup();
+    CWaveDoc* d = GetDoc();
+    if (g && d)
+        if (CWaveSignal* painter = g->painterAtY(lp.y, true))
+            d->EditGeneratorAt(painter, XToTime(lp.x));
 }
 
 void CWaveWindow::OnRButtonDown(UINT, CPoint p)

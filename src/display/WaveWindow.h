@@ -97,6 +97,13 @@ class CWaveWindow : public CScrollView
     Time SnapToGrid(Time t) const;
     static std::string TimeToText(Time t) { return NWave::TimeToText(t); }
     static bool TextToTime(const std::string& text, Time& out) { return NWave::TextToTime(text, out); }
+    // Times as the user reads them: with their unit ("1.25 us") when the
+    // option asks for it and the resolution is a power of ten, else plain.
+    std::string FormatTime(double t) const;
+    // A typed time, with or without a unit; a bare number is in time units.
+    bool ParseTime(const std::string& text, Time& out) const;
+    // The resolution's power of ten when times are shown with units.
+    bool UnitsShown(int& exp10) const;
 
     double GetTimePerPixel() const { return m_timePerPixel; }
     Time GetCanvasOrigin() const { return m_canvasOrigin; }

@@ -175,7 +175,11 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 
     painter->SetNext(m_rows[row]);
     m_rows[row] = painter;
-    if (sig->GetBitWidth() > 1)
+    // Numbers declared signed read best in decimal; other buses take the
+    // option's radix (hex unless changed).
+    if (sig->IsDeclaredSigned())
+        sig->SetRadix(NSim::eRadixDecimal);
+    else if (sig->GetBitWidth() > 1)
         if (NWave::SWaveOptions* o = options())
             sig->SetRadix(o->defaultRadix);
     refreshRows();

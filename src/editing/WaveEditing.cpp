@@ -49,8 +49,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetValueEditor(&e->m_valueEditor);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
-    // The add-signal tool's slot keeps the window's placeholder until its
-    // tool (presses in the names column) is installed here.
+    // The add-signal tool comes with the names column, which it serves.
     return e;
 }
 

@@ -3,10 +3,12 @@
 
 #include <new>
 
+#include "base/DialogWrapper.h"
 #include "base/Globals.h"
 #include "base/SharedColours.h"
 #include "base/WaveController.h"
 #include "base/WaveView.h"
+#include "compare/SimCompDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
@@ -14,6 +16,7 @@
 #include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveUndosContainer.h"
+#include "generators/WaveGenPlacement.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
 #include "host/WaveFrame.h"
@@ -39,7 +42,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
+    if (document) {
         CWaveUndosContainer::Install(this, document->group());
+        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+    }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -191,6 +197,12 @@ void CWaveManager::setStatusTextCallback(StatusTextFn fn)
         m_impl->controller->setStatusTextCallback(std::move(fn));
 }
 
+void CWaveManager::setShowFileCallback(ShowFileFn fn)
+{
+    if (m_impl->controller)
+        m_impl->controller->setShowFileCallback(std::move(fn));
+}
+
 // Tool commands.
 void CWaveManager::onAddEdge()
 {
@@ -294,7 +306,11 @@ PW_GENERATOR(Trigger, 11)
 PW_GENERATOR(Custom, 12)
 #undef PW_GENERATOR
 
-void CWaveManager::onToolsSimcomp() {}
+void CWaveManager::onToolsSimcomp()
+{
+    CDialogWrapper<CSimCompDialog> dialog(m_impl, m_impl->getWaveWindow());
+    dialog->DoModal();
+}
 void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
@@ -306,6 +322,17 @@ void CWaveManager::onToolsTraceback()
 void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+void CWaveManager::onFileExportTestbench()
+{
+    if (m_impl->document)
+        m_impl->document->exportTestbench();
+}
+void CWaveManager::onFileExportTestbenchUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(m_impl->document && m_impl->document->hasStimulus() ? TRUE : FALSE);
 }
 
 void CWaveManager::onViewRedrawAll()
