@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "document/WaveSignal.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveUndo.h"
-#include "base/WaveAccessor.h"
 
 CWaveUndosContainer::CWaveUndosContainer(IWaveAccessor* accessor, CWaveGroup* group)
     : m_accessor(accessor), m_group(group)
@@ -257,7 +257,8 @@ void CWaveUndosContainer::recordSignalEditBefore(CWaveSignal* painter, long t0, 
     delete std::exchange(m_pendingEdit, nullptr);
     delete std::exchange(m_pendingAppend, nullptr);
     NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
-    if (!recording() || !sig)
+    // Result and expression signals take no edits, so there is nothing to undo.
+    if (!recording() || !sig || sig->IsSimResultSignal() || sig->IsDerived())
         return;
     if (appendOnly) {
         // The no-value region the new event goes into starts at the event
@@ -296,4 +297,15 @@ void CWaveUndosContainer::recordSignalEditAfter(CWaveSignal* painter)
         return;
     }
     Push(a);
+}
+
+void CWaveUndosContainer::forgetPainter(CWaveSignal* painter)
+{
+    const NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
+    for (CWaveUndoAction* first : m_entries)
+        for (CWaveUndoAction* a = first; a; a = a->next)
+            if (a->Refers(painter, sig)) {
+                Clear();
+                return;
+            }
 }
