@@ -913,12 +913,19 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
         m_accessor->getValueView()->Invalidate(TRUE);
 }
 
-void CWaveWindow::InvalidateObject(CWaveVisibleObj*)
+void CWaveWindow::InvalidateObject(CWaveVisibleObj* object)
 {
-    // Objects of the waveform area arrive with the editing layer; until then
-    // there is nothing to invalidate for them.
-    if (GetSafeHwnd())
+    if (!GetSafeHwnd())
+        return;
+    CRect r;
+    if (!object || !m_editHooks || !m_editHooks->ObjectRect(object, r)) {
         Invalidate(TRUE);
+        return;
+    }
+    const CPoint sp = GetScrollPosition();
+    r.OffsetRect(-sp.x, -sp.y);
+    r.InflateRect(2, 2);
+    InvalidateRect(&r, TRUE);
 }
 
 void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)

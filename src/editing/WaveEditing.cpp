@@ -244,6 +244,7 @@ BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
     if (!m)
         return FALSE;
+    m_window->InvalidateObject(m);
     m->ShowContextMenu(m_window, client);
     return TRUE;
 }
@@ -254,6 +255,14 @@ void CWaveEditing::EndDrag(CDC* dc)
         m_marks.DragStop(dc);
     else
         m_marks.DragEnd();
+}
+
+BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const
+{
+    if (!object)
+        return FALSE;
+    object->GetInvalidRect(r);
+    return TRUE;
 }
 
 BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const

@@ -371,3 +371,22 @@ TEST(EdgeEditing, TimeLineLetGoOverARowLandsOnItsNearestEdge)
     r->OnLButtonUp(0, CPoint(rx(503), over.y));
     EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
 }
+
+TEST(EdgeEditing, ANewEdgeDragsBeforeTheButtonIsLetGo)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0");
+    e.show(0, 400);
+    e.window()->SetTool(CWaveWindow::ToolAddEdge);
+    e.drag(e.x(100), e.y(a), e.x(160), e.y(a));
+    EXPECT_EQ(EditEditor::events(a), "0:0 160:1");
+    // The click and the drag are two entries.
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:1");
+
+    // A click near an edge, without moving, makes its time the current one.
+    e.click(e.x(100) + 10, e.y(a));
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:1");
+    EXPECT_EQ(e.window()->GetMainTimeLine()->GetTime(), 100);
+}
