@@ -33,6 +33,9 @@ class CWaveUndoAction
     // The span of a signal the action changed (for bringing it into view);
     // false when it changed no events.
     virtual bool ChangedSpan(long&, long&) const { return false; }
+    // Delay, annotation and bundle records that ride along with a bigger
+    // change: an entry is named after its main action.
+    virtual bool IsSideEffect() const { return false; }
     // Whether the action points at the painter or its signal.
     virtual bool Refers(const CWaveSignal*, const NSim::CSignal*) const { return false; }
 
@@ -150,6 +153,7 @@ class CWaveUndoDelayEdit : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Edit Delays"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     CWavevDelaysContainer* container = nullptr;
@@ -167,6 +171,7 @@ class CWaveUndoLabelEdit : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Edit Annotations"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     CWaveLabelsContainer* container = nullptr;
@@ -202,6 +207,7 @@ class CWaveUndoRemoveSignalSet : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Remove From Bundle"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override;
 
     NSim::SdsSignalSet* set;
@@ -215,6 +221,7 @@ class CWaveUndoAddSignalSet : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Add To Bundle"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override;
 
     NSim::SdsSignalSet* set;

@@ -146,14 +146,26 @@ BOOL CWaveUndosContainer::Redo()
     return TRUE;
 }
 
+namespace {
+
+const char* EntryName(const CWaveUndoAction* first)
+{
+    for (const CWaveUndoAction* a = first; a; a = a->next)
+        if (!a->IsSideEffect())
+            return a->Describe();
+    return first->Describe();
+}
+
+} // namespace
+
 std::string CWaveUndosContainer::UndoText() const
 {
-    return CanUndo() ? std::string("Undo ") + m_entries[m_undone]->Describe() : std::string();
+    return CanUndo() ? std::string("Undo ") + EntryName(m_entries[m_undone]) : std::string();
 }
 
 std::string CWaveUndosContainer::RedoText() const
 {
-    return CanRedo() ? std::string("Redo ") + m_entries[m_undone - 1]->Describe() : std::string();
+    return CanRedo() ? std::string("Redo ") + EntryName(m_entries[m_undone - 1]) : std::string();
 }
 
 void CWaveUndosContainer::AfterReplay(CWaveUndoAction* first)

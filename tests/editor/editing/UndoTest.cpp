@@ -103,6 +103,7 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     EXPECT_EQ(e.group()->annotations().size(), 0u);
     EXPECT_EQ(e.group()->delays().size(), 0u);
     ASSERT_EQ(e.undo()->GetCount(), 1u);
+    EXPECT_EQ(e.undo()->UndoText(), "Undo Delete Signal");
 
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
