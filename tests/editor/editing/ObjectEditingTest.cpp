@@ -65,6 +65,7 @@ TEST(ObjectEditing, EdgePropertiesMoveTheEdgeOrRefuseABadTime)
     e.show(0, 400);
     ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [](CDialogScript& s) {
         EXPECT_EQ(s.GetText(CWaveEdgePropertiesDlg::IDC_TIME), "100");
+        EXPECT_FALSE(s.IsEnabled(CWaveEdgePropertiesDlg::IDC_HELP));
         s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "150");
         s.PressOK();
     });
