@@ -2,8 +2,10 @@
 // time dialog, the in-place value editor with Tab stepping, the State menu.
 #include "EditFixture.h"
 
+#include "document/WaveSignalLabel.h"
 #include "editing/WaveEdgePropertiesDlg.h"
 #include "editing/WaveEventLabel.h"
+#include "editing/WaveNameView.h"
 #include <QMouseEvent>
 
 #include "nsimui/EditLabel.h"
@@ -97,4 +99,29 @@ TEST(ObjectEditing, RightPressOnAnEdgeOffersTheStateMenu)
     EXPECT_EQ(EditEditor::events(a), "0:0 100:0 300:0");
     ASSERT_FALSE(ui.PopupMenus().empty());
     EXPECT_EQ(ui.PopupMenus().back().items.size(), 8u); // "State": five states, a separator, two more
+}
+
+TEST(ObjectEditing, RenamingASignalInPlaceKeepsBlanksOut)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0");
+    CWaveNameView* names = e.impl()->getNameView();
+    ASSERT_NE(names, nullptr);
+    const CPoint sp = names->GetScrollPosition();
+    const CPoint at(a->GetLabelPos().x - sp.x, a->GetLabelPos().y - sp.y);
+    struct
+    {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"  reset n ", "resetn"}, {"   ", "resetn"}};
+    for (const auto& c : cases) {
+        names->OnLButtonDblClk(0, CPoint(at.x + 2, at.y + 4));
+        ASSERT_TRUE(NSim::CEditLabel::IsEditActive()) << c.typed;
+        NSim::InPlaceEdit::SetText(c.typed);
+        NSim::CEditLabel::FinishEdit(13, 0);
+        EXPECT_EQ(a->GetName(), c.name) << c.typed;
+        EXPECT_EQ(a->GetLabel()->GetText(), c.name) << c.typed;
+    }
+    EXPECT_EQ(a->GetSignal()->GetSignalList(), "resetn");
 }
