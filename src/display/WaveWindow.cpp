@@ -90,6 +90,20 @@ CWaveWindow::CWaveWindow()
         static const unsigned states[] = {'0', '1', 'Z', 'v', 'i'};
         SetEdgeState(states[id - ID_STATE_LOW]);
     });
+    OnUpdateCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ui->m_nID, ui);
+        else
+            ui->Enable(FALSE);
+    });
+    OnUpdateCommandId(ID_EDIT_DELETE, [this](CCmdUI* ui) {
+        CWaveGroup* g = GetGroup();
+        const bool rows = g && g->GetSelectCount() > 0;
+        if (m_editHooks && !rows)
+            m_editHooks->UpdateCommand(ID_EDIT_DELETE, ui);
+        else
+            ui->Enable(rows ? TRUE : FALSE);
+    });
     OnCommandId(ID_EDIT_DELETE, [this] {
         if (m_editHooks)
             m_editHooks->DeleteSelection();

@@ -203,6 +203,20 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
         ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
         break;
+    case CWaveWindow::ID_EDIT_DELETE:
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
+        break;
+    case CWaveWindow::ID_STATE_LOW:
+    case CWaveWindow::ID_STATE_HIGH:
+    case CWaveWindow::ID_STATE_Z:
+    case CWaveWindow::ID_STATE_VALID:
+    case CWaveWindow::ID_STATE_INVALID: {
+        // With nothing selected they choose what the edge tool adds.
+        const CWaveTool* tool = m_window->GetCurrentTool();
+        const bool edgeTool = tool && tool->GetToolCode() == CWaveWindow::ToolAddEdge;
+        ui->Enable(!m_marks.IsEmpty() || edgeTool ? TRUE : FALSE);
+        break;
+    }
     case CWaveWindow::ID_GENERATOR_SELECTED:
         ui->Enable(gen ? TRUE : FALSE);
         break;

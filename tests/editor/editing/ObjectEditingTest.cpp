@@ -6,7 +6,10 @@
 #include "editing/WaveEdgePropertiesDlg.h"
 #include "editing/WaveEventLabel.h"
 #include "editing/WaveNameView.h"
+#include "editing/WaveToolAddEdge.h"
 #include <QMouseEvent>
+
+#include <map>
 
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
@@ -124,4 +127,30 @@ TEST(ObjectEditing, RenamingASignalInPlaceKeepsBlanksOut)
         EXPECT_EQ(a->GetLabel()->GetText(), c.name) << c.typed;
     }
     EXPECT_EQ(a->GetSignal()->GetSignalList(), "resetn");
+}
+
+TEST(ObjectEditing, StateMenuOnEmptyWaveformOnlyOffersTheStates)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a");
+    e.show(0, 400);
+    e.window()->SetTool(CWaveWindow::ToolAddEdge);
+    ui.ExpectPopupMenu("Z");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(e.x(100), e.y(a)), QPointF(), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(e.window()->GetWidget(), &press);
+    QApplication::processEvents();
+    ASSERT_FALSE(ui.PopupMenus().empty());
+    std::map<std::string, bool> enabled;
+    for (const auto& item : ui.PopupMenus().back().items)
+        if (!item.separator)
+            enabled[item.text] = item.enabled;
+    EXPECT_TRUE(enabled["L"]);
+    EXPECT_TRUE(enabled["Invalid"]);
+    EXPECT_FALSE(enabled["Properties..."]); // nothing selected to act on
+    EXPECT_FALSE(enabled["Delete"]);
+    auto* tool = dynamic_cast<CWaveToolAddEdge*>(e.window()->GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetDefaultState(), 'Z');
 }
