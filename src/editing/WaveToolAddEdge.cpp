@@ -218,6 +218,7 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(0));
     NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
+    m_attached = marks->AttachedAnnotations();
     marks->DragStart(dc);
     if (CWaveWindow* w = Window())
         if (CWaveDoc* d = w->GetDoc())
@@ -324,6 +325,9 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
             if (undo->recording())
                 undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
+    if (CWaveEdgeContainer::MoveAnchoredBy(m_attached, distance))
+        w->Invalidate(TRUE); // annotations may stand anywhere
+    m_attached.clear();
     marks->InvalidateRows(w);
     if (marks->GetCount() == 1)
         marks->Clear(); // a lone dragged edge does not stay selected

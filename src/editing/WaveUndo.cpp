@@ -53,7 +53,14 @@ CWaveUndoDragEdge::CWaveUndoDragEdge(IWaveAccessor* accessor, long distance,
 
 void CWaveUndoDragEdge::Move(long d)
 {
+    // The copied marks describe the edges where they are now: the
+    // annotations attached to them go along.
+    const bool labels = CWaveEdgeContainer::MoveAnchoredBy(marks.AttachedAnnotations(), d);
     marks.ApplyDelta(d);
+    if (labels)
+        if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
+            if (w->GetSafeHwnd())
+                w->Invalidate(TRUE);
 }
 
 BOOL CWaveUndoDragEdge::Undo()

@@ -390,3 +390,33 @@ TEST(EdgeEditing, ANewEdgeDragsBeforeTheButtonIsLetGo)
     EXPECT_EQ(EditEditor::events(a), "0:0 100:1");
     EXPECT_EQ(e.window()->GetMainTimeLine()->GetTime(), 100);
 }
+
+TEST(EdgeEditing, AnnotationsOnADraggedEdgeGoAlong)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0 100:1 300:0");
+    auto note = std::make_unique<SWaveAnnotation>();
+    note->text = "go";
+    note->time = 110;
+    note->anchorTime = 100;
+    note->signal = a;
+    SWaveAnnotation* n = e.group()->annotations().add(std::move(note));
+    auto other = std::make_unique<SWaveAnnotation>();
+    other->time = 290;
+    other->anchorTime = 300;
+    other->signal = a;
+    SWaveAnnotation* o = e.group()->annotations().add(std::move(other));
+    e.show(0, 400);
+    e.drag(e.x(100), e.y(a), e.x(130), e.y(a));
+    ASSERT_EQ(EditEditor::events(a), "0:0 130:1 300:0");
+    EXPECT_EQ(n->anchorTime, 130);
+    EXPECT_EQ(n->time, 140);
+    EXPECT_EQ(o->anchorTime, 300); // on another edge: stays
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(n->anchorTime, 100);
+    EXPECT_EQ(n->time, 110);
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(n->anchorTime, 130);
+    EXPECT_EQ(o->anchorTime, 300);
+}
