@@ -94,6 +94,20 @@ CWaveWindow::CWaveWindow()
         static const unsigned states[] = {'0', '1', 'Z', 'v', 'i'};
         SetEdgeState(states[id - ID_STATE_LOW]);
     });
+    OnUpdateCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ui->m_nID, ui);
+        else
+            ui->Enable(FALSE);
+    });
+    OnUpdateCommandId(ID_EDIT_DELETE, [this](CCmdUI* ui) {
+        CWaveGroup* g = GetGroup();
+        const bool rows = g && g->GetSelectCount() > 0;
+        if (m_editHooks && !rows)
+            m_editHooks->UpdateCommand(ID_EDIT_DELETE, ui);
+        else
+            ui->Enable(rows ? TRUE : FALSE);
+    });
     OnCommandId(ID_EDIT_DELETE, [this] {
         if (m_editHooks)
             m_editHooks->DeleteSelection();
@@ -924,12 +938,19 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
         m_accessor->getValueView()->Invalidate(TRUE);
 }
 
-void CWaveWindow::InvalidateObject(CWaveVisibleObj*)
+void CWaveWindow::InvalidateObject(CWaveVisibleObj* object)
 {
-    // Objects of the waveform area arrive with the editing layer; until then
-    // there is nothing to invalidate for them.
-    if (GetSafeHwnd())
+    if (!GetSafeHwnd())
+        return;
+    CRect r;
+    if (!object || !m_editHooks || !m_editHooks->ObjectRect(object, r)) {
         Invalidate(TRUE);
+        return;
+    }
+    const CPoint sp = GetScrollPosition();
+    r.OffsetRect(-sp.x, -sp.y);
+    r.InflateRect(2, 2);
+    InvalidateRect(&r, TRUE);
 }
 
 void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
@@ -1171,6 +1192,9 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     switch (nChar) {
+    case VK_DELETE:
+        ExecuteCommand(ID_EDIT_DELETE);
+        break;
     case VK_TAB:
         NextMarker(shift);
         break;
