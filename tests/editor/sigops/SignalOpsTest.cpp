@@ -3,9 +3,12 @@
 #include "SigOpsFixture.h"
 
 #include "display/WaveWindow.h"
+#include "document/WaveSignalLabel.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
 #include "nsim/core/SignalSet.h"
+#include "nsimui/EditLabel.h"
+#include "nsimui/InPlaceEdit.h"
 #include "platform/wnd/CmdTarget.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
@@ -253,5 +256,26 @@ TEST_F(SignalOps, AddSignalToolClickOpensTheDialogAtThatRow)
     view->OnLButtonUp(0, client(CPoint(20, b->GetLabelTop() + 2)));
     EXPECT_EQ(rowNames(e.group()), "a new b");
     EXPECT_TRUE(e.group()->rowHead(1)->IsSelected());
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, DoubleClickRenamesInPlace)
+{
+    CWaveSignal* a = stim("a", 0);
+    e.group()->refreshRows();
+    const CPoint name = client(CPoint(a->GetLabelPos().x + 2, a->GetLabelTop() + 4));
+    view->OnLButtonDblClk(0, name);
+    ASSERT_TRUE(NSim::CEditLabel::IsEditActive());
+    NSim::InPlaceEdit::SetText(" renamed ");
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "renamed");
+    EXPECT_EQ(a->GetSignal()->GetSignalList(), "renamed");
+
+    view->OnLButtonDblClk(0, name);
+    NSim::InPlaceEdit::SetText("9 bad");
+    ui.ExpectMessageBox("Invalid signal name \"9bad\"", IDOK);
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "renamed");
+    EXPECT_EQ(a->GetLabel()->GetText(), "renamed");
     EXPECT_TRUE(ui.Verify());
 }
