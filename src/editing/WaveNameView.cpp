@@ -208,8 +208,14 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
 {
     CWaveGroup* g = Group();
     CWaveWindow* w = NWave::Display::Window(m_accessor);
-    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
+    auto showCursor = [](UINT id, UINT standard) {
+        HCURSOR cursor = LoadResourceCursor(id);
+        SetCursor(cursor ? cursor : LoadStandardCursor(standard));
+    };
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal) {
+        showCursor(168, IDC_CROSS);
         return;
+    }
     const CPoint lp = p + GetScrollPosition();
     if (m_dragSet.GetDragState() == NSim::QvDragArmed) {
         CClientDC dc(this);
@@ -217,6 +223,7 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         m_dragSet.DragStart(&dc);
     }
     if (m_dragSet.GetDragState() == NSim::QvDragging) {
+        ShowDragCursor(p);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.Drag(&dc, lp);
@@ -230,7 +237,28 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         m_rubberBand.bottom = lp.y;
         DrawRubberBand(&dc);
     }
-    (void)g;
+    if (g && g->nameAt(lp.x, lp.y))
+        showCursor(109, IDC_ARROW);
+    else
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+}
+
+void CWaveNameView::ShowDragCursor(CPoint p)
+{
+    CWaveGroup* g = Group();
+    CRect client;
+    GetClientRect(&client);
+    UINT id = 5309; // over a row
+    if (!client.PtInRect(p)) {
+        id = 213;
+    } else if (g) {
+        const CPoint lp = p + GetScrollPosition();
+        CWaveSignal* head = g->rowHead(g->rowAtY(lp.y));
+        if (head && head->GetSignal()->IsSignalSet() && !head->IsSelected())
+            id = 5310;
+    }
+    HCURSOR cursor = LoadResourceCursor(id);
+    SetCursor(cursor ? cursor : LoadStandardCursor(id == 213 ? IDC_NO : IDC_ARROW));
 }
 
 void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
