@@ -105,9 +105,6 @@ void CWaveNameView::RegisterCommands()
             ui->Enable(can);
     });
     OnCommandId(AddStimulator, [this] { OnAddStimulator(); });
-    // Without a simulator interface there is nothing to add stimulators to.
-    OnUpdateCommandId(AddStimulator,
-                      [](CCmdUI* ui) { ui->Enable(NHdl::ITolmInterfacesHelper::getTolm() != nullptr); });
     OnCommandId(Delete, [this] { OnDelete(); });
     OnCommandId(ClearAll, [this] { OnClearAll(); });
     OnCommandId(OpenSignalList, [this] {
@@ -614,7 +611,9 @@ void CWaveNameView::OnAddStimulator()
     for (CWaveSignal* p : selectedHeads(g))
         names.push_back(p->GetName());
     std::shared_ptr<NHdl::HdlProject> project = NHdl::ITolmInterfacesHelper::getHdlProject();
-    tolm->addStimulators(names, project.get());
+    // Without a simulator that takes them the command must not look done.
+    if (!tolm->addStimulators(names, project.get()))
+        AfxMessageBox(NWave::SigStr::kNoStimulators, MB_ICONINFORMATION);
 }
 
 // --- double click and the "Signal" menu ---------------------------------------------

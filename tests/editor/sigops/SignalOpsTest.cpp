@@ -6,6 +6,7 @@
 #include "document/WaveSignalLabel.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
+#include "nhdl/HdlProject.h"
 #include "nsim/core/SignalSet.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
@@ -277,5 +278,39 @@ TEST_F(SignalOps, DoubleClickRenamesInPlace)
     NSim::CEditLabel::FinishEdit(0, 0);
     EXPECT_EQ(a->GetName(), "renamed");
     EXPECT_EQ(a->GetLabel()->GetText(), "renamed");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, DeleteClearAllAndAddStimulator)
+{
+    struct SSimulator : NHdl::Tolm
+    {
+        std::vector<std::string> asked;
+        bool addStimulators(const std::vector<std::string>& names, NHdl::HdlProject*) override
+        {
+            asked = names;
+            return true;
+        }
+    };
+    auto simulator = std::make_shared<SSimulator>();
+    std::shared_ptr<NHdl::Tolm> previous = NHdl::ITolmInterfacesHelper::getTolm();
+    stim("a", 0);
+    stim("b", 1);
+    stim("c", 2);
+    selectOnly(e.group(), {"a", "c"});
+    NHdl::ITolmInterfacesHelper::setTolm(std::make_shared<NHdl::Tolm>());
+    ui.ExpectMessageBox(NWave::SigStr::kNoStimulators, IDOK); // a simulator that takes none
+    run(AddStimulator);
+    NHdl::ITolmInterfacesHelper::setTolm(simulator);
+    run(AddStimulator);
+    EXPECT_EQ(simulator->asked, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(rowNames(e.group()), "a b c") << "the document does not change";
+    NHdl::ITolmInterfacesHelper::setTolm(previous);
+
+    run(Delete);
+    EXPECT_EQ(rowNames(e.group()), "b");
+    run(ClearAll);
+    EXPECT_EQ(e.group()->rowHead(0), nullptr);
+    EXPECT_EQ(e.group()->GetSignalCount(), 0);
     EXPECT_TRUE(ui.Verify());
 }
