@@ -1,4 +1,5 @@
 // pellivar-cli: headless tools over the data library.
+#include "CompareCommand.h"
 #include "nsim/core/Group.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
@@ -37,6 +38,7 @@ const char* kUsage =
     "               write the document's stimulus as a testbench that drives it and dumps it\n"
     "               to --vcd (default OUT with the extension .vcd), as a VCD, or the document\n"
     "               itself as File > Save writes it\n"
+    "%s"
     "\n"
     "options:\n"
     "  --threads N  threads that read the file (default: every core)\n"
@@ -47,7 +49,7 @@ int Usage(const char* msg)
 {
     if (msg)
         std::fprintf(stderr, "pellivar-cli: %s\n", msg);
-    std::fputs(kUsage, stderr);
+    std::fprintf(stderr, kUsage, kCompareUsage);
     return 2;
 }
 
@@ -223,27 +225,6 @@ int DumpDocument(const std::string& path, const std::string& range)
     return 0;
 }
 
-bool WriteWhole(const std::string& path, const std::string& text)
-{
-    // Beside the target first, so a failed write keeps the previous file.
-    const std::string temp = path + ".part~";
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(text.data(), static_cast<std::streamsize>(text.size())) || !f.flush()) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 struct SExportArgs
 {
     std::string doc, to, out, range, module, timescale, vcd;
@@ -307,8 +288,8 @@ int Export(const SExportArgs& a)
         std::fprintf(stderr, "%s: %s\n", a.doc.c_str(), error.c_str());
         return 1;
     }
-    if (!WriteWhole(a.out, text)) {
-        std::fprintf(stderr, "%s: cannot be written\n", a.out.c_str());
+    if (!NSim::WriteExportFile(a.out, text, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
     return 0;
@@ -322,8 +303,13 @@ int main(int argc, char** argv)
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        // The comparison takes options of its own.
+        if (!args.empty() && args[0] == "compare") {
+            args.push_back(a);
+            continue;
+        }
         if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
+            std::printf(kUsage, kCompareUsage);
             return 0;
         }
         if (a == "--threads" || a.rfind("--threads=", 0) == 0) {
@@ -347,6 +333,8 @@ int main(int argc, char** argv)
     if (args.empty())
         return Usage("no command given");
     const std::string& cmd = args[0];
+    if (cmd == "compare")
+        return RunCompareCommand(std::vector<std::string>(args.begin() + 1, args.end()));
     if (cmd == "dump" && args.size() >= 2 && EndsWithNoCase(args[1], ".toc")) {
         std::string range;
         for (std::size_t i = 2; i < args.size(); ++i) {

@@ -31,6 +31,9 @@ bool CDocumentTab::AttachEditor()
         if (onStatusText)
             onStatusText(pane, text);
     });
+    manager->setShowFileCallback([this](const std::string& path, const std::string&, int) {
+        return onShowFile ? onShowFile(path) : 0;
+    });
     manager->setDocument(&m_document);
     manager->newDocument();
     QWidget* root = manager->createView(m_page);

@@ -10,6 +10,7 @@
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
+#include "wave/LogViewer.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
 
@@ -218,6 +219,7 @@ void CMainWindow::buildActions()
     for (const auto& c : EditorCommands())
         makeAction(c.id, menuText(c.menuText), QString::fromStdString(c.prompt),
                    QString::fromStdString(c.shortcut));
+    m_actions.at(EditRedo)->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 }
 
 void CMainWindow::buildMenus()
@@ -241,13 +243,13 @@ void CMainWindow::buildMenus()
     };
     QMenu* file = menu("&File");
     add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, OpenSignalList,
-               SaveSignalList, 0, FilePrint, FilePrintPreview, 0});
+               SaveSignalList, 0, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
     add(menu("&Edit"),
-        {CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0, SignalProperties, SignalBundle,
-         SignalUnbundle, SignalGroup, SignalUngroup, SignalShiftUp, SignalClearAll});
+        {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0, SignalProperties,
+         SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup, SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
@@ -405,6 +407,9 @@ CDocumentTab* CMainWindow::NewDocument()
     tab->onStatusText = [this, tab](int pane, const std::string& text) {
         if (tab == ActiveTab() && pane >= 0 && pane < 6)
             m_panes[pane]->setText(QString::fromStdString(text));
+    };
+    tab->onShowFile = [this](const std::string& path) {
+        return CLogViewer::Show(QString::fromStdString(path), this) ? 1 : 0;
     };
     int index = m_tabs->addTab(page, "(New)");
     if (m_options.attachEditors && !tab->AttachEditor())

@@ -10,6 +10,10 @@ const std::vector<CEditorCommand>& EditorCommands()
     using M = CWaveManager;
     // Plain keys stay with the panes (renaming, typing values): shortcuts carry a modifier.
     static const std::vector<CEditorCommand> table = {
+        // Edit
+        {EditUndo, "&Undo", "Undo the last action\nUndo", "Ctrl+Z", &M::onEditUndo, &M::onEditUndoUpdateUI},
+        {EditRedo, "&Redo", "Redo the previously undone action\nRedo", "Ctrl+Y", &M::onEditRedo,
+         &M::onEditRedoUpdateUI},
         // Tools
         {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "",
          &M::onSelectObjects, &M::onSelectObjectsUpdateUI},
@@ -90,6 +94,10 @@ const std::vector<CEditorCommand>& EditorCommands()
          &M::onToolsSimcompUpdateUI},
         {ToolsTraceback, "&Trace Back", "Trace the selected event back to its cause\nTrace Back", "",
          &M::onToolsTraceback, &M::onToolsTracebackUpdateUI},
+        // File
+        {FileExportTestbench, "Export &Testbench...",
+         "Write the stimulus as a Verilog or VHDL testbench or a VCD\nExport Testbench", "",
+         &M::onFileExportTestbench, &M::onFileExportTestbenchUpdateUI},
         // View
         {ViewRedrawAll, "&Redraw All", "Refresh the data and redraw every pane\nRedraw All", "F5",
          &M::onViewRedrawAll, nullptr},

@@ -6,6 +6,7 @@ struct CWaveController::SRecord
 {
     IWaveAccessor* accessor = nullptr;
     StatusTextFn callback;
+    ShowFileFn showFile;
     std::array<std::string, 6> texts;
 };
 
@@ -43,4 +44,14 @@ const std::string& CWaveController::statusText(int pane) const
     if (pane < 0 || pane >= static_cast<int>(m_record->texts.size()))
         return empty;
     return m_record->texts[pane];
+}
+
+int CWaveController::ShowFile(const std::string& path, const std::string& kind, int flags)
+{
+    return m_record->showFile ? m_record->showFile(path, kind, flags) : 0;
+}
+
+void CWaveController::setShowFileCallback(ShowFileFn fn)
+{
+    m_record->showFile = std::move(fn);
 }

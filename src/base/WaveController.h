@@ -36,6 +36,12 @@ class CWaveController
     // Last text given per pane (0..5), for hosts that poll.
     const std::string& statusText(int pane) const;
 
+    // Shows a file (such as a comparison log) in the host's viewer; 0 when
+    // the host installed no viewer or it could not show the file.
+    using ShowFileFn = std::function<int(const std::string& path, const std::string& kind, int flags)>;
+    virtual int ShowFile(const std::string& path, const std::string& kind, int flags);
+    void setShowFileCallback(ShowFileFn fn);
+
   private:
     struct SRecord;
     SRecord* m_record;

@@ -13,6 +13,10 @@ class CView;
 class CWaveGroup;
 class CWaveSignal;
 class IWaveAccessor;
+class IWaveGeneratorEditor;
+namespace NSim {
+class CStimGen;
+}
 class IWaveViewLink;
 
 class CWaveDoc
@@ -85,6 +89,11 @@ class CWaveDoc
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
@@ -93,6 +102,12 @@ class CWaveDoc
     void onToolsTraceback();
     // Generator type codes 0..12.
     void onGenerator(int type);
+    bool CreateGenerator(int type);
+    bool EditGenerator(NSim::CStimGen* gen, int readOnly);
+    bool EditGeneratorAt(CWaveSignal* painter, long time);
+    // Takes ownership; the generator commands do nothing without one.
+    void setGeneratorEditor(IWaveGeneratorEditor* editor);
+    bool hasGeneratorEditor() const { return m_generators != nullptr; }
 
     // Signal creation and one signal's definition (SignalCreation.cpp).
     // Row -1: the free row. Returns the last painter made, or null.
@@ -102,6 +117,9 @@ class CWaveDoc
     void traceBack();
     // The text of the last expression that failed to compile.
     const std::string& lastExpression() const { return m_lastExpression; }
+    // Hands a file to the host's viewer (kind "none": plain text); 0 when
+    // the host cannot show it.
+    int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
     CWaveGroup* m_group;
@@ -110,6 +128,7 @@ class CWaveDoc
     IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
     std::string m_lastExpression;
+    IWaveGeneratorEditor* m_generators = nullptr;
 };
 
 namespace NWave {

@@ -10,7 +10,7 @@
 #include "base/WaveTool.h"
 #include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "display/WaveOptionDialog.h"
+#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -55,6 +56,10 @@ class NWAVE_API CWaveManager
     // Status text (pane: 0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
     using StatusTextFn = std::function<void(int pane, const std::string& text)>;
     void setStatusTextCallback(StatusTextFn fn);
+    // Shows a file the editor names (the comparison log) in the host's
+    // viewer; returns 0 when it could not.
+    using ShowFileFn = std::function<int(const std::string& path, const std::string& kind, int flags)>;
+    void setShowFileCallback(ShowFileFn fn);
 
     // Tool commands (to the frame).
     void onAddEdge();
@@ -111,6 +116,10 @@ class NWAVE_API CWaveManager
     void onToolsSimcompUpdateUI(CCmdUI* cmdUI);
     void onToolsTraceback();
     void onToolsTracebackUpdateUI(CCmdUI* cmdUI);
+    // Writes the document's stimulus as a Verilog or VHDL testbench or a VCD
+    // (asks for language, range, module name and file).
+    void onFileExportTestbench();
+    void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
     // The names column's signal commands and the signal list files
     // (WaveManagerSignals.cpp): what the "Signal" menu and the names column
     // do, reachable from the host's menus too.
@@ -141,6 +150,13 @@ class NWAVE_API CWaveManager
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
 
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
+
     // --- What a host shows beside the editor ---------------------------------
     // Rows a document can hold.
     static constexpr int kRowCount = 2048;
@@ -161,6 +177,12 @@ class NWAVE_API CWaveManager
     bool hasRows() const;
     // Shows the time range start..end (document time units) in the waveform pane.
     void setVisibleRange(std::int64_t start, std::int64_t end);
+    void getVisibleRange(std::int64_t& start, std::int64_t& end) const;
+    // The time line (the values column reads there).
+    void moveTimeLine(std::int64_t t);
+    std::int64_t timeLineTime() const;
+    // Each row's name and value column text at the time line, in row order.
+    std::vector<std::pair<std::string, std::string>> rowValues() const;
 
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).

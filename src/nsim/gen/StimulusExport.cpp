@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 #include "nsim/core/Group.h"
@@ -203,7 +208,7 @@ bool PickTimescale(const SStimulus& stim, const SExportOptions& opt, STimescale&
             return false;
         }
         if (resFs % fs != 0) {
-            for (const auto& s : stim.signals)
+            for (const auto& s : stim.driven)
                 for (const auto& e : s.changes)
                     if ((static_cast<__int128>(e.time) * resFs) % fs != 0) {
                         error = "time " + Num(e.time) + " " + stim.resolution + " is not a whole number of " +
@@ -372,7 +377,7 @@ bool CollectStimulus(CSdsGroup& group, SimTime from, SimTime to, SStimulus& out,
         sig.width = std::max<std::uint32_t>(1, s->GetBitWidth());
         sig.direction = s->GetDirection();
         CollectChanges(*s, from, to, sig.changes);
-        out.signals.push_back(std::move(sig));
+        out.driven.push_back(std::move(sig));
         return true;
     };
     for (CSignal* s : rows) {
@@ -414,7 +419,7 @@ void MakeHdlNames(SStimulus& stim, const std::vector<std::string>& reserved)
     std::unordered_set<std::string> used;
     for (const auto& r : reserved)
         used.insert(toLowerAscii(r));
-    for (auto& s : stim.signals) {
+    for (auto& s : stim.driven) {
         std::string leaf;
         bool hasRange = false;
         long msb = 0, lsb = 0;
@@ -455,7 +460,7 @@ bool WriteVerilogTestbench(const SStimulus& stim, const SExportOptions& opt, std
     out += "// Stimulus testbench written by Pellivar Wave.\n";
     out += "`timescale " + tm.ts.verilog + " / " + tm.ts.verilog + "\n\n";
     out += "module " + opt.module + ";\n\n";
-    for (const auto& s : stim.signals) {
+    for (const auto& s : stim.driven) {
         if (s.direction == eDirBidir) {
             out += "  reg " + VerilogRange(s) + s.ident + "_drv;\n";
             out += "  wire " + VerilogRange(s) + s.ident + ";\n";
@@ -466,16 +471,16 @@ bool WriteVerilogTestbench(const SStimulus& stim, const SExportOptions& opt, std
     }
     out += "\n  initial begin\n";
     out += "    $dumpfile(" + QuoteVerilogString(opt.vcdFile) + ");\n";
-    if (stim.signals.empty()) {
+    if (stim.driven.empty()) {
         out += "    $dumpvars(0, " + opt.module + ");\n";
     } else {
         out += "    $dumpvars(1";
-        for (const auto& s : stim.signals)
+        for (const auto& s : stim.driven)
             out += ", " + s.ident;
         out += ");\n";
     }
     out += "  end\n";
-    for (const auto& s : stim.signals) {
+    for (const auto& s : stim.driven) {
         const std::string target = s.direction == eDirBidir ? s.ident + "_drv" : s.ident;
         out += "\n  initial begin\n";
         long long now = 0;
@@ -511,7 +516,7 @@ bool WriteVhdlTestbench(const SStimulus& stim, const SExportOptions& opt, std::s
     out += "library ieee;\nuse ieee.std_logic_1164.all;\n\n";
     out += "entity " + entity + " is\nend entity " + entity + ";\n\n";
     out += "architecture stimulus of " + entity + " is\n";
-    for (const auto& s : stim.signals) {
+    for (const auto& s : stim.driven) {
         const std::string id = toLowerAscii(s.ident);
         if (s.vector)
             out += "  signal " + id + " : std_logic_vector(" + Num(s.msb) +
@@ -520,7 +525,7 @@ bool WriteVhdlTestbench(const SStimulus& stim, const SExportOptions& opt, std::s
             out += "  signal " + id + " : std_logic := 'X';\n";
     }
     out += "begin\n";
-    for (const auto& s : stim.signals) {
+    for (const auto& s : stim.driven) {
         const std::string id = toLowerAscii(s.ident);
         out += "\n  drive_" + id + " : process\n  begin\n";
         long long now = 0;
@@ -555,22 +560,22 @@ bool WriteStimulusVcd(const SStimulus& stim, const SExportOptions& opt, std::str
     out = "$version\n  Pellivar Wave stimulus\n$end\n";
     out += "$timescale\n  " + Num(tm.ts.mult) + " " + tm.ts.base + "\n$end\n";
     out += "$scope module " + opt.module + " $end\n";
-    for (std::size_t i = 0; i < stim.signals.size(); ++i) {
-        const auto& s = stim.signals[i];
+    for (std::size_t i = 0; i < stim.driven.size(); ++i) {
+        const auto& s = stim.driven[i];
         out += "$var " + std::string(s.direction == eDirBidir ? "wire " : "reg ") + Num(s.width) + " " +
                code(i) + " " + s.ident +
                (s.vector ? " [" + Num(s.msb) + ":" + Num(s.lsb) + "]" : std::string()) + " $end\n";
     }
     out += "$upscope $end\n$enddefinitions $end\n";
     // Merge every signal's changes in time order.
-    std::vector<std::size_t> next(stim.signals.size(), 0);
+    std::vector<std::size_t> next(stim.driven.size(), 0);
     bool first = true;
     for (;;) {
         long long t = -1;
-        for (std::size_t i = 0; i < stim.signals.size(); ++i)
-            if (next[i] < stim.signals[i].changes.size()) {
+        for (std::size_t i = 0; i < stim.driven.size(); ++i)
+            if (next[i] < stim.driven[i].changes.size()) {
                 const long long at =
-                    ToTimescale(stim.signals[i].changes[next[i]].time, tm.resFs, tm.ts, tm.perUnit);
+                    ToTimescale(stim.driven[i].changes[next[i]].time, tm.resFs, tm.ts, tm.perUnit);
                 if (t < 0 || at < t)
                     t = at;
             }
@@ -579,8 +584,8 @@ bool WriteStimulusVcd(const SStimulus& stim, const SExportOptions& opt, std::str
         out += "#" + Num(t) + "\n";
         if (first)
             out += "$dumpvars\n";
-        for (std::size_t i = 0; i < stim.signals.size(); ++i) {
-            const auto& s = stim.signals[i];
+        for (std::size_t i = 0; i < stim.driven.size(); ++i) {
+            const auto& s = stim.driven[i];
             if (next[i] < s.changes.size() &&
                 ToTimescale(s.changes[next[i]].time, tm.resFs, tm.ts, tm.perUnit) == t) {
                 const std::string& v = s.changes[next[i]].value;
@@ -596,10 +601,50 @@ bool WriteStimulusVcd(const SStimulus& stim, const SExportOptions& opt, std::str
     return true;
 }
 
+bool WriteExportFile(const std::string& path, const std::string& text, std::string& error)
+{
+    std::string temp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = path + ": cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    ::fchmod(
+        fd, 0666 & ~[] {
+            const mode_t m = ::umask(0);
+            ::umask(m);
+            return m;
+        }());
+    std::size_t done = 0;
+    int err = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(temp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err) {
+        ::unlink(temp.c_str());
+        error = path + ": cannot be written: " + std::strerror(err);
+        return false;
+    }
+    return true;
+}
+
 std::string StimulusDumpText(const SStimulus& stim)
 {
     std::string out = "resolution " + stim.resolution + "\n";
-    for (const auto& s : stim.signals) {
+    for (const auto& s : stim.driven) {
         out += "signal " + s.name + " " + Num(s.width) + "\n";
         for (const auto& e : s.changes)
             out += Num(e.time) + " " + e.value + "\n";

@@ -34,10 +34,10 @@ struct SStimulusSignal
 
 struct SStimulus
 {
-    std::string resolution = "ns"; // unit of every time
-    SimTime from = 0, to = 0;      // [from, to)
-    std::vector<SStimulusSignal> signals;
-    std::vector<std::string> warnings; // signals left out, names changed
+    std::string resolution = "ns";       // unit of every time
+    SimTime from = 0, to = 0;            // [from, to)
+    std::vector<SStimulusSignal> driven; // in row order ("signals" is a Qt macro)
+    std::vector<std::string> warnings;   // signals left out, names changed
 };
 
 // The default range of a group's stimulus: from 0 to one cycle time (at
@@ -82,6 +82,11 @@ bool WriteVhdlTestbench(const SStimulus& stim, const SExportOptions& opt, std::s
                         std::string& error);
 // A VCD of the stimulus under the module's scope with the HDL names.
 bool WriteStimulusVcd(const SStimulus& stim, const SExportOptions& opt, std::string& out, std::string& error);
+// Writes text to path through a new temporary file beside it, renamed over
+// it, so a failed write keeps the previous file. False with the system's
+// reason in error.
+bool WriteExportFile(const std::string& path, const std::string& text, std::string& error);
+
 // The normalized dump (docs/formats.md) with the wave names.
 std::string StimulusDumpText(const SStimulus& stim);
 

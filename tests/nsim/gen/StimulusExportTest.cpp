@@ -94,7 +94,7 @@ class StimulusExportTest : public ::testing::Test
     // The document's dump under the names the simulator gives its signals.
     static std::string ExpectedSimDump(SStimulus stim, const std::string& module)
     {
-        for (auto& s : stim.signals)
+        for (auto& s : stim.driven)
             s.name = HdlDumpName(s, module);
         return StimulusDumpText(stim);
     }
@@ -140,13 +140,13 @@ TEST_F(StimulusExportTest, NamesBecomeLegalUniqueIdentifiers)
         s.name = c.wave;
         s.width = c.width;
         s.direction = c.direction;
-        stim.signals.push_back(s);
+        stim.driven.push_back(s);
     }
     MakeHdlNames(stim, {"tb"});
-    ASSERT_EQ(stim.signals.size(), std::size(cases));
+    ASSERT_EQ(stim.driven.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].wave);
-        const auto& s = stim.signals[i];
+        const auto& s = stim.driven[i];
         EXPECT_EQ(s.ident, cases[i].ident);
         EXPECT_EQ(s.vector, cases[i].vector);
         if (s.vector) {
@@ -243,7 +243,7 @@ TEST_F(StimulusExportTest, HostileNamesStillCompile)
     SStimulus stim;
     std::string error, text;
     ASSERT_TRUE(Collect(doc, stim, error)) << error;
-    ASSERT_EQ(stim.signals.size(), std::size(names));
+    ASSERT_EQ(stim.driven.size(), std::size(names));
     SExportOptions opt;
     opt.module = LegalHdlIdent("begin");
     opt.vcdFile = "a \"quoted\" name.vcd";
