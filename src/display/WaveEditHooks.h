@@ -10,6 +10,7 @@
 
 class CDC;
 class CCmdUI;
+class CWaveSignal;
 
 class IWaveEditHooks
 {
@@ -37,4 +38,11 @@ class IWaveEditHooks
     virtual void EndDrag(CDC* dc) = 0;
     // Time span of the selection; FALSE when nothing is selected.
     virtual BOOL GetSelectionRange(Time& start, Time& end) const = 0;
+    // The marked edge on the topmost row, earliest first (trace-back).
+    virtual BOOL GetTopMark(CWaveSignal*& painter, Time& start) const
+    {
+        (void)painter;
+        (void)start;
+        return FALSE;
+    }
 };

@@ -33,6 +33,7 @@ class CWaveEditing : public IWaveEditHooks
     BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) override;
     void EndDrag(CDC* dc) override;
     BOOL GetSelectionRange(Time& start, Time& end) const override;
+    BOOL GetTopMark(CWaveSignal*& painter, Time& start) const override;
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }

@@ -18,6 +18,8 @@
 #include "document/WaveSignal.h"
 #include "document/WaveSignalLabel.h"
 #include "document/WaveSignalPropertiesDlg.h"
+#include "editing/WaveEdgeContainer.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SignalSet.h"
@@ -66,10 +68,11 @@ bool isGenerator(NSim::StateCode s)
     return s >= CWaveSignal::kGenFirst && s <= CWaveSignal::kGenLast;
 }
 
-// The waveform window's marked edges; the marks arrive with the editing tools.
-int markedEdgeCount(CWaveWindow*)
+// The waveform window's marked edges.
+CWaveEdgeContainer* marksOf(CWaveWindow* w)
 {
-    return 0;
+    auto* editing = w ? dynamic_cast<CWaveEditing*>(w->GetEditHooks()) : nullptr;
+    return editing ? &editing->Marks() : nullptr;
 }
 
 // The member names a bus or bundle splits into.
@@ -522,7 +525,9 @@ void CWaveNameView::OnProperties()
     CWaveDoc* doc = NWave::Display::Doc(m_accessor);
     if (!g || !doc)
         return;
-    const int marks = markedEdgeCount(NWave::Display::Window(m_accessor));
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    CWaveEdgeContainer* marked = marksOf(w);
+    const int marks = marked ? static_cast<int>(marked->GetCount()) : 0;
     int selected = 0;
     g->beginRows(-1, -1);
     while (CWaveSignal* p = g->nextPainter())
@@ -540,8 +545,25 @@ void CWaveNameView::OnProperties()
         EditSelectedProperties();
         return;
     }
-    if (marks > 1)
+    if (marks > 1) {
         AfxMessageBox(NWave::SigStr::kPropertiesSingle);
+        return;
+    }
+    // One mark: its generator's dialog when it lies on a generator region,
+    // else the edge's own properties.
+    CWaveEdgeMark* mark = marked->MarkAt(0);
+    CWaveSignal* painter = mark->GetSignal();
+    NSim::CSignal* s = painter ? painter->GetSignal() : nullptr;
+    if (s) {
+        s->SetTime(static_cast<CWaveGroup::Time>(mark->Start()));
+        if (isGenerator(s->GetState())) {
+            doc->EditGeneratorAt(painter, mark->Start());
+            NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
+            return;
+        }
+    }
+    w->OnCmdMsg(CWaveWindow::ID_OBJ_PROPERTIES, CN_COMMAND, nullptr, nullptr);
+    NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
 }
 
 void CWaveNameView::EditSelectedProperties()

@@ -4,9 +4,11 @@
 
 #include "display/WaveWindow.h"
 #include "document/WaveSignalLabel.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
 #include "nhdl/HdlProject.h"
+#include "nsim/core/Replay.h"
 #include "nsim/core/SignalSet.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
@@ -312,5 +314,33 @@ TEST_F(SignalOps, DeleteClearAllAndAddStimulator)
     run(ClearAll);
     EXPECT_EQ(e.group()->rowHead(0), nullptr);
     EXPECT_EQ(e.group()->GetSignalCount(), 0);
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, MarkedEdgesForPropertiesAndTraceBack)
+{
+    CWaveSignal* a = stim("a", 0, {{0, '0'}, {40, '1'}});
+    CWaveSignal* b = stim("b", 1, {{0, '1'}, {20, '0'}});
+    auto* editing = dynamic_cast<CWaveEditing*>(e.impl()->getWaveWindow()->GetEditHooks());
+    ASSERT_NE(editing, nullptr);
+    editing->Marks().AddMark(nullptr, b, 20, 20);
+    editing->Marks().AddMark(nullptr, a, 40, 40);
+
+    selectOnly(e.group(), {"a"});
+    ui.ExpectMessageBox(NWave::SigStr::kPropertiesSelect, IDOK);
+    run(Properties);
+    e.group()->deselectAll();
+    ui.ExpectMessageBox(NWave::SigStr::kPropertiesSingle, IDOK);
+    run(Properties);
+
+    // Trace-back sends the topmost row's mark: a at 40, now high.
+    NSim::CCommunicator::ClearSent();
+    NSim::setReplayFileName("run.vcd");
+    e.doc()->traceBack();
+    ASSERT_FALSE(NSim::CCommunicator::Sent().empty());
+    const std::string& sent = NSim::CCommunicator::Sent().back().text;
+    EXPECT_NE(sent.find("a"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("40"), std::string::npos) << sent;
+    NSim::setReplayFileName("");
     EXPECT_TRUE(ui.Verify());
 }
