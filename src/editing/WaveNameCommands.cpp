@@ -88,6 +88,20 @@ std::vector<std::string> memberNamesOf(const NSim::CSignal* s)
     return names;
 }
 
+// Runs a change of the row table as one signal-move entry of the history.
+template <class F> void MoveRows(CWaveGroup* g, F change)
+{
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
+    if (undo.recording())
+        undo.recordSignalMoveBefore(g->rowTable());
+    change();
+    g->refreshRows();
+    if (undo.recording())
+        undo.recordSignalMoveAfter(g->rowTable());
+    undo.setGrouping(grouping);
+}
+
 } // namespace
 
 void CWaveNameView::RegisterCommands()
@@ -449,11 +463,25 @@ void CWaveNameView::OnGroup()
     std::string list;
     for (const std::string& n : names)
         list += (list.empty() ? "" : " ") + n;
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
     CWaveSignal* set = g->createSignalSet(g->makeUniqueName("Group_", true), list, -1);
-    if (!set)
+    if (!set) {
+        undo.setGrouping(grouping);
         return;
-    if (common)
-        common->AddToSet(set->GetSignal());
+    }
+    auto* made = static_cast<NSim::SdsSignalSet*>(set->GetSignal());
+    // The members joined inside the set's making: undoing the group must
+    // take them out again.
+    if (undo.recording())
+        for (NSim::CSignal* m : made->GetMembers())
+            undo.recordAddToSet(made, m);
+    if (common) {
+        if (undo.recording())
+            undo.recordAddToSet(common, made);
+        common->AddToSet(made);
+    }
+    undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -472,8 +500,16 @@ void CWaveNameView::OnUngroup()
             sets.push_back(set);
         }
     g->syncSelection();
-    for (NSim::CSignal* set : sets)
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
+    for (NSim::CSignal* set : sets) {
+        auto* s = static_cast<NSim::SdsSignalSet*>(set);
+        if (undo.recording())
+            for (NSim::CSignal* m : s->GetMembers())
+                undo.recordRemoveFromSet(s, m);
         g->removeSignal(set);
+    }
+    undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -490,8 +526,7 @@ void CWaveNameView::OnShiftUp()
         return;
     int index = 0;
     CWaveSignal* first = g->nextSelectedRow(index);
-    g->shiftRows(first->GetRow(), -1);
-    g->refreshRows();
+    MoveRows(g, [&] { g->shiftRows(first->GetRow(), -1); });
     if (CWaveDoc* doc = NWave::Display::Doc(m_accessor)) {
         doc->setModified(true);
         doc->writeCompanionList();
@@ -661,8 +696,7 @@ void CWaveNameView::OnLButtonDblClk(UINT flags, CPoint p)
     const int row = g->rowAtY(lp.y);
     if (g->rowHead(row) || row >= g->lastUsedRow())
         return;
-    g->shiftRows(row + 1, -1);
-    g->refreshRows();
+    MoveRows(g, [&] { g->shiftRows(row + 1, -1); });
     if (CWaveDoc* doc = NWave::Display::Doc(m_accessor))
         doc->setModified(true);
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintDropSelection);

@@ -7,6 +7,7 @@
 #include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
+#include "editing/WaveUndosContainer.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Replay.h"
 #include "nsim/core/SignalSet.h"
@@ -342,5 +343,52 @@ TEST_F(SignalOps, MarkedEdgesForPropertiesAndTraceBack)
     EXPECT_NE(sent.find("a"), std::string::npos) << sent;
     EXPECT_NE(sent.find("40"), std::string::npos) << sent;
     NSim::setReplayFileName("");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, RowCommandsUndoInOneStep)
+{
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    ASSERT_NE(history, nullptr);
+    stim("a", 0);
+    stim("b", 2);
+    e.group()->refreshRows();
+    history->Clear();
+
+    selectOnly(e.group(), {"b"});
+    run(ShiftUp);
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a - b");
+
+    ui.ExpectDialog("Add Stimulus Signal ", [](CDialogScript& d) {
+        d.SetText(111, "n1 n2");
+        d.PressOK();
+    });
+    e.doc()->addStimulusSignals(1);
+    EXPECT_EQ(rowNames(e.group()), "a n1 n2 b");
+    ASSERT_TRUE(history->Undo());
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b");
+
+    NSim::CSignal* a = e.group()->FindSignal("a");
+    selectOnly(e.group(), {"a"});
+    run(NWave::SigCmd::Group);
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    EXPECT_EQ(a->GetParentSet(), nullptr);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_NE(a->GetParentSet(), nullptr);
+
+    selectOnly(e.group(), {"Group_0"});
+    run(Ungroup);
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    EXPECT_EQ(a->GetParentSet(), nullptr);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_NE(a->GetParentSet(), nullptr);
+    EXPECT_EQ(a->GetParentSet()->GetName(), "Group_0");
     EXPECT_TRUE(ui.Verify());
 }
