@@ -2,6 +2,7 @@
 // menu would, with the messages they show.
 #include "SigOpsFixture.h"
 
+#include "base/TimeText.h"
 #include "display/WaveWindow.h"
 #include "document/WaveSignalLabel.h"
 #include "editing/WaveEditing.h"
@@ -11,6 +12,8 @@
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Replay.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
 #include "platform/wnd/CmdTarget.h"
@@ -390,5 +393,44 @@ TEST_F(SignalOps, RowCommandsUndoInOneStep)
     EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
     ASSERT_NE(a->GetParentSet(), nullptr);
     EXPECT_EQ(a->GetParentSet()->GetName(), "Group_0");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, UnbundleExpandsAGeneratorIntoItsMembers)
+{
+    CWaveSignal* bus = e.add("c<1:0>", 0);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    ASSERT_NE(gens, nullptr);
+    const int id = gens->addDefaultGenerator(0, 10, "c<1:0>", "c<1:0>"); // binary counter
+    ASSERT_NE(id, 0);
+    NSim::CStimGen* gen = gens->getGenerator(id);
+    gen->setParam("repeatCount", "1");
+    bus->AddEvent(0, static_cast<CWaveSignal::State>(id), false);
+    std::vector<NSim::SGenEvent> vectors;
+    gen->expandRange(0, 2, 0, NWave::kTimeEnd, vectors);
+    ASSERT_GE(vectors.size(), 4u);
+
+    selectOnly(e.group(), {"c<1:0>"});
+    ui.ExpectMessageBox(
+        "\"c<1:0>\" contains a generator that cannot be reconstructed once it is unbundled. Continue "
+        "with operation ?",
+        IDCANCEL);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "c<1:0>") << "Cancel leaves the bus";
+
+    ui.ExpectMessageBox(IDOK);
+    if (gen->getNumVectors() > 1500)
+        ui.ExpectMessageBox(IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "c<1> c<0>");
+    // Each member follows its bit of every counter value.
+    for (int bit = 0; bit < 2; ++bit) {
+        NSim::CSignal* m = e.group()->rowHead(bit)->GetSignal();
+        for (std::size_t k = 0; k < 4; ++k) {
+            m->SetTime(static_cast<CWaveSignal::Time>(vectors[k].time));
+            EXPECT_EQ(m->GetStateString(0), vectors[k].value.substr(static_cast<std::size_t>(bit), 1))
+                << "bit " << bit << " vector " << k;
+        }
+    }
     EXPECT_TRUE(ui.Verify());
 }
