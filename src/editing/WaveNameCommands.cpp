@@ -33,6 +33,7 @@
 #include "platform/wnd/Cursor.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -252,8 +253,13 @@ void CWaveNameView::OnBundle()
 
     CWaveSignal* bundle =
         g->createSignalInRow(temporary, firstRow, anyReadOnly ? 0 : CWaveGroup::KindEditable, dataName);
-    if (!bundle)
+    if (!bundle) {
+        // A full table has said so itself; a data source without such a
+        // signal has not.
+        if (g->findFreeRow() >= 0)
+            AfxMessageBox(std::string(NWave::Str::kCannotAdd) + "\n" + temporary);
         return;
+    }
     NSim::CSignal* b = bundle->GetSignal();
     if (NSim::SdsSignalSet* parent = first->GetParentSet())
         parent->AddToSet(b);
@@ -371,6 +377,8 @@ void CWaveNameView::OnUnbundle()
         if (!m) {
             // The members made so far stay; the bus keeps its list.
             s->SetSignalList(oldList);
+            if (g->findFreeRow() >= 0) // a full table has said so itself
+                AfxMessageBox(std::string(NWave::Str::kCannotAdd) + "\n" + members[i]);
             g->undo().clear();
             g->refreshRows();
             NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);

@@ -19,6 +19,7 @@
 #include "platform/wnd/CmdTarget.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -432,5 +433,27 @@ TEST_F(SignalOps, UnbundleExpandsAGeneratorIntoItsMembers)
                 << "bit " << bit << " vector " << k;
         }
     }
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, ResultSignalsBundleAndUnbundle)
+{
+    ASSERT_EQ(e.doc()->connectDataFile(std::string(PW_TEST_DATA) + "/vcd/counter.vcd", 0, 0), 1);
+    ASSERT_EQ(view->AddSignalsByName({"/tb/clk", "/tb/rst", "/tb/q<7:0>"}), 3);
+    selectOnly(e.group(), {"/tb/clk", "/tb/rst"});
+    run(Bundle);
+    EXPECT_EQ(rowNames(e.group()), "/tb/clk,/tb/rst /tb/q<7:0>");
+    NSim::CSignal* b = e.group()->rowHead(0)->GetSignal();
+    EXPECT_TRUE(b->IsSimResultSignal());
+    EXPECT_EQ(b->GetBitWidth(), 2u);
+    b->SetTime(0);
+    EXPECT_EQ(b->GetStateString(0), "01") << "clk low, rst high";
+
+    // The file has no single bits of q: the refusal is said, the bus stays.
+    selectOnly(e.group(), {"/tb/q<7:0>"});
+    ui.ExpectMessageBox(std::string(NWave::Str::kCannotAdd) + "\n/tb/q<7>", IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "/tb/clk,/tb/rst /tb/q<7:0>");
+    EXPECT_EQ(e.group()->FindSignal("/tb/q<7:0>")->GetSignalList(), "/tb/q<7:0>");
     EXPECT_TRUE(ui.Verify());
 }
