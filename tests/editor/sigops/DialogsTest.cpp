@@ -203,9 +203,15 @@ TEST(SignalListDialogs, SaveShowsTheRowsAndChecksThem)
     ui.ExpectDialog("Save Signal List File", [](CDialogScript& d) {
         EXPECT_EQ(d.GetText(157), "0");
         EXPECT_EQ(d.GetText(365), "Number of Signals: 1");
+        d.Click(284);
+        EXPECT_EQ(d.GetText(364), "/tmp/new.sig");
         d.PressCancel();
     });
+    ui.ExpectFileDialog("/tmp/new.sig");
     none.DoModal();
+    ASSERT_FALSE(ui.FileDialogs().empty());
+    EXPECT_FALSE(ui.FileDialogs().back().open) << "a new file's name can be chosen";
+    EXPECT_EQ(ui.FileDialogs().back().defaultExt, "sig");
     EXPECT_TRUE(ui.Verify());
 }
 
