@@ -7,10 +7,10 @@
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "base/WaveTool.h"
 #include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
@@ -217,7 +217,18 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         return;
     }
     const CPoint lp = p + GetScrollPosition();
-    if (m_dragSet.GetDragState() == NSim::QvDragArmed) {
+    if (m_dragSet.GetDragState() == NSim::QvDragArmed && g) {
+        // A selected set drags its members along.
+        g->syncSelection();
+        const CPoint origin = m_dragSet.GetDragStart();
+        m_dragSet.RemoveAll();
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            if (CWaveSignal* h = g->rowHead(r))
+                if (h->IsSelected())
+                    m_dragSet.Add(h->GetLabel());
+        for (NSim::CVisibleObj* o : m_dragSet.Objects())
+            o->Select(true);
+        m_dragSet.DragInit(origin);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.DragStart(&dc);

@@ -457,3 +457,44 @@ TEST_F(SignalOps, ResultSignalsBundleAndUnbundle)
     EXPECT_EQ(e.group()->FindSignal("/tb/q<7:0>")->GetSignalList(), "/tb/q<7:0>");
     EXPECT_TRUE(ui.Verify());
 }
+
+TEST_F(SignalOps, DraggingNamesMovesTheirRowsAndUndoes)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        stim(n, -1);
+    e.group()->refreshRows();
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    history->Clear();
+    CWaveSignal* a = e.group()->rowHead(0);
+    CWaveSignal* c = e.group()->rowHead(2);
+    const CPoint from = client(CPoint(a->GetLabelPos().x + 2, a->GetLabelTop() + 4));
+    const CPoint to = client(CPoint(c->GetLabelPos().x + 2, c->GetLabelTop() + 4));
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->OnMouseMove(MK_LBUTTON, CPoint(from.x, from.y + 10));
+    view->OnMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(rowNames(e.group()), "- b a c d") << "the row left stays empty";
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b c d");
+}
+
+TEST_F(SignalOps, DraggingASetTakesItsMembers)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        stim(n, -1);
+    selectOnly(e.group(), {"a", "b"});
+    run(NWave::SigCmd::Group);
+    ASSERT_EQ(rowNames(e.group()), "Group_0 a b c d");
+    CWaveSignal* set = e.group()->rowHead(0);
+    CWaveSignal* d = e.group()->rowHead(4);
+    const CPoint from = client(CPoint(set->GetLabelPos().x + 2, set->GetLabelTop() + 4));
+    int top = 0, bottom = 0;
+    d->GetBand(top, bottom);
+    const CPoint to = client(CPoint(20, bottom + 5)); // the row after d
+    e.group()->deselectAll();
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->OnMouseMove(MK_LBUTTON, CPoint(from.x, from.y + 10));
+    view->OnMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(rowNames(e.group()), "- - - c d Group_0 a b");
+}
