@@ -197,8 +197,8 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
     NSim::CStimGen* gen = SelectedGenerator();
     switch (id) {
     case CWaveWindow::ID_OBJ_PROPERTIES:
-        // Generator regions are edited with the generator's own dialog.
-        ui->Enable(!m_marks.IsEmpty() && !gen ? TRUE : FALSE);
+        // On a generator region it opens the generator's dialog.
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
         break;
     case CWaveWindow::ID_SHOW_VECTORS:
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
