@@ -507,6 +507,11 @@ void CWaveNameView::OnUngroup()
             set->SelectMembers(true);
             sets.push_back(set);
         }
+    // Nothing to take apart must not look like something done.
+    if (sets.empty()) {
+        AfxMessageBox(NWave::Str::kSelectSignals);
+        return;
+    }
     g->syncSelection();
     IWaveUndoRecorder& undo = g->undo();
     const int grouping = undo.setGrouping(1);
@@ -530,8 +535,11 @@ void CWaveNameView::OnShiftUp()
     CWaveGroup* g = Group();
     bool decided = false;
     // The row above must be free, or the shift would stop half way.
-    if (!g || !CanShiftUp(decided))
+    if (!g || !CanShiftUp(decided)) {
+        if (g && !decided)
+            AfxMessageBox(NWave::Str::kSelectSignals);
         return;
+    }
     int index = 0;
     CWaveSignal* first = g->nextSelectedRow(index);
     MoveRows(g, [&] { g->shiftRows(first->GetRow(), -1); });

@@ -52,7 +52,7 @@ CDialogTemplate addExpressionTemplate()
     t.items = {
         DialogItem(CtlKind::LText, IDC_STATIC, "Expression:", 8, 8, 60, 8, 0),
         DialogItem(CtlKind::Edit, 107, "", 8, 18, 250, 40, DLG_TABSTOP | DLG_VSCROLL,
-                   ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
+                   ES_MULTILINE | ES_AUTOVSCROLL),
         DialogItem(CtlKind::LText, IDC_STATIC, "Name:", 8, 66, 30, 8, 0),
         DialogItem(CtlKind::Edit, 305, "", 40, 64, 218, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
         DialogItem(CtlKind::LText, IDC_STATIC, "Signals :", 8, 84, 60, 8, 0),

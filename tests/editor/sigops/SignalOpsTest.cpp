@@ -196,6 +196,11 @@ TEST_F(SignalOps, ShiftUpAndDoubleClickOnAGap)
     run(ShiftUp);
     EXPECT_EQ(rowNames(e.group()), "a b - c");
     EXPECT_FALSE(enabled(ShiftUp)) << "the row above holds a";
+    e.group()->deselectAll();
+    ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
+    run(ShiftUp);
+    ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
+    run(Ungroup);
     // A double click on the empty row removes it.
     CWaveSignal* c = e.group()->rowHead(3);
     int top = 0, bottom = 0;
