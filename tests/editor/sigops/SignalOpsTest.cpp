@@ -503,3 +503,26 @@ TEST_F(SignalOps, DraggingASetTakesItsMembers)
     view->OnLButtonUp(0, to);
     EXPECT_EQ(rowNames(e.group()), "- - - c d Group_0 a b");
 }
+
+TEST_F(SignalOps, ABundleSurvivesTheSignalList)
+{
+    TempDir dir;
+    stim("x", 0, {{0, '1'}});
+    stim("y<1:0>", 1, {});
+    selectOnly(e.group(), {"x", "y<1:0>"});
+    run(Bundle);
+    ASSERT_EQ(rowNames(e.group()), "x,y<1:0>");
+    const std::string path = dir.file("b.sig");
+    ASSERT_EQ(e.doc()->writeSignalList(path, 0, -1), 1);
+    EXPECT_NE(readAll(path).find(".signalGroup (x,y<1:0>) \"x,y<1:0>\""), std::string::npos) << readAll(path);
+
+    Editor other(true);
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(other.doc()->readSignalList(path, 0, &count, &error, false, nullptr), 1) << error;
+    ASSERT_NE(other.group()->rowHead(0), nullptr);
+    NSim::CSignal* b = other.group()->rowHead(0)->GetSignal();
+    EXPECT_EQ(b->GetName(), "x,y<1:0>");
+    EXPECT_EQ(b->GetSignalList(), "x y<1:0>");
+    EXPECT_EQ(b->GetBitWidth(), 3u) << "as wide as its members together";
+}
