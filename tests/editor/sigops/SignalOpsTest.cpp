@@ -345,6 +345,12 @@ TEST_F(SignalOps, MarkedEdgesForPropertiesAndTraceBack)
 
     // Trace-back sends the topmost row's mark: a at 40, now high.
     NSim::CCommunicator::ClearSent();
+    NSim::replayStop();
+    NSim::setReplayFileName("");
+    ui.ExpectMessageBox(NWave::SigStr::kNoReplayFile, IDOK);
+    e.doc()->traceBack();
+    EXPECT_TRUE(NSim::CCommunicator::Sent().empty()) << "nothing to replay";
+    EXPECT_EQ(ui.MessageBoxes().back().type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
     NSim::setReplayFileName("run.vcd");
     e.doc()->traceBack();
     ASSERT_FALSE(NSim::CCommunicator::Sent().empty());
