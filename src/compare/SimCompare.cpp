@@ -76,6 +76,7 @@ struct SEntry
     bool compared = false;
     int goldenRow = -1;
     int compareRow = -1;
+    bool noRow = false; // the document had no free row for the compare signal
     CWaveSignal* markTarget = nullptr;
 };
 
@@ -302,8 +303,11 @@ bool CRun::ShowCompare(SEntry& e)
     if (!m_showCompare || e.compareRow >= 0 || !m_docGroup)
         return true;
     const int row = m_docGroup->findFreeRow();
-    if (row < 0)
+    if (row < 0) {
+        e.noRow = true;
         return true;
+    }
+    e.noRow = false;
     e.compareRow = row;
     if (!m_compare.shown) {
         if (!NSim::connectData(m_docGroup->handle(), m_compare.path, 0))
@@ -320,6 +324,9 @@ bool CRun::ShowCompare(SEntry& e)
 bool CRun::Mark(SEntry& e, long t, NSim::StateCode code, const char* failText)
 {
     if (!m_showCompare || !m_docGroup)
+        return true;
+    // A full document shows no more rows; the comparison and its log go on.
+    if (!e.markTarget && e.noRow)
         return true;
     if (!e.markTarget)
         return Fail(failText + e.name);
