@@ -11,6 +11,7 @@ void CStrobeReader::Bind(NSim::CSignal* signal)
             m_store = store;
     }
     m_cur = m_next = NSim::CChangeStore::Cursor(m_store);
+    m_width = m_store ? m_store->Width() : 1;
     m_started = m_have = false;
     m_text.clear();
 }
@@ -60,12 +61,12 @@ bool CStrobeReader::MoveOn(NSim::SimTime t)
 void CStrobeReader::ReadText()
 {
     if (!m_have) {
-        m_text.assign(m_store->Width(), 'N');
+        m_text.assign(m_width, 'N');
         return;
     }
     // The store's letters are lower case; the state texts are upper case.
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (m_store->Width() == 1) {
+    if (m_width == 1) {
         m_text.resize(1);
         m_text[0] = upper(m_cur.Bit(0));
         return;
@@ -75,14 +76,11 @@ void CStrobeReader::ReadText()
         c = upper(c);
 }
 
-NSim::SimTime CStrobeReader::NextChangeTime()
+NSim::SimTime CStrobeReader::SignalNextEventTime()
 {
     if (!m_signal)
         return NSim::kEndOfTime;
-    if (!m_store) {
-        const NSim::SimTime next = m_signal->NextEvent(1);
-        m_signal->PrevEvent(1);
-        return next;
-    }
-    return m_nextTime;
+    const NSim::SimTime next = m_signal->NextEvent(1);
+    m_signal->PrevEvent(1);
+    return next;
 }

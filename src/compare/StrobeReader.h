@@ -5,6 +5,7 @@
 // signal's own cursor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "nsim/core/Signal.h"
@@ -33,10 +34,11 @@ class CStrobeReader
     // before the first change), as the library's state text gives it.
     const std::string& Text() const { return m_text; }
     // Time of the first change after the position; kEndOfTime when none.
-    NSim::SimTime NextChangeTime();
+    NSim::SimTime NextChangeTime() { return m_store ? m_nextTime : SignalNextEventTime(); }
 
   private:
     bool MoveOn(NSim::SimTime t);
+    NSim::SimTime SignalNextEventTime();
     void ReadText();
 
     NSim::CSignal* m_signal = nullptr;
@@ -47,5 +49,6 @@ class CStrobeReader
     bool m_more = false; // m_next is a change
     NSim::SimTime m_pos = 0;
     NSim::SimTime m_nextTime = 0; // of m_next; kEndOfTime past the last change
+    std::uint32_t m_width = 1;
     std::string m_text;
 };
