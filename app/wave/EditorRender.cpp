@@ -1,6 +1,7 @@
 #include "wave/EditorRender.h"
 
 #include "host/WaveManager.h"
+#include "wave/DesignBrowserModel.h"
 #include "wave/DocumentTab.h"
 
 #include <QApplication>
@@ -20,24 +21,32 @@ void settle()
 
 std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& names, const QString& pattern)
 {
-    if (pattern.isEmpty())
+    // Leaves are chosen as the design browser's filter chooses them; a
+    // pattern may also spell out a whole path ("tb/dut/*").
+    const std::vector<std::string> patterns = CDesignBrowserModel::filterPatterns(pattern);
+    if (patterns.empty())
         return names;
-    QString rx;
-    for (QChar c : pattern)
-        rx += c == '*' ? QString(".*") : c == '?' ? QString(".") : QRegularExpression::escape(QString(c));
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> paths;
+    for (const QString& word : pattern.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        paths.push_back(word.toLower().toStdString());
     std::vector<std::string> out;
     for (const std::string& n : names) {
-        QString q = QString::fromStdString(n);
-        QString leaf = q.mid(q.lastIndexOf('/') + 1);
-        if (re.match(q).hasMatch() || (q.startsWith('/') && re.match(q.mid(1)).hasMatch()) ||
-            re.match(leaf).hasMatch())
+        const std::string_view name(n);
+        const std::size_t slash = name.rfind('/');
+        const std::string_view leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        bool hit = CDesignBrowserModel::leafMatches(patterns, leaf);
+        for (std::size_t i = 0; i < paths.size() && !hit; ++i)
+            hit = paths[i].find('/') != std::string::npos &&
+                  (CDesignBrowserModel::wildcardMatch(paths[i], name) ||
+                   (name.size() > 1 && name[0] == '/' &&
+                    CDesignBrowserModel::wildcardMatch(paths[i], name.substr(1))));
+        if (hit)
             out.push_back(n);
     }
     return out;
 }
 
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo* info)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -70,11 +79,20 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
             return fail("no signal matches \"" + line.signalPattern + "\"");
         mgr.showSignals(names);
         settle();
-        mgr.onZoomToFit();
     }
-    if (line.hasRange)
+    // The rows of a signal list come with the data's whole run too.
+    mgr.onZoomToFit();
+    if (line.hasRange) {
         mgr.setVisibleRange(line.rangeStart, line.rangeEnd);
+        // The values column reads the range's start, not time 0.
+        mgr.moveTimeLine(line.rangeStart);
+    }
     settle();
+    if (info) {
+        mgr.getVisibleRange(info->visibleStart, info->visibleEnd);
+        info->timeLine = mgr.timeLineTime();
+        info->values = mgr.rowValues();
+    }
     return page.grab().toImage();
 }
 

@@ -61,7 +61,18 @@ enum : UINT
     ZoomOut,
     ZoomToFit,
     FileExportTestbench,
-    EditorLast = FileExportTestbench,
+    EditUndo,
+    EditRedo,
+    SignalProperties,
+    SignalBundle,
+    SignalUnbundle,
+    SignalGroup,
+    SignalUngroup,
+    SignalShiftUp,
+    SignalClearAll,
+    OpenSignalList,
+    SaveSignalList,
+    EditorLast = SaveSignalList,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -24,6 +24,9 @@ struct SWaveOptions
     std::string lastExtension = "wav";
     // Radix given to new signals wider than one bit (hexadecimal).
     int defaultRadix = 2;
+    // Times on the ruler, in the time box, tabs and status panes with their
+    // unit ("1.25 us"); off: plain numbers of the resolution.
+    bool showTimeUnits = true;
 };
 
 } // namespace NWave

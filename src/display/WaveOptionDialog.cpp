@@ -3,8 +3,11 @@
 #include "display/WaveOptionDialog.h"
 
 #include "base/DialogWrapper.h"
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/TimeAxis.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
 #include "resources/DisplayResources.h"
@@ -31,6 +34,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     int height = waveHeight, spacing = waveSpacing, bus = busSlant, slant = waveSlant;
     int radix = showRadix ? 1 : 0, cycles = showCycleBoundaries ? 1 : 0, rows = showSignalBoundaries ? 1 : 0;
     int sign = signedDisplay;
+    int units = showTimeUnits ? 1 : 0;
     std::string grid = gridText;
     DDX_Text(pDX, IDC_WAVE_HEIGHT, height);
     DDV_MinMaxInt(pDX, height, 0, 100);
@@ -45,6 +49,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SHOW_CYCLE_BOUNDARIES, cycles);
     DDX_Check(pDX, IDC_SHOW_SIGNAL_BOUNDARIES, rows);
     DDX_Radio(pDX, IDC_SIGNED, sign);
+    DDX_Check(pDX, IDC_SHOW_TIME_UNITS, units);
     if (!pDX->m_bSaveAndValidate)
         return;
     waveHeight = height;
@@ -56,6 +61,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     showCycleBoundaries = cycles != 0;
     showSignalBoundaries = rows != 0;
     signedDisplay = sign;
+    showTimeUnits = units != 0;
 }
 
 void CWaveOptionDialog::OnDefaults()
@@ -69,6 +75,7 @@ void CWaveOptionDialog::OnDefaults()
     showCycleBoundaries = false;
     showSignalBoundaries = false;
     signedDisplay = 0;
+    showTimeUnits = true;
     UpdateData(FALSE);
 }
 
@@ -112,7 +119,7 @@ INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
     CWaveGroup* g = NWave::Display::Group(accessor);
     if (g)
         g->resetSlants();
-    NWave::Display::SetStatus(accessor, 3, options.gridText);
+    NWave::Display::SetStatus(accessor, 3, w ? w->FormatTime(options.gridSize) : options.gridText);
     if (w && w->GetSafeHwnd()) {
         CClientDC dc(w);
         w->OnPrepareDC(&dc);
@@ -122,6 +129,13 @@ INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
     if (g) {
         g->refreshRows();
         g->SetSignedData(options.signedDisplay == 0);
+    }
+    // Times shown with or without units now: the time box and panes too.
+    if (w) {
+        CWaveMainTimeLine* line = w->GetMainTimeLine();
+        line->SetTime(line->GetTime());
+        if (CWaveRuler* ruler = accessor->getRuler())
+            ruler->Invalidate(false);
     }
     NWave::Display::Broadcast(accessor, -2);
     return r;

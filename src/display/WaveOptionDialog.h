@@ -28,6 +28,7 @@ class CWaveOptionDialog : public CDialog, public NWave::SWaveOptions
         IDC_SHOW_RADIX = 178,
         IDC_SHOW_SIGNAL_BOUNDARIES = 179,
         IDC_SHOW_CYCLE_BOUNDARIES = 180,
+        IDC_SHOW_TIME_UNITS = 181,
         IDC_SIGNED = 411,
         IDC_UNSIGNED = 412,
         IDC_DEFAULTS = 4,

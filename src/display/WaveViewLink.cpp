@@ -99,3 +99,9 @@ void CWaveViewLink::DeleteMarkers()
     if (CWaveMarkerSet* markers = m_window->GetMarkerSet())
         markers->DeleteAll();
 }
+
+CWaveViewLink::Time CWaveViewLink::TimeLineTime() const
+{
+    CWaveMainTimeLine* line = m_window->GetMainTimeLine();
+    return line ? line->GetTime() : 0;
+}

@@ -24,6 +24,7 @@ class CWaveViewLink : public IWaveViewLink
     std::vector<NWave::SMarkerRecord> Markers() const override;
     bool AddMarker(Time time, const std::string& kindText, const std::string& label) override;
     void DeleteMarkers() override;
+    Time TimeLineTime() const override;
 
   private:
     CWaveWindow* m_window;

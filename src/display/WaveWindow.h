@@ -26,6 +26,7 @@ class CWaveEdgeContainer;
 class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
+class IWaveEditHooks;
 namespace NWave {
 struct SWaveOptions;
 }
@@ -96,6 +97,13 @@ class CWaveWindow : public CScrollView
     Time SnapToGrid(Time t) const;
     static std::string TimeToText(Time t) { return NWave::TimeToText(t); }
     static bool TextToTime(const std::string& text, Time& out) { return NWave::TextToTime(text, out); }
+    // Times as the user reads them: with their unit ("1.25 us") when the
+    // option asks for it and the resolution is a power of ten, else plain.
+    std::string FormatTime(double t) const;
+    // A typed time, with or without a unit; a bare number is in time units.
+    bool ParseTime(const std::string& text, Time& out) const;
+    // The resolution's power of ten when times are shown with units.
+    bool UnitsShown(int& exp10) const;
 
     double GetTimePerPixel() const { return m_timePerPixel; }
     Time GetCanvasOrigin() const { return m_canvasOrigin; }
@@ -186,6 +194,11 @@ class CWaveWindow : public CScrollView
     void InstallTool(CWaveTool* tool);
     bool IsToolBusy() const;
     void ClearSelection(CDC* dc = nullptr);
+    // The editing objects of the window (takes ownership).
+    void SetEditHooks(IWaveEditHooks* hooks);
+    IWaveEditHooks* GetEditHooks() const { return m_editHooks; }
+    // The five state commands: the selected edge's region or the edge tool.
+    BOOL SetEdgeState(unsigned state);
 
     // --- markers ------------------------------------------------------------
     CWaveTimeMarker* AddMarker(Time t, bool draw);
@@ -242,6 +255,7 @@ class CWaveWindow : public CScrollView
     CWaveTool* m_currentTool = nullptr;
     CWaveTool* m_previousTool = nullptr;
     CWaveTool* m_tools[7] = {};
+    IWaveEditHooks* m_editHooks = nullptr;
     std::unique_ptr<CBitmap> m_checkerRed;
     std::unique_ptr<CBitmap> m_checkerBlack;
     // Registered with the document while the window is set up.

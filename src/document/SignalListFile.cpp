@@ -412,13 +412,3 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
     writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
 }
-
-void CWaveDoc::openSignalList()
-{
-    // The Open Signal List File dialog comes with the property dialogs.
-}
-
-void CWaveDoc::saveSignalList()
-{
-    // The Save Signal List File dialog comes with the property dialogs.
-}

@@ -1,4 +1,5 @@
 #include "document/WaveDoc.h"
+#include "document/WaveGeneratorEditor.h"
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include "document/WaveTimeOptionDlg.h"
 
@@ -60,6 +61,7 @@ CWaveDoc::CWaveDoc(IWaveAccessor* accessor) : m_group(new CWaveGroup(accessor)),
 
 CWaveDoc::~CWaveDoc()
 {
+    setGeneratorEditor(nullptr);
     if (m_hostDocument)
         m_hostDocument = nullptr;
     NSim::g_groupMap.Remove(m_group->handle());
@@ -467,10 +469,40 @@ void CWaveDoc::onAddSignal()
 }
 
 // These land in parts of the editor that are not built yet.
-void CWaveDoc::onAddExpression() {}
+void CWaveDoc::onAddExpression()
+{
+    addExpressionSignal();
+}
 void CWaveDoc::onBrowseSignal() {}
-void CWaveDoc::onToolsTraceback() {}
-void CWaveDoc::onGenerator(int) {}
+void CWaveDoc::onToolsTraceback()
+{
+    traceBack();
+}
+void CWaveDoc::onGenerator(int type)
+{
+    CreateGenerator(type);
+}
+
+bool CWaveDoc::CreateGenerator(int type)
+{
+    return m_generators && m_generators->CreateGenerator(type);
+}
+
+bool CWaveDoc::EditGenerator(NSim::CStimGen* gen, int readOnly)
+{
+    return m_generators && gen && m_generators->EditGenerator(gen, readOnly);
+}
+
+bool CWaveDoc::EditGeneratorAt(CWaveSignal* painter, long time)
+{
+    return m_generators && painter && m_generators->EditGeneratorAt(painter, time);
+}
+
+void CWaveDoc::setGeneratorEditor(IWaveGeneratorEditor* editor)
+{
+    delete m_generators;
+    m_generators = editor;
+}
 
 int CWaveDoc::showFile(const std::string& path, const std::string& kind, int flags)
 {

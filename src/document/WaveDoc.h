@@ -11,7 +11,12 @@ class CDocument;
 class CObject;
 class CView;
 class CWaveGroup;
+class CWaveSignal;
 class IWaveAccessor;
+class IWaveGeneratorEditor;
+namespace NSim {
+class CStimGen;
+}
 class IWaveViewLink;
 
 class CWaveDoc
@@ -97,6 +102,21 @@ class CWaveDoc
     void onToolsTraceback();
     // Generator type codes 0..12.
     void onGenerator(int type);
+    bool CreateGenerator(int type);
+    bool EditGenerator(NSim::CStimGen* gen, int readOnly);
+    bool EditGeneratorAt(CWaveSignal* painter, long time);
+    // Takes ownership; the generator commands do nothing without one.
+    void setGeneratorEditor(IWaveGeneratorEditor* editor);
+    bool hasGeneratorEditor() const { return m_generators != nullptr; }
+
+    // Signal creation and one signal's definition (SignalCreation.cpp).
+    // Row -1: the free row. Returns the last painter made, or null.
+    CWaveSignal* addStimulusSignals(int row);
+    void addExpressionSignal();
+    void applySignalProperties();
+    void traceBack();
+    // The text of the last expression that failed to compile.
+    const std::string& lastExpression() const { return m_lastExpression; }
     // Hands a file to the host's viewer (kind "none": plain text); 0 when
     // the host cannot show it.
     int showFile(const std::string& path, const std::string& kind, int flags);
@@ -107,4 +127,12 @@ class CWaveDoc
     CDocument* m_hostDocument = nullptr;
     IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
+    std::string m_lastExpression;
+    IWaveGeneratorEditor* m_generators = nullptr;
 };
+
+namespace NWave {
+// Starts the simulator's replay of the group's current data base (or of the
+// replay file already set); 1 when there was a file to replay.
+int startReplay(CWaveGroup* group);
+} // namespace NWave

@@ -175,7 +175,11 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 
     painter->SetNext(m_rows[row]);
     m_rows[row] = painter;
-    if (sig->GetBitWidth() > 1)
+    // Numbers declared signed read best in decimal; other buses take the
+    // option's radix (hex unless changed).
+    if (sig->IsDeclaredSigned())
+        sig->SetRadix(NSim::eRadixDecimal);
+    else if (sig->GetBitWidth() > 1)
         if (NWave::SWaveOptions* o = options())
             sig->SetRadix(o->defaultRadix);
     refreshRows();
@@ -321,6 +325,33 @@ int CWaveGroup::removeSignal(NSim::CSignal* signal)
     int r = removeFromRow(p->GetRow(), p);
     refreshRows();
     return r;
+}
+
+int CWaveGroup::detachPainter(CWaveSignal* painter)
+{
+    for (int row = 0; painter && row < kRowCount; ++row) {
+        CWaveSignal* prev = nullptr;
+        CWaveSignal* p = m_rows[row];
+        while (p && p != painter) {
+            prev = p;
+            p = p->GetNext();
+        }
+        if (!p)
+            continue;
+        markModified();
+        if (prev)
+            prev->SetNext(painter->GetNext());
+        else
+            m_rows[row] = painter->GetNext();
+        painter->SetNext(nullptr);
+        if (painter->GetSignal())
+            RemoveFromGroup(painter->GetSignal());
+        if (!m_rows[row])
+            shiftRows(row + 1, -1);
+        refreshRows();
+        return 1;
+    }
+    return 0;
 }
 
 int CWaveGroup::deleteSelectedSignals()

@@ -65,6 +65,9 @@ class CWaveGroup : public NSim::CSdsGroup
     CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row);
     int removeFromRow(int row, CWaveSignal* painter = nullptr);
     int removeSignal(NSim::CSignal* signal);
+    // Takes a painter out of its row and the library group without deleting
+    // it (the undo history keeps it to put it back).
+    int detachPainter(CWaveSignal* painter);
     int deleteSelectedSignals();
     void clearAll();
     int moveSelectedToRow(int row);

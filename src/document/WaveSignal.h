@@ -15,6 +15,10 @@ class CWaveSignalLabel;
 class CWaveGroup;
 class IWaveAccessor;
 
+namespace NWave::Segment {
+struct Params;
+}
+
 namespace NSim {
 class CSignal;
 class CStimGen;
@@ -91,6 +95,10 @@ class CWaveSignal
     // The value at the cursor for the value column, with the radix suffix
     // when asked.
     std::string GetValueText(bool showRadix) const;
+    // A text as wide as the widest value the row can show in its radix (digits
+    // of its width, a sign in decimal), for sizing the value column; empty
+    // when the values are names or reals.
+    std::string WidestValueText(bool showRadix) const;
     // Draws the value text beside the name label's baseline at x.
     void DrawValueText(CDC* dc, int x, bool showRadix);
 
@@ -125,7 +133,9 @@ class CWaveSignal
     void DrawTriggers(CWaveWindow* window, Time t0, Time t1);
     void DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow* window, const CRect& rc, Time start,
                               Time end, bool busy);
-    int ShapeOf(State s) const;
+    void DrawGeneratorBody(CWaveWindow* window, const NWave::Segment::Params& p, State state, Time start,
+                           Time end);
+    int ShapeOf(State s, bool printing = false) const;
     CWaveGroup* Group() const;
 
     CWaveSignalLabel* m_label;

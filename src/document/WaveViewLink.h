@@ -14,6 +14,7 @@
 #include "platform/gfx/Geometry.h"
 
 class CWnd;
+class CWaveSignal;
 
 namespace NWave {
 
@@ -56,4 +57,15 @@ class IWaveViewLink
     // kindText "NULL", "TIME" or "LABEL"; false when no marker could be made.
     virtual bool AddMarker(Time time, const std::string& kindText, const std::string& label) = 0;
     virtual void DeleteMarkers() = 0;
+
+    // The current-time line's time.
+    virtual Time TimeLineTime() const { return 0; }
+    // The marked edge on the topmost row, earliest first: its painter and
+    // start time; false when no edge is marked.
+    virtual bool TopEdgeMark(CWaveSignal*& painter, Time& time) const
+    {
+        (void)painter;
+        (void)time;
+        return false;
+    }
 };

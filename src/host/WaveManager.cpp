@@ -15,6 +15,8 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
+#include "editing/WaveUndosContainer.h"
+#include "generators/WaveGenPlacement.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
 #include "host/WaveFrame.h"
@@ -23,6 +25,7 @@
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
 #include "nsim/util/FileUtil.h"
+#include "nsimui/EditLabel.h"
 #include "platform/wnd/Document.h"
 #include "platform/wnd/Wnd.h"
 
@@ -38,6 +41,11 @@ CWaveManager::CImpl::CImpl()
     view = new (std::nothrow) CWaveView(this);
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
+    if (document)
+    if (document) {
+        CWaveUndosContainer::Install(this, document->group());
+        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+    }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -366,6 +374,52 @@ void CWaveManager::onZoomToFit()
 void CWaveManager::onZoomToFitUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+namespace {
+
+CWaveUndosContainer* HistoryOf(CWaveManager::CImpl* impl)
+{
+    return impl && impl->document ? CWaveUndosContainer::Of(impl->document->group()) : nullptr;
+}
+
+// An edit typed in place is finished first, so that it is part of the history.
+void FinishTyping()
+{
+    if (NSim::CEditLabel::IsEditActive())
+        NSim::CEditLabel::FinishEdit(0, 0);
+}
+
+} // namespace
+
+void CWaveManager::onEditUndo()
+{
+    FinishTyping();
+    if (CWaveUndosContainer* h = HistoryOf(m_impl))
+        h->Undo();
+}
+
+void CWaveManager::onEditUndoUpdateUI(CCmdUI* ui)
+{
+    CWaveUndosContainer* h = HistoryOf(m_impl);
+    const bool can = h && h->CanUndo();
+    ui->Enable(can ? TRUE : FALSE);
+    ui->SetText(can ? "&" + h->UndoText() : std::string("&Undo"));
+}
+
+void CWaveManager::onEditRedo()
+{
+    FinishTyping();
+    if (CWaveUndosContainer* h = HistoryOf(m_impl))
+        h->Redo();
+}
+
+void CWaveManager::onEditRedoUpdateUI(CCmdUI* ui)
+{
+    CWaveUndosContainer* h = HistoryOf(m_impl);
+    const bool can = h && h->CanRedo();
+    ui->Enable(can ? TRUE : FALSE);
+    ui->SetText(can ? "&" + h->RedoText() : std::string("&Redo"));
 }
 
 } // namespace NWave

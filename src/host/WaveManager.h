@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -119,6 +120,28 @@ class NWAVE_API CWaveManager
     // (asks for language, range, module name and file).
     void onFileExportTestbench();
     void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
+    // The names column's signal commands and the signal list files
+    // (WaveManagerSignals.cpp): what the "Signal" menu and the names column
+    // do, reachable from the host's menus too.
+    void onSignalProperties();
+    void onSignalPropertiesUpdateUI(CCmdUI* cmdUI);
+    void onSignalBundle();
+    void onSignalBundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalUnbundle();
+    void onSignalUnbundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalGroup();
+    void onSignalGroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalUngroup();
+    void onSignalUngroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalShiftUp();
+    void onSignalShiftUpUpdateUI(CCmdUI* cmdUI);
+    void onSignalClearAll();
+    void onSignalClearAllUpdateUI(CCmdUI* cmdUI);
+    void onOpenSignalList();
+    void onOpenSignalListUpdateUI(CCmdUI* cmdUI);
+    void onSaveSignalList();
+    void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
+
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
@@ -126,6 +149,13 @@ class NWAVE_API CWaveManager
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
 
     // --- What a host shows beside the editor ---------------------------------
     // Rows a document can hold.
@@ -147,6 +177,12 @@ class NWAVE_API CWaveManager
     bool hasRows() const;
     // Shows the time range start..end (document time units) in the waveform pane.
     void setVisibleRange(std::int64_t start, std::int64_t end);
+    void getVisibleRange(std::int64_t& start, std::int64_t& end) const;
+    // The time line (the values column reads there).
+    void moveTimeLine(std::int64_t t);
+    std::int64_t timeLineTime() const;
+    // Each row's name and value column text at the time line, in row order.
+    std::vector<std::pair<std::string, std::string>> rowValues() const;
 
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).

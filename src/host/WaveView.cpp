@@ -9,6 +9,7 @@
 #include "display/WaveSplitterWnd.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "host/HolderView.h"
 #include "nhdl/HdlProject.h"
@@ -94,6 +95,7 @@ CView* CWaveView::create(CWnd* parent, CCreateContext* ctx)
     m_nameView->OnInitialUpdate();
     m_valueView->OnInitialUpdate();
     m_waveWindow->OnInitialUpdate();
+    CWaveEditing::Install(m_waveWindow, m_accessor);
     return m_waveWindow;
 }
 

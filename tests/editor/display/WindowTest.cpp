@@ -195,21 +195,29 @@ TEST(Ruler, ScaleFollowsTheWindow)
 
 TEST(Ruler, TimeBoxEnterMovesTheLine)
 {
-    DisplayEditor ed(1000, 300);
-    ScriptedDisplayUi ui;
-    CWaveWindow* w = ed.window();
-    CWaveRuler* r = ed.impl()->getRuler();
-    w->SetVisibleRange(0, 1000);
-    r->GetTimeEdit()->SetWindowText("12.5");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
-    CString shown;
-    r->GetTimeEdit()->GetWindowText(shown);
-    EXPECT_EQ(shown, "13");
-    ui.ExpectMessageBox("Invalid time value", IDOK);
-    r->GetTimeEdit()->SetWindowText("abc");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+    // Plain numbers with the units option off, times with units when on;
+    // typed numbers are read either way, a unit of its own taken as typed.
+    for (bool units : {false, true}) {
+        DisplayEditor ed(1000, 300);
+        ScriptedDisplayUi ui;
+        ed.impl()->getGlobals()->getOptions()->showTimeUnits = units;
+        CWaveWindow* w = ed.window();
+        CWaveRuler* r = ed.impl()->getRuler();
+        w->SetVisibleRange(0, 1000);
+        r->GetTimeEdit()->SetWindowText("12.5");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+        CString shown;
+        r->GetTimeEdit()->GetWindowText(shown);
+        EXPECT_EQ(shown, units ? "13 ns" : "13");
+        r->GetTimeEdit()->SetWindowText("0.5us");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        r->GetTimeEdit()->SetWindowText("abc");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
+    }
 }
 
 TEST(Options, DefaultsGridAndRangeChecks)
@@ -440,18 +448,21 @@ TEST(Ruler, LargeTimesStayExact)
 {
     // Beyond six digits a "%g" text is rounded: the box would show
     // "1.23457e+06" and Enter would move the line to 1234570.
-    DisplayEditor ed(1000, 300);
-    CWaveWindow* w = ed.window();
-    CWaveRuler* r = ed.impl()->getRuler();
-    w->SetVisibleRange(0, 3000000);
-    w->MoveTimeLine(1234567);
-    CString shown;
-    r->GetTimeEdit()->GetWindowText(shown);
-    EXPECT_EQ(shown, "1234567");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 1234567);
-    CWaveTimeMarker* m = w->AddMarker(2500001, false);
-    EXPECT_EQ(m->GetTabText(), "2500001");
+    for (bool units : {false, true}) {
+        DisplayEditor ed(1000, 300);
+        ed.impl()->getGlobals()->getOptions()->showTimeUnits = units;
+        CWaveWindow* w = ed.window();
+        CWaveRuler* r = ed.impl()->getRuler();
+        w->SetVisibleRange(0, 3000000);
+        w->MoveTimeLine(1234567);
+        CString shown;
+        r->GetTimeEdit()->GetWindowText(shown);
+        EXPECT_EQ(shown, units ? "1.234567 ms" : "1234567");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 1234567);
+        CWaveTimeMarker* m = w->AddMarker(2500001, false);
+        EXPECT_EQ(m->GetTabText(), units ? "2.500001 ms" : "2500001");
+    }
 }
 
 TEST(Ruler, ScaleSpansWideWindows)
