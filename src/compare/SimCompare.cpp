@@ -145,7 +145,7 @@ class CRun
     bool ShowGolden(SEntry& e);
     bool ShowCompare(SEntry& e);
     bool Mark(SEntry& e, long t, NSim::StateCode code, const char* failText);
-    void ClearDisplay();
+    bool ClearDisplay();
 
     IWaveAccessor* m_accessor;
     CSimCompDialog* m_dialog;
@@ -158,6 +158,7 @@ class CRun
     long m_cycle = 1;
     bool m_showGolden = false, m_showCompare = false;
     long m_lastMarkEnd = -1;
+    bool m_cleared = false;
 };
 
 // The signals go with their groups; their handles go first.
@@ -273,12 +274,24 @@ bool CRun::BuildList(int signalChoice)
     return true;
 }
 
-void CRun::ClearDisplay()
+// Once a run: the document's former rows go and the files' signal names
+// take the comparison's colours. The first mismatch does it; an unstable
+// output shown before any mismatch does it first, so that the rows it adds
+// are not cleared away under their marks later.
+bool CRun::ClearDisplay()
 {
-    if (!m_docGroup)
-        return;
-    m_docGroup->selectAll();
-    m_docGroup->deleteSelectedSignals();
+    if (m_cleared)
+        return true;
+    m_cleared = true;
+    if (m_docGroup) {
+        m_docGroup->selectAll();
+        m_docGroup->deleteSelectedSignals();
+    }
+    if (!NSim::setSignalNameColor(m_golden.data, NWave::sharedColours().compareColourA))
+        return Fail(S::kColourGolden);
+    if (!NSim::setSignalNameColor(m_compare.data, NWave::sharedColours().compareColourB))
+        return Fail(S::kColourCompare);
+    return true;
 }
 
 bool CRun::ShowGolden(SEntry& e)
@@ -302,6 +315,8 @@ bool CRun::ShowCompare(SEntry& e)
 {
     if (!m_showCompare || e.compareRow >= 0 || !m_docGroup)
         return true;
+    if (!ClearDisplay())
+        return false;
     const int row = m_docGroup->findFreeRow();
     if (row < 0) {
         e.noRow = true;
@@ -480,7 +495,6 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
     const long entries = static_cast<long>(m_entries.size());
     const long block = std::clamp<long>(entries ? 65536 / entries : 1, 1, 256);
     long lastStrobe = start;
-    bool firstMismatch = true;
     bool reported[101] = {};
     std::vector<NSim::SimTime> goldenTimes, compareTimes;
     std::vector<SFinding> found;
@@ -565,14 +579,8 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 if (mismatches >= maxMismatches)
                     continue;
                 ++mismatches;
-                if (firstMismatch) {
-                    firstMismatch = false;
-                    ClearDisplay();
-                    if (!NSim::setSignalNameColor(m_golden.data, NWave::sharedColours().compareColourA))
-                        return Fail(S::kColourGolden);
-                    if (!NSim::setSignalNameColor(m_compare.data, NWave::sharedColours().compareColourB))
-                        return Fail(S::kColourCompare);
-                }
+                if (!ClearDisplay())
+                    return false;
                 std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, next->compare.c_str(),
                              next->golden.c_str());
                 if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))

@@ -154,3 +154,30 @@ TEST(CompareDisplay, AFullDocumentStopsShowingButNotComparing)
     EXPECT_NE(e.group()->rowHead(CWaveGroup::kRowCount - 1), nullptr);
     EXPECT_NE(readAll(a.log).find("Mismatch for \"/top/n1029\" at Time 90"), std::string::npos);
 }
+
+TEST(CompareDisplay, AnUnstableOutputBeforeTheFirstMismatchKeepsItsRow)
+{
+    // At 90 the output changes 5 ns after the strobe (unstable); at 190 it differs.
+    Editor e(true);
+    TempDir dir;
+    e.add("/mine/stimulus");
+    SCompareArgs a;
+    a.golden = dir.file("golden.vcd");
+    a.compare = dir.file("compare.vcd");
+    a.log = dir.file("simcomp.log");
+    a.display = NWave::SimCompShowGolden | NWave::SimCompShowCompare;
+    a.mode = NWave::SimCompWindow;
+    writeAll(a.golden, vcdText({"1 a"}, "#0\n0!\n#300\n"));
+    writeAll(a.compare, vcdText({"1 a"}, "#0\n0!\n#95\n1!\n#300\n"));
+    const SCompareResult r = runCompare(a, e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.unstable, 1);
+    EXPECT_EQ(r.mismatches, 2);
+    // The compare row came first (for the unstable output), the golden row after it.
+    ASSERT_EQ(e.group()->rowChain(0).size(), 2u);
+    NSim::CSignal* base = e.group()->rowChain(0)[1]->GetSignal();
+    EXPECT_EQ(marks(base, NSim::State::Unstable), (std::vector<int>{90}));
+    EXPECT_EQ(marks(base, NSim::State::Mismatch), (std::vector<int>{190, 290}));
+    EXPECT_EQ(e.nameAt(1), "/top/a");
+    EXPECT_EQ(e.group()->findRowByName("/mine/stimulus", false), nullptr);
+}
