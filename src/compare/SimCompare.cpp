@@ -2,7 +2,6 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/PortFile.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/util/Units.h"
 #include "platform/wnd/Misc.h"
 #include "resources/CompareStrings.h"
@@ -31,16 +31,9 @@ namespace S = NWave::CompareStr;
 
 namespace {
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool equalsNoCase(const std::string& a, const std::string& b)
-{
-    return lower(a) == lower(b);
+    return NSim::toLowerAscii(s);
 }
 
 // A golden position matches anything when it holds one of these.
@@ -395,7 +388,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
     const double scale = NSim::unitStringToNum(timeScale);
     if (scale <= 0.0)
         return Fail(S::kBadScale + timeScale);
-    const bool toEnd = equalsNoCase(stopTime, S::kEndOfFile);
+    const bool toEnd = NSim::equalsNoCase(stopTime, S::kEndOfFile);
     long stopNumber = 0;
     if (!toEnd) {
         char* end = nullptr;
