@@ -116,7 +116,8 @@ bool CWaveGenPlacement::CreateGenerator(int type)
         CStimGen* g = NSim::isGeneratorId(state) ? set->getGenerator(state) : nullptr;
         if (g) {
             if (type == NSim::eStimGenPulse && g->getGeneratorType() == NSim::eStimGenPulse) {
-                EditGenerator(g, s->IsReadOnly() ? 1 : 0);
+                if (EditGenerator(g, s->IsReadOnly() ? 1 : 0))
+                    doc->setModified(true);
                 doc->updateAllViews(nullptr, row->GetRow());
                 return true;
             }

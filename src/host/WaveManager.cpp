@@ -42,10 +42,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
-    if (document) {
-        CWaveUndosContainer::Install(this, document->group());
-        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
-    }
+        if (document) {
+            CWaveUndosContainer::Install(this, document->group());
+            document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+        }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -278,8 +278,12 @@ void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
 }
-// The picture copy comes with printing.
-void CWaveManager::onCopyToClipboard() {}
+void CWaveManager::onCopyToClipboard()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->CopyToClipboard();
+}
+// Leaves the command as the host has it.
 void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
 
 #define PW_GENERATOR(Name, Code)                                                                             \
