@@ -65,7 +65,11 @@ struct SDumps
     int group = 0;
     SDumps()
     {
-        const std::filesystem::path dir = std::filesystem::current_path() / "bench_compare_data";
+        // Beside the benchmark in the build folder, wherever it is run from.
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        const std::filesystem::path dir =
+            (ec ? std::filesystem::current_path() : exe.parent_path()) / "bench_compare_data";
         std::filesystem::create_directories(dir);
         golden = (dir / "golden.vcd").string();
         compare = (dir / "compare.vcd").string();
