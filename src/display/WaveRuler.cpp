@@ -133,6 +133,23 @@ void CWaveRuler::SetRulerPosition(int screenLeft, int width)
     LayoutTimeEdit();
 }
 
+void CWaveRuler::FollowPanePosition()
+{
+    CWaveWindow* w = Window();
+    if (w && w->GetSafeHwnd()) {
+        CRect wr;
+        w->GetWindowRect(&wr);
+        if (wr.left != m_screenLeft) {
+            SetRulerPosition(wr.left, m_rulerWidth);
+            Time vs, ve;
+            w->GetVisibleRange(vs, ve);
+            SetRange(vs, ve);
+            return;
+        }
+    }
+    SetRulerPosition(m_screenLeft, m_rulerWidth);
+}
+
 void CWaveRuler::SetRange(Time start, Time end)
 {
     CWaveWindow* w = Window();
@@ -246,7 +263,7 @@ void CWaveRuler::PaintBar(CDC* dc)
         CRect client;
         GetClientRect(&client);
         dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-        SetRulerPosition(m_screenLeft, m_rulerWidth);
+        FollowPanePosition();
         if (w)
             ShowTime(w->GetMainTimeLine()->GetTime());
     }
@@ -353,6 +370,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     if (!w)
         return;
     SetCapture();
+    FollowPanePosition();
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
     if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker) {
         CPoint none(-1, -1);

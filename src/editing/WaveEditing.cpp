@@ -118,7 +118,7 @@ BOOL CWaveEditing::SetEdgeState(unsigned state)
         m_window->InvalidateRow(painter->GetRow(), T(std::max(0L, t - 1)), T(next));
         if (CWaveDoc* d = m_window->GetDoc()) {
             d->setModified(true);
-            d->updateAllViews(nullptr, painter->GetRow());
+            d->updateAllViews(nullptr, NWave::RowHint(painter->GetRow()));
         }
         return TRUE;
     }
@@ -158,7 +158,7 @@ void CWaveEditing::AfterObjectEdit()
         g->refreshRows();
         g->SetTime(m_window->GetMainTimeLine()->GetTime());
     }
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
         r->Invalidate(true);
 }

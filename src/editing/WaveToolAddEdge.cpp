@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveUndo.h"
 #include "editing/WaveUndosContainer.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"
@@ -206,8 +206,8 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     CWaveEdgeContainer* marks = Marks();
     if (!marks)
         return;
-    NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(0));
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(s_dragOriginMin)));
+    NWave::Display::SetStatus(m_accessor, 2, NWave::Display::FormatTime(m_accessor, 0));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
     marks->DragStart(dc);
     if (CWaveWindow* w = Window())
@@ -228,8 +228,9 @@ void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc
         marks->DragTo(dc, t);
         long a = 0, b = 0;
         if (marks->GetTimeRange(a, b)) {
-            NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(T(a - s_dragOriginMin)));
-            NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(a)));
+            NWave::Display::SetStatus(m_accessor, 2,
+                                      NWave::Display::FormatTime(m_accessor, T(a - s_dragOriginMin)));
+            NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(a)));
         }
         NWave::RegisterEditResources();
         SetCursor(LoadResourceCursor(NWave::IDC_EDGE_DRAG));
@@ -245,7 +246,7 @@ void CWaveToolAddEdge::HoverFeedback(CPoint* point, Time time)
     CWaveGroup* g = w ? w->GetGroup() : nullptr;
     m_stateToAdd = m_defaultState;
     const Time s = w->SnapToGrid(time);
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(s));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, s));
     CWaveSignal* painter = g ? g->painterAtY(point->y, true) : nullptr;
     NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
     if (!sig || painter->IsReadOnly()) {
