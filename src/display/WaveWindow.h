@@ -187,6 +187,25 @@ class CWaveWindow : public CScrollView
     // Paints the whole client area into dc (used for rendering and printing).
     void PaintAll(CDC* dc);
 
+    // --- printing and pictures (WavePrinting.cpp) ---------------------------
+    // The print commands: the range dialog, then the page loop or the preview.
+    void PrintCommand(bool preview);
+    // The range dialog and its checks; false when nothing is to be printed.
+    bool PrintSetup();
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    // One page of size (logical units) showing t0..t1: names, values,
+    // waveforms and ruler as the screen draws them.
+    void DrawPage(CDC* dc, CSize size, Time t0, Time t1);
+    // The visible range as one picture of size (PictureSize()); every row in
+    // view is drawn and the selection is left as it was.
+    void DrawPicture(CDC* dc, CSize size);
+    CSize PictureSize() const;
+    // The visible waveforms to the clipboard as a picture.
+    BOOL CopyToClipboard();
+
     // --- tools --------------------------------------------------------------
     void SetTool(int kind);
     CWaveTool* GetCurrentTool() const { return m_currentTool; }
@@ -232,6 +251,9 @@ class CWaveWindow : public CScrollView
     void ScrollPanes(int code);
     CPoint ClampToClient(CPoint p) const;
     void PaintClip(CDC* dc, const CRect& clip, bool printing);
+    void RestoreAfterPrinting();
+    void ScrollPanesTo(int y);
+    int RulerHeight() const;
 
     IWaveAccessor* m_accessor = nullptr;
     CWaveMainTimeLine* m_mainTimeLine = nullptr;

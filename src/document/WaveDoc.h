@@ -71,6 +71,8 @@ class CWaveDoc
     void writeCompanionList();
     // The companion list's name for a document or result file path.
     static std::string companionListName(const std::string& path);
+    // "Unable to open file to write:" with the path and the system's reason.
+    static std::string writeFailureText(const std::string& path, const std::string& reason);
 
     // The editor's records appended to a TOC file after the library's body.
     void writeTocRecords(std::FILE* file);
@@ -89,6 +91,10 @@ class CWaveDoc
     void updateAllViews(CView* sender, NWave::EUpdateHint hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // Runs the document's custom generator scripts off this thread, with
+    // progress and Cancel when they take long, on one fresh budget; one
+    // message names the generators that were stopped and why.
+    void runDocumentScripts();
     // File > Export Testbench: asks for language, range, module and file,
     // writes the stimulus and tells where. 1 when a file was written.
     int exportTestbench();

@@ -22,7 +22,6 @@ class CWaveDelayPropertiesDlg : public CDialog
     };
 
     explicit CWaveDelayPropertiesDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
-    IWaveAccessor* accessor() const { return m_accessor; }
 
     std::string minText;
     std::string maxText;
@@ -36,6 +35,4 @@ class CWaveDelayPropertiesDlg : public CDialog
   private:
     // fromDelta: Delta was left (Max follows), else Min or Max (Delta follows).
     void Recompute(bool fromDelta);
-
-    IWaveAccessor* m_accessor;
 };

@@ -116,7 +116,8 @@ bool CWaveGenPlacement::CreateGenerator(int type)
         CStimGen* g = NSim::isGeneratorId(state) ? set->getGenerator(state) : nullptr;
         if (g) {
             if (type == NSim::eStimGenPulse && g->getGeneratorType() == NSim::eStimGenPulse) {
-                EditGenerator(g, s->IsReadOnly() ? 1 : 0);
+                if (EditGenerator(g, s->IsReadOnly() ? 1 : 0))
+                    doc->setModified(true);
                 doc->updateAllViews(nullptr, NWave::RowHint(row->GetRow()));
                 return true;
             }
@@ -498,6 +499,7 @@ bool CWaveGenPlacement::EditGenerator(CStimGen* gen, int readOnly)
             c->setTCLSourceCodeIndex(newIndex);
         }
         g->resetExpandDataList();
+        set->renewScriptBudget(); // an edit by the user runs on a budget of its own
         return true;
     }
     default:

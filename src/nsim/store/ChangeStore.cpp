@@ -2,9 +2,9 @@
 
 #include "nsim/util/Hot.h"
 #include "nsim/util/LeftAsIs.h"
+#include "nsim/util/NumberUtil.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -983,10 +983,8 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         return;
     Impl& im = *m_impl;
     if (im.kind == EValueKind::Real) {
-        // A value that is no number is stored as 0, in the C locale.
         double v = 0;
-        if (std::from_chars(bits.data(), bits.data() + bits.size(), v).ec != std::errc())
-            v = 0;
+        parseReal(bits, v);
         AppendReal(t, v);
         return;
     }
@@ -1242,9 +1240,7 @@ void CChangeStore::ValueAt(std::size_t i, std::string& out) const
         out.push_back('1');
         return;
     case EValueKind::Real: {
-        char buf[40];
-        const int n = std::snprintf(buf, sizeof buf, "%.17g", RealAt(i));
-        out.append(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+        out += formatReal(RealAt(i), 17);
         return;
     }
     case EValueKind::Logic:

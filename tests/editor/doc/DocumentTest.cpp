@@ -132,7 +132,7 @@ TEST(Document, FailedTocSaveKeepsThePreviousFile)
 
     {
         FileSizeLimit limit(512); // the disk fills up part way through the new file
-        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target, IDOK);
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target + "\n\nFile too large.", IDOK);
         EXPECT_EQ(e.doc()->writeToc(target), 0);
     }
     EXPECT_EQ(readAll(target), "previous contents");
@@ -233,7 +233,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetResolution(), "ps");
     EXPECT_TRUE(e.hostDoc.IsModified());
-    EXPECT_EQ(e.impl()->getController()->statusText(4), "250");
+    EXPECT_EQ(e.impl()->getController()->statusText(4), "250 ps") << "in the new units";
 
     // A cycle that is not a time is refused; the other changes still apply.
     e.hostDoc.SetModifiedFlag(FALSE);

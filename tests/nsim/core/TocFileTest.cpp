@@ -92,7 +92,7 @@ void buildDocument(CSdsGroup& g)
     g.SetResolution("ps");
     g.SetTimePrecision("10ps");
     g.SetSignedData(false);
-    g_simVars.Set(kSimCycleTime, 250L);
+    g.SetCycleTime(250);
 
     CSignal* clk = g.AddSignalInRow("clk", CSignal::eKindEditable, 0, "-d");
     const int gen = g.GetGeneratorSet()->addDefaultGenerator(0, eStimGenClock, "clk", "clk");
