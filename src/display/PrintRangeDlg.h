@@ -34,6 +34,7 @@ class CPrintRangeDlg : public CDialog
     };
 
     explicit CPrintRangeDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
+    IWaveAccessor* accessor() const { return m_accessor; }
 
     // Fields, in the resolution's units.
     std::string startText, endText, rangeText;

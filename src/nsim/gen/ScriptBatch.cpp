@@ -69,6 +69,7 @@ std::string CScriptBatch::Current() const
 
 void CScriptBatch::Work()
 {
+    bool ranTcl = false;
     for (SJob& job : m_jobs) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -86,6 +87,7 @@ void CScriptBatch::Work()
             for (const auto& [name, width] : job.input.drives)
                 sigs.push_back({name, width});
             const auto began = std::chrono::steady_clock::now();
+            ranTcl = true;
             job.result.ok =
                 CTclRunner::run(job.input.code, job.input.initFile, sigs, job.input.start, job.input.stop,
                                 job.input.cycle, limits, job.result.result, job.result.error);
@@ -94,6 +96,8 @@ void CScriptBatch::Work()
         }
         m_done.fetch_add(1);
     }
+    if (ranTcl)
+        CTclRunner::endThread();
     m_finished.store(true);
 }
 

@@ -82,6 +82,10 @@ class CTclRunner
     };
     // Reads the procedures a Tcl file defines, without running anything else.
     static bool readTclImport(const std::string& path, std::vector<SImportEntry>& out, std::string& error);
+
+    // Frees what Tcl keeps for the calling thread. A thread other than the
+    // main one that ran scripts calls it before it ends, or that is lost.
+    static void endThread();
 };
 
 } // namespace NSim
