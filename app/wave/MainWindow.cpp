@@ -600,6 +600,8 @@ void CMainWindow::RefreshBrowser()
 void CMainWindow::tabChanged()
 {
     CDocumentTab* tab = ActiveTab();
+    if (tab && tab->Manager())
+        tab->Manager()->activate();
     RefreshBrowser();
     showPanes(tab);
     setWindowTitle(tab ? QString::fromStdString(tab->Caption()) + " - Pellivar Wave"

@@ -79,7 +79,7 @@ std::string FormatTime(IWaveAccessor* a, double t)
     return NWave::TimeToText(t);
 }
 
-void Broadcast(IWaveAccessor* a, long hint)
+void Broadcast(IWaveAccessor* a, EUpdateHint hint)
 {
     if (CWaveDoc* d = Doc(a))
         d->updateAllViews(nullptr, hint, nullptr);

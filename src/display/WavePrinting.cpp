@@ -12,6 +12,7 @@
 
 #include "base/DialogWrapper.h"
 #include "base/TimeText.h"
+#include "base/UpdateHint.h"
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/PrintRangeDlg.h"
@@ -263,7 +264,7 @@ void CWaveWindow::RestoreAfterPrinting()
     if (g_print.mode != CPrintRangeDlg::eSelected)
         g->deselectAll();
     g->selectRows(g_print.savedRows);
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }
 
 void CWaveWindow::ScrollPanesTo(int y)
@@ -474,6 +475,6 @@ BOOL CWaveWindow::CopyToClipboard()
     g_print.total = -1;
     if (g)
         g->deselectAll();
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     return ok;
 }

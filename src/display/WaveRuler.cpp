@@ -13,6 +13,8 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
+#include "nsim/core/Signal.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"
@@ -448,6 +450,21 @@ void CWaveRuler::OnLButtonUp(UINT, CPoint p)
             const Time t = TimeAtRulerX(p.x);
             if (CWaveTimeLine* m = w->FindTimeLineOrMarker(std::max<Time>(t, 0), true))
                 line->DragTo(m->GetTime());
+            // Let go over the waveforms: the line lands on the nearest edge
+            // of the row under the pointer.
+            CRect client;
+            GetClientRect(&client);
+            if (p.y >= client.bottom) {
+                CPoint at = p;
+                ClientToScreen(&at);
+                w->ScreenToClient(&at);
+                at += w->GetScrollPosition();
+                CWaveGroup* g = w->GetGroup();
+                CWaveSignal* row = g ? g->painterAtY(at.y, true) : nullptr;
+                NSim::SimTime near = std::max<Time>(t, 0);
+                if (row && row->GetSignal() && row->GetSignal()->SetClosestEvent(near, w->PixelTolerance()))
+                    line->DragTo(near);
+            }
         } else
             w->GetMarkerSet()->Sort();
         if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)

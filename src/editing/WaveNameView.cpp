@@ -7,10 +7,10 @@
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "base/WaveTool.h"
 #include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
@@ -107,9 +107,12 @@ void CWaveNameView::DrawRows(CDC* dc, const CRect& clip, bool printing)
 
 void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
 {
-    if (!GetSafeHwnd() || hint == -12 || hint == -8 || hint == -4)
+    using NWave::EUpdateHint;
+    const auto h = static_cast<EUpdateHint>(hint);
+    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations ||
+        h == EUpdateHint::BrowserClosed)
         return;
-    if (hint == -3)
+    if (h == EUpdateHint::RedrawAllFit)
         FitWidth();
     Invalidate(TRUE);
 }
@@ -208,15 +211,33 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
 {
     CWaveGroup* g = Group();
     CWaveWindow* w = NWave::Display::Window(m_accessor);
-    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
+    auto showCursor = [](UINT id, UINT standard) {
+        HCURSOR cursor = LoadResourceCursor(id);
+        SetCursor(cursor ? cursor : LoadStandardCursor(standard));
+    };
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal) {
+        showCursor(168, IDC_CROSS);
         return;
+    }
     const CPoint lp = p + GetScrollPosition();
-    if (m_dragSet.GetDragState() == NSim::QvDragArmed) {
+    if (m_dragSet.GetDragState() == NSim::QvDragArmed && g) {
+        // A selected set drags its members along.
+        g->syncSelection();
+        const CPoint origin = m_dragSet.GetDragStart();
+        m_dragSet.RemoveAll();
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            if (CWaveSignal* h = g->rowHead(r))
+                if (h->IsSelected())
+                    m_dragSet.Add(h->GetLabel());
+        for (NSim::CVisibleObj* o : m_dragSet.Objects())
+            o->Select(true);
+        m_dragSet.DragInit(origin);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.DragStart(&dc);
     }
     if (m_dragSet.GetDragState() == NSim::QvDragging) {
+        ShowDragCursor(p);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.Drag(&dc, lp);
@@ -230,7 +251,28 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         m_rubberBand.bottom = lp.y;
         DrawRubberBand(&dc);
     }
-    (void)g;
+    if (g && g->nameAt(lp.x, lp.y))
+        showCursor(109, IDC_ARROW);
+    else
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+}
+
+void CWaveNameView::ShowDragCursor(CPoint p)
+{
+    CWaveGroup* g = Group();
+    CRect client;
+    GetClientRect(&client);
+    UINT id = 5309; // over a row
+    if (!client.PtInRect(p)) {
+        id = 213;
+    } else if (g) {
+        const CPoint lp = p + GetScrollPosition();
+        CWaveSignal* head = g->rowHead(g->rowAtY(lp.y));
+        if (head && head->GetSignal()->IsSignalSet() && !head->IsSelected())
+            id = 5310;
+    }
+    HCURSOR cursor = LoadResourceCursor(id);
+    SetCursor(cursor ? cursor : LoadStandardCursor(id == 213 ? IDC_NO : IDC_ARROW));
 }
 
 void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
@@ -263,7 +305,7 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
             if (client.PtInRect(p) && firstSel && target != firstSel->GetRow())
                 g->moveSelectedToRow(target);
             g->refreshRows();
-            NWave::Display::Broadcast(m_accessor, -6);
+            NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::DropSelection);
             return;
         }
         // A click without Ctrl on a selected name keeps only that one.

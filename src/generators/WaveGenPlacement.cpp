@@ -118,7 +118,7 @@ bool CWaveGenPlacement::CreateGenerator(int type)
             if (type == NSim::eStimGenPulse && g->getGeneratorType() == NSim::eStimGenPulse) {
                 if (EditGenerator(g, s->IsReadOnly() ? 1 : 0))
                     doc->setModified(true);
-                doc->updateAllViews(nullptr, row->GetRow());
+                doc->updateAllViews(nullptr, NWave::RowHint(row->GetRow()));
                 return true;
             }
             startSet = IsClockType(g->getGeneratorType());
@@ -233,7 +233,7 @@ bool CWaveGenPlacement::CreateGenerator(int type)
 
     doc->setModified(true);
     doc->writeCompanionList();
-    doc->updateAllViews(nullptr, -2, nullptr);
+    doc->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll, nullptr);
     if (CWaveWindow* w = m_accessor->getWaveWindow())
         w->MoveTimeLine(static_cast<CWaveWindow::Time>(start));
     return true;
@@ -499,6 +499,7 @@ bool CWaveGenPlacement::EditGenerator(CStimGen* gen, int readOnly)
             c->setTCLSourceCodeIndex(newIndex);
         }
         g->resetExpandDataList();
+        set->renewScriptBudget(); // an edit by the user runs on a budget of its own
         return true;
     }
     default:

@@ -24,6 +24,7 @@
 #include "host/WaveManagerImpl.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
+#include "nsim/core/SimVars.h"
 #include "nsim/util/FileUtil.h"
 #include "nsimui/EditLabel.h"
 #include "platform/wnd/Document.h"
@@ -328,6 +329,16 @@ void CWaveManager::onToolsTraceback()
 void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+void CWaveManager::activate()
+{
+    CWaveGroup* group = m_impl->document ? m_impl->document->group() : nullptr;
+    if (!group)
+        return;
+    NSim::g_simVars.Set(0, group->GetCycleTime());
+    NSim::g_simVars.Set(1, group->GetResolution());
+    NSim::g_simVars.Set(2, group->GetTimePrecision());
 }
 
 void CWaveManager::onFileExportTestbench()

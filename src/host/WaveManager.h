@@ -143,6 +143,10 @@ class NWAVE_API CWaveManager
     void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
 
     void onViewRedrawAll();
+    // The host calls it when this instance becomes the active one (its tab
+    // is shown): the process-wide simulation variables (cycle time,
+    // resolution, precision) take this instance's values.
+    void activate();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
     void onZoomOut();
