@@ -32,7 +32,7 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
     auto restore = [&] {
         m_text = s->GetName();
         if (doc)
-            doc->updateAllViews(nullptr, m_signal->GetRow());
+            doc->updateAllViews(nullptr, NWave::RowHint(m_signal->GetRow()));
     };
     if (name.empty()) {
         restore();
@@ -54,6 +54,6 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
         if (CWaveGroup* g = doc->group())
             g->refreshRows();
         doc->setModified(true);
-        doc->updateAllViews(nullptr, m_signal->GetRow());
+        doc->updateAllViews(nullptr, NWave::RowHint(m_signal->GetRow()));
     }
 }
