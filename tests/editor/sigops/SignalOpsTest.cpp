@@ -532,3 +532,21 @@ TEST_F(SignalOps, ABundleSurvivesTheSignalList)
     EXPECT_EQ(b->GetSignalList(), "x y<1:0>");
     EXPECT_EQ(b->GetBitWidth(), 3u) << "as wide as its members together";
 }
+
+TEST_F(SignalOps, TheFacadeRoutesTheSignalCommands)
+{
+    stim("a<0>", 0);
+    stim("a<1>", 1);
+    selectOnly(e.group(), {"a<0>", "a<1>"});
+    CCmdUI update(0);
+    e.manager.onSignalGroupUpdateUI(&update);
+    EXPECT_TRUE(update.m_enabled);
+    e.manager.onSignalBundle();
+    EXPECT_EQ(rowNames(e.group()), "a<0:1>");
+    e.group()->deselectAll();
+    e.manager.onSignalGroupUpdateUI(&update);
+    EXPECT_FALSE(update.m_enabled) << "nothing selected to group";
+    ui.ExpectDialog("Save Signal List File", [](CDialogScript& d) { d.PressCancel(); });
+    e.manager.onSaveSignalList();
+    EXPECT_TRUE(ui.Verify());
+}
