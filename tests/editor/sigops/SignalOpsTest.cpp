@@ -550,3 +550,25 @@ TEST_F(SignalOps, TheFacadeRoutesTheSignalCommands)
     e.manager.onSaveSignalList();
     EXPECT_TRUE(ui.Verify());
 }
+
+TEST_F(SignalOps, UnbundleRefusesTriggerAndReadOnlyGenerators)
+{
+    CWaveSignal* bus = e.add("t<1:0>", 0);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    const int id = gens->addDefaultGenerator(0, 11, "t<1:0>", "t<1:0>"); // trigger
+    ASSERT_NE(id, 0);
+    bus->AddEvent(0, static_cast<CWaveSignal::State>(id), false);
+    const std::string gen = gens->getGenerator(id)->getGeneratorName();
+    selectOnly(e.group(), {"t<1:0>"});
+    ui.ExpectMessageBox(IDOK); // the generator cannot be rebuilt: go on
+    ui.ExpectMessageBox("\"t<1:0>\" contains a trigger generator \"" + gen + "\" that cannot be unbundled.",
+                        IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "t<1:0>");
+
+    bus->GetSignal()->SetReadOnly(true);
+    ui.ExpectMessageBox("\"t<1:0>\" is read-only. Cannot unbundle read-only generators.", IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "t<1:0>");
+    EXPECT_TRUE(ui.Verify());
+}
