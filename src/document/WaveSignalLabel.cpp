@@ -1,6 +1,11 @@
-#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
+#include "document/WaveGroup.h" // before Qt headers
+#include "nsim/core/Signal.h"
+#include "nsim/util/StringUtil.h"
 
 #include "document/WaveSignalLabel.h"
+
+#include <algorithm>
+#include <cctype>
 
 #include "base/WaveAccessor.h"
 #include "document/WaveDoc.h"
@@ -9,6 +14,18 @@
 #include "nsim/util/StringUtil.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
 
 void CWaveSignalLabel::DrawSelectMark(CDC* dc)
 {
@@ -24,13 +41,14 @@ void CWaveSignalLabel::DrawSelectMark(CDC* dc)
 
 void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
 {
-    if (!m_signal || !m_signal->GetSignal())
+    NSim::CSignal* sig = m_signal ? m_signal->GetSignal() : nullptr;
+    if (!sig)
         return;
-    NSim::CSignal* s = m_signal->GetSignal();
     CWaveDoc* doc = m_owner ? m_owner->getDocument() : nullptr;
-    const std::string name = NSim::stripString(m_text, ' ', 0);
+    const std::string oldName = sig->GetName();
+    const std::string name = NSim::stripString(GetText(), ' ', 0);
     auto restore = [&] {
-        m_text = s->GetName();
+        SetText(oldName);
         if (doc)
             doc->updateAllViews(nullptr, NWave::RowHint(m_signal->GetRow()));
     };
@@ -43,16 +61,16 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
         AfxMessageBox(std::string("Invalid signal name \"") + name + "\"");
         return;
     }
-    // A plain signal's list text is its name and follows it.
-    if (!s->IsSignalSet() && !s->IsExpression() && NSim::equalsNoCase(s->GetSignalList(), s->GetName()) &&
-        !s->SetSignalList(name)) {
+    // A plain signal whose list is its own name keeps the two together.
+    if (!sig->IsBundle() && !sig->IsExpression() && SameIgnoringCase(sig->GetSignalList(), oldName) &&
+        !sig->SetSignalList(name)) {
         restore();
         return;
     }
     m_signal->SetName(name);
+    if (CWaveGroup* g = doc ? doc->group() : nullptr)
+        g->refreshRows();
     if (doc) {
-        if (CWaveGroup* g = doc->group())
-            g->refreshRows();
         doc->setModified(true);
         doc->updateAllViews(nullptr, NWave::RowHint(m_signal->GetRow()));
     }

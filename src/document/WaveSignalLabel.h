@@ -18,7 +18,7 @@ class CWaveSignalLabel : public NSim::CEditLabel
 
     // Inverts a small box left of the name.
     void DrawSelectMark(CDC* dc) override;
-    // The in-place rename ends: the signal takes the edited name.
+    // The typed name renames the signal; blanks only give the old name back.
     void OnEditDone(unsigned nChar, unsigned nFlags) override;
 
   private:
