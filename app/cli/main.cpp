@@ -196,9 +196,7 @@ bool CollectDocument(const std::string& path, const std::string& range, NSim::CS
             return false;
         }
     } else {
-        long cycle = 100;
-        NSim::g_simVars.Get(0, cycle);
-        NSim::DefaultStimulusRange(group, cycle, from, to);
+        NSim::DefaultStimulusRange(group, group.GetCycleTime(), from, to);
     }
     std::string error;
     if (!NSim::CollectStimulus(group, from, to, stim, error)) {
