@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace NSim {
 
@@ -85,7 +86,7 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
     }
     VcdData data;
     const bool ok = ReadVcdFile(path, options.threads, data);
-    return Take(data, ok);
+    return TakeOrFail(data, ok);
 }
 
 bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const SdsLoadOptions& options)
@@ -95,7 +96,21 @@ bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const
     m_fileType = kSdsFileVcd;
     VcdData data;
     const bool ok = ReadVcdBuffer(text, name, options.threads, data);
-    return Take(data, ok);
+    return TakeOrFail(data, ok);
+}
+
+bool CSdsFile::TakeOrFail(VcdData& data, bool ok)
+{
+    try {
+        return Take(data, ok);
+    } catch (const std::bad_alloc&) {
+        const std::string path = m_path;
+        data = VcdData{};
+        Clear();
+        m_path = path;
+        m_error = path + ": not enough memory to read this file";
+        return false;
+    }
 }
 
 bool CSdsFile::Take(VcdData& data, bool ok)

@@ -118,6 +118,7 @@ class CSdsFile
   private:
     void Clear();
     bool Take(VcdData& data, bool ok);
+    bool TakeOrFail(VcdData& data, bool ok); // Take; running out of memory is an error
     void Index();
 
     std::string m_path;

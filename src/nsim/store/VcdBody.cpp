@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -257,8 +259,8 @@ void ResetChunk(ChunkOut& c)
     c.newlines = 0;
     c.anyTime = false;
     c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
-    c.overflow = c.damaged = c.unsafeEnd = c.backwards = false;
-    c.damageLine = c.unknownCount = c.unknownLine = c.backLine = 0;
+    c.overflow = c.unsafeEnd = c.backwards = c.cutTail = false;
+    c.damageCount = c.damageLine = c.tailLine = c.unknownCount = c.unknownLine = c.backLine = 0;
     c.damageMsg.clear();
     c.unknownId.clear();
 }
@@ -365,10 +367,85 @@ constexpr FastFirstTable kFastFirst;
 
 // floorRaw: the latest time reached before this chunk; a time line below it
 // leaves the time where it is.
+namespace {
+
+// A real number; one beyond the range of a double is read as +-inf, or as
+// (+-)0 when too small. False when it is no number.
+bool ReadReal(const char* s, const char* e, double& v)
+{
+    const auto r = std::from_chars(s, e, v);
+    if (r.ptr != e)
+        return false;
+    if (r.ec == std::errc())
+        return true;
+    if (r.ec != std::errc::result_out_of_range)
+        return false;
+    // Its decimal magnitude tells which: digits before the point (less
+    // leading zeros) or zeros after it, and the exponent.
+    const bool negative = *s == '-';
+    const char* q = s + (*s == '-' || *s == '+');
+    long mag = 0;
+    bool seenDigit = false;
+    for (; q < e && *q >= '0' && *q <= '9'; ++q)
+        if (seenDigit || *q != '0') {
+            seenDigit = true;
+            ++mag;
+        }
+    if (q < e && *q == '.') {
+        for (++q; q < e && *q >= '0' && *q <= '9'; ++q) {
+            if (seenDigit)
+                continue;
+            --mag;
+            seenDigit = *q != '0';
+        }
+    }
+    long exp = 0;
+    if (q < e && (*q == 'e' || *q == 'E')) {
+        ++q;
+        const bool expNeg = q < e && *q == '-';
+        q += q < e && (*q == '-' || *q == '+');
+        for (; q < e && *q >= '0' && *q <= '9'; ++q)
+            exp = std::min(exp * 10 + (*q - '0'), 1000000L);
+        if (expNeg)
+            exp = -exp;
+    }
+    const double big = mag + exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    v = negative ? -big : big;
+    return true;
+}
+
+// True when [s, e) holds nothing, or only an $end: a last line that can be
+// dropped without a word.
+bool NothingOrEnd(const char* s, const char* e)
+{
+    while (s < e && IsWs(*s))
+        ++s;
+    while (e > s && IsWs(e[-1]))
+        --e;
+    return s == e || std::string_view(s, static_cast<std::size_t>(e - s)) == "$end";
+}
+
+} // namespace
+
 PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-                             std::uint64_t floorRaw, bool inComment)
+                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine)
 {
     const char* p = b;
+    if (startsMidLine) {
+        // The rest of an over-long line: skipped.
+        const void* q = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+        p = q ? static_cast<const char*>(q) : e;
+    }
+    // A last line without its line end is incomplete, even when it reads
+    // well: a cut identifier may name another signal. It is dropped.
+    bool tailDropped = false;
+    if ((atEof || endsMidLine) && p < e && e[-1] != '\n') {
+        const char* last = static_cast<const char*>(::memrchr(p, '\n', static_cast<std::size_t>(e - p)));
+        const char* ts = last ? last + 1 : p;
+        // (All of a piece inside one over-long line was counted where it began.)
+        tailDropped = !(startsMidLine && !last) && !NothingOrEnd(ts, e);
+        e = ts;
+    }
     std::size_t nl = 0;
     const Scale& sc = ctx.scale;
     // Changes before this piece's first time line happen at the time reached.
@@ -381,18 +458,15 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
     const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
     const Slot* const slots = ctx.h->slots.data();
 
+    // A damaged line is skipped; the first one is named.
     auto damage = [&](std::string msg) {
-        StageFlushAll(c, ctx);
-        c.damaged = true;
-        c.damageLine = nl;
-        c.damageMsg = std::move(msg);
-        // What was read before the damage counts like a whole chunk.
-        c.newlines = nl;
-        c.anyTime = anyTime;
-        c.lastRaw = lastRaw;
+        if (c.damageCount++ == 0) {
+            c.damageLine = nl;
+            c.damageMsg = std::move(msg);
+        }
+        const void* q = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+        p = q ? static_cast<const char*>(q) : e;
     };
-    // True when a token reaching the end of the data may have been cut off.
-    auto cutAtEof = [&](const char* tokEnd) { return atEof && tokEnd == e; };
     // The identifier after a vector or real value: on the same line.
     auto readSameLine = [&](const char*& s, const char*& t) {
         while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
@@ -419,10 +493,6 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             c.unknownId = Excerpt(std::string_view(s, n));
         }
     };
-    const char* kTrunc =
-        "the file ends in the middle of a value change (an unfinished run?); everything before "
-        "this line was read";
-
     if (inComment) {
         // The previous piece ended inside a comment: skip to its end.
         const char *a, *z;
@@ -535,14 +605,13 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
                 while (p < e && !IsWs(*p))
                     ++p;
                 damage("expected a time after '#', found '" +
-                       Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-                       "'; the rest of the file was not read");
-                return;
+                       Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) + "'");
+                continue;
             }
             if (big) {
                 damage("time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-                       "' is too large; the rest of the file was not read");
-                return;
+                       "' is too large");
+                continue;
             }
             if (!anyTime) {
                 anyTime = true;
@@ -574,16 +643,10 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             const std::int32_t slot = ids.Scan(p, e);
             const std::size_t n = static_cast<std::size_t>(p - is);
             if (n == 0) {
-                damage(cutAtEof(p)
-                           ? kTrunc
-                           : "a value change without an identifier; the rest of the file was not read");
-                return;
+                damage("a value change without an identifier");
+                continue;
             }
             if (slot < 0) {
-                if (cutAtEof(p)) {
-                    damage(kTrunc);
-                    return;
-                }
                 unknown(is, n);
                 continue;
             }
@@ -622,28 +685,23 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             const std::int32_t slot = ids.Scan(p, e);
             const char* ie = p;
             const std::size_t n = static_cast<std::size_t>(ie - is);
-            if (n == 0 || (ie == e && atEof && slot < 0)) {
-                damage(atEof && ie == e
-                           ? kTrunc
-                           : "a value change without an identifier; the rest of the file was not read");
-                return;
+            if (n == 0) {
+                damage("a value change without an identifier");
+                continue;
             }
             const bool real = ch == 'r' || ch == 'R';
             std::string_view val(vs, static_cast<std::size_t>(ve - vs));
             double rv = 0;
             if (real) {
-                auto r = std::from_chars(vs, ve, rv);
-                if (r.ec != std::errc() || r.ptr != ve) {
-                    damage("expected a real number after 'r', found '" + Excerpt(val) +
-                           "'; the rest of the file was not read");
-                    return;
+                if (!ReadReal(vs, ve, rv)) {
+                    damage("expected a real number after 'r', found '" + Excerpt(val) + "'");
+                    continue;
                 }
             }
             const EValueKind kind = slot < 0 ? EValueKind::Logic : slots[static_cast<std::size_t>(slot)].kind;
             if (!real && others) {
-                damage("expected a binary value after 'b', found '" + Excerpt(val) +
-                       "'; the rest of the file was not read");
-                return;
+                damage("expected a binary value after 'b', found '" + Excerpt(val) + "'");
+                continue;
             }
             if (slot < 0) {
                 unknown(is, n);
@@ -698,10 +756,18 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         while (p < e && !IsWs(*p))
             ++p;
         damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
-               "' where a time (#...) or a value change was expected; the rest of the file was not read");
-        return;
+               "' where a time (#...) or a value change was expected");
     }
     StageFlushAll(c, ctx);
+    if (tailDropped) {
+        if (atEof) {
+            c.cutTail = true;
+            c.tailLine = nl;
+        } else {
+            p = e;
+            damage("a line longer than " + std::to_string(kMaxLine >> 20) + " MB");
+        }
+    }
     c.newlines = nl;
     c.anyTime = anyTime;
     c.lastRaw = lastRaw;

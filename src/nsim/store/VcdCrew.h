@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -34,19 +35,32 @@ class Crew
     Crew(const Crew&) = delete;
     Crew& operator=(const Crew&) = delete;
 
+    // An exception of any thread (running out of memory) is thrown again
+    // here once every thread is done.
     template <class F> void Run(const F& fn)
     {
         {
             std::lock_guard<std::mutex> lk(m_m);
             m_job = [&fn](unsigned i) { fn(i); };
             m_busy = m_pool.size();
+            m_error = nullptr;
             ++m_gen;
         }
         m_go.notify_all();
-        fn(0u);
+        std::exception_ptr mine;
+        try {
+            fn(0u);
+        } catch (...) {
+            mine = std::current_exception();
+        }
         std::unique_lock<std::mutex> lk(m_m);
         m_done.wait(lk, [&] { return m_busy == 0; });
         m_job = nullptr;
+        if (!mine)
+            mine = m_error;
+        m_error = nullptr;
+        if (mine)
+            std::rethrow_exception(mine);
     }
 
   private:
@@ -63,8 +77,15 @@ class Crew
                 seen = m_gen;
                 job = m_job;
             }
-            job(i);
+            std::exception_ptr err;
+            try {
+                job(i);
+            } catch (...) {
+                err = std::current_exception();
+            }
             std::lock_guard<std::mutex> lk(m_m);
+            if (err && !m_error)
+                m_error = err;
             if (--m_busy == 0)
                 m_done.notify_one();
         }
@@ -77,6 +98,7 @@ class Crew
     std::size_t m_busy = 0;
     std::uint64_t m_gen = 0;
     bool m_quit = false;
+    std::exception_ptr m_error;
 };
 
 } // namespace NSim::VcdDetail

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace NSim::VcdDetail {
 
@@ -21,29 +23,87 @@ std::string Excerpt(std::string_view tok)
 
 namespace {
 
-struct Lexer
+// Tokens of the declarations, read through a window of the source: memory
+// stays bounded however long a section runs (a $comment that never ends).
+class Lexer
 {
-    const char* p;
-    const char* end;
+  public:
+    explicit Lexer(const Source& src) : m_src(src) {}
+
     std::size_t line = 1;
     std::size_t tokLine = 1; // line of the last token read
+    bool tokCut = false;     // the last token was longer than kMaxToken: cut there
+
+    static constexpr std::size_t kMaxToken = 64u << 10;
+
+    std::size_t Pos() const { return m_base + m_at; }
 
     bool Next(std::string_view& tok)
     {
-        while (p < end && IsWs(*p)) {
-            if (*p == '\n')
+        int ch;
+        while ((ch = Peek()) >= 0 && IsWs(static_cast<char>(ch))) {
+            if (ch == '\n')
                 ++line;
-            ++p;
+            ++m_at;
         }
-        if (p == end)
+        if (ch < 0)
             return false;
-        const char* s = p;
         tokLine = line;
-        while (p < end && !IsWs(*p))
-            ++p;
-        tok = std::string_view(s, static_cast<std::size_t>(p - s));
+        tokCut = false;
+        m_tok.clear();
+        // Straight from the window while the token lies in it.
+        while (true) {
+            const std::size_t from = m_at;
+            while (m_at < m_len && !IsWs(m_win[m_at]))
+                ++m_at;
+            const std::size_t room = kMaxToken - m_tok.size();
+            m_tok.append(m_win + from, std::min(room, m_at - from));
+            tokCut = tokCut || m_at - from > room;
+            if (m_at < m_len || Peek() < 0 || IsWs(static_cast<char>(Peek())))
+                break;
+        }
+        tok = m_tok;
         return true;
     }
+
+  private:
+    // The byte at the current position, or -1 at the end of the data.
+    int Peek()
+    {
+        if (m_at < m_len)
+            return static_cast<unsigned char>(m_win[m_at]);
+        if (!Refill())
+            return -1;
+        return static_cast<unsigned char>(m_win[m_at]);
+    }
+    bool Refill()
+    {
+        const std::size_t pos = m_base + m_len;
+        if (pos >= m_src.size)
+            return false;
+        const std::size_t len =
+            m_src.mem ? m_src.size - pos : std::min<std::size_t>(kWindow, m_src.size - pos);
+        const char* d = m_src.Get(pos, len, m_buf);
+        if (!d) {
+            readFailed = true;
+            return false;
+        }
+        m_win = d;
+        m_base = pos;
+        m_len = len;
+        m_at = 0;
+        return true;
+    }
+
+    static constexpr std::size_t kWindow = 1u << 20;
+    const Source& m_src;
+    Source::Buffer m_buf;
+    const char* m_win = nullptr;
+    std::size_t m_base = 0, m_len = 0, m_at = 0;
+    std::string m_tok;
+
+  public:
+    bool readFailed = false;
 };
 
 bool ParseUnsigned(std::string_view s, std::uint64_t& v)
@@ -147,9 +207,9 @@ std::string StripEscape(std::string_view s)
 
 } // namespace
 
-bool ParseHeader(const char* data, std::size_t size, const std::string& name, Header& h, VcdData& out)
+bool ParseHeader(const Source& src, const std::string& name, Header& h, VcdData& out)
 {
-    Lexer lx{data, data + size};
+    Lexer lx(src);
     std::string_view tok;
     std::vector<std::string> scope;
     std::unordered_map<std::string, std::uint32_t> byId;
@@ -157,23 +217,53 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
     bool sawVar = false;
     std::size_t keywordLine = 1;
 
+    // No values are read past the declarations' end: the body starts at the
+    // end of the file.
+    auto noBody = [&]() {
+        h.bodyOffset = src.size;
+        h.bodyLine = lx.line;
+        h.bitSlot.assign(h.slots.size(), 0);
+        return true;
+    };
+    // Damage before any variable: no dump. After one: what was declared
+    // before it is kept, as when the file ends there.
     auto fail = [&](std::size_t line, const std::string& msg) {
-        out.error = name + ":" + std::to_string(line) + ": " + msg;
-        return false;
+        if (lx.readFailed) {
+            out.error = name + ": cannot read the file: " + std::strerror(errno);
+            return false;
+        }
+        if (!sawVar) {
+            out.error = name + ":" + std::to_string(line) + ": " + msg;
+            return false;
+        }
+        out.warnings.push_back(name + ":" + std::to_string(line) + ": " + msg +
+                               "; the variables declared before it were read, but no values");
+        return noBody();
     };
     // Collects the tokens of a section up to its $end; false at end of file.
-    auto section = [&](std::vector<std::string_view>& toks) {
+    // A section is short: past kMaxTokens tokens or kMaxText characters the
+    // rest is only looked through for its $end.
+    constexpr std::size_t kMaxTokens = 1024, kMaxText = 1u << 20;
+    bool sectionCut = false;
+    auto section = [&](std::vector<std::string>& toks) {
         toks.clear();
+        sectionCut = false;
+        std::size_t text = 0;
         while (lx.Next(tok)) {
             if (tok == "$end")
                 return true;
-            toks.push_back(tok);
+            if (toks.size() < kMaxTokens && text + tok.size() <= kMaxText && !lx.tokCut) {
+                toks.emplace_back(tok);
+                text += tok.size();
+            } else {
+                sectionCut = true;
+            }
         }
         return false;
     };
-    auto joined = [](const std::vector<std::string_view>& toks) {
+    auto joined = [](const std::vector<std::string>& toks) {
         std::string s;
-        for (auto t : toks) {
+        for (const auto& t : toks) {
             if (!s.empty())
                 s += ' ';
             s += t;
@@ -181,6 +271,8 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         return s;
     };
     auto truncated = [&]() {
+        if (lx.readFailed)
+            return fail(lx.tokLine, "");
         if (!sawVar)
             return fail(lx.tokLine, sawKeyword
                                         ? "the file ends before $enddefinitions (no variables were declared)"
@@ -188,13 +280,10 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         out.warnings.push_back(
             name + ":" + std::to_string(lx.tokLine) +
             ": the file ends inside its declarations; the variables were read but no values");
-        h.bodyOffset = size;
-        h.bodyLine = lx.line;
-        h.bitSlot.assign(h.slots.size(), 0);
-        return true;
+        return noBody();
     };
 
-    std::vector<std::string_view> toks;
+    std::vector<std::string> toks;
     while (true) {
         if (!lx.Next(tok))
             return truncated();
@@ -213,7 +302,7 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         if (tok == "$enddefinitions") {
             if (!section(toks))
                 return truncated();
-            h.bodyOffset = static_cast<std::size_t>(lx.p - data);
+            h.bodyOffset = lx.Pos();
             h.bodyLine = lx.line;
             h.complete = true;
             break;
@@ -221,7 +310,7 @@ bool ParseHeader(const char* data, std::size_t size, const std::string& name, He
         if (tok == "$var") {
             if (!section(toks))
                 return truncated();
-            if (toks.size() < 4)
+            if (toks.size() < 4 || sectionCut)
                 return fail(keywordLine, "$var: expected 'TYPE WIDTH ID NAME [RANGE] $end'");
             std::uint64_t width = 0;
             if (!ParseUnsigned(toks[1], width) || width == 0 || width > (1u << 24))

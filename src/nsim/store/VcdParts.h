@@ -196,10 +196,6 @@ struct Header
     bool complete = false;               // $enddefinitions seen
 };
 
-// Reads the declarations up to $enddefinitions (or the end of the data).
-// False, with out.error set, when the data is no dump at all.
-bool ParseHeader(const char* data, std::size_t size, const std::string& name, Header& h, VcdData& out);
-
 struct Scale
 {
     std::uint64_t mul = 1;    // file units -> fs
@@ -228,9 +224,11 @@ struct ChunkOut
     bool anyTime = false;
     std::uint64_t firstRaw = 0, lastRaw = 0, maxRaw = 0, minRaw = 0;
     bool overflow = false;
-    bool damaged = false;
-    std::size_t damageLine = 0; // local newlines before the damage
-    std::string damageMsg;
+    std::size_t damageCount = 0; // damaged lines skipped
+    std::size_t damageLine = 0;  // local newlines before the first of them
+    std::string damageMsg;       // what is wrong with it
+    bool cutTail = false;        // the data ends inside a line, which was dropped
+    std::size_t tailLine = 0;
     bool unsafeEnd = false; // ended inside a $comment: the split was not at a real time line
     std::size_t unknownCount = 0;
     std::size_t unknownLine = 0;
@@ -276,8 +274,16 @@ void SwapStage(ChunkOut& c, StageBuffers& b);
 // does. floorRaw: the latest time reached before this chunk; a time line
 // below it leaves the time where it is. inComment: the previous piece ended
 // inside a $comment.
+// startsMidLine: the piece starts inside a line too long to be one (split
+// there to bound memory; it was counted as damaged where it began);
+// endsMidLine: it ends inside one.
 void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-               std::uint64_t floorRaw = 0, bool inComment = false);
+               std::uint64_t floorRaw = 0, bool inComment = false, bool startsMidLine = false,
+               bool endsMidLine = false);
+
+// No line of a dump is longer: a value of the widest vector and its
+// identifier fit many times over. Pieces are split inside longer ones.
+inline constexpr std::size_t kMaxLine = 64u << 20;
 
 // Where the body comes from: text in memory, or a file read piece by piece
 // with pread so that memory holds only the pieces being parsed.
@@ -320,9 +326,22 @@ struct Source
     // [off, off + len), or null when the file cannot be read.
     const char* Get(std::size_t off, std::size_t len, Buffer& buf) const;
 
-    // The next line that starts with '#' at or after from (its '#'); size if none.
-    std::size_t NextTimeLine(std::size_t from) const;
+    // Where the body may be split after from: the next line that starts
+    // with '#' (its '#'), else, past kMaxLine bytes, the start of a line, or
+    // failing that a point inside one. size if the body ends first.
+    enum class SplitKind : std::uint8_t
+    {
+        TimeLine,
+        LineStart,
+        MidLine
+    };
+    std::size_t NextSplit(std::size_t from, SplitKind& kind) const;
 };
+
+// Reads the declarations up to $enddefinitions (or the end of the data),
+// through a window of the source. False, with out.error set, when the data
+// is no dump at all.
+bool ParseHeader(const Source& src, const std::string& name, Header& h, VcdData& out);
 
 // Marks the heap for huge pages (once per growth of it): the stores just
 // reserved are filled with one fault per 2 MB instead of one per 4 KB page.

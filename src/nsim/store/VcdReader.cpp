@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -98,7 +99,27 @@ struct BodyResult
     std::uint64_t firstRaw = 0;
     std::uint64_t lastRaw = 0;
     std::vector<std::string> warnings;
+    std::size_t damageCount = 0; // damaged lines skipped
+    std::size_t damageLine = 0;  // the first of them
+    std::string damageMsg;
+    std::size_t tailLine = 0; // a last line cut short, 0: none
 };
+
+// The warnings that wait for the end of the body: how many damaged lines
+// were skipped, and a last line cut short.
+void NoteBodyEnd(const std::string& name, BodyResult& r)
+{
+    if (r.damageCount)
+        r.warnings.push_back(
+            name + ":" + std::to_string(r.damageLine) + ": " + r.damageMsg + "; the line was skipped" +
+            (r.damageCount > 1 ? " (" + std::to_string(r.damageCount) + " damaged lines were skipped in all)"
+                               : "") +
+            " and the rest of the file was read");
+    if (r.tailLine)
+        r.warnings.push_back(name + ":" + std::to_string(r.tailLine) +
+                             ": the file ends in the middle of a value change (an unfinished run?); "
+                             "everything before this line was read");
+}
 
 void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r,
                std::uint64_t& prevLast, bool& havePrev)
@@ -125,6 +146,15 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
     }
     r.maxRaw = std::max(r.maxRaw, c.maxRaw);
     r.overflow = r.overflow || c.overflow;
+    if (c.damageCount) {
+        if (r.damageCount == 0) {
+            r.damageLine = lineBase + c.damageLine;
+            r.damageMsg = c.damageMsg;
+        }
+        r.damageCount += c.damageCount;
+    }
+    if (c.cutTail)
+        r.tailLine = lineBase + c.tailLine;
 }
 
 void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads,
@@ -154,15 +184,24 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else
         chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * WavesFor(bodySize)),
                                             256u << 10, 8u << 20);
+    // Split at time lines; a body without them is split at line starts, or
+    // inside over-long lines, so that no piece grows without bound. Such
+    // pieces are read in order: each needs the time and state the one
+    // before it ends with.
     std::vector<std::size_t> starts{body};
+    std::vector<Source::SplitKind> kinds{Source::SplitKind::TimeLine};
     for (std::size_t pos = body + chunkSize; pos < end;) {
-        const std::size_t at = src.NextTimeLine(pos);
+        Source::SplitKind kind;
+        const std::size_t at = src.NextSplit(pos, kind);
         if (at >= end)
             break;
         starts.push_back(at);
+        kinds.push_back(kind);
+        sequential = sequential || kind != Source::SplitKind::TimeLine;
         pos = at + chunkSize;
     }
     const std::size_t nchunks = starts.size();
+    auto midLine = [&](std::size_t k) { return k < nchunks && kinds[k] == Source::SplitKind::MidLine; };
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
     const std::string readError =
         name + ": the file could not be read to its end; everything before was read";
@@ -186,14 +225,10 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 return;
             }
             ResetChunk(c);
-            ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment);
+            ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment,
+                      midLine(k), midLine(k + 1));
             inComment = c.unsafeEnd;
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
-            if (c.damaged) {
-                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " +
-                                     c.damageMsg);
-                return;
-            }
             lineBase += c.newlines;
             if (k == 0 && nchunks > 2) {
                 // Room for the whole file at the first chunk's rate: the
@@ -258,8 +293,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             }
         });
         // In order: times across the splits, damage, messages.
-        std::size_t kEnd = k1;
-        bool stop = false;
+        const std::size_t kEnd = k1;
         for (std::size_t k = k0; k < k1; ++k) {
             ChunkOut& c = *outs[k - k0];
             if (!got[k - k0] || c.unsafeEnd) {
@@ -281,16 +315,9 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 c.backwards = true;
             }
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
-            if (c.damaged) {
-                r.warnings.push_back(name + ":" + std::to_string(lineBase + c.damageLine) + ": " +
-                                     c.damageMsg);
-                kEnd = k + 1;
-                stop = true;
-                break;
-            }
             lineBase += c.newlines;
         }
-        const bool last = stop || k1 == nchunks;
+        const bool last = k1 == nchunks;
         // Room for the whole file at the rate so far (used when a store is
         // short of it, at the first wave and whenever the rate rose), so
         // that the stores move seldom: each move leaves its old copy behind
@@ -325,8 +352,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                         c->owned.clear();
             });
         }
-        if (stop)
-            return;
     }
 }
 
@@ -375,6 +400,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
             break; // even hours do not hold it: the latest times stay at the end of time
         unit = need;
     }
+    NoteBodyEnd(name, r);
     out.resolution = kTimeUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
     if (unit != NativeUnit(h.timescaleFs)) {
@@ -437,23 +463,60 @@ long double ResolutionUnitFs(std::size_t index)
     return index < kUnitCount ? static_cast<long double>(kTimeUnits[index].fs) : 0.0L;
 }
 
+namespace {
+
+// Reads the header and the body; allocation failure anywhere becomes a
+// plain error (nothing of the half-read file is kept).
+bool ReadAll(const Source& src, const std::string& name, unsigned threads, VcdData& out,
+             std::size_t chunkBytes)
+{
+    try {
+        Header h;
+        if (!ParseHeader(src, name, h, out))
+            return false;
+        return ReadVcdSource(src, h, name, threads, chunkBytes, out);
+    } catch (const std::bad_alloc&) {
+        out = VcdData{};
+        out.error = name + ": not enough memory to read this file";
+        return false;
+    } catch (const std::system_error& e) {
+        // No threads could be started (the system's limits).
+        out = VcdData{};
+        out.error = name + ": cannot read this file: " + e.what();
+        return false;
+    }
+}
+
+} // namespace
+
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
                    std::size_t chunkBytes)
 {
     out = VcdData{};
-    Header h;
-    if (!ParseHeader(text.data(), text.size(), name, h, out))
-        return false;
     Source src;
     src.mem = text.data();
     src.size = text.size();
-    return ReadVcdSource(src, h, name, threads, chunkBytes, out);
+    return ReadAll(src, name, threads, out, chunkBytes);
 }
 
 bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes)
 {
     out = VcdData{};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        out.error = path + ": cannot open the file: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        out.error =
+            path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file"
+                                        : ": not a regular file (a pipe or device cannot be read as a "
+                                          "result file)");
+        return false;
+    }
+    // Non-blocking, should the path have changed in the meantime.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         out.error = path + ": cannot open the file: " + std::strerror(errno);
         return false;
@@ -463,9 +526,8 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = path + ": not a regular file";
+        out.error = path + ": not a regular file (a pipe or device cannot be read as a result file)";
         return false;
     }
     Source src;
@@ -476,37 +538,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
         return false;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    // The declarations: read more until they end (or the file does).
-    Header h;
-    Source::Buffer buf;
-    for (std::size_t n = std::min<std::size_t>(src.size, 1u << 20);; n = std::min(src.size, n * 4)) {
-        const char* d = src.Get(0, n, buf);
-        if (!d) {
-            out.error = path + ": cannot read the file: " + std::strerror(errno);
-            return false;
-        }
-        // Parsed once, when the end of the declarations is in the buffer (or
-        // the whole file is); a file that is no dump fails on its first word.
-        static constexpr std::string_view kEnd = "$enddefinitions";
-        const bool whole = n == src.size;
-        if (!whole && std::string_view(d, n).find(kEnd) == std::string_view::npos) {
-            std::string_view first(d, std::min<std::size_t>(n, 64));
-            while (!first.empty() && IsWs(first.front()))
-                first.remove_prefix(1);
-            if (first.empty() || first.front() == '$')
-                continue;
-        }
-        if (!ParseHeader(d, n, path, h, out))
-            return false;
-        if (h.complete || whole)
-            break;
-        // The keyword sat inside a comment: read on.
-        out = VcdData{};
-        h = Header{};
-    }
-    if (!h.complete)
-        h.bodyOffset = src.size;
-    return ReadVcdSource(src, h, path, threads, chunkBytes, out);
+    return ReadAll(src, path, threads, out, chunkBytes);
 }
 
 } // namespace NSim

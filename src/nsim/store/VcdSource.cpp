@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <fcntl.h>
@@ -65,24 +66,47 @@ const char* Source::Get(std::size_t off, std::size_t len, Buffer& buf) const
     return buf.data;
 }
 
-std::size_t Source::NextTimeLine(std::size_t from) const
+std::size_t Source::NextSplit(std::size_t from, SplitKind& kind) const
 {
     Buffer buf;
-    constexpr std::size_t kWindow = 4096; // a time line is rarely further away
+    // A time line is rarely far: look in a small window first.
+    std::size_t window = 4096;
     bool prevNl = false;
-    for (std::size_t pos = from; pos < size;) {
-        const std::size_t len = std::min(kWindow, size - pos);
+    std::size_t lastLine = 0; // start of the last line seen, 0: none
+    const std::size_t limit = std::min(size, from + kMaxLine);
+    for (std::size_t pos = from; pos < limit;) {
+        const std::size_t len = std::min(window, limit - pos);
         const char* d = Get(pos, len, buf);
         if (!d)
-            return size;
-        for (std::size_t i = 0; i < len; ++i) {
-            if (prevNl && d[i] == '#')
-                return pos + i;
-            prevNl = d[i] == '\n';
+            break;
+        if (prevNl) {
+            if (d[0] == '#') {
+                kind = SplitKind::TimeLine;
+                return pos;
+            }
+            lastLine = pos;
         }
+        // From line end to line end (memchr: fast over long lines).
+        for (const char* q = d; (q = static_cast<const char*>(std::memchr(q, '\n', len - (q - d))));) {
+            ++q;
+            if (q == d + len)
+                break;
+            if (*q == '#') {
+                kind = SplitKind::TimeLine;
+                return pos + static_cast<std::size_t>(q - d);
+            }
+            lastLine = pos + static_cast<std::size_t>(q - d);
+        }
+        prevNl = d[len - 1] == '\n';
         pos += len;
+        window = 64u << 10;
     }
-    return size;
+    if (limit == size) {
+        kind = SplitKind::TimeLine;
+        return size;
+    }
+    kind = lastLine ? SplitKind::LineStart : SplitKind::MidLine;
+    return lastLine ? lastLine : limit;
 }
 
 // The room just reserved for the stores is mostly in the heap: there it is
