@@ -39,7 +39,7 @@ void Load(benchmark::State& state, unsigned threads)
     std::size_t changes = 0, memory = 0;
     for (auto _ : state) {
         NSim::CSdsFile f;
-        if (!f.Open(path, NSim::kSdsFileAuto, {threads}))
+        if (!f.Open(path, NSim::kSdsFileAuto, {threads, true}))
             state.SkipWithError(f.GetError().c_str());
         changes = f.GetChangeCount();
         memory = f.MemoryBytes();

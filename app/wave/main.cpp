@@ -1,6 +1,8 @@
 // pellivar-wave: the host application.
 #include "wave/Application.h"
 
+#include "nsim/store/SdsFile.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -8,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Big dumps load faster and smaller when the load may tune this process.
+    NSim::AllowProcessTuningForLoads(true);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

@@ -3,6 +3,7 @@
 #include "nsim/store/VcdReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <new>
 
@@ -28,6 +29,20 @@ std::string Extension(std::string_view path)
 }
 
 } // namespace
+
+namespace {
+std::atomic<bool> g_tuneProcess{false};
+} // namespace
+
+void AllowProcessTuningForLoads(bool allow)
+{
+    g_tuneProcess = allow;
+}
+
+bool ProcessTuningForLoadsAllowed()
+{
+    return g_tuneProcess;
+}
 
 CSdsFile::CSdsFile() = default;
 CSdsFile::~CSdsFile() = default;
@@ -85,7 +100,7 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
         return false;
     }
     VcdData data;
-    const bool ok = ReadVcdFile(path, options.threads, data);
+    const bool ok = ReadVcdFile(path, options.threads, data, 0, options.tuneProcess);
     return TakeOrFail(data, ok);
 }
 
@@ -95,7 +110,7 @@ bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const
     m_path = name;
     m_fileType = kSdsFileVcd;
     VcdData data;
-    const bool ok = ReadVcdBuffer(text, name, options.threads, data);
+    const bool ok = ReadVcdBuffer(text, name, options.threads, data, 0, options.tuneProcess);
     return TakeOrFail(data, ok);
 }
 

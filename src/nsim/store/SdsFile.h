@@ -56,9 +56,16 @@ struct SdsVariable
 
 struct VcdData;
 
+// Whether loads may tune the whole process for big files (allocator
+// thresholds, huge pages over the heap, returning freed memory): a host
+// program's choice, off unless it allows it.
+void AllowProcessTuningForLoads(bool allow);
+bool ProcessTuningForLoadsAllowed();
+
 struct SdsLoadOptions
 {
     unsigned threads = 0; // 0: every core
+    bool tuneProcess = ProcessTuningForLoadsAllowed();
 };
 
 class CSdsFile

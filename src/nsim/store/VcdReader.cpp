@@ -158,7 +158,7 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
 }
 
 void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads,
-                  std::size_t chunkBytes, const std::string& name, bool sequential, BodyResult& r)
+                  std::size_t chunkBytes, const std::string& name, bool sequential, bool tune, BodyResult& r)
 {
     const std::size_t nslots = h.slots.size();
     r.stores.clear();
@@ -217,7 +217,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         for (std::size_t i = 0; i < nslots; ++i)
             c.target[i] = r.stores[i].get();
         for (std::size_t k = 0; k < nchunks; ++k) {
-            if (nchunks > 2)
+            if (tune && nchunks > 2)
                 AdviseHugeHeap(); // the heap grew (by a large pad) while the last piece was read
             const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], buf);
             if (!d) {
@@ -237,7 +237,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
                 for (auto& st : r.stores)
                     st->ReserveScaled(grow);
-                AdviseHugeHeap();
+                if (tune)
+                    AdviseHugeHeap();
             }
         }
         return;
@@ -263,7 +264,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // Each thread's heap grows in a few big steps, not page by page: every
     // step changes the address space, and all threads wait on that. Small
     // bodies never grow the heaps that far.
-    if (nchunks > wave && bodySize > (32u << 20))
+    if (tune && nchunks > wave && bodySize > (32u << 20))
         crew.Run([](unsigned) {
             std::vector<void*> room;
             for (int i = 0; i < 16; ++i)
@@ -356,7 +357,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 }
 
 bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
-                   std::size_t chunkBytes, VcdData& out)
+                   std::size_t chunkBytes, bool tune, VcdData& out)
 {
 #ifdef __GLIBC__
     // Store columns of a megabyte and more get pages of their own, which go
@@ -364,14 +365,15 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
     // allocator raises this limit as columns grow, and their old copies stay
     // as holes in the heap.
     static std::once_flag tuned;
-    std::call_once(tuned, [] {
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
-        // Freed room is kept for the next chunk (malloc_trim returns it at the end).
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
-        // The heap grows in large steps, so that most of each step is still
-        // untouched when it is marked for huge pages.
-        mallopt(M_TOP_PAD, 64 << 20);
-    });
+    if (tune)
+        std::call_once(tuned, [] {
+            mallopt(M_MMAP_THRESHOLD, 1 << 20);
+            // Freed room is kept for the next chunk (malloc_trim returns it at the end).
+            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+            // The heap grows in large steps, so that most of each step is still
+            // untouched when it is marked for huge pages.
+            mallopt(M_TOP_PAD, 64 << 20);
+        });
 #endif
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
@@ -388,10 +390,10 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
-        ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), threads, chunkBytes, name, false, r);
+        ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), threads, chunkBytes, name, false, tune, r);
         if (r.unsafe) {
             r = BodyResult{};
-            ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), 1, chunkBytes, name, true, r);
+            ParseBodyAll(src, h, MakeScale(h.timescaleFs, unit), 1, chunkBytes, name, true, tune, r);
         }
         if (!r.overflow)
             break;
@@ -431,7 +433,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
 #ifdef __GLIBC__
     // Growing stores left freed blocks behind; give them back, so that what a
     // big file costs is what it keeps.
-    if (src.size - h.bodyOffset > (64u << 20))
+    if (tune && src.size - h.bodyOffset > (64u << 20))
         malloc_trim(0);
 #endif
     std::unordered_map<std::string, std::size_t> slotOf;
@@ -468,13 +470,13 @@ namespace {
 // Reads the header and the body; allocation failure anywhere becomes a
 // plain error (nothing of the half-read file is kept).
 bool ReadAll(const Source& src, const std::string& name, unsigned threads, VcdData& out,
-             std::size_t chunkBytes)
+             std::size_t chunkBytes, bool tune)
 {
     try {
         Header h;
         if (!ParseHeader(src, name, h, out))
             return false;
-        return ReadVcdSource(src, h, name, threads, chunkBytes, out);
+        return ReadVcdSource(src, h, name, threads, chunkBytes, tune, out);
     } catch (const std::bad_alloc&) {
         out = VcdData{};
         out.error = name + ": not enough memory to read this file";
@@ -490,16 +492,17 @@ bool ReadAll(const Source& src, const std::string& name, unsigned threads, VcdDa
 } // namespace
 
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
-                   std::size_t chunkBytes)
+                   std::size_t chunkBytes, bool tuneProcess)
 {
     out = VcdData{};
     Source src;
     src.mem = text.data();
     src.size = text.size();
-    return ReadAll(src, name, threads, out, chunkBytes);
+    return ReadAll(src, name, threads, out, chunkBytes, tuneProcess);
 }
 
-bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes)
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes,
+                 bool tuneProcess)
 {
     out = VcdData{};
     // Looked at before it is opened: opening a FIFO would wait for a writer.
@@ -538,7 +541,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
         return false;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return ReadAll(src, path, threads, out, chunkBytes);
+    return ReadAll(src, path, threads, out, chunkBytes, tuneProcess);
 }
 
 } // namespace NSim
