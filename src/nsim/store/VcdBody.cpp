@@ -369,6 +369,96 @@ constexpr FastFirstTable kFastFirst;
 // leaves the time where it is.
 namespace {
 
+// The identifier tables the fast lane reads, as plain pointers.
+struct FastIds
+{
+    const std::int32_t* twoChar;
+    const std::uint8_t* kinds;
+    const std::int32_t* dense;
+    std::uint64_t denseSize;
+};
+
+// The value of a fast-lane line at q: a scalar state (cls 1) or b and up to
+// 64 binary digits and one blank (cls 2, the digits in bits). q is left at
+// the identifier. False when the line is none of these.
+[[gnu::always_inline]] inline bool FastValue(const char*& q, unsigned& cls, std::size_t& digits,
+                                             std::uint64_t& bits)
+{
+    cls = kFastFirst.cls[static_cast<unsigned char>(*q)];
+    if (cls == 1) {
+        ++q;
+        return true;
+    }
+    if (cls != 2)
+        return false;
+    // b, then 0 and 1 sixteen at a time, then one blank.
+    ++q;
+    while (digits <= 64) {
+        const unsigned n = BinaryRun16(q, bits);
+        q += n;
+        digits += n;
+        if (n < 16)
+            break;
+    }
+    if (digits == 0 || digits > 64 || *q != ' ')
+        return false;
+    ++q;
+    return true;
+}
+
+// The lines that make up nearly all of a dump, from p, read without bounds
+// checks: a scalar or a binary vector change with a short identifier.
+// Stops at anything else, or any doubt, for the full path to take from
+// there; returns the lines read (p is past them). The lane keeps its own
+// line count, so that nothing it touches per line lives in memory. Line
+// ends come from a mask of the newlines of 64 bytes at a time, not from the
+// end of what was read: the next line's start then waits on nothing this
+// line looks up.
+[[gnu::always_inline]] inline std::size_t FastLane(const char*& p, const char* e, SimTime cur,
+                                                   const FastIds& ids, const StageView& sv, ChunkOut& c,
+                                                   const BodyCtx& ctx)
+{
+    std::size_t lines = 0;
+    const char* base = p;
+    std::uint64_t m = NewlineMask64(base);
+    while (true) {
+        while (m == 0) {
+            base += 64;
+            if (e - base < 64)
+                break;
+            m = NewlineMask64(base);
+        }
+        if (m == 0)
+            break;
+        const char* const le = base + __builtin_ctzll(m);
+        const char* q = p;
+        const char c0 = *q;
+        unsigned cls;
+        std::uint64_t bits = 0;
+        std::size_t digits = 0;
+        if (!FastValue(q, cls, digits, bits))
+            break;
+        const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
+        std::int32_t entry;
+        if (ie <= q ||
+            !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
+                    entry) ||
+            static_cast<unsigned>(entry & 3) != cls)
+            break;
+        const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+        if (cls == 2)
+            StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+        else
+            StagePushBit(sv, c, ctx, slot, cur, c0);
+        m &= m - 1;
+        p = le + 1;
+        ++lines;
+        if (e - p < kFastRoom)
+            break;
+    }
+    return lines;
+}
+
 // A real number; one beyond the range of a double is read as +-inf, or as
 // (+-)0 when too small. False when it is no number.
 bool ReadReal(const char* s, const char* e, double& v)
@@ -507,10 +597,8 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         }
     }
     const bool fastIds = !ids.twoChar.empty();
-    const std::int32_t* const twoChar = ids.twoChar.data();
-    const std::uint8_t* const kinds = ids.kind.data();
-    const std::int32_t* const dense = ids.dense.data();
-    const std::uint64_t denseSize = ids.useDense ? ids.dense.size() : 0;
+    const FastIds fast{ids.twoChar.data(), ids.kind.data(), ids.dense.data(),
+                       ids.useDense ? ids.dense.size() : 0};
     while (true) {
         while (p < e && IsWs(*p)) {
             if (*p == '\n')
@@ -520,70 +608,9 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         if (p >= e)
             break;
         if (fastIds && e - p >= kFastRoom) {
-            // The lines that make up nearly all of a dump, read without
-            // bounds checks: a scalar or a binary vector change with a short
-            // identifier. Anything else, or any doubt, takes the full path
-            // below from the same place. The loop keeps its own line count,
-            // so that nothing it touches per line lives in memory.
-            // Line ends come from a mask of the newlines of 64 bytes at a
-            // time, not from the end of what was read: the next line's
-            // start then waits on nothing this line looks up.
-            const char* const p0 = p;
-            std::size_t lines = 0;
-            const char* base = p;
-            std::uint64_t m = NewlineMask64(base);
-            while (true) {
-                while (m == 0) {
-                    base += 64;
-                    if (e - base < 64)
-                        break;
-                    m = NewlineMask64(base);
-                }
-                if (m == 0)
-                    break;
-                const char* const le = base + __builtin_ctzll(m);
-                const char* q = p;
-                const char c0 = *q;
-                const unsigned cls = kFastFirst.cls[static_cast<unsigned char>(c0)];
-                std::uint64_t bits = 0;
-                std::size_t digits = 0;
-                if (cls == 2) {
-                    // b, then 0 and 1 sixteen at a time, then one blank.
-                    ++q;
-                    while (digits <= 64) {
-                        const unsigned n = BinaryRun16(q, bits);
-                        q += n;
-                        digits += n;
-                        if (n < 16)
-                            break;
-                    }
-                    if (digits == 0 || digits > 64 || *q != ' ')
-                        break;
-                    ++q;
-                } else if (cls == 1) {
-                    ++q;
-                } else {
-                    break;
-                }
-                const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
-                std::int32_t entry;
-                if (ie <= q ||
-                    !LineId(q, static_cast<std::size_t>(ie - q), twoChar, kinds, dense, denseSize, entry) ||
-                    static_cast<unsigned>(entry & 3) != cls)
-                    break;
-                const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
-                if (cls == 2)
-                    StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
-                else
-                    StagePushBit(sv, c, ctx, slot, cur, c0);
-                m &= m - 1;
-                p = le + 1;
-                ++lines;
-                if (e - p < kFastRoom)
-                    break;
-            }
+            const std::size_t lines = FastLane(p, e, cur, fast, sv, c, ctx);
             nl += lines;
-            if (p != p0)
+            if (lines)
                 continue;
         }
         const char* ts = p;
