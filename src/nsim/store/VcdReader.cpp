@@ -157,6 +157,73 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
         r.tailLine = lineBase + c.tailLine;
 }
 
+// Pieces a chunk of a file is read in: the buffer holds a piece, not the chunk.
+constexpr std::size_t kPiece = 1u << 20;
+
+// Parses the next piece of a chunk into c, after the pieces before it.
+void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
+               std::uint64_t floorRaw)
+{
+    const std::size_t newlines = c.newlines, unknowns = c.unknownCount, damages = c.damageCount;
+    const bool anyTime = c.anyTime, backwards = c.backwards;
+    const std::uint64_t firstRaw = c.firstRaw, minRaw = c.minRaw, lastRaw = c.lastRaw;
+    const bool inComment = c.unsafeEnd;
+    c.unsafeEnd = false;
+    ParseBody(b, e, atEof, ctx, c, anyTime ? lastRaw : floorRaw, inComment);
+    // What ParseBody counts from its own start, counted from the chunk's.
+    if (anyTime) {
+        c.minRaw = c.anyTime ? std::min(minRaw, c.minRaw) : minRaw;
+        c.firstRaw = firstRaw;
+        c.anyTime = true;
+    }
+    if (!unknowns && c.unknownCount)
+        c.unknownLine += newlines;
+    if (!damages && c.damageCount)
+        c.damageLine += newlines;
+    if (!backwards && c.backwards)
+        c.backLine += newlines;
+    if (c.cutTail)
+        c.tailLine += newlines;
+    c.newlines += newlines;
+}
+
+// Parses the chunk [from, to) of the body (it starts at a time line and ends
+// at one, or at the end of the file), read piece by piece, each piece ending
+// at a line end. False when the file cannot be read.
+bool ParseChunk(const Source& src, std::size_t from, std::size_t to, bool atEof, const BodyCtx& ctx,
+                ChunkOut& c, Source::Buffer& buf, std::uint64_t floorRaw, std::size_t piece)
+{
+    if (src.mem) {
+        ParseBody(src.mem + from, src.mem + to, atEof, ctx, c, floorRaw);
+        return true;
+    }
+    bool first = true;
+    for (std::size_t pos = from, want = piece; pos < to;) {
+        const std::size_t len = std::min(want, to - pos);
+        const char* d = src.Get(pos, len, buf);
+        if (!d)
+            return false;
+        const bool lastPiece = pos + len == to;
+        std::size_t use = len;
+        if (!lastPiece) {
+            const void* nl = ::memrchr(d, '\n', len);
+            if (!nl) {
+                want *= 4; // a long line: a bigger piece
+                continue;
+            }
+            use = static_cast<std::size_t>(static_cast<const char*>(nl) - d) + 1;
+        }
+        if (first)
+            ParseBody(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+        else
+            ParseMore(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+        first = false;
+        pos += use;
+        want = piece;
+    }
+    return true;
+}
+
 void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsigned threads,
                   std::size_t chunkBytes, const std::string& name, bool sequential, bool tune, BodyResult& r)
 {
@@ -201,6 +268,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         pos = at + chunkSize;
     }
     const std::size_t nchunks = starts.size();
+    // (Tests splitting little files split their pieces too.)
+    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kPiece;
     auto midLine = [&](std::size_t k) { return k < nchunks && kinds[k] == Source::SplitKind::MidLine; };
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
     const std::string readError =
@@ -284,15 +353,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 ResetChunk(c);
                 if (k < wave)
                     c.maker = w;
-                const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], bufs[w]);
-                got[k - k0] = d != nullptr;
-                if (!d)
-                    continue;
                 SwapStage(c, stages[w]);
-                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c);
+                got[k - k0] =
+                    ParseChunk(src, starts[k], chunkEnd(k), k + 1 == nchunks, ctx, c, bufs[w], 0, piece);
                 SwapStage(c, stages[w]);
             }
         });
+        if (k1 == nchunks) {
+            // The last parse: its room goes before the last join.
+            bufs.clear();
+            stages.clear();
+        }
         // In order: times across the splits, damage, messages.
         const std::size_t kEnd = k1;
         for (std::size_t k = k0; k < k1; ++k) {
@@ -307,12 +378,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 // Time went back across the split: read this chunk again
                 // from the latest time reached so far.
                 ResetChunk(c);
-                const char* d = src.Get(starts[k], chunkEnd(k) - starts[k], serialBuf);
-                if (!d) {
+                if (!ParseChunk(src, starts[k], chunkEnd(k), k + 1 == nchunks, ctx, c, serialBuf, prevLast,
+                                piece)) {
                     r.unsafe = true;
                     return;
                 }
-                ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast);
                 c.backwards = true;
             }
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
@@ -337,13 +407,20 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 dst.ReserveFor(parts.data(), parts.size(), grow);
                 for (std::size_t k = k0; k < kEnd; ++k) {
                     ChunkOut& c = *outs[k - k0];
-                    if (c.target[s])
+                    if (c.target[s]) {
                         dst.AppendStore(std::move(*c.owned[s]));
+                        // Joined for the last time: its room goes at once, so
+                        // that the chunks' stores and the whole ones do not
+                        // peak together.
+                        if (last) {
+                            c.owned[s].reset();
+                            c.target[s] = nullptr;
+                        }
+                    }
                 }
-                if (last)
-                    dst.Seal();
             }
         });
+
         if (last) {
             // The chunks' stores are freed by the threads that made them,
             // all at once: each thread's heap then sees only its own thread.
@@ -351,6 +428,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 for (auto& c : outs)
                     if (c->maker == w)
                         c->owned.clear();
+            });
+#ifdef __GLIBC__
+            // Their room goes back before the stores shed their slack: the
+            // copies that makes then reuse it rather than add to it.
+            if (tune)
+                malloc_trim(0);
+#endif
+            std::atomic<std::size_t> nextSeal{0};
+            crew.Run([&](unsigned) {
+                for (std::size_t s; (s = nextSeal.fetch_add(1, std::memory_order_relaxed)) < nslots;)
+                    r.stores[s]->Seal();
             });
         }
     }

@@ -2,6 +2,7 @@
 // skipped, and never blocks, aborts or grows without bound.
 #include "nsim/store/SdsDump.h"
 #include "nsim/store/SdsFile.h"
+#include "nsim/store/VcdReader.h"
 
 #include <gtest/gtest.h>
 
@@ -227,4 +228,38 @@ TEST(VcdHostile, RunningOutOfMemoryIsAnError)
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "the reader aborted";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Warnings name the same lines however the file is split and read.
+TEST(VcdHostile, WarningsNameTheSameLinesInEveryWayOfReading)
+{
+    TempDir dir;
+    std::string text = kTwo;
+    for (int t = 0; t < 200; ++t) {
+        text += "#" + std::to_string(t * 10) + "\n" + (t % 2 ? "1" : "0") + "!\n";
+        if (t == 77)
+            text += "garbage here\n";
+        if (t == 120)
+            text += "1?\n";
+        if (t == 150)
+            text += "#5\n";
+    }
+    text += "b1 !!";
+    const std::string path = dir.File("warn.vcd", text);
+    NSim::VcdData one;
+    ASSERT_TRUE(NSim::ReadVcdFile(path, 1, one));
+    ASSERT_EQ(one.warnings.size(), 4u);
+    for (std::size_t chunk : {40u, 97u, 300u}) {
+        NSim::VcdData many;
+        ASSERT_TRUE(NSim::ReadVcdFile(path, 3, many, chunk));
+        EXPECT_EQ(many.warnings, one.warnings) << chunk;
+    }
+    EXPECT_NE(one.warnings[0].find("warn.vcd:251: unknown identifier '?'"), std::string::npos)
+        << one.warnings[0];
+    EXPECT_NE(one.warnings[1].find("warn.vcd:312: time goes backwards"), std::string::npos)
+        << one.warnings[1];
+    EXPECT_NE(one.warnings[2].find("warn.vcd:164: unexpected 'garbage'"), std::string::npos)
+        << one.warnings[2];
+    EXPECT_NE(one.warnings[3].find("warn.vcd:411: the file ends in the middle"), std::string::npos)
+        << one.warnings[3];
 }
