@@ -17,11 +17,11 @@
 #include <memory>
 #include <vector>
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/wnd/Document.h"
@@ -56,7 +56,7 @@ struct Scene
         w->GetClientRect(&c);
         tab->resize(1900 + 1600 - c.Width(), 1100 + 1000 - c.Height());
         QApplication::processEvents();
-        CWaveOptionDialog* o = manager.impl()->getGlobals()->getOptions();
+        NWave::SWaveOptions* o = manager.impl()->getGlobals()->getOptions();
         o->waveSpacing = 10;
         o->waveHeight = 6;
         auto store = MakeStore(changes);

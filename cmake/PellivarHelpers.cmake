@@ -21,7 +21,7 @@ function(pw_add_layer name)
 endfunction()
 
 function(pw_add_editor)
-  set(dirs host document display editing generators compare resources)
+  set(dirs base host document display editing generators compare resources)
   set(srcs)
   foreach(d ${dirs})
     file(GLOB_RECURSE s CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/${d}/*.cpp)

@@ -1,5 +1,6 @@
 // Before any Qt header: the data library names parameters "signals".
-#include "document/WaveGroup.h"
+#include "host/WaveManager.h"
+#include "nsim/store/SdsFile.h"
 
 #include "wave/DesignBrowser.h"
 
@@ -28,7 +29,7 @@ constexpr std::size_t kExpandAllMatches = 500;
 // Chains of lone scopes ("TOP" -> "tb" -> "dut") open by themselves this deep.
 constexpr int kLoneScopeDepth = 6;
 // More names than the waveform has rows cannot be shown anyway.
-constexpr int kMaxNames = CWaveGroup::kRowCount;
+constexpr int kMaxNames = NWave::CWaveManager::kRowCount;
 
 } // namespace
 

@@ -137,15 +137,7 @@ std::size_t CDesignBrowserModel::setFilter(const QString& patterns)
 {
     beginResetModel();
     m_filterText = patterns;
-    m_patterns.clear();
-    for (const QString& word :
-         patterns.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
-        std::string p = word.toLower().toStdString();
-        // A bare word matches anywhere in the name, as a search box does.
-        if (p.find_first_of("*?") == std::string::npos)
-            p = "*" + p + "*";
-        m_patterns.push_back(std::move(p));
-    }
+    m_patterns = filterPatterns(patterns);
     rebuild();
     endResetModel();
     return matchCount();
@@ -172,13 +164,31 @@ void CDesignBrowserModel::rebuild()
     }
 }
 
-bool CDesignBrowserModel::matches(const std::string& leaf) const
+std::vector<std::string> CDesignBrowserModel::filterPatterns(const QString& text)
+{
+    std::vector<std::string> out;
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        std::string p = word.toLower().toStdString();
+        // A bare word matches anywhere in the name, as a search box does.
+        if (p.find_first_of("*?") == std::string::npos)
+            p = "*" + p + "*";
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+bool CDesignBrowserModel::leafMatches(const std::vector<std::string>& patterns, std::string_view leaf)
 {
     const std::string_view base = baseName(leaf);
-    for (const std::string& p : m_patterns)
+    for (const std::string& p : patterns)
         if (wildcardMatch(p, leaf) || (base.size() != leaf.size() && wildcardMatch(p, base)))
             return true;
     return false;
+}
+
+bool CDesignBrowserModel::matches(const std::string& leaf) const
+{
+    return leafMatches(m_patterns, leaf);
 }
 
 bool CDesignBrowserModel::keep(const SdsBrowseNode* scope,

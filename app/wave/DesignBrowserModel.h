@@ -83,6 +83,11 @@ class CDesignBrowserModel : public QAbstractItemModel
 
     // Whether wildcard pattern (lower case) matches text ignoring case.
     static bool wildcardMatch(std::string_view pattern, std::string_view text);
+    // The filter's rules, for others that choose signals the same way: the
+    // patterns of a filter text, and whether a leaf name (with or without
+    // its bus range) matches one of them.
+    static std::vector<std::string> filterPatterns(const QString& text);
+    static bool leafMatches(const std::vector<std::string>& patterns, std::string_view leaf);
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

@@ -24,14 +24,15 @@ bool CDocumentTab::AttachEditor()
     if (m_manager)
         return true;
     auto manager = std::make_unique<NWave::CWaveManager>();
-    if (!manager->impl())
-        return false;
     manager->setStatusTextCallback([this](int pane, const std::string& text) {
         if (pane < 0 || pane >= kPaneCount)
             return;
         m_panes[static_cast<size_t>(pane)] = text;
         if (onStatusText)
             onStatusText(pane, text);
+    });
+    manager->setShowFileCallback([this](const std::string& path, const std::string&, int) {
+        return onShowFile ? onShowFile(path) : 0;
     });
     manager->setDocument(&m_document);
     manager->newDocument();

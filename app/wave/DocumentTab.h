@@ -40,6 +40,8 @@ class CDocumentTab : public CCmdTarget
 
     const std::string& PaneText(int pane) const { return m_panes[static_cast<size_t>(pane)]; }
     std::function<void(int pane, const std::string& text)> onStatusText;
+    // The editor asks the host to show a file (the comparison log); 0 when it could not.
+    std::function<int(const std::string& path)> onShowFile;
 
     // Editor commands go to the instance; without one nothing handles them.
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;

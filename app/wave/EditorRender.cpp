@@ -1,13 +1,7 @@
-// The data library first: its names must not meet Qt's keyword macros.
-#include "document/WaveGroup.h"
-#include "nsim/store/SdsFile.h"
-
 #include "wave/EditorRender.h"
 
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
 #include "host/WaveManager.h"
-#include "host/WaveManagerImpl.h"
+#include "wave/DesignBrowserModel.h"
 #include "wave/DocumentTab.h"
 
 #include <QApplication>
@@ -23,36 +17,36 @@ void settle()
     for (int i = 0; i < 4; ++i)
         QApplication::processEvents();
 }
-
-bool anyRow(CWaveGroup* group)
-{
-    for (int r = 0; r < CWaveGroup::kRowCount; ++r)
-        if (group->rowHead(r))
-            return true;
-    return false;
-}
 } // namespace
 
 std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& names, const QString& pattern)
 {
-    if (pattern.isEmpty())
+    // Leaves are chosen as the design browser's filter chooses them; a
+    // pattern may also spell out a whole path ("tb/dut/*").
+    const std::vector<std::string> patterns = CDesignBrowserModel::filterPatterns(pattern);
+    if (patterns.empty())
         return names;
-    QString rx;
-    for (QChar c : pattern)
-        rx += c == '*' ? QString(".*") : c == '?' ? QString(".") : QRegularExpression::escape(QString(c));
-    QRegularExpression re(QRegularExpression::anchoredPattern(rx), QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::string> paths;
+    for (const QString& word : pattern.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        paths.push_back(word.toLower().toStdString());
     std::vector<std::string> out;
     for (const std::string& n : names) {
-        QString q = QString::fromStdString(n);
-        QString leaf = q.mid(q.lastIndexOf('/') + 1);
-        if (re.match(q).hasMatch() || (q.startsWith('/') && re.match(q.mid(1)).hasMatch()) ||
-            re.match(leaf).hasMatch())
+        const std::string_view name(n);
+        const std::size_t slash = name.rfind('/');
+        const std::string_view leaf = slash == std::string_view::npos ? name : name.substr(slash + 1);
+        bool hit = CDesignBrowserModel::leafMatches(patterns, leaf);
+        for (std::size_t i = 0; i < paths.size() && !hit; ++i)
+            hit = paths[i].find('/') != std::string::npos &&
+                  (CDesignBrowserModel::wildcardMatch(paths[i], name) ||
+                   (name.size() > 1 && name[0] == '/' &&
+                    CDesignBrowserModel::wildcardMatch(paths[i], name.substr(1))));
+        if (hit)
             out.push_back(n);
     }
     return out;
 }
 
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo* info)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -77,36 +71,28 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error)
         return fail("Unable to open file: " + path);
     settle();
 
-    CWaveDoc* doc = mgr.impl()->getDocument();
-    CWaveGroup* group = doc ? doc->group() : nullptr;
-    NSim::CSdsFile* data = group ? group->GetCurrentDataBase() : nullptr;
     // A pattern chooses the rows; a file without a signal list shows all its signals.
-    if (group && data && (!line.signalPattern.isEmpty() || !anyRow(group))) {
-        std::vector<std::string> names;
-        for (const auto& v : data->GetVariables())
-            names.push_back(v.name);
-        names = PwMatchSignalNames(names, line.signalPattern);
+    const std::vector<std::string> all = mgr.dataSignalNames();
+    if (!all.empty() && (!line.signalPattern.isEmpty() || !mgr.hasRows())) {
+        const std::vector<std::string> names = PwMatchSignalNames(all, line.signalPattern);
         if (names.empty())
             return fail("no signal matches \"" + line.signalPattern + "\"");
-        group->clearAll();
-        const std::string dataName = group->GetCurrentDataName();
-        int row = 0;
-        for (const std::string& n : names) {
-            if (row >= CWaveGroup::kRowCount)
-                break;
-            if (group->createSignalInRow(n, row, 0, dataName))
-                ++row;
-        }
-        doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAllFit);
+        mgr.showSignals(names);
         settle();
-        mgr.onZoomToFit();
     }
+    // The rows of a signal list come with the data's whole run too.
+    mgr.onZoomToFit();
     if (line.hasRange) {
-        if (CWaveWindow* w = mgr.impl()->getWaveWindow())
-            w->SetVisibleRange(static_cast<CWaveWindow::Time>(line.rangeStart),
-                               static_cast<CWaveWindow::Time>(line.rangeEnd));
+        mgr.setVisibleRange(line.rangeStart, line.rangeEnd);
+        // The values column reads the range's start, not time 0.
+        mgr.moveTimeLine(line.rangeStart);
     }
     settle();
+    if (info) {
+        mgr.getVisibleRange(info->visibleStart, info->visibleEnd);
+        info->timeLine = mgr.timeLineTime();
+        info->values = mgr.rowValues();
+    }
     return page.grab().toImage();
 }
 

@@ -6,12 +6,23 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+// What a render showed, for checking it without reading pixels.
+struct SRenderInfo
+{
+    std::int64_t visibleStart = 0, visibleEnd = 0, timeLine = 0;
+    std::vector<std::pair<std::string, std::string>> values; // row name, value column text
+};
+
 // The picture of the editor for the line's first file; null when it cannot be made.
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error = nullptr);
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error = nullptr, SRenderInfo* info = nullptr);
 bool PwRenderEditor(const CCommandLine& line);
-// The names that match a shell pattern (* and ?), ignoring case, against
-// the full name or its last part; all of them for an empty pattern.
+// The names chosen by blank-separated patterns (* and ?, ignoring case) as
+// the design browser's filter chooses them (a bare word anywhere in the
+// leaf name, with or without its bus range), or spelling out a whole path;
+// all of them for an empty pattern.
 std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& names, const QString& pattern);

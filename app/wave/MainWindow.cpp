@@ -1,19 +1,16 @@
 // The data library first: its names must not meet Qt's keyword macros.
-#include "document/WaveGroup.h"
 #include "nsim/store/SdsFile.h"
 
 #include "wave/MainWindow.h"
 
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
 #include "host/WaveManager.h"
-#include "host/WaveManagerImpl.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/View.h"
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
+#include "wave/LogViewer.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
 
@@ -144,15 +141,10 @@ void CMainWindow::registerHostCommands()
         CDocumentTab* tab = ActiveTab();
         if (!tab || !tab->HasEditor())
             return;
-        CView* view = tab->Manager()->impl()->getWaveWindow();
-        if (!view)
-            return;
-        if (!view->OnCmdMsg(preview ? ID_FILE_PRINT_PREVIEW : ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr)) {
-            if (preview)
-                view->OnFilePrintPreview();
-            else
-                view->OnFilePrint();
-        }
+        if (preview)
+            tab->Manager()->onFilePrintPreview();
+        else
+            tab->Manager()->onFilePrint();
     };
     OnCommandId(FilePrint, [print]() { print(false); });
     OnUpdateCommandId(FilePrint, needEditor);
@@ -227,6 +219,7 @@ void CMainWindow::buildActions()
     for (const auto& c : EditorCommands())
         makeAction(c.id, menuText(c.menuText), QString::fromStdString(c.prompt),
                    QString::fromStdString(c.shortcut));
+    m_actions.at(EditRedo)->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
 }
 
 void CMainWindow::buildMenus()
@@ -249,12 +242,14 @@ void CMainWindow::buildMenus()
         }
     };
     QMenu* file = menu("&File");
-    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, FilePrint,
-               FilePrintPreview, 0});
+    add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, OpenSignalList,
+               SaveSignalList, 0, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
-    add(menu("&Edit"), {CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal});
+    add(menu("&Edit"),
+        {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0, SignalProperties,
+         SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup, SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
@@ -412,6 +407,9 @@ CDocumentTab* CMainWindow::NewDocument()
     tab->onStatusText = [this, tab](int pane, const std::string& text) {
         if (tab == ActiveTab() && pane >= 0 && pane < 6)
             m_panes[pane]->setText(QString::fromStdString(text));
+    };
+    tab->onShowFile = [this](const std::string& path) {
+        return CLogViewer::Show(QString::fromStdString(path), this) ? 1 : 0;
     };
     int index = m_tabs->addTab(page, "(New)");
     if (m_options.attachEditors && !tab->AttachEditor())
@@ -571,10 +569,7 @@ void CMainWindow::RefreshBrowser()
     std::vector<const NSim::CSdsFile*> files;
     CDocumentTab* tab = ActiveTab();
     if (tab && tab->HasEditor())
-        if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
-            if (CWaveGroup* group = doc->group())
-                for (NSim::CSdsFile* f : group->GetDataBases())
-                    files.push_back(f);
+        files = tab->Manager()->dataFiles();
     std::vector<const void*> keys(files.begin(), files.end());
     if (keys == m_browserFiles)
         return;
@@ -646,8 +641,7 @@ void CMainWindow::openResultFile()
     CDocumentTab* tab = ActiveTab();
     if (!tab || !tab->HasEditor())
         return;
-    if (CWaveDoc* doc = tab->Manager()->impl()->getDocument())
-        doc->openDataFile();
+    tab->Manager()->onOpenResultFile();
     refreshTabCaption(tab);
     RefreshBrowser();
 }

@@ -10,6 +10,10 @@ const std::vector<CEditorCommand>& EditorCommands()
     using M = CWaveManager;
     // Plain keys stay with the panes (renaming, typing values): shortcuts carry a modifier.
     static const std::vector<CEditorCommand> table = {
+        // Edit
+        {EditUndo, "&Undo", "Undo the last action\nUndo", "Ctrl+Z", &M::onEditUndo, &M::onEditUndoUpdateUI},
+        {EditRedo, "&Redo", "Redo the previously undone action\nRedo", "Ctrl+Y", &M::onEditRedo,
+         &M::onEditRedoUpdateUI},
         // Tools
         {SelectObjects, "&Select Objects", "Select, move and edit waveform objects\nSelect", "",
          &M::onSelectObjects, &M::onSelectObjectsUpdateUI},
@@ -63,12 +67,37 @@ const std::vector<CEditorCommand>& EditorCommands()
          &M::onGeneratorsTrigger, &M::onGeneratorsTriggerUpdateUI},
         {GeneratorsCustom, "Cus&tom...", "Use TCL to define a custom stimulus generator\nCustom Generator",
          "", &M::onGeneratorsCustom, &M::onGeneratorsCustomUpdateUI},
+        // The names column's commands, as its "Signal" menu has them
+        {SignalProperties, "Signal &Properties...", "Edit the properties of the selected signals\nProperties",
+         "", &M::onSignalProperties, &M::onSignalPropertiesUpdateUI},
+        {SignalBundle, "B&undle", "Combine the selected signals into one bus\nBundle", "", &M::onSignalBundle,
+         &M::onSignalBundleUpdateUI},
+        {SignalUnbundle, "U&nbundle", "Split the selected bus into its bits\nUnbundle", "",
+         &M::onSignalUnbundle, &M::onSignalUnbundleUpdateUI},
+        {SignalGroup, "&Group", "Make a signal group of the selected signals\nGroup", "Ctrl+G",
+         &M::onSignalGroup, &M::onSignalGroupUpdateUI},
+        {SignalUngroup, "Ungr&oup", "Dissolve the selected signal groups\nUngroup", "", &M::onSignalUngroup,
+         &M::onSignalUngroupUpdateUI},
+        {SignalShiftUp, "Shift Signals &Up", "Move the signals from the selected one up by one row\nShift Up",
+         "", &M::onSignalShiftUp, &M::onSignalShiftUpUpdateUI},
+        {SignalClearAll, "C&lear All Signals", "Remove every signal from the document\nClear All Signals", "",
+         &M::onSignalClearAll, &M::onSignalClearAllUpdateUI},
+        {OpenSignalList, "Open Signal &List File...",
+         "Add the signals of a signal list file\nOpen Signal List", "", &M::onOpenSignalList,
+         &M::onOpenSignalListUpdateUI},
+        {SaveSignalList, "Sa&ve Signal List File...",
+         "Write the displayed signals to a signal list file\nSave Signal List", "", &M::onSaveSignalList,
+         &M::onSaveSignalListUpdateUI},
         // Analysis
         {ToolsSimcomp, "Simulation &Compare...",
          "Compare a simulation output file with a golden one\nSimulation Compare", "", &M::onToolsSimcomp,
          &M::onToolsSimcompUpdateUI},
         {ToolsTraceback, "&Trace Back", "Trace the selected event back to its cause\nTrace Back", "",
          &M::onToolsTraceback, &M::onToolsTracebackUpdateUI},
+        // File
+        {FileExportTestbench, "Export &Testbench...",
+         "Write the stimulus as a Verilog or VHDL testbench or a VCD\nExport Testbench", "",
+         &M::onFileExportTestbench, &M::onFileExportTestbenchUpdateUI},
         // View
         {ViewRedrawAll, "&Redraw All", "Refresh the data and redraw every pane\nRedraw All", "F5",
          &M::onViewRedrawAll, nullptr},

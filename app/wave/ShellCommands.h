@@ -60,7 +60,19 @@ enum : UINT
     ZoomIn,
     ZoomOut,
     ZoomToFit,
-    EditorLast = ZoomToFit,
+    FileExportTestbench,
+    EditUndo,
+    EditRedo,
+    SignalProperties,
+    SignalBundle,
+    SignalUnbundle,
+    SignalGroup,
+    SignalUngroup,
+    SignalShiftUp,
+    SignalClearAll,
+    OpenSignalList,
+    SaveSignalList,
+    EditorLast = SaveSignalList,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

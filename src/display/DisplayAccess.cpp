@@ -5,24 +5,24 @@
 
 #include <memory>
 
-#include "display/WaveOptionDialog.h"
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
+#include "base/WaveOptions.h"
 #include "document/WaveDoc.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
 #include "platform/gfx/GdiObjects.h"
 
 namespace NWave {
 namespace Display {
 
-CWaveOptionDialog& Options(IWaveAccessor* a)
+SWaveOptions& Options(IWaveAccessor* a)
 {
     if (a)
         if (CGlobals* g = a->getGlobals())
-            if (CWaveOptionDialog* o = g->getOptions())
+            if (SWaveOptions* o = g->getOptions())
                 return *o;
-    static CWaveOptionDialog* fallback = new CWaveOptionDialog(nullptr, nullptr);
-    return *fallback;
+    static SWaveOptions fallback;
+    return fallback;
 }
 
 CWaveDoc* Doc(IWaveAccessor* a)

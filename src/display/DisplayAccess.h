@@ -6,17 +6,17 @@
 #include <string>
 
 class IWaveAccessor;
-class CWaveOptionDialog;
 class CWaveGroup;
 class CWaveWindow;
 class CWaveDoc;
 class CFont;
 
 namespace NWave {
+struct SWaveOptions;
 namespace Display {
 
 // The options store; a default store when the instance has none yet.
-CWaveOptionDialog& Options(IWaveAccessor* a);
+SWaveOptions& Options(IWaveAccessor* a);
 CWaveGroup* Group(IWaveAccessor* a);
 CWaveDoc* Doc(IWaveAccessor* a);
 CWaveWindow* Window(IWaveAccessor* a);

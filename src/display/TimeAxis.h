@@ -1,15 +1,16 @@
 // Pure geometry of the waveform area's time axis: time/pixel mapping, canvas
-// layout, zoom ranges, grid snapping, time texts and the ruler's tick steps.
+// layout, zoom ranges, grid snapping and the ruler's tick steps (time texts:
+// base/TimeText.h).
 // Everything here is free of windows so it can be tested directly.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "base/TimeText.h"
+
 namespace NWave {
 
-using WaveTime = std::int32_t;
-inline constexpr WaveTime kTimeEnd = 0x7FFFFFFF;
 inline constexpr int kMaxX = 32767;
 
 // The scale of the canvas: time at its left end and time units per pixel.
@@ -29,12 +30,6 @@ int DurationToPixels(const STimeScale& s, WaveTime span);
 WaveTime PixelTolerance(const STimeScale& s);
 // Nearest multiple of grid (grid < 1 is taken as 1).
 WaveTime SnapToGrid(WaveTime t, WaveTime grid);
-
-// The time as text: whole times in full (never in exponent form), fractions
-// with up to 15 significant digits.
-std::string TimeToText(double t);
-// "%lf" then rounded and limited to 2147483647; false when nothing converts.
-bool TextToTime(const std::string& text, WaveTime& out);
 
 // Result of laying the canvas out around a visible range.
 struct SCanvasLayout

@@ -2,8 +2,12 @@
 
 #include "display/WaveOptionDialog.h"
 
+#include "base/DialogWrapper.h"
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/TimeAxis.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
 #include "resources/DisplayResources.h"
@@ -30,6 +34,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     int height = waveHeight, spacing = waveSpacing, bus = busSlant, slant = waveSlant;
     int radix = showRadix ? 1 : 0, cycles = showCycleBoundaries ? 1 : 0, rows = showSignalBoundaries ? 1 : 0;
     int sign = signedDisplay;
+    int units = showTimeUnits ? 1 : 0;
     std::string grid = gridText;
     DDX_Text(pDX, IDC_WAVE_HEIGHT, height);
     DDV_MinMaxInt(pDX, height, 0, 100);
@@ -44,6 +49,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_SHOW_CYCLE_BOUNDARIES, cycles);
     DDX_Check(pDX, IDC_SHOW_SIGNAL_BOUNDARIES, rows);
     DDX_Radio(pDX, IDC_SIGNED, sign);
+    DDX_Check(pDX, IDC_SHOW_TIME_UNITS, units);
     if (!pDX->m_bSaveAndValidate)
         return;
     waveHeight = height;
@@ -55,6 +61,7 @@ void CWaveOptionDialog::DoDataExchange(CDataExchange* pDX)
     showCycleBoundaries = cycles != 0;
     showSignalBoundaries = rows != 0;
     signedDisplay = sign;
+    showTimeUnits = units != 0;
 }
 
 void CWaveOptionDialog::OnDefaults()
@@ -68,6 +75,7 @@ void CWaveOptionDialog::OnDefaults()
     showCycleBoundaries = false;
     showSignalBoundaries = false;
     signedDisplay = 0;
+    showTimeUnits = true;
     UpdateData(FALSE);
 }
 
@@ -89,34 +97,46 @@ void CWaveOptionDialog::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (CWaveGroup* g = NWave::Display::Group(m_accessor))
-        g->resetSlants();
     NWave::WaveTime t = 0;
     if (NWave::TextToTime(gridText, t) && t >= 1) {
         gridSize = t;
         gridText = NWave::TimeToText(gridSize);
     }
-    NWave::Display::SetStatus(m_accessor, 3, gridText.c_str());
-    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
-        if (w->GetSafeHwnd()) {
-            CClientDC dc(w);
-            w->OnPrepareDC(&dc);
-            w->DrawCycleBoundaries(&dc);
-            w->DrawSignalBoundaries(&dc);
-        }
     EndDialog(IDOK);
 }
 
-INT_PTR CWaveOptionDialog::EditOptions()
+INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
 {
-    gridText = NWave::TimeToText(gridSize);
-    const INT_PTR r = DoModal();
-    if (r == IDOK) {
-        if (CWaveGroup* g = NWave::Display::Group(m_accessor)) {
-            g->refreshRows();
-            g->SetSignedData(signedDisplay == 0);
-        }
-        NWave::Display::Broadcast(m_accessor, -2);
+    NWave::SWaveOptions& options = NWave::Display::Options(accessor);
+    CWaveWindow* w = NWave::Display::Window(accessor);
+    NWave::CDialogWrapper<CWaveOptionDialog> dlg(accessor, w);
+    static_cast<NWave::SWaveOptions&>(*dlg) = options;
+    dlg->gridText = NWave::TimeToText(options.gridSize);
+    const INT_PTR r = dlg->DoModal();
+    if (r != IDOK)
+        return r;
+    options = *dlg;
+    CWaveGroup* g = NWave::Display::Group(accessor);
+    if (g)
+        g->resetSlants();
+    NWave::Display::SetStatus(accessor, 3, w ? w->FormatTime(options.gridSize) : options.gridText);
+    if (w && w->GetSafeHwnd()) {
+        CClientDC dc(w);
+        w->OnPrepareDC(&dc);
+        w->DrawCycleBoundaries(&dc);
+        w->DrawSignalBoundaries(&dc);
     }
+    if (g) {
+        g->refreshRows();
+        g->SetSignedData(options.signedDisplay == 0);
+    }
+    // Times shown with or without units now: the time box and panes too.
+    if (w) {
+        CWaveMainTimeLine* line = w->GetMainTimeLine();
+        line->SetTime(line->GetTime());
+        if (CWaveRuler* ruler = accessor->getRuler())
+            ruler->Invalidate(false);
+    }
+    NWave::Display::Broadcast(accessor, -2);
     return r;
 }

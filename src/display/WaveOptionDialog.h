@@ -1,15 +1,16 @@
-// The display options of one editor instance. The dialog object is the store
-// of the values: every pane reads its members; "Waveform Options" edits them.
+// "Waveform Options": edits a copy of the instance's display options (its
+// SWaveOptions members); the Editor command writes them back after OK.
 #pragma once
 
 #include <string>
 
+#include "base/WaveOptions.h"
 #include "platform/ui/Dialog.h"
 
 class IWaveAccessor;
 class CWnd;
 
-class CWaveOptionDialog : public CDialog
+class CWaveOptionDialog : public CDialog, public NWave::SWaveOptions
 {
   public:
     enum
@@ -27,6 +28,7 @@ class CWaveOptionDialog : public CDialog
         IDC_SHOW_RADIX = 178,
         IDC_SHOW_SIGNAL_BOUNDARIES = 179,
         IDC_SHOW_CYCLE_BOUNDARIES = 180,
+        IDC_SHOW_TIME_UNITS = 181,
         IDC_SIGNED = 411,
         IDC_UNSIGNED = 412,
         IDC_DEFAULTS = 4,
@@ -36,26 +38,11 @@ class CWaveOptionDialog : public CDialog
     explicit CWaveOptionDialog(IWaveAccessor* accessor, CWnd* parent = nullptr);
     ~CWaveOptionDialog() override;
 
-    // Option values (pixels unless said).
-    int waveHeight = 17;  // 0..100
-    int waveSpacing = 27; // 1..100, the row pitch
-    int busSlant = 3;     // 0..15
-    bool showRadix = false;
-    int waveSlant = 0; // 0..100
-    std::string gridText = "10";
-    bool showCycleBoundaries = false;
-    bool showSignalBoundaries = false;
-    int signedDisplay = 0; // 0 signed, 1 unsigned
-    int lastFilterIndex = 1;
-    int gridSize = 10; // time units, >= 1
-    std::string lastExtension = "wav";
-    // Radix given to new signals wider than one bit (hexadecimal).
-    int defaultRadix = 2;
-
-    // The Editor command: shows the dialog on the current values and, after
-    // OK, re-lays out the rows, sets the group's signed flag and repaints
-    // every view. Returns the dialog's answer.
-    INT_PTR EditOptions();
+    // The Editor command: shows the dialog on the instance's options and,
+    // after OK, stores them, gives the rows their slants again, re-lays them
+    // out, sets the group's signed flag and repaints every view. Returns the
+    // dialog's answer.
+    static INT_PTR EditOptions(IWaveAccessor* accessor);
 
     void SetAccessor(IWaveAccessor* accessor) { m_accessor = accessor; }
 

@@ -6,12 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/TimeUnits.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveTool.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveTool.h"
-#include "host/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"
@@ -149,7 +150,11 @@ void CWaveRuler::ShowTime(Time t)
 {
     if (!m_timeEdit.GetSafeHwnd())
         return;
-    m_timeEdit.SetWindowText(NWave::TimeToText(static_cast<double>(t) / m_divisor));
+    CWaveWindow* w = Window();
+    if (w && m_divisor == 1)
+        m_timeEdit.SetWindowText(w->FormatTime(static_cast<double>(t)));
+    else
+        m_timeEdit.SetWindowText(NWave::TimeToText(static_cast<double>(t) / m_divisor));
 }
 
 void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
@@ -186,9 +191,17 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
         GetClientRect(&client);
         labelRight = std::min(labelRight, client.right);
     }
-    m_labelWidth = dc->GetTextExtent(NWave::TimeToText(static_cast<double>(ve / m_divisor))).cx;
-    const bool everyLabel = m_labelWidth < spacing;
     const Time step = std::max<Time>(m_tick.step, 1);
+    // With units, every label is written in the unit of a whole step.
+    int exp10 = 0;
+    const bool units = m_divisor == 1 && w->UnitsShown(exp10);
+    const int labelUnit = units ? NWave::LabelUnitFor(step, exp10) : 0;
+    auto labelOf = [&](std::int64_t t) {
+        return units ? NWave::TimeInUnit(t, exp10, labelUnit) : NWave::TimeToText(static_cast<double>(t));
+    };
+    m_labelWidth =
+        dc->GetTextExtent(labelOf(units ? ve / step * static_cast<std::int64_t>(step) : ve / m_divisor)).cx;
+    const bool everyLabel = m_labelWidth < spacing;
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();
     std::int64_t tick = m_firstTick;
@@ -197,7 +210,7 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
             if (everyLabel || ((tick / step) % 2) == 0) {
                 // A label cut by either end of the band would read as another
                 // time ("550" for 1234550), so only whole labels are drawn.
-                const std::string label = NWave::TimeToText(static_cast<double>(tick));
+                const std::string label = labelOf(tick);
                 if (x >= m_band.left && x + dc->GetTextExtent(label).cx <= labelRight)
                     dc->TextOut(x, m_baseline - 3, label);
             }
@@ -303,7 +316,7 @@ void CWaveRuler::OnTimeEnter()
     CString text;
     m_timeEdit.GetWindowText(text);
     Time t = 0;
-    if (!NWave::TextToTime(text, t)) {
+    if (!(w ? w->ParseTime(text, t) : NWave::TextToTime(text, t))) {
         AfxMessageBox("Invalid time value");
         return;
     }

@@ -1,11 +1,11 @@
 #include "display/WaveSideColumn.h"
 
+#include "base/WaveAccessor.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
 #include "nsimui/QvLineBuffer.h"
 
 CWaveGroup* CWaveSideColumn::Group() const

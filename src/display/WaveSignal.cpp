@@ -8,19 +8,20 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/StringUtil.h"
 
-#include "display/WaveSignal.h"
+#include "document/WaveSignal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "base/SharedColours.h"
+#include "base/WaveTool.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
+#include "display/WaveSegmentPaint.h"
 #include "display/WaveWindow.h"
 #include "document/WaveGroup.h"
-#include "editing/WaveSignalLabel.h"
-#include "editing/WaveTool.h"
-#include "host/SharedColours.h"
+#include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"
@@ -45,49 +46,9 @@ namespace {
 int g_lastX = -100000;
 int g_lastShape = 3;
 
-bool IsGen(unsigned s)
-{
-    return s >= CWaveSignal::kGenFirst && s <= CWaveSignal::kGenLast;
-}
 bool IsValue(unsigned s)
 {
     return s >= CWaveSignal::kValueFirst && s <= 65534;
-}
-bool IsBusShape(int s)
-{
-    return s == 4 || s == 6 || s == 7 || s == 8;
-}
-bool IsLevelShape(int s)
-{
-    return s == 0 || s == 1;
-}
-bool IsMidShape(int s)
-{
-    return s == 2 || s == 18 || s == 19;
-}
-
-// Polygons filled at once with a brush, without outline.
-void FillPolygon(CDC* dc, CBrush* brush, std::initializer_list<CPoint> pts)
-{
-    if (!brush || !dc)
-        return;
-    std::vector<POINT> v;
-    for (const CPoint& p : pts)
-        v.push_back(p);
-    CBrush* oldBrush = dc->SelectObject(brush);
-    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
-    dc->Polygon(v.data(), static_cast<int>(v.size()));
-    dc->SelectObject(oldBrush);
-    if (oldPen)
-        dc->SelectObject(static_cast<CPen*>(oldPen));
-}
-
-void FillRectBrush(CDC* dc, CBrush* brush, int l, int t, int r, int b)
-{
-    if (!brush || !dc || r <= l || b <= t)
-        return;
-    CRect rc(l, t, r, b);
-    dc->FillRect(&rc, brush);
 }
 
 Time SimulatorTime()
@@ -141,7 +102,7 @@ void CWaveSignal::SetSlant(int value)
         m_slant = value;
         return;
     }
-    const CWaveOptionDialog& o = Options(m_accessor);
+    const NWave::SWaveOptions& o = Options(m_accessor);
     if (m_signal && m_signal->GetBitWidth() > 1)
         m_slant = o.busSlant;
     else if (m_signal && m_signal->IsReadOnly())
@@ -243,6 +204,13 @@ COLORREF CWaveSignal::GetNameColour() const
     }
     if (m_signal->IsSignalSet())
         return 0xFF0000;
+    // A result signal drawn over this one names the row in its file's colour
+    // (the comparison's compare rows).
+    if (CWaveGroup* g = Group(); g && m_signal->GetRow() >= 0)
+        if (CWaveSignal* head = g->rowHead(m_signal->GetRow()); head && head != this && head->GetSignal() &&
+                                                                head->GetSignal()->IsOverlay() &&
+                                                                head->GetSignal()->IsSimResultSignal())
+            return head->GetNameColour();
     if (m_signal->IsReadOnly()) {
         const COLORREF c = NWave::sharedColours().readOnlyNameColour;
         return c ? c : 0xFF8000;
@@ -255,11 +223,12 @@ CWaveGroup* CWaveSignal::Group() const
     return NWave::Display::Group(m_accessor);
 }
 
-int CWaveSignal::ShapeOf(State s) const
+int CWaveSignal::ShapeOf(State s, bool printing) const
 {
     if (!m_signal)
-        return 3;
-    return m_signal->GetStateMap().GetStateWave(s);
+        return NSim::eWaveNothing;
+    const NSim::EWaveShape shape = m_signal->GetStateMap().GetStateWave(s);
+    return printing ? NWave::Segment::ForPrinting(shape) : shape;
 }
 
 int CWaveSignal::EstimateTextChars(int radix, int width)
@@ -322,10 +291,10 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
     Time start = sig.SeekEvent(t0);
     State prev = kNoValue;
     if (sig.PrevEvent()) {
-        prev = sig.GetEventState();
+        prev = sig.GetDisplayState();
         sig.NextEvent();
     }
-    State state = sig.GetEventState();
+    State state = sig.GetDisplayState();
     std::string text = (wide || IsValue(state)) ? sig.GetEventText() : std::string(" ");
     Time end = sig.NextEvent();
     const Time simTime = SimulatorTime();
@@ -334,7 +303,7 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
     bool runPending = false;
     Time runStart = 0;
     while (start < t1) {
-        State next = sig.GetEventState();
+        State next = sig.GetDisplayState();
         if (end - static_cast<std::int64_t>(start) < p && end < t1) {
             if (++narrow <= 2)
                 DrawSegment(window, dc, start, end, prev, state, next, text, busy);
@@ -361,14 +330,14 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
                     e = ea;
                 }
                 // Cursor stands at `end`; read the states around the segment.
-                next = sig.GetEventState();
+                next = sig.GetDisplayState();
                 sig.PrevEvent();
-                state = sig.GetEventState();
+                state = sig.GetDisplayState();
                 text = ((wide || IsValue(state)) && end - static_cast<std::int64_t>(start) > minTextSpan)
                            ? sig.GetEventText()
                            : std::string(" ");
                 const bool moved = sig.PrevEvent();
-                prev = moved ? sig.GetEventState() : kNoValue;
+                prev = moved ? sig.GetDisplayState() : kNoValue;
                 if (moved)
                     sig.NextEvent();
                 sig.NextEvent();
@@ -407,295 +376,98 @@ void CWaveSignal::Draw(CWaveWindow* window, CDC* dc, Time t0, Time t1, int appen
 void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end, State prevState,
                               State state, State nextState, const std::string& textIn, bool busy)
 {
-    NSim::CQvLineBuffer& lb = *window->GetLineBuffer();
+    namespace Seg = NWave::Segment;
+    Seg::Params p;
+    p.dc = dc;
+    p.lb = window->GetLineBuffer();
     const bool printing = dc->IsPrinting();
-    const int T = GetLabelTop();
-    const int B = T + WaveHeight();
-    const int M = (T + B) / 2;
+    p.T = GetLabelTop();
+    p.B = p.T + WaveHeight();
+    p.M = (p.T + p.B) / 2;
 
-    int a = std::max(window->TimeToX(start), -1);
-    int b = window->TimeToX(end);
-    if (b >= 32767)
-        b = 32757;
+    p.a = std::max(window->TimeToX(start), -1);
+    p.b = window->TimeToX(end);
+    if (p.b >= 32767)
+        p.b = 32757;
     if (printing)
-        b = std::min(b, window->GetVisibleRightX());
-    int s = m_slant;
+        p.b = std::min(p.b, window->GetVisibleRightX());
+    p.s = m_slant;
 
-    if (g_lastX > a + s || g_lastX < a - s) {
-        g_lastX = a - s;
-        g_lastShape = ShapeOf(prevState);
+    if (g_lastX > p.a + p.s || g_lastX < p.a - p.s) {
+        g_lastX = p.a - p.s;
+        g_lastShape = ShapeOf(prevState, printing);
     }
     const int prevShape = g_lastShape;
-    int shape = ShapeOf(state);
+    int shape = ShapeOf(state, printing);
     g_lastShape = shape;
 
-    const int w = b - a;
-    if (w < 2 * s && nextState != kNoValue)
-        s = w / 2;
-    const int x1 = start == 0 ? a : a + s;
-    const int x2 = std::max(b - s, x1);
-    const int textLeft = a + s + 3;
-    const int room = x1 - g_lastX;
-    const int lastX = g_lastX;
+    p.w = p.b - p.a;
+    p.lastSegment = nextState == kNoValue;
+    if (p.w < 2 * p.s && !p.lastSegment)
+        p.s = p.w / 2;
+    p.x1 = start == 0 ? p.a : p.a + p.s;
+    p.x2 = std::max(p.b - p.s, p.x1);
+    p.textLeft = p.a + p.s + 3;
+    p.room = p.x1 - g_lastX;
+    p.lastX = g_lastX;
+    p.visibleLeftX = window->GetVisibleLeftX();
+    p.busy = busy;
+    p.ticks = !m_signal->IsSimResultSignal();
+    p.label = state == kLabelState;
+    p.text = textIn;
 
-    std::string text = textIn;
-    bool noTextNoFill = false;
-    if (shape == 6 && !m_signal->IsEnumerated()) {
-        if (NSim::isStateString(text, 'i'))
-            shape = 8;
-        else if (NSim::isStateString(text, 'v'))
-            noTextNoFill = true;
+    if (shape == NSim::eWaveValue && !m_signal->IsEnumerated()) {
+        if (NSim::isStateString(p.text, 'i'))
+            shape = NSim::eWaveChecker;
+        else if (NSim::isStateString(p.text, 'v'))
+            p.noTextNoFill = true;
     }
-    // Brushes.
-    CBrush hatch, checkerBlack, checkerRed, solidText, green, yellow, grey;
-    auto brushFor = [&](int sh, bool entry) -> CBrush* {
-        if (busy || noTextNoFill)
-            return nullptr;
-        switch (sh) {
-        case 4:
-            if (!hatch.IsValid())
-                hatch.CreateHatchBrush(HS_DIAGCROSS, GetSysColor(COLOR_WINDOWTEXT));
-            return &hatch;
-        case 8:
-        case 14:
-            if (sh == 14 && entry)
-                return nullptr;
-            if (printing) {
-                if (!grey.IsValid())
-                    grey.CreateSolidBrush(0x808080);
-                return &grey;
-            }
-            if (!checkerBlack.IsValid())
-                checkerBlack.CreatePatternBrush(window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_BLACK));
-            return &checkerBlack;
-        default:
-            break;
-        }
-        if (entry)
-            return nullptr;
-        switch (sh) {
-        case 9:
-            if (!solidText.IsValid())
-                solidText.CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-            return &solidText;
-        case 12:
-            if (!green.IsValid())
-                green.CreateSolidBrush(0x00FF00);
-            return &green;
-        case 13:
-            if (!yellow.IsValid())
-                yellow.CreateSolidBrush(0x00FFFF);
-            return &yellow;
-        case 15:
-            if (!checkerRed.IsValid())
-                checkerRed.CreatePatternBrush(window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_RED));
-            return &checkerRed;
-        default:
-            return nullptr;
-        }
-    };
-    CBrush* prevBrush = room > 2 ? brushFor(prevShape, true) : nullptr;
-    CBrush* curBrush = brushFor(shape, false);
-    CBrush* entryBrush = room > 2 ? curBrush : nullptr;
+    Seg::CBrushes brushes(window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_BLACK),
+                          window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_RED), printing);
+    if (!busy && !p.noTextNoFill) {
+        p.prevBrush = p.room > 2 ? brushes.For(prevShape, true) : nullptr;
+        p.curBrush = brushes.For(shape, false);
+        p.entryBrush = p.room > 2 ? p.curBrush : nullptr;
+    }
 
-    // A bus edge: lines from the band's top and bottom at baseX to the tip,
-    // the triangle between them filled with the bus brush.
-    auto chevron = [&](int baseX, int tipX, int tipY, CBrush* brush) {
-        lb.NewLine();
-        lb.AddPoint(baseX, T);
-        lb.AddPoint(tipX, tipY);
-        lb.AddPoint(baseX, B);
-        lb.NewLine();
-        FillPolygon(dc, brush, {CPoint(baseX, T), CPoint(tipX, tipY), CPoint(baseX, B)});
-    };
+    Seg::DrawEntry(p, prevShape, shape);
+    if (!Seg::DrawBody(p, shape))
+        DrawGeneratorBody(window, p, state, start, end);
+    if (p.leftEdgeTextRight >= 0)
+        window->NoteLeftEdgeText(p.leftEdgeTextRight - p.visibleLeftX);
+    g_lastX = p.x2;
+}
 
-    // Entry transition.
-    const bool pLevel = IsLevelShape(prevShape);
-    const int pY = prevShape == 0 ? T : B;
-    if (pLevel) {
-        if (shape == prevShape) {
-            lb.AddPoint(x1, pY);
-            lb.NewLine();
-            if (!m_signal->IsSimResultSignal()) {
-                lb.AddPoint(a, pY);
-                lb.AddPoint(a, prevShape == 0 ? T + 4 : B - 4);
-                lb.NewLine();
-            }
-        } else if (IsMidShape(shape))
-            lb.AddPoint(a, M);
-        else if (IsBusShape(shape))
-            chevron(x1, lastX, pY, entryBrush);
-        else if (shape == 5 || shape == 11) {
-            if (shape == 11) {
-                lb.AddPoint(a, pY);
-                lb.NewLine();
-            } else if (lastX < a) {
-                lb.AddPoint(a, pY);
-                lb.NewLine();
-            }
-        }
-    } else if (IsMidShape(prevShape)) {
-        lb.AddPoint(a, M);
-        if (IsBusShape(shape))
-            chevron(x1, a, M, entryBrush);
-    } else if (IsBusShape(prevShape)) {
-        if (IsLevelShape(shape)) {
-            const int y = shape == 0 ? T : B;
-            chevron(lastX, x1, y, prevBrush);
-            lb.NewLine();
-            lb.AddPoint(a, y);
-        } else if (IsMidShape(shape)) {
-            chevron(lastX, a, M, prevBrush);
-            lb.NewLine();
-            lb.AddPoint(a, M);
-        } else if (IsBusShape(shape)) {
-            lb.AddLine(lastX, T, x1, B);
-            lb.AddLine(lastX, B, x1, T);
-            FillPolygon(dc, prevBrush, {CPoint(lastX, T), CPoint(a, M), CPoint(lastX, B)});
-            FillPolygon(dc, entryBrush, {CPoint(x1, T), CPoint(a, M), CPoint(x1, B)});
-        } else if ((shape == 5 || shape == 11) && lastX < a) {
-            lb.AddLine(lastX, T, a, T);
-            lb.AddLine(lastX, B, a, B);
-        }
-    } else if (prevShape == 5) {
-        if (IsLevelShape(shape)) {
-            lb.NewLine();
-            lb.AddPoint(a, shape == 0 ? T : B);
-        } else if (IsBusShape(shape))
-            chevron(x1, a, M, entryBrush);
-    } else if (prevShape == 11) {
-    } else
-        lb.NewLine();
-
-    // Body.
-    const int bb = std::max(b, a + 1);
-    const COLORREF textColour = GetSysColor(COLOR_WINDOWTEXT);
-    switch (shape) {
-    case 0:
-        lb.AddPoint(x1, T);
-        lb.AddPoint(x2, T);
-        break;
-    case 1:
-        lb.AddPoint(x1, B);
-        lb.AddPoint(x2, B);
-        break;
-    case 2:
-        lb.AddPoint(x1, M);
-        lb.AddPoint(x2, M);
-        break;
-    case 4:
-        lb.AddLine(x1, T, x2, T);
-        lb.AddLine(x1, B, x2, B);
-        if (w > 2)
-            FillRectBrush(dc, curBrush, x1, T, x2, B);
-        break;
-    case 6: {
-        const int e = nextState == kNoValue ? b : x2;
-        lb.AddLine(x1, T, e, T);
-        lb.AddLine(x1, B, e, B);
-        if (!noTextNoFill && !busy && !text.empty() && text != " " && !NSim::isNullStateString(text)) {
-            const CSize ext = dc->GetTextExtent(text);
-            // A value that began before the visible range is written at the
-            // range's left edge, else a bus across the whole view shows none.
-            const int edge = window->GetVisibleLeftX() + 3;
-            const bool atEdge = textLeft < edge && b - s > edge;
-            const int left = atEdge ? edge : textLeft;
-            const bool fits = atEdge ? ext.cx < b - s - edge : ext.cx + s + 3 < w;
-            if (fits || nextState == kNoValue) {
-                CRect rc(left, T + 1, b - s, B - 1);
-                const COLORREF old = dc->SetTextColor(textColour);
-                const int oldMode = dc->SetBkMode(TRANSPARENT);
-                dc->DrawText(text, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                dc->SetBkMode(oldMode);
-                dc->SetTextColor(old);
-                if (atEdge && !dc->IsPrinting())
-                    window->NoteLeftEdgeText(std::min(left + ext.cx, b - s) - window->GetVisibleLeftX());
-            }
-        }
-        break;
+void CWaveSignal::DrawGeneratorBody(CWaveWindow* window, const NWave::Segment::Params& p, State state,
+                                    Time start, Time end)
+{
+    NSim::CStimGen* gen = nullptr;
+    if (NSim::isGeneratorCode(state))
+        if (CWaveGroup* g = Group())
+            gen = (g->GetGeneratorSet() ? g->GetGeneratorSet()->getGenerator(state) : nullptr);
+    if (!gen)
+        return;
+    const int bb = std::max(p.b, p.a + 1);
+    const CRect rc(p.a, p.T, bb, p.B);
+    if (gen->getGeneratorExpand()) {
+        DrawGeneratorVectors(p.dc, gen, window, rc, start, end, p.busy);
+        return;
     }
-    case 7:
-    case 8: {
-        const bool label = state == kLabelState;
-        const bool hasText = !text.empty() && text != " ";
-        if (!label || hasText) {
-            lb.AddLine(x1, T, x2, T);
-            lb.AddLine(x1, B, x2, B);
-        }
-        if (label && hasText && !busy) {
-            const CSize ext = dc->GetTextExtent(text);
-            if (ext.cx + s + 3 < w) {
-                const COLORREF old = dc->SetTextColor(textColour);
-                const int oldMode = dc->SetBkMode(TRANSPARENT);
-                dc->TextOut(textLeft, T + 1, text);
-                dc->SetBkMode(oldMode);
-                dc->SetTextColor(old);
-            }
-        } else if (w > 2)
-            FillRectBrush(dc, curBrush, x1, T, x2, B);
-        break;
+    if (p.busy) {
+        p.lb->AddRect(CRect(p.a - 1, p.T - 1, bb, p.B));
+        return;
     }
-    case 9:
-        if (busy)
-            lb.AddRect(CRect(a, T, bb, B));
-        else
-            FillRectBrush(dc, curBrush, a, T, bb, B);
-        break;
-    case 11: {
-        NSim::CStimGen* gen = nullptr;
-        if (IsGen(state))
-            if (CWaveGroup* g = Group())
-                gen = (g->GetGeneratorSet() ? g->GetGeneratorSet()->getGenerator(state) : nullptr);
-        if (!gen)
-            break;
-        const CRect rc(a, T, bb, B);
-        if (!gen->getGeneratorExpand()) {
-            if (busy)
-                lb.AddRect(CRect(a - 1, T - 1, bb, B));
-            else {
-                NSim::Draw3DBox(dc, rc, GetSysColor(COLOR_BTNFACE), NSim::Box3DFlat);
-                const std::string& name = gen->getGeneratorName();
-                if (dc->GetTextExtent(name).cx + 3 < w) {
-                    const COLORREF old = dc->SetTextColor(textColour);
-                    const int oldMode = dc->SetBkMode(TRANSPARENT);
-                    CRect tr(textLeft, T, bb, B);
-                    dc->DrawText(name, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                    dc->SetBkMode(oldMode);
-                    dc->SetTextColor(old);
-                }
-            }
-        } else
-            DrawGeneratorVectors(dc, gen, window, rc, start, end, busy);
-        break;
+    CDC* dc = p.dc;
+    NSim::Draw3DBox(dc, rc, GetSysColor(COLOR_BTNFACE), NSim::Box3DFlat);
+    const std::string& name = gen->getGeneratorName();
+    if (dc->GetTextExtent(name).cx + 3 < p.w) {
+        const COLORREF old = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
+        CRect tr(p.textLeft, p.T, bb, p.B);
+        dc->DrawText(name, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc->SetBkMode(oldMode);
+        dc->SetTextColor(old);
     }
-    case 12:
-    case 13:
-    case 14:
-    case 15: {
-        const int top = shape == 12 ? T : T - 3;
-        const int bottom = shape == 12 ? B : B + 3;
-        if (!busy)
-            FillRectBrush(dc, curBrush, a, top, bb, bottom);
-        break;
-    }
-    case 16: {
-        CRect rc(a, T - 3, bb, B + 3);
-        dc->InvertRect(&rc);
-        break;
-    }
-    case 18:
-    case 19: {
-        CPen pen(shape == 18 ? PS_DOT : PS_DASH, 1, textColour);
-        CPen* old = dc->SelectObject(&pen);
-        dc->MoveTo(x1, M);
-        dc->LineTo(x2, M);
-        dc->SelectObject(old);
-        break;
-    }
-    default:
-        break;
-    }
-    g_lastX = x2;
 }
 
 void CWaveSignal::DrawTriggers(CWaveWindow* window, Time t0, Time t1)
@@ -897,6 +669,41 @@ std::string CWaveSignal::GetValueText(bool showRadix) const
     return text;
 }
 
+std::string CWaveSignal::WidestValueText(bool showRadix) const
+{
+    if (!m_signal || m_signal->IsEventKind() || m_signal->IsRealKind() || m_signal->IsEnumerated() ||
+        m_signal->GetMnemonicState())
+        return {};
+    const int w = static_cast<int>(std::min<std::uint32_t>(m_signal->GetBitWidth(), 4096));
+    int n = 1;
+    switch (w <= 1 ? NSim::eRadixBinary : m_signal->GetRadix()) {
+    case NSim::eRadixOctal:
+        n = (w + 2) / 3;
+        break;
+    case NSim::eRadixHex:
+        n = (w + 3) / 4;
+        break;
+    case NSim::eRadixDecimal:
+        n = static_cast<int>(std::ceil(w * 0.30103)) + 1; // and a sign
+        break;
+    case NSim::eRadixAscii:
+        n = (w + 7) / 8;
+        break;
+    default:
+        n = w;
+        break;
+    }
+    // Very wide buses are read in the waveform; the column stays usable.
+    std::string text(static_cast<std::size_t>(std::clamp(n, 1, 24)), '0');
+    if (showRadix) {
+        static const char* kSuffix[] = {" b", " o", " h", " d", " a"};
+        const int r = w <= 1 ? 0 : m_signal->GetRadix();
+        if (r >= 0 && r <= 4)
+            text += kSuffix[r];
+    }
+    return text;
+}
+
 void CWaveSignal::DrawValueText(CDC* dc, int x, bool showRadix)
 {
     if (!dc || !m_signal)
@@ -975,14 +782,15 @@ int CWaveSignal::AddEvent(Time t, State state, bool undo)
         return AddEvent(t, std::string(), undo);
     // A plain state where the signal has no value only appends.
     bool appendOnly = false;
-    if (undo && !IsGen(state) && !IsValue(state)) {
+    if (undo && !NSim::isGeneratorCode(state) && !IsValue(state)) {
         m_signal->SetTime(t);
         appendOnly = m_signal->GetState() == 'N';
     }
     // A generator's event covers its whole length.
-    CEditRecord record(this, Group(), undo, t, IsGen(state) ? NWave::kTimeEnd : t, appendOnly);
+    CEditRecord record(this, Group(), undo, t, NSim::isGeneratorCode(state) ? NWave::kTimeEnd : t,
+                       appendOnly);
     int r = m_signal->AddEvent(t, state);
-    if (r && IsGen(state))
+    if (r && NSim::isGeneratorCode(state))
         if (CWaveGroup* g = Group())
             if (NSim::CStimGen* gen =
                     (g->GetGeneratorSet() ? g->GetGeneratorSet()->getGenerator(state) : nullptr))

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "base/WaveAccessor.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
+#include "display/WaveRadixDlg.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveRadixDlg.h"
-#include "editing/WaveSignalLabel.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
 #include "platform/wnd/SplitterWnd.h"
 
 using NWave::Display::Options;
@@ -96,12 +96,15 @@ int CWaveSignalValue::FittedWidth()
     int widest = 0;
     for (int r = 0; r <= g->lastUsedRow(); ++r)
         for (CWaveSignal* p : g->rowChain(r)) {
-            const std::string text = p->GetValueText(radix);
-            longest = std::max(longest, text.size());
-            if (w && !text.empty()) {
-                CRect rc;
-                w->MeasureText(text, rc);
-                widest = std::max(widest, rc.Width());
+            // The value at the time line, and the widest one the row can
+            // take, so moving the line does not clip the column.
+            for (const std::string& text : {p->GetValueText(radix), p->WidestValueText(radix)}) {
+                longest = std::max(longest, text.size());
+                if (w && !text.empty()) {
+                    CRect rc;
+                    w->MeasureText(text, rc);
+                    widest = std::max(widest, rc.Width());
+                }
             }
         }
     const int cw = NWave::Display::CharWidth(m_accessor);

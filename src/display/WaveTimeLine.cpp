@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "display/DisplayAccess.h"
+#include "display/WaveMarkerDlg.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
-#include "editing/WaveMarkerDlg.h"
 
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/gfx/DC.h"
@@ -92,8 +92,11 @@ int CWaveTimeLine::RulerX() const
 
 std::string CWaveTimeLine::GetTabText() const
 {
-    if (m_displayMode == DisplayTime)
+    if (m_displayMode == DisplayTime) {
+        if (CWaveWindow* w = Window())
+            return w->FormatTime(m_time);
         return NWave::TimeToText(m_time);
+    }
     if (m_displayMode == DisplayLabel)
         return m_label;
     return {};
@@ -309,11 +312,12 @@ void CWaveMainTimeLine::SetTime(Time t)
     }
     if (r)
         r->ShowTime(t);
-    NWave::Display::SetStatus(m_accessor, 1, NWave::TimeToText(t));
-    if (CWaveWindow* w = Window())
+    if (CWaveWindow* w = Window()) {
+        NWave::Display::SetStatus(m_accessor, 1, w->FormatTime(t));
         if (CWaveTimeMarker* m = w->GetMarkerSet()->GetCurrent())
-            NWave::Display::SetStatus(m_accessor, 2,
-                                      NWave::TimeToText(static_cast<double>(t) - m->GetTime()));
+            NWave::Display::SetStatus(m_accessor, 2, w->FormatTime(static_cast<double>(t) - m->GetTime()));
+    } else
+        NWave::Display::SetStatus(m_accessor, 1, NWave::TimeToText(t));
     if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
         if (v->GetSafeHwnd())
             v->Refresh();
@@ -347,5 +351,5 @@ void CWaveTimeMarker::SetTime(Time t)
     if (w && w->GetMarkerSet()->GetCurrent() == this)
         NWave::Display::SetStatus(
             m_accessor, 2,
-            NWave::TimeToText(static_cast<double>(w->GetMainTimeLine()->GetTime()) - static_cast<double>(t)));
+            w->FormatTime(static_cast<double>(w->GetMainTimeLine()->GetTime()) - static_cast<double>(t)));
 }

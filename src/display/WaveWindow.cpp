@@ -9,21 +9,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Globals.h"
+#include "base/TimeUnits.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
+#include "display/WaveEditHooks.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "document/WaveDoc.h"
 #include "document/WaveGroup.h"
-#include "editing/WaveNameView.h"
-#include "editing/WaveTool.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/util/Units.h"
@@ -86,33 +87,57 @@ CWaveWindow::CWaveWindow()
     m_checkerRed = MakeChecker(0x0000FF);
     m_checkerBlack = MakeChecker(0x000000);
     OnCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](UINT id) {
-        // The state commands act on the selected edges or the edge tool; both
-        // arrive with the editing tools. Until then nothing is selected.
-        (void)id;
+        static const unsigned states[] = {'0', '1', 'Z', 'v', 'i'};
+        SetEdgeState(states[id - ID_STATE_LOW]);
     });
     OnCommandId(ID_EDIT_DELETE, [this] {
+        if (m_editHooks)
+            m_editHooks->DeleteSelection();
         CWaveGroup* g = GetGroup();
         if (g && g->GetSelectCount() > 0 && g->deleteSelectedSignals())
             NWave::Display::Broadcast(m_accessor, -5);
     });
-    OnCommandId(ID_OPTIONS_EDITOR, [this] {
-        if (CWaveDoc* d = GetDoc())
-            d->editOptions();
-        else
-            Options(m_accessor).EditOptions();
-    });
+    OnCommandId(ID_OPTIONS_EDITOR, [this] { CWaveOptionDialog::EditOptions(m_accessor); });
     OnCommandId(ID_TIME_UNITS, [this] {
         if (CWaveDoc* d = GetDoc())
             d->editTimeOptions();
     });
-    OnCommandId(ID_OBJ_PROPERTIES, [] {});
-    OnUpdateCommandId(ID_SHOW_VECTORS, [](CCmdUI* ui) { ui->Enable(FALSE); });
-    OnUpdateCommandId(ID_GENERATOR_SELECTED, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    OnCommandId(ID_OBJ_PROPERTIES, [this] {
+        if (m_editHooks)
+            m_editHooks->EditSelection();
+    });
+    OnUpdateCommandId(ID_OBJ_PROPERTIES, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ID_OBJ_PROPERTIES, ui);
+        else
+            ui->Enable(FALSE);
+    });
+    OnCommandId(ID_SHOW_VECTORS, [this] {
+        if (m_editHooks)
+            m_editHooks->ShowVectors();
+    });
+    OnUpdateCommandId(ID_SHOW_VECTORS, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ID_SHOW_VECTORS, ui);
+        else
+            ui->Enable(FALSE);
+    });
+    OnUpdateCommandId(ID_GENERATOR_SELECTED, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ID_GENERATOR_SELECTED, ui);
+        else
+            ui->Enable(FALSE);
+    });
     OnUpdateCommandId(ID_SHOW_DELTA, [](CCmdUI* ui) { ui->Enable(FALSE); });
 }
 
 CWaveWindow::~CWaveWindow()
 {
+    delete m_editHooks;
+    m_editHooks = nullptr;
+    if (CWaveDoc* d = m_initialised ? GetDoc() : nullptr)
+        if (d->viewLink() == &m_viewLink)
+            d->setViewLink(nullptr);
     delete m_mainTimeLine;
     delete m_markerSet;
     for (CWaveTool*& t : m_tools) {
@@ -133,7 +158,12 @@ CWaveDoc* CWaveWindow::GetDoc() const
 {
     return NWave::Display::Doc(m_accessor);
 }
-CWaveOptionDialog* CWaveWindow::GetOptions() const
+CScrollView* CWaveWindow::NamesColumn() const
+{
+    CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
+    return v ? v->namesColumn() : nullptr;
+}
+NWave::SWaveOptions* CWaveWindow::GetOptions() const
 {
     return &Options(m_accessor);
 }
@@ -297,6 +327,16 @@ BOOL CWaveWindow::Zoom(int mode, double factor)
         ns = m_previousStart;
         ne = m_previousEnd;
         break;
+    case NWave::kZoomSelected: {
+        Time a = 0, b = 0;
+        if (!m_editHooks || !m_editHooks->GetSelectionRange(a, b))
+            return FALSE;
+        // A lone edge gets some room either side.
+        const Time margin = std::max<Time>((b - a) / 10, 10);
+        ns = std::max<Time>(0, a - margin);
+        ne = NWave::AddSat(b, margin);
+        break;
+    }
     default:
         break;
     }
@@ -361,7 +401,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
 {
     if (CWaveGroup* g = GetGroup())
         g->deselectAll();
-    if (CWaveNameView* nv = m_accessor ? m_accessor->getNameView() : nullptr)
+    if (CScrollView* nv = NamesColumn())
         nv->Invalidate(TRUE);
     if (painter && GetSafeHwnd()) {
         CRect area;
@@ -373,7 +413,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
             const int y = std::max(top, 0);
             ScrollToPosition(CPoint(GetScrollPosition().x, y));
             if (m_accessor) {
-                if (CWaveNameView* nv = m_accessor->getNameView())
+                if (CScrollView* nv = NamesColumn())
                     nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, y));
                 if (CWaveSignalValue* vv = m_accessor->getValueView())
                     vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, y));
@@ -381,6 +421,28 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
         }
     }
     NWave::Display::Broadcast(m_accessor, -2);
+}
+
+bool CWaveWindow::UnitsShown(int& exp10) const
+{
+    return (!m_accessor || Options(m_accessor).showTimeUnits) &&
+           NWave::ResolutionExponent(m_timeUnits, exp10);
+}
+
+std::string CWaveWindow::FormatTime(double t) const
+{
+    int e = 0;
+    if (UnitsShown(e) && t == std::trunc(t) && std::fabs(t) < 9e18)
+        return NWave::TimeToUnitText(static_cast<std::int64_t>(t), e);
+    return NWave::TimeToText(t);
+}
+
+bool CWaveWindow::ParseTime(const std::string& text, Time& out) const
+{
+    int e = 0;
+    if (NWave::ResolutionExponent(m_timeUnits, e))
+        return NWave::UnitTextToTime(text, e, out);
+    return NWave::TextToTime(text, out);
 }
 
 void CWaveWindow::SetTimeUnits(const std::string& units)
@@ -523,6 +585,8 @@ void CWaveWindow::OnInitialUpdate()
     if (m_initialised || !m_accessor)
         return;
     m_initialised = true;
+    if (CWaveDoc* d = GetDoc())
+        d->setViewLink(&m_viewLink);
     CreateTools();
     NWave::Display::SetStatus(m_accessor, 0, "Ready");
     GetMarkerSet()->SetExtentAll(0, 2048 * RowPitch());
@@ -549,10 +613,10 @@ void CWaveWindow::OnInitialUpdate()
     if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
         if (v->GetSafeHwnd())
             v->Refresh();
-    NWave::Display::SetStatus(m_accessor, 3, NWave::TimeToText(Options(m_accessor).gridSize));
+    NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
     long cycle = 0;
     NSim::g_simVars.Get(0, cycle);
-    NWave::Display::SetStatus(m_accessor, 4, NWave::TimeToText(static_cast<double>(cycle)));
+    NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
     GetMainTimeLine()->SetTime(0);
@@ -669,11 +733,13 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     } else
         DrawSignals(target, t0, t1, 0, -2);
     DrawAnnotations(target);
-    const CWaveOptionDialog& o = Options(m_accessor);
+    const NWave::SWaveOptions& o = Options(m_accessor);
     if (o.showCycleBoundaries)
         DrawCycleBoundaries(target);
     if (o.showSignalBoundaries)
         DrawSignalBoundaries(target);
+    if (m_editHooks && !printing)
+        m_editHooks->DrawSelection(target);
     target->SelectObject(oldFont);
     if (mem) {
         mem->SetMapMode(MM_TEXT);
@@ -951,9 +1017,30 @@ void CWaveWindow::SetTool(int kind)
     m_currentTool->Activate();
 }
 
-void CWaveWindow::ClearSelection(CDC*)
+void CWaveWindow::ClearSelection(CDC* dc)
 {
-    // The edge marks and delay selections come with the editing layer.
+    if (!m_editHooks)
+        return;
+    if (dc || !GetSafeHwnd()) {
+        m_editHooks->DeselectAll(dc);
+        return;
+    }
+    CClientDC own(this);
+    OnPrepareDC(&own);
+    m_editHooks->DeselectAll(&own);
+}
+
+void CWaveWindow::SetEditHooks(IWaveEditHooks* hooks)
+{
+    if (hooks == m_editHooks)
+        return;
+    delete m_editHooks;
+    m_editHooks = hooks;
+}
+
+BOOL CWaveWindow::SetEdgeState(unsigned state)
+{
+    return m_editHooks ? m_editHooks->SetEdgeState(state) : FALSE;
 }
 
 // ---------------------------------------------------------------------------
@@ -1028,7 +1115,7 @@ void CWaveWindow::ScrollPanes(int code)
     OnVScroll(static_cast<UINT>(code), 0, nullptr);
     const CPoint sp = GetScrollPosition();
     if (m_accessor) {
-        if (CWaveNameView* nv = m_accessor->getNameView())
+        if (CScrollView* nv = NamesColumn())
             if (nv->GetSafeHwnd()) {
                 nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, sp.y));
                 nv->Invalidate(FALSE);
@@ -1127,8 +1214,8 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
     if (!(flags & MK_SHIFT))
         if (CWaveGroup* g = GetGroup()) {
             g->deselectAll();
-            if (m_accessor && m_accessor->getNameView())
-                m_accessor->getNameView()->Invalidate(FALSE);
+            if (CScrollView* nv = NamesColumn())
+                nv->Invalidate(FALSE);
         }
     if (NSim::CEditLabel::IsEditActive()) {
         NSim::CEditLabel::FinishEdit(0, 0);
@@ -1156,6 +1243,8 @@ void CWaveWindow::OnLButtonUp(UINT flags, CPoint p)
     CClientDC dc(this);
     OnPrepareDC(&dc);
     CPoint lp = ClampToClient(p) + GetScrollPosition();
+    if (m_editHooks)
+        m_editHooks->EndDrag(&dc);
     m_currentTool->OnLButtonUp(flags, &lp, XToTime(lp.x), &dc);
     if (m_previousTool)
         SetTool(m_previousTool->GetToolCode());
@@ -1187,7 +1276,21 @@ BOOL CWaveWindow::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 void CWaveWindow::OnLButtonDblClk(UINT flags, CPoint p)
 {
     OnLButtonUp(flags, p);
+    ClearSelection();
     SetTool(ToolSelect);
+    const CPoint lp = ClampToClient(p) + GetScrollPosition();
+    if (m_editHooks) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        if (m_editHooks->EditObjectAt(&dc, lp, XToTime(lp.x)))
+            return;
+    }
+    // Elsewhere in a generator region: the generator's dialog.
+    CWaveGroup* g = GetGroup();
+    CWaveDoc* d = GetDoc();
+    if (g && d)
+        if (CWaveSignal* painter = g->painterAtY(lp.y, true))
+            d->EditGeneratorAt(painter, XToTime(lp.x));
 }
 
 void CWaveWindow::OnRButtonDown(UINT, CPoint p)
@@ -1196,6 +1299,14 @@ void CWaveWindow::OnRButtonDown(UINT, CPoint p)
         return;
     if (CWaveGroup* g = GetGroup())
         g->deselectAll();
+    ClearSelection();
+    if (m_editHooks) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        const CPoint lp = p + GetScrollPosition();
+        if (m_editHooks->ContextMenuAt(&dc, p, lp, XToTime(lp.x)))
+            return;
+    }
     CMenu menu;
     const UINT id =
         (m_currentTool && m_currentTool->GetToolCode() == ToolAddEdge) ? IDR_STATE_MENU : IDR_WAVE_POPUP;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "base/WaveTool.h"
 #include "display/TimeAxis.h"
+#include "display/WaveViewLink.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/ScrollView.h"
@@ -16,7 +18,6 @@ class IWaveAccessor;
 class CWaveGroup;
 class CWaveDoc;
 class CWaveSignal;
-class CWaveTool;
 class CWaveMainTimeLine;
 class CWaveTimeLine;
 class CWaveTimeMarker;
@@ -25,7 +26,10 @@ class CWaveEdgeContainer;
 class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
-class CWaveOptionDialog;
+class IWaveEditHooks;
+namespace NWave {
+struct SWaveOptions;
+}
 
 class CWaveWindow : public CScrollView
 {
@@ -40,16 +44,16 @@ class CWaveWindow : public CScrollView
         StepStart = 5,
         StepEnd = 6
     };
-    // Tool codes.
+    // Tool codes (the tools' own, repeated for the window's callers).
     enum
     {
-        ToolAddEdge = 1,
-        ToolAddSignal = 4,
-        ToolSelect = 6,
-        ToolAnnotate = 8,
-        ToolDelay = 9,
-        ToolMeasure = 12,
-        ToolMarker = 13
+        ToolAddEdge = CWaveTool::ToolAddEdge,
+        ToolAddSignal = CWaveTool::ToolAddSignal,
+        ToolSelect = CWaveTool::ToolSelect,
+        ToolAnnotate = CWaveTool::ToolAnnotate,
+        ToolDelay = CWaveTool::ToolDelay,
+        ToolMeasure = CWaveTool::ToolMeasure,
+        ToolMarker = CWaveTool::ToolMarker
     };
     // Menus and commands the window handles.
     enum
@@ -93,6 +97,13 @@ class CWaveWindow : public CScrollView
     Time SnapToGrid(Time t) const;
     static std::string TimeToText(Time t) { return NWave::TimeToText(t); }
     static bool TextToTime(const std::string& text, Time& out) { return NWave::TextToTime(text, out); }
+    // Times as the user reads them: with their unit ("1.25 us") when the
+    // option asks for it and the resolution is a power of ten, else plain.
+    std::string FormatTime(double t) const;
+    // A typed time, with or without a unit; a bare number is in time units.
+    bool ParseTime(const std::string& text, Time& out) const;
+    // The resolution's power of ten when times are shown with units.
+    bool UnitsShown(int& exp10) const;
 
     double GetTimePerPixel() const { return m_timePerPixel; }
     Time GetCanvasOrigin() const { return m_canvasOrigin; }
@@ -149,8 +160,10 @@ class CWaveWindow : public CScrollView
     void SetValueEditor(CWaveEventLabel* e);
     NSim::CQvLineBuffer* GetLineBuffer() { return &m_lineBuffer; }
     CWaveGroup* GetGroup() const;
+    // The names column beside the window (through the pane assembly).
+    CScrollView* NamesColumn() const;
     CWaveDoc* GetDoc() const;
-    CWaveOptionDialog* GetOptions() const;
+    NWave::SWaveOptions* GetOptions() const;
     CBitmap* GetPatternBitmap(int id);
     COLORREF GetBackgroundColour() const { return m_background; }
 
@@ -181,6 +194,11 @@ class CWaveWindow : public CScrollView
     void InstallTool(CWaveTool* tool);
     bool IsToolBusy() const;
     void ClearSelection(CDC* dc = nullptr);
+    // The editing objects of the window (takes ownership).
+    void SetEditHooks(IWaveEditHooks* hooks);
+    IWaveEditHooks* GetEditHooks() const { return m_editHooks; }
+    // The five state commands: the selected edge's region or the edge tool.
+    BOOL SetEdgeState(unsigned state);
 
     // --- markers ------------------------------------------------------------
     CWaveTimeMarker* AddMarker(Time t, bool draw);
@@ -237,8 +255,11 @@ class CWaveWindow : public CScrollView
     CWaveTool* m_currentTool = nullptr;
     CWaveTool* m_previousTool = nullptr;
     CWaveTool* m_tools[7] = {};
+    IWaveEditHooks* m_editHooks = nullptr;
     std::unique_ptr<CBitmap> m_checkerRed;
     std::unique_ptr<CBitmap> m_checkerBlack;
+    // Registered with the document while the window is set up.
+    CWaveViewLink m_viewLink{this};
     bool m_initialised = false;
     bool m_handledPaint = false;
     bool m_dragLineShown = false;

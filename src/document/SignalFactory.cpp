@@ -1,10 +1,10 @@
 #include "document/SignalFactory.h"
 
-#include "display/WaveMarkerSet.h"
-#include "display/WaveTimeLine.h"
-#include "display/WaveWindow.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/gen/SignalExpr.h"
+#include "nsim/util/StringUtil.h"
+
+#include <cstdlib>
 
 namespace NWave {
 
@@ -14,7 +14,19 @@ NSim::CSignal* makeSignal(const std::string& name, int kindFlags)
         return new NSim::CSignalExpr(name, kindFlags);
     if (kindFlags & NSim::CSignal::eKindSignalSet)
         return new NSim::SdsSignalSet(name, name, kindFlags);
-    return new NSim::CSignal(name, kindFlags);
+    auto* signal = new NSim::CSignal(name, kindFlags);
+    // A bundle's name lists its members: it is as wide as they are together.
+    std::vector<std::string> members = splitNames(name);
+    if (members.size() > 1 && name.find(' ') != std::string::npos) {
+        std::uint32_t width = 0;
+        for (std::string m : members) {
+            long msb = 0, lsb = 0;
+            width +=
+                NSim::parseBus(m, msb, lsb, '<') ? static_cast<std::uint32_t>(std::labs(msb - lsb) + 1) : 1;
+        }
+        signal->SetBitWidth(width);
+    }
+    return signal;
 }
 
 std::vector<std::string> splitNames(const std::string& text)
@@ -33,31 +45,6 @@ std::vector<std::string> splitNames(const std::string& text)
     if (!cur.empty())
         out.push_back(cur);
     return out;
-}
-
-std::vector<SMarkerRecord> windowMarkers(CWaveWindow* window)
-{
-    std::vector<SMarkerRecord> out;
-    if (!window)
-        return out;
-    if (CWaveMarkerSet* set = window->GetMarkerSet())
-        for (CWaveTimeMarker* m : set->Markers())
-            out.push_back({m->GetTime(), m->GetDisplayMode(), m->GetLabel()});
-    return out;
-}
-
-bool addWindowMarker(CWaveWindow* window, std::int32_t time, const std::string& kindText,
-                     const std::string& label)
-{
-    if (!window)
-        return false;
-    CWaveTimeMarker* m = window->AddMarker(time, false);
-    if (!m)
-        return false;
-    int kind = kindText == "NULL" ? 0 : kindText == "LABEL" ? 2 : 1;
-    m->SetDisplayMode(kind);
-    m->SetLabel(label);
-    return true;
 }
 
 } // namespace NWave

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "display/WaveSignal.h"
-#include "display/WaveWindow.h"
+#include "base/WaveAccessor.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
+#include "document/WaveViewLink.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/MessageBox.h"
@@ -57,9 +57,11 @@ std::string withoutQuotes(std::string s)
     return s;
 }
 
-void writeMarkers(std::FILE* f, CWaveWindow* window)
+void writeMarkers(std::FILE* f, IWaveViewLink* view)
 {
-    for (const NWave::SMarkerRecord& m : NWave::windowMarkers(window)) {
+    if (!view)
+        return;
+    for (const NWave::SMarkerRecord& m : view->Markers()) {
         const char* kind = m.kind == 0 ? "NULL" : m.kind == 2 ? "LABEL" : "TIME";
         std::fprintf(f, ".timeMarker  %ld ", static_cast<long>(m.time));
         std::fprintf(f, "%s ", kind);
@@ -142,7 +144,7 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
             std::fprintf(f, ".signalOverlay\n");
         std::fprintf(f, ".signalEnd\n");
     }
-    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
 
     bool ok = std::fflush(f) == 0 && !std::ferror(f);
@@ -362,8 +364,8 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     g->EvaluateExpressions();
     g->BuildSignalSets();
     g->refreshRows();
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
-        w->Invalidate();
+    if (m_viewLink)
+        m_viewLink->Repaint();
     if (!failures.empty())
         err = std::string(NWave::Str::kCannotAdd) + "\n" + failures;
     return err.empty() ? 1 : 0;
@@ -407,16 +409,6 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
                              n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);
         }
     }
-    writeMarkers(f, m_accessor ? m_accessor->getWaveWindow() : nullptr);
+    writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
-}
-
-void CWaveDoc::openSignalList()
-{
-    // The Open Signal List File dialog comes with the property dialogs.
-}
-
-void CWaveDoc::saveSignalList()
-{
-    // The Save Signal List File dialog comes with the property dialogs.
 }

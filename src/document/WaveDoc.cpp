@@ -1,4 +1,5 @@
 #include "document/WaveDoc.h"
+#include "document/WaveGeneratorEditor.h"
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include "document/WaveTimeOptionDlg.h"
 
@@ -6,19 +7,18 @@
 #include <cctype>
 #include <memory>
 
-#include "display/WaveMarkerSet.h"
-#include "display/WaveOptionDialog.h"
-#include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
-#include "display/WaveTimeLine.h"
-#include "display/WaveWindow.h"
-#include "host/DialogWrapper.h"
-#include "host/FileFilters.h"
-#include "host/Globals.h"
-#include "host/SharedColours.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
+#include "base/DialogWrapper.h"
+#include "base/FileFilters.h"
+#include "base/Globals.h"
+#include "base/SharedColours.h"
+#include "base/TimeText.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveController.h"
+#include "base/WaveOptions.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
+#include "document/WaveSignal.h"
+#include "document/WaveViewLink.h"
 #include "nhdl/NameUtil.h"
 #include "nhdl/PathUtil.h"
 #include "nsim/core/HandleMap.h"
@@ -61,6 +61,7 @@ CWaveDoc::CWaveDoc(IWaveAccessor* accessor) : m_group(new CWaveGroup(accessor)),
 
 CWaveDoc::~CWaveDoc()
 {
+    setGeneratorEditor(nullptr);
     if (m_hostDocument)
         m_hostDocument = nullptr;
     NSim::g_groupMap.Remove(m_group->handle());
@@ -96,8 +97,8 @@ int CWaveDoc::open(const std::string& path)
     }
     int result = connectDataFiles(files);
     loadCompanionList(path);
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
-        w->ExtendToData();
+    if (m_viewLink)
+        m_viewLink->ExtendToData();
     updateAllViews(nullptr, HintRedrawAll);
     return result;
 }
@@ -156,9 +157,9 @@ int CWaveDoc::readToc(const std::string& path)
         gens->setDefaultGeneratorExpandMode();
     m_group->resetSlants();
     updateAllViews(nullptr, HintTocLoaded);
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr) {
-        w->Zoom(5, 2.0);
-        w->SetTimeUnits(m_group->GetResolution());
+    if (m_viewLink) {
+        m_viewLink->ZoomToFit();
+        m_viewLink->SetTimeUnits(m_group->GetResolution());
     }
     return 1;
 }
@@ -171,9 +172,8 @@ void CWaveDoc::closeData()
     bool was = undo.setEnabled(false);
     m_group->clearAll();
     // Markers belong to the data shown: a document read next must not inherit them.
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr)
-        if (CWaveMarkerSet* markers = w->GetMarkerSet())
-            markers->DeleteAll();
+    if (m_viewLink)
+        m_viewLink->DeleteMarkers();
     for (int guard = 0; m_group->GetCurrentDataBase() && guard < 4096; ++guard)
         if (!m_group->DisconnectData(m_group->GetCurrentDataBase()))
             break;
@@ -282,18 +282,13 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
     int dataHandle = NSim::g_dataMap.Set(db);
     if (colour)
         NSim::setSignalNameColor(dataHandle, NWave::sharedColours().readOnlyNameColour);
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
-    if (w)
-        w->SetTimeUnits(m_group->GetResolution());
+    if (m_viewLink)
+        m_viewLink->SetTimeUnits(m_group->GetResolution());
     NSim::g_simVars.Set(1, m_group->GetResolution());
     NSim::g_simVars.Set(2, m_group->GetResolution());
-    if (w) {
-        CWaveGroup::Time start = 0, end = 0;
-        w->GetVisibleRange(start, end);
-        m_group->SetTimeRange(start, end);
-    }
-    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
-        r->SetDivisor(static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
+    if (m_viewLink)
+        m_viewLink->DataConnected(m_group->GetResolution(),
+                                  static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
     if (m_hostDocument)
         m_hostDocument->SetTitle(getPathName());
     setTitle(getPathName()); // keeps title() current for hosts that show it
@@ -329,7 +324,7 @@ void CWaveDoc::closeDataFile()
 void CWaveDoc::openDataFile()
 {
     NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
-    CWaveOptionDialog* o = g ? g->getOptions() : nullptr;
+    NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
     std::string ext = o ? o->lastExtension : "wav";
     CWnd* parent = nullptr;
     if (m_accessor && m_accessor->getView())
@@ -416,24 +411,17 @@ void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
 
 // --- commands ------------------------------------------------------------------------------
 
-void CWaveDoc::editOptions()
-{
-    NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
-    if (CWaveOptionDialog* o = g ? g->getOptions() : nullptr)
-        o->EditOptions();
-}
-
 void CWaveDoc::editTimeOptions()
 {
-    CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    IWaveViewLink* w = m_viewLink;
     long cycle = 0;
     std::string oldResolution, oldPrecision;
     NSim::g_simVars.Get(0, cycle);
     NSim::g_simVars.Get(1, oldResolution);
     NSim::g_simVars.Get(2, oldPrecision);
 
-    NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w);
-    dlg->cycleText = CWaveWindow::TimeToText(static_cast<CWaveWindow::Time>(cycle));
+    NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
+    dlg->cycleText = NWave::TimeToText(static_cast<NWave::WaveTime>(cycle));
     dlg->resolution = oldResolution;
     dlg->precision = oldPrecision;
     if (dlg->DoModal() != IDOK) {
@@ -443,20 +431,19 @@ void CWaveDoc::editTimeOptions()
         return;
     }
     if (w)
-        if (CWaveMainTimeLine* tl = w->GetMainTimeLine())
-            tl->SetTime(tl->GetTime());
-    CWaveWindow::Time newCycle = 0;
-    if (!CWaveWindow::TextToTime(dlg->cycleText, newCycle)) {
+        w->RefreshTimeLine();
+    NWave::WaveTime newCycle = 0;
+    if (!NWave::TextToTime(dlg->cycleText, newCycle)) {
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
         NSim::g_simVars.Set(0, static_cast<long>(newCycle));
         if (w)
-            w->Invalidate(TRUE);
+            w->Repaint();
         if (CWaveController* c = m_accessor->getController()) {
             NWave::CGlobals* g = m_accessor->getGlobals();
-            CWaveOptionDialog* o = g ? g->getOptions() : nullptr;
-            c->SetStatusText(CWaveController::PaneGrid, CWaveWindow::TimeToText(o ? o->gridSize : 10));
-            c->SetStatusText(CWaveController::PaneCycle, CWaveWindow::TimeToText(newCycle));
+            NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
+            c->SetStatusText(CWaveController::PaneGrid, NWave::TimeToText(o ? o->gridSize : 10));
+            c->SetStatusText(CWaveController::PaneCycle, NWave::TimeToText(newCycle));
         }
         setModified(true);
     }
@@ -475,14 +462,50 @@ void CWaveDoc::editTimeOptions()
 
 void CWaveDoc::onAddSignal()
 {
-    if (CWaveWindow* w = m_accessor ? m_accessor->getWaveWindow() : nullptr) {
-        w->ClearSelection(nullptr);
-        w->SetTool(CWaveWindow::ToolAddSignal);
+    if (m_viewLink) {
+        m_viewLink->ClearSelection();
+        m_viewLink->SetTool(CWaveTool::ToolAddSignal);
     }
 }
 
 // These land in parts of the editor that are not built yet.
-void CWaveDoc::onAddExpression() {}
+void CWaveDoc::onAddExpression()
+{
+    addExpressionSignal();
+}
 void CWaveDoc::onBrowseSignal() {}
-void CWaveDoc::onToolsTraceback() {}
-void CWaveDoc::onGenerator(int) {}
+void CWaveDoc::onToolsTraceback()
+{
+    traceBack();
+}
+void CWaveDoc::onGenerator(int type)
+{
+    CreateGenerator(type);
+}
+
+bool CWaveDoc::CreateGenerator(int type)
+{
+    return m_generators && m_generators->CreateGenerator(type);
+}
+
+bool CWaveDoc::EditGenerator(NSim::CStimGen* gen, int readOnly)
+{
+    return m_generators && gen && m_generators->EditGenerator(gen, readOnly);
+}
+
+bool CWaveDoc::EditGeneratorAt(CWaveSignal* painter, long time)
+{
+    return m_generators && painter && m_generators->EditGeneratorAt(painter, time);
+}
+
+void CWaveDoc::setGeneratorEditor(IWaveGeneratorEditor* editor)
+{
+    delete m_generators;
+    m_generators = editor;
+}
+
+int CWaveDoc::showFile(const std::string& path, const std::string& kind, int flags)
+{
+    CWaveController* controller = m_accessor ? m_accessor->getController() : nullptr;
+    return controller ? controller->ShowFile(path, kind, flags) : 0;
+}

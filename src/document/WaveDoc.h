@@ -11,7 +11,13 @@ class CDocument;
 class CObject;
 class CView;
 class CWaveGroup;
+class CWaveSignal;
 class IWaveAccessor;
+class IWaveGeneratorEditor;
+namespace NSim {
+class CStimGen;
+}
+class IWaveViewLink;
 
 class CWaveDoc
 {
@@ -45,6 +51,9 @@ class CWaveDoc
     IWaveAccessor* accessor() const { return m_accessor; }
     void setHostDocument(CDocument* doc);
     CDocument* hostDocument() const { return m_hostDocument; }
+    // The waveform window's link (null until the window is set up).
+    IWaveViewLink* viewLink() const { return m_viewLink; }
+    void setViewLink(IWaveViewLink* link) { m_viewLink = link; }
 
     int newDocument();
     int saveDocument(const std::string& path);
@@ -79,8 +88,12 @@ class CWaveDoc
     void setModified(bool flag);
     void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
 
-    void editOptions();
     void editTimeOptions();
+    // File > Export Testbench: asks for language, range, module and file,
+    // writes the stimulus and tells where. 1 when a file was written.
+    int exportTestbench();
+    // Whether any stimulus signal could be exported.
+    bool hasStimulus() const;
 
     // Commands that go to the document or through it.
     void onAddSignal();
@@ -89,10 +102,37 @@ class CWaveDoc
     void onToolsTraceback();
     // Generator type codes 0..12.
     void onGenerator(int type);
+    bool CreateGenerator(int type);
+    bool EditGenerator(NSim::CStimGen* gen, int readOnly);
+    bool EditGeneratorAt(CWaveSignal* painter, long time);
+    // Takes ownership; the generator commands do nothing without one.
+    void setGeneratorEditor(IWaveGeneratorEditor* editor);
+    bool hasGeneratorEditor() const { return m_generators != nullptr; }
+
+    // Signal creation and one signal's definition (SignalCreation.cpp).
+    // Row -1: the free row. Returns the last painter made, or null.
+    CWaveSignal* addStimulusSignals(int row);
+    void addExpressionSignal();
+    void applySignalProperties();
+    void traceBack();
+    // The text of the last expression that failed to compile.
+    const std::string& lastExpression() const { return m_lastExpression; }
+    // Hands a file to the host's viewer (kind "none": plain text); 0 when
+    // the host cannot show it.
+    int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;
+    IWaveViewLink* m_viewLink = nullptr;
     std::string m_title;
+    std::string m_lastExpression;
+    IWaveGeneratorEditor* m_generators = nullptr;
 };
+
+namespace NWave {
+// Starts the simulator's replay of the group's current data base (or of the
+// replay file already set); 1 when there was a file to replay.
+int startReplay(CWaveGroup* group);
+} // namespace NWave

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
-#include "display/WaveWindow.h"
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "document/SignalFactory.h"
 #include "document/WaveDoc.h"
-#include "editing/WaveSignalLabel.h"
-#include "host/Globals.h"
-#include "host/WaveAccessor.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
+#include "document/WaveViewLink.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SdsApi.h"
 #include "nsim/core/SignalSet.h"
@@ -51,7 +51,7 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
 
 CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
 {
-    if (CWaveOptionDialog* o = options())
+    if (NWave::SWaveOptions* o = options())
         SetSignedData(o->signedDisplay == 0);
 }
 
@@ -78,7 +78,7 @@ void CWaveGroup::setUndoRecorder(IWaveUndoRecorder* recorder)
     m_undo = recorder ? recorder : new CWaveNullUndoRecorder;
 }
 
-CWaveOptionDialog* CWaveGroup::options() const
+NWave::SWaveOptions* CWaveGroup::options() const
 {
     NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
     return g ? g->getOptions() : nullptr;
@@ -89,20 +89,21 @@ CWaveDoc* CWaveGroup::document() const
     return m_accessor ? m_accessor->getDocument() : nullptr;
 }
 
-CWaveWindow* CWaveGroup::window() const
+IWaveViewLink* CWaveGroup::viewLink() const
 {
-    return m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    CWaveDoc* d = document();
+    return d ? d->viewLink() : nullptr;
 }
 
 int CWaveGroup::waveSpacing() const
 {
-    CWaveOptionDialog* o = options();
+    NWave::SWaveOptions* o = options();
     return o ? o->waveSpacing : 27;
 }
 
 int CWaveGroup::waveHeight() const
 {
-    CWaveOptionDialog* o = options();
+    NWave::SWaveOptions* o = options();
     return o ? o->waveHeight : 17;
 }
 
@@ -174,8 +175,12 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 
     painter->SetNext(m_rows[row]);
     m_rows[row] = painter;
-    if (sig->GetBitWidth() > 1)
-        if (CWaveOptionDialog* o = options())
+    // Numbers declared signed read best in decimal; other buses take the
+    // option's radix (hex unless changed).
+    if (sig->IsDeclaredSigned())
+        sig->SetRadix(NSim::eRadixDecimal);
+    else if (sig->GetBitWidth() > 1)
+        if (NWave::SWaveOptions* o = options())
             sig->SetRadix(o->defaultRadix);
     refreshRows();
     return 1;
@@ -251,8 +256,8 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
     }
     m_delays.removeAttachedTo(painter);
     m_annotations.removeAttachedTo(painter);
-    if (CWaveWindow* w = window())
-        w->ClearSelection(nullptr);
+    if (IWaveViewLink* w = viewLink())
+        w->ClearSelection();
     if (sig) {
         if (NSim::SdsSignalSet* parent = sig->GetParentSet()) {
             if (record)
@@ -320,6 +325,33 @@ int CWaveGroup::removeSignal(NSim::CSignal* signal)
     int r = removeFromRow(p->GetRow(), p);
     refreshRows();
     return r;
+}
+
+int CWaveGroup::detachPainter(CWaveSignal* painter)
+{
+    for (int row = 0; painter && row < kRowCount; ++row) {
+        CWaveSignal* prev = nullptr;
+        CWaveSignal* p = m_rows[row];
+        while (p && p != painter) {
+            prev = p;
+            p = p->GetNext();
+        }
+        if (!p)
+            continue;
+        markModified();
+        if (prev)
+            prev->SetNext(painter->GetNext());
+        else
+            m_rows[row] = painter->GetNext();
+        painter->SetNext(nullptr);
+        if (painter->GetSignal())
+            RemoveFromGroup(painter->GetSignal());
+        if (!m_rows[row])
+            shiftRows(row + 1, -1);
+        refreshRows();
+        return 1;
+    }
+    return 0;
 }
 
 int CWaveGroup::deleteSelectedSignals()
@@ -657,7 +689,7 @@ int CWaveGroup::refreshRows()
 
 void CWaveGroup::resetSlants()
 {
-    CWaveOptionDialog* o = options();
+    NWave::SWaveOptions* o = options();
     for (CWaveSignal* head : m_rows) {
         if (!head)
             continue;
@@ -688,9 +720,8 @@ void CWaveGroup::beginRows(int first, int last)
 int CWaveGroup::beginClientRows(bool includeOverlays)
 {
     int first = 0, last = m_lastUsedRow;
-    if (CWaveWindow* w = window()) {
-        CRect area;
-        w->GetVisibleArea(area);
+    if (IWaveViewLink* w = viewLink()) {
+        const CRect area = w->VisibleArea();
         first = rowAtY(area.top);
         last = rowAtY(area.bottom);
     }
@@ -811,9 +842,8 @@ CWaveSignal* CWaveGroup::findRowByName(const std::string& name, bool fromView)
 {
     int start = 0;
     if (fromView)
-        if (CWaveWindow* w = window()) {
-            CRect area;
-            w->GetVisibleArea(area);
+        if (IWaveViewLink* w = viewLink()) {
+            const CRect area = w->VisibleArea();
             start = rowAtY(area.top + 4);
             if (start >= m_lastUsedRow)
                 start = 0;
@@ -1057,7 +1087,7 @@ void CWaveGroup::reloadSimulationData(const std::vector<std::string>& names)
         if (doc)
             doc->writeCompanionList();
     }
-    if (CWaveWindow* w = window())
+    if (IWaveViewLink* w = viewLink())
         w->ExtendToData();
 }
 
@@ -1125,8 +1155,8 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
 
 int CWaveGroup::AddMarker(Time time, const std::string& kind, const std::string& label)
 {
-    CWaveWindow* w = window();
+    IWaveViewLink* w = viewLink();
     if (!w)
         return 0;
-    return NWave::addWindowMarker(w, time, kind, label) ? 1 : 0;
+    return w->AddMarker(time, kind, label) ? 1 : 0;
 }

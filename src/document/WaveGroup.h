@@ -16,9 +16,11 @@
 
 class CDC;
 class CWaveSignal;
-class CWaveOptionDialog;
+namespace NWave {
+struct SWaveOptions;
+}
 class CWaveDoc;
-class CWaveWindow;
+class IWaveViewLink;
 class IWaveAccessor;
 
 namespace NSim {
@@ -63,6 +65,9 @@ class CWaveGroup : public NSim::CSdsGroup
     CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row);
     int removeFromRow(int row, CWaveSignal* painter = nullptr);
     int removeSignal(NSim::CSignal* signal);
+    // Takes a painter out of its row and the library group without deleting
+    // it (the undo history keeps it to put it back).
+    int detachPainter(CWaveSignal* painter);
     int deleteSelectedSignals();
     void clearAll();
     int moveSelectedToRow(int row);
@@ -138,10 +143,10 @@ class CWaveGroup : public NSim::CSdsGroup
     void broadcast(int hint);
     int waveSpacing() const;
     int waveHeight() const;
-    CWaveOptionDialog* options() const;
+    NWave::SWaveOptions* options() const;
     CRect labelRect(const CWaveSignal* p) const;
     CWaveDoc* document() const;
-    CWaveWindow* window() const;
+    IWaveViewLink* viewLink() const;
 
     IWaveAccessor* m_accessor;
     RowTable m_rows{};

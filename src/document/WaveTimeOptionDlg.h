@@ -28,7 +28,11 @@ class CWaveTimeOptionDlg : public CDialog
   protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
 
   private:
+    void OnResolutionChosen();
+    void OnCycleKillFocus();
+
     IWaveAccessor* m_accessor;
 };

@@ -5,16 +5,17 @@
 
 #include <algorithm>
 
+#include "base/SharedColours.h"
+#include "base/WaveAccessor.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "display/WaveOptionDialog.h"
-#include "display/WaveSignal.h"
+#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "editing/WaveSignalLabel.h"
-#include "editing/WaveTool.h"
-#include "host/SharedColours.h"
-#include "host/WaveAccessor.h"
-#include "host/WaveView.h"
+#include "document/WaveSignal.h"
+#include "document/WaveSignalLabel.h"
+#include "editing/WaveToolAddSignal.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
 #include "nsim/store/SdsFile.h"
@@ -23,7 +24,10 @@
 #include "platform/wnd/Cursor.h"
 #include "platform/wnd/Misc.h"
 
-CWaveNameView::CWaveNameView() = default;
+CWaveNameView::CWaveNameView()
+{
+    RegisterCommands();
+}
 CWaveNameView::~CWaveNameView() = default;
 
 int CWaveNameView::OnCreate(LPCREATESTRUCT cs)
@@ -39,6 +43,9 @@ void CWaveNameView::OnInitialUpdate()
     if (!m_accessor || m_initialised)
         return;
     m_initialised = true;
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        if (!dynamic_cast<CWaveToolAddSignal*>(w->GetTool(CWaveWindow::ToolAddSignal)))
+            w->InstallTool(new CWaveToolAddSignal(m_accessor));
     CRect client;
     GetClientRect(&client);
     const int pitch = std::max(NWave::Display::Options(m_accessor).waveSpacing, 1);
@@ -152,10 +159,9 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
         return;
     const CPoint lp = p + GetScrollPosition();
     if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal) {
-        CClientDC dc(w);
-        w->OnPrepareDC(&dc);
-        CPoint pt = lp;
-        w->GetCurrentTool()->OnLButtonDown(flags, &pt, 0, &dc);
+        ReleaseCapture(); // the dialog takes the mouse
+        if (auto* tool = dynamic_cast<CWaveToolAddSignal*>(w->GetCurrentTool()))
+            tool->AddAtPoint(lp);
         return;
     }
     NSim::CEditLabel::FinishEdit(0, 0);

@@ -57,6 +57,23 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
+    void OnLButtonDblClk(UINT flags, CPoint p) override;
+    void OnRButtonDown(UINT flags, CPoint p) override;
+
+    // The signal commands (WaveNameCommands.cpp); each reports what it
+    // refused with a message box and leaves the rows as they were.
+    void OnBundle();
+    void OnUnbundle();
+    void OnGroup();
+    void OnUngroup();
+    void OnShiftUp();
+    void OnDelete();
+    void OnClearAll();
+    void OnProperties();
+    void OnAddStimulator();
+    // Enable rules of the command map.
+    bool CanGroup() const;
+    bool CanShiftUp(bool& decided) const;
 
     // Drags from the host: an inverted line marks where a drop inserts.
     int DragEnter(const NHdl::DropData& data, Qt::KeyboardModifiers keys, QPoint pt) override;
@@ -70,6 +87,9 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     bool OnDropPaths(const std::vector<std::string>& paths, QPoint pt) override;
 
   private:
+    void RegisterCommands();
+    // The properties of several selected signals at once.
+    void EditSelectedProperties();
     void DrawRubberBand(CDC* dc);
     // Top of row in logical pixels.
     int RowTop(int row) const;

@@ -1,6 +1,6 @@
 #include "host/ProcessObjects.h"
 
-#include "host/FileFilters.h"
+#include "base/FileFilters.h"
 #include "host/WaveInterface.h"
 #include "platform/wnd/App.h"
 

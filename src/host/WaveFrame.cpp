@@ -1,12 +1,12 @@
 #include "host/WaveFrame.h"
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
+#include "base/WaveAccessor.h"
+#include "base/WaveTool.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "editing/WaveTool.h"
-#include "host/WaveAccessor.h"
 #include "nsimui/EditLabel.h"
 #include "platform/wnd/CmdTarget.h"
 

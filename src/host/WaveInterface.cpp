@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
-#include "host/WaveAccessor.h"
 
 namespace NWave {
 

@@ -3,24 +3,29 @@
 
 #include <new>
 
+#include "base/DialogWrapper.h"
+#include "base/Globals.h"
+#include "base/SharedColours.h"
+#include "base/WaveController.h"
+#include "base/WaveView.h"
+#include "compare/SimCompDialog.h"
 #include "display/WaveRuler.h"
-#include "display/WaveSignal.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
-#include "host/Globals.h"
+#include "editing/WaveUndosContainer.h"
+#include "generators/WaveGenPlacement.h"
 #include "host/HolderView.h"
 #include "host/ProcessObjects.h"
-#include "host/SharedColours.h"
-#include "host/WaveController.h"
 #include "host/WaveFrame.h"
 #include "host/WaveInterface.h"
 #include "host/WaveManagerImpl.h"
-#include "host/WaveView.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
 #include "nsim/util/FileUtil.h"
+#include "nsimui/EditLabel.h"
 #include "platform/wnd/Document.h"
 #include "platform/wnd/Wnd.h"
 
@@ -36,6 +41,11 @@ CWaveManager::CImpl::CImpl()
     view = new (std::nothrow) CWaveView(this);
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
+    if (document)
+    if (document) {
+        CWaveUndosContainer::Install(this, document->group());
+        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+    }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -187,6 +197,12 @@ void CWaveManager::setStatusTextCallback(StatusTextFn fn)
         m_impl->controller->setStatusTextCallback(std::move(fn));
 }
 
+void CWaveManager::setShowFileCallback(ShowFileFn fn)
+{
+    if (m_impl->controller)
+        m_impl->controller->setShowFileCallback(std::move(fn));
+}
+
 // Tool commands.
 void CWaveManager::onAddEdge()
 {
@@ -290,7 +306,11 @@ PW_GENERATOR(Trigger, 11)
 PW_GENERATOR(Custom, 12)
 #undef PW_GENERATOR
 
-void CWaveManager::onToolsSimcomp() {}
+void CWaveManager::onToolsSimcomp()
+{
+    CDialogWrapper<CSimCompDialog> dialog(m_impl, m_impl->getWaveWindow());
+    dialog->DoModal();
+}
 void CWaveManager::onToolsSimcompUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
@@ -302,6 +322,17 @@ void CWaveManager::onToolsTraceback()
 void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+void CWaveManager::onFileExportTestbench()
+{
+    if (m_impl->document)
+        m_impl->document->exportTestbench();
+}
+void CWaveManager::onFileExportTestbenchUpdateUI(CCmdUI* ui)
+{
+    if (ui)
+        ui->Enable(m_impl->document && m_impl->document->hasStimulus() ? TRUE : FALSE);
 }
 
 void CWaveManager::onViewRedrawAll()
@@ -343,6 +374,52 @@ void CWaveManager::onZoomToFit()
 void CWaveManager::onZoomToFitUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+namespace {
+
+CWaveUndosContainer* HistoryOf(CWaveManager::CImpl* impl)
+{
+    return impl && impl->document ? CWaveUndosContainer::Of(impl->document->group()) : nullptr;
+}
+
+// An edit typed in place is finished first, so that it is part of the history.
+void FinishTyping()
+{
+    if (NSim::CEditLabel::IsEditActive())
+        NSim::CEditLabel::FinishEdit(0, 0);
+}
+
+} // namespace
+
+void CWaveManager::onEditUndo()
+{
+    FinishTyping();
+    if (CWaveUndosContainer* h = HistoryOf(m_impl))
+        h->Undo();
+}
+
+void CWaveManager::onEditUndoUpdateUI(CCmdUI* ui)
+{
+    CWaveUndosContainer* h = HistoryOf(m_impl);
+    const bool can = h && h->CanUndo();
+    ui->Enable(can ? TRUE : FALSE);
+    ui->SetText(can ? "&" + h->UndoText() : std::string("&Undo"));
+}
+
+void CWaveManager::onEditRedo()
+{
+    FinishTyping();
+    if (CWaveUndosContainer* h = HistoryOf(m_impl))
+        h->Redo();
+}
+
+void CWaveManager::onEditRedoUpdateUI(CCmdUI* ui)
+{
+    CWaveUndosContainer* h = HistoryOf(m_impl);
+    const bool can = h && h->CanRedo();
+    ui->Enable(can ? TRUE : FALSE);
+    ui->SetText(can ? "&" + h->RedoText() : std::string("&Redo"));
 }
 
 } // namespace NWave

@@ -3,8 +3,10 @@
 // command handlers the host's menus and tool bars call.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CWnd;
@@ -13,6 +15,9 @@ class CCmdUI;
 class CDocument;
 struct CCreateContext;
 class QWidget;
+namespace NSim {
+class CSdsFile;
+}
 
 #ifndef NWAVE_API
 #define NWAVE_API __attribute__((visibility("default")))
@@ -51,6 +56,10 @@ class NWAVE_API CWaveManager
     // Status text (pane: 0 prompt, 1 time, 2 delta, 3 grid, 4 cycle, 5 units).
     using StatusTextFn = std::function<void(int pane, const std::string& text)>;
     void setStatusTextCallback(StatusTextFn fn);
+    // Shows a file the editor names (the comparison log) in the host's
+    // viewer; returns 0 when it could not.
+    using ShowFileFn = std::function<int(const std::string& path, const std::string& kind, int flags)>;
+    void setShowFileCallback(ShowFileFn fn);
 
     // Tool commands (to the frame).
     void onAddEdge();
@@ -107,6 +116,32 @@ class NWAVE_API CWaveManager
     void onToolsSimcompUpdateUI(CCmdUI* cmdUI);
     void onToolsTraceback();
     void onToolsTracebackUpdateUI(CCmdUI* cmdUI);
+    // Writes the document's stimulus as a Verilog or VHDL testbench or a VCD
+    // (asks for language, range, module name and file).
+    void onFileExportTestbench();
+    void onFileExportTestbenchUpdateUI(CCmdUI* cmdUI);
+    // The names column's signal commands and the signal list files
+    // (WaveManagerSignals.cpp): what the "Signal" menu and the names column
+    // do, reachable from the host's menus too.
+    void onSignalProperties();
+    void onSignalPropertiesUpdateUI(CCmdUI* cmdUI);
+    void onSignalBundle();
+    void onSignalBundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalUnbundle();
+    void onSignalUnbundleUpdateUI(CCmdUI* cmdUI);
+    void onSignalGroup();
+    void onSignalGroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalUngroup();
+    void onSignalUngroupUpdateUI(CCmdUI* cmdUI);
+    void onSignalShiftUp();
+    void onSignalShiftUpUpdateUI(CCmdUI* cmdUI);
+    void onSignalClearAll();
+    void onSignalClearAllUpdateUI(CCmdUI* cmdUI);
+    void onOpenSignalList();
+    void onOpenSignalListUpdateUI(CCmdUI* cmdUI);
+    void onSaveSignalList();
+    void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
+
     void onViewRedrawAll();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
@@ -114,6 +149,40 @@ class NWAVE_API CWaveManager
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+
+    // Edit > Undo / Redo on the document's history; the update also sets
+    // the item's text to what would be undone ("&Undo Drag Edge").
+    void onEditUndo();
+    void onEditUndoUpdateUI(CCmdUI* cmdUI);
+    void onEditRedo();
+    void onEditRedoUpdateUI(CCmdUI* cmdUI);
+
+    // --- What a host shows beside the editor ---------------------------------
+    // Rows a document can hold.
+    static constexpr int kRowCount = 2048;
+    // The result files the document has connected, oldest first (for a design browser).
+    std::vector<const NSim::CSdsFile*> dataFiles() const;
+    // Asks for a result file and connects it.
+    void onOpenResultFile();
+    // Prints the waveforms, or shows them in the print preview.
+    void onFilePrint();
+    void onFilePrintPreview();
+    // --- Headless rendering -----------------------------------------------------
+    // Names of every signal of the current result file, in file order.
+    std::vector<std::string> dataSignalNames() const;
+    // Replaces the rows by the named signals of the current result file (unknown
+    // names are skipped), repaints and zooms to fit; returns the rows made.
+    int showSignals(const std::vector<std::string>& names);
+    // Whether any row holds a signal.
+    bool hasRows() const;
+    // Shows the time range start..end (document time units) in the waveform pane.
+    void setVisibleRange(std::int64_t start, std::int64_t end);
+    void getVisibleRange(std::int64_t& start, std::int64_t& end) const;
+    // The time line (the values column reads there).
+    void moveTimeLine(std::int64_t t);
+    std::int64_t timeLineTime() const;
+    // Each row's name and value column text at the time line, in row order.
+    std::vector<std::pair<std::string, std::string>> rowValues() const;
 
     // The instance's implementation (tests and in-process tools reach the
     // instance's objects through its accessor; not for host use).

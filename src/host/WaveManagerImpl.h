@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/WaveAccessor.h"
+#include "base/WaveAccessor.h"
 #include "host/WaveManager.h"
 
 class CWnd;

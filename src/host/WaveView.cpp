@@ -1,16 +1,17 @@
-#include "host/WaveView.h"
+#include "base/WaveView.h"
 
 #include <algorithm>
 
+#include "base/Globals.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveSplitterWnd.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
-#include "host/Globals.h"
 #include "host/HolderView.h"
-#include "host/WaveAccessor.h"
 #include "nhdl/HdlProject.h"
 #include "platform/wnd/ScrollBar.h"
 
@@ -94,6 +95,7 @@ CView* CWaveView::create(CWnd* parent, CCreateContext* ctx)
     m_nameView->OnInitialUpdate();
     m_valueView->OnInitialUpdate();
     m_waveWindow->OnInitialUpdate();
+    CWaveEditing::Install(m_waveWindow, m_accessor);
     return m_waveWindow;
 }
 
@@ -140,6 +142,11 @@ void CWaveView::verticalScroll(unsigned int code)
 std::shared_ptr<NHdl::HdlProject> CWaveView::projectReference() const
 {
     return m_hdlProject;
+}
+
+CScrollView* CWaveView::namesColumn() const
+{
+    return m_nameView;
 }
 
 void CWaveView::attachDocument(CDocument* doc)

@@ -27,6 +27,7 @@ CDialogTemplate OptionsTemplate()
         DialogItem(CtlKind::GroupBox, IDC_STATIC, "Decimal Number Display", 116, 52, 108, 40, 0),
         DialogItem(CtlKind::RadioButton, 411, "Signed", 124, 64, 60, 10, DLG_TABSTOP | DLG_GROUP),
         DialogItem(CtlKind::RadioButton, 412, "Unsigned", 124, 76, 60, 10),
+        DialogItem(CtlKind::CheckBox, 181, "Show times with units", 116, 100, 108, 10),
         DialogItem(CtlKind::DefPushButton, 1, "OK", 8, 126, 50, 14),
         DialogItem(CtlKind::PushButton, 2, "Cancel", 64, 126, 50, 14),
         DialogItem(CtlKind::PushButton, 57670, "Help", 120, 126, 50, 14),

@@ -1,8 +1,8 @@
 // The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
 
-#include "display/WaveSignal.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveNameView.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"

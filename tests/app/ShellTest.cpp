@@ -1,9 +1,9 @@
 // The data library first: its names must not meet Qt's keyword macros.
 #include "document/WaveGroup.h"
 
-#include "display/WaveSignal.h"
+#include "base/WaveController.h"
 #include "document/WaveDoc.h"
-#include "host/WaveController.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +14,7 @@
 #include "wave/MainWindow.h"
 #include "wave/ShellCommands.h"
 
+#include <set>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -98,8 +99,12 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     EXPECT_FALSE(enabled(w, PwCmd::AddEdge));
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
+    // Commands that wait for something in the document: history, selected
+    // signals outside any set, stimulus to export.
+    const std::set<UINT> waiting = {PwCmd::EditUndo, PwCmd::EditRedo, PwCmd::SignalGroup,
+                                    PwCmd::FileExportTestbench};
     for (const auto& c : EditorCommands())
-        EXPECT_TRUE(enabled(w, c.id)) << c.menuText;
+        EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id)) << c.menuText;
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)

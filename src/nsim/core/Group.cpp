@@ -388,6 +388,12 @@ std::shared_ptr<const CChangeStore> joinStores(const std::vector<const SdsVariab
     return joined;
 }
 
+// Variable types of the dumps that hold signed numbers.
+bool isSignedVarType(const std::string& t)
+{
+    return t == "integer" || t == "int" || t == "shortint" || t == "longint" || t == "byte";
+}
+
 } // namespace
 
 bool CSdsGroup::BindResult(CSignal* signal, CSdsFile* db)
@@ -397,6 +403,7 @@ bool CSdsGroup::BindResult(CSignal* signal, CSdsFile* db)
         v = db->FindVariable(signal->GetName());
     if (v && v->store) {
         signal->BindStore(v->store, db->GetFileName());
+        signal->SetDeclaredSigned(isSignedVarType(v->varType));
         return true;
     }
     // A bundle of result signals: its members' changes joined into one store.

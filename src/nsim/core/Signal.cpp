@@ -226,7 +226,21 @@ void CSignal::SetGenEventMode(int mode)
 
 const CStateTable& CSignal::GetStateMap() const
 {
-    return m_width > 1 || IsEnumerated() ? CStateTable::Bus() : CStateTable::SingleBit();
+    const bool bus = m_width > 1 || IsEnumerated();
+    if (IsSimResultSignal())
+        return bus ? CStateTable::ResultBus() : CStateTable::ResultSingleBit();
+    return bus ? CStateTable::Bus() : CStateTable::SingleBit();
+}
+
+StateCode CSignal::GetDisplayState() const
+{
+    const StateCode code = GetState();
+    if (!IsSimResultSignal() || IsEnumerated() || IsRealKind() || IsEventKind() || !isValueCode(code))
+        return code;
+    std::string bits;
+    if (!GetCursorBits(bits))
+        return code;
+    return ClassifyValueBits(bits.data(), bits.size(), code);
 }
 
 int CSignal::CheckIsSimulationSignal()
@@ -1124,7 +1138,7 @@ bool CSignal::IsRealKind() const
 std::string CSignal::DisplayText(int radix, bool display) const
 {
     const StateCode code = GetState();
-    const bool signedData = m_group ? m_group->IsSignedData() : false;
+    const bool signedData = m_declaredSigned || (m_group ? m_group->IsSignedData() : false);
     if (code == State::NoValue)
         return display ? std::string() : std::string(m_width, 'N');
     if (IsRealKind() && m_pos >= 0) {

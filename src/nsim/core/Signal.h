@@ -247,6 +247,9 @@ class CSignal
     // Raw bits of the value at the cursor (store alphabet, lower case);
     // false for states without bits ('N', 'v', 'i', generator regions).
     bool GetCursorBits(std::string& bits) const;
+    // The code the value at the cursor is shown as: for a result bus, 'X'
+    // when a bit is unknown and 'Z' when all float; else the event's state.
+    StateCode GetDisplayState() const;
 
     // ---- expression hooks (CSignalExpr overrides) ------------------------
     virtual int CreateExpression(const std::string& text);
@@ -258,6 +261,10 @@ class CSignal
 
     // ---- result signals (the group binds them) -----------------------
     void BindStore(std::shared_ptr<const CChangeStore> store, const std::string& dataName);
+    // Declared as a signed number (VCD integer, int, ...): shown signed in
+    // decimal whatever the group's signed setting.
+    void SetDeclaredSigned(bool on) { m_declaredSigned = on; }
+    bool IsDeclaredSigned() const { return m_declaredSigned; }
     void UnbindStore();
     const CChangeStore* GetStore() const { return m_store.get(); }
 
@@ -322,6 +329,7 @@ class CSignal
     bool m_readOnly = false;
     bool m_selected = false;
     bool m_simResult = false;
+    bool m_declaredSigned = false;
     std::uint32_t m_width = 1;
     SdsSignalSet* m_parentSet = nullptr;
     CSdsGroup* m_group = nullptr;

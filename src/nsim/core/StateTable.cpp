@@ -4,44 +4,48 @@
 
 namespace NSim {
 
-CStateTable::CStateTable(bool bus) : m_bus(bus)
+CStateTable::CStateTable(bool bus, bool result) : m_bus(bus), m_result(result)
 {
-    std::memset(m_chars, 5, sizeof m_chars);
-    auto set = [this](char c, int shape) {
-        m_chars[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(shape);
-    };
+    std::memset(m_chars, eWaveGap, sizeof m_chars);
+    auto set = [this](char c, EWaveShape shape) { m_chars[static_cast<unsigned char>(c)] = shape; };
     if (bus) {
         for (char c : {'0', '1', 'L', 'H', '-'})
-            set(c, 6);
+            set(c, eWaveValue);
     } else {
-        set('1', 0);
-        set('H', 0);
-        set('0', 1);
-        set('L', 1);
-        set('-', 19);
+        set('1', eWaveHigh);
+        set('H', eWaveHigh);
+        set('0', eWaveLow);
+        set('L', eWaveLow);
+        set('-', eWaveDashed);
     }
-    set('W', 4);
-    set('Z', 2);
-    set('X', 4);
-    set('U', 8);
-    set('N', 3);
-    set('v', 6);
-    set('i', 8);
-    set('#', 7);
-    set('!', 9);
-    set('$', 15);
-    set('(', 13);
+    set('W', eWaveHatched);
+    set('Z', eWaveMiddle);
+    set('X', eWaveHatched);
+    set('U', eWaveChecker);
+    set('N', eWaveNothing);
+    set('v', eWaveValue);
+    set('i', eWaveChecker);
+    set('#', eWaveLabelBox);
+    set('!', eWaveSolid);
+    set('$', eWaveRedChecker);
+    set('(', eWaveYellow);
+    if (result) {
+        for (char c : {'X', 'x', 'U', 'u', 'W', 'w', '-'})
+            set(c, eWaveUnknown);
+        set('Z', eWaveHighZ);
+        set('z', eWaveHighZ);
+    }
 }
 
-int CStateTable::GetStateWave(unsigned code) const
+EWaveShape CStateTable::GetStateWave(unsigned code) const
 {
     if (code < 128)
-        return m_chars[code];
+        return static_cast<EWaveShape>(m_chars[code]);
     if (isGeneratorCode(code))
-        return 11;
+        return eWaveGenerator;
     if (isValueCode(code))
-        return 6;
-    return 5;
+        return eWaveValue;
+    return eWaveGap;
 }
 
 const CStateTable& CStateTable::SingleBit()
@@ -54,6 +58,43 @@ const CStateTable& CStateTable::Bus()
 {
     static const CStateTable table(true);
     return table;
+}
+
+const CStateTable& CStateTable::ResultSingleBit()
+{
+    static const CStateTable table(false, true);
+    return table;
+}
+
+const CStateTable& CStateTable::ResultBus()
+{
+    static const CStateTable table(true, true);
+    return table;
+}
+
+StateCode ClassifyValueBits(const char* bits, std::size_t n, StateCode own)
+{
+    if (n == 0)
+        return own;
+    bool allZ = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (bits[i]) {
+        case 'x':
+        case 'X':
+        case 'u':
+        case 'U':
+        case 'w':
+        case 'W':
+        case '-':
+            return State::Unknown;
+        case 'z':
+        case 'Z':
+            break;
+        default:
+            allZ = false;
+        }
+    }
+    return allZ ? State::HighZ : own;
 }
 
 } // namespace NSim

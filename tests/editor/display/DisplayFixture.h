@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "display/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/ScriptedUiDriver.h"

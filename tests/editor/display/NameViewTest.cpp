@@ -2,8 +2,8 @@
 #include "DisplayFixture.h"
 
 #include "display/WaveSignalValue.h"
+#include "document/WaveSignalLabel.h"
 #include "editing/WaveNameView.h"
-#include "editing/WaveSignalLabel.h"
 #include "platform/wnd/Messages.h"
 
 namespace {

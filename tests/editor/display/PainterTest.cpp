@@ -5,9 +5,9 @@
 
 #include <fstream>
 
+#include "base/Globals.h"
+#include "base/SharedColours.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
-#include "host/SharedColours.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/gen/StimGen.h"
 #include "nsim/gen/StimGenSet.h"
@@ -48,7 +48,7 @@ class PainterTest : public ::testing::Test
     bool Dark(int x, int y) { return IsDark(PixelAt(img, x, y)); }
 
     std::unique_ptr<DisplayEditor> ed;
-    CWaveOptionDialog* options = nullptr;
+    NWave::SWaveOptions* options = nullptr;
     QImage img;
 };
 
@@ -214,7 +214,7 @@ TEST(PainterGeometry, BandSlantsAndColours)
     bit->GetWaveExtent(top, bottom);
     EXPECT_EQ(bottom - top, 17);
     // -1 chooses by width and editability.
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->busSlant = 4;
     o->waveSlant = 2;
     bit->SetSlant(-1);

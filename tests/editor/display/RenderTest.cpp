@@ -1,8 +1,8 @@
 // A whole editor rendered offscreen: the picture a person checks by eye.
 #include "DisplayFixture.h"
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/store/SdsFile.h"
 
@@ -75,7 +75,7 @@ TEST(Render, SimulatorFixtures)
 TEST(Render, BoundariesWhenSwitchedOn)
 {
     DisplayEditor ed(900, 260);
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->showCycleBoundaries = true;
     o->showSignalBoundaries = true;
     NSim::g_simVars.Set(0, 100L);

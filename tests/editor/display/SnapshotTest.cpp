@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
-#include "host/Globals.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void ExpectSnapshot(const QImage& actual, const std::string& name)
 TEST(Snapshot, StimulusShapes)
 {
     DisplayEditor ed(900, 260);
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->waveSlant = 2;
     o->busSlant = 3;
     CWaveSignal* clk = ed.add("clk");

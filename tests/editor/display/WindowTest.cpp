@@ -2,16 +2,16 @@
 // ruler's scale and time box, and the options dialog, on a real editor.
 #include "DisplayFixture.h"
 
+#include "base/Globals.h"
+#include "base/WaveController.h"
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
+#include "display/WaveMarkerDlg.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
-#include "editing/WaveMarkerDlg.h"
-#include "editing/WaveTool.h"
-#include "host/Globals.h"
-#include "host/WaveController.h"
-#include "host/WaveView.h"
 #include "platform/wnd/Messages.h"
 
 namespace {
@@ -195,42 +195,50 @@ TEST(Ruler, ScaleFollowsTheWindow)
 
 TEST(Ruler, TimeBoxEnterMovesTheLine)
 {
-    DisplayEditor ed(1000, 300);
-    ScriptedDisplayUi ui;
-    CWaveWindow* w = ed.window();
-    CWaveRuler* r = ed.impl()->getRuler();
-    w->SetVisibleRange(0, 1000);
-    r->GetTimeEdit()->SetWindowText("12.5");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
-    CString shown;
-    r->GetTimeEdit()->GetWindowText(shown);
-    EXPECT_EQ(shown, "13");
-    ui.ExpectMessageBox("Invalid time value", IDOK);
-    r->GetTimeEdit()->SetWindowText("abc");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+    // Plain numbers with the units option off, times with units when on;
+    // typed numbers are read either way, a unit of its own taken as typed.
+    for (bool units : {false, true}) {
+        DisplayEditor ed(1000, 300);
+        ScriptedDisplayUi ui;
+        ed.impl()->getGlobals()->getOptions()->showTimeUnits = units;
+        CWaveWindow* w = ed.window();
+        CWaveRuler* r = ed.impl()->getRuler();
+        w->SetVisibleRange(0, 1000);
+        r->GetTimeEdit()->SetWindowText("12.5");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 13);
+        CString shown;
+        r->GetTimeEdit()->GetWindowText(shown);
+        EXPECT_EQ(shown, units ? "13 ns" : "13");
+        r->GetTimeEdit()->SetWindowText("0.5us");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        r->GetTimeEdit()->SetWindowText("abc");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 500);
+    }
 }
 
 TEST(Options, DefaultsGridAndRangeChecks)
 {
     DisplayEditor ed(600, 200);
     ScriptedDisplayUi ui;
-    CWaveOptionDialog* o = ed.impl()->getGlobals()->getOptions();
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     EXPECT_EQ(o->waveSpacing, 27);
     // Defaults give spacing 25; OK keeps it.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
         s.Click(CWaveOptionDialog::IDC_DEFAULTS);
         s.PressOK();
     });
-    EXPECT_EQ(o->EditOptions(), IDOK);
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDOK);
     EXPECT_EQ(o->waveSpacing, 25);
     // A grid of 2.5 is stored as 3.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
         s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "2.5");
         s.PressOK();
     });
-    o->EditOptions();
+    CWaveOptionDialog::EditOptions(ed.impl());
     EXPECT_EQ(o->gridSize, 3);
     EXPECT_EQ(o->gridText, "3");
     // An invalid grid is reset to 10 with its message when the box loses focus.
@@ -240,7 +248,7 @@ TEST(Options, DefaultsGridAndRangeChecks)
         s.PressOK();
     });
     ui.ExpectMessageBox("Invalid grid value: abc", IDOK);
-    o->EditOptions();
+    CWaveOptionDialog::EditOptions(ed.impl());
     EXPECT_EQ(o->gridSize, 10);
     // Out-of-range numbers are refused and the dialog stays open.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
@@ -250,7 +258,7 @@ TEST(Options, DefaultsGridAndRangeChecks)
         s.PressCancel();
     });
     ui.ExpectMessageBox(IDOK);
-    EXPECT_EQ(o->EditOptions(), IDCANCEL);
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDCANCEL);
     EXPECT_EQ(o->busSlant, 3);
 }
 
@@ -440,18 +448,21 @@ TEST(Ruler, LargeTimesStayExact)
 {
     // Beyond six digits a "%g" text is rounded: the box would show
     // "1.23457e+06" and Enter would move the line to 1234570.
-    DisplayEditor ed(1000, 300);
-    CWaveWindow* w = ed.window();
-    CWaveRuler* r = ed.impl()->getRuler();
-    w->SetVisibleRange(0, 3000000);
-    w->MoveTimeLine(1234567);
-    CString shown;
-    r->GetTimeEdit()->GetWindowText(shown);
-    EXPECT_EQ(shown, "1234567");
-    r->OnTimeEnter();
-    EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 1234567);
-    CWaveTimeMarker* m = w->AddMarker(2500001, false);
-    EXPECT_EQ(m->GetTabText(), "2500001");
+    for (bool units : {false, true}) {
+        DisplayEditor ed(1000, 300);
+        ed.impl()->getGlobals()->getOptions()->showTimeUnits = units;
+        CWaveWindow* w = ed.window();
+        CWaveRuler* r = ed.impl()->getRuler();
+        w->SetVisibleRange(0, 3000000);
+        w->MoveTimeLine(1234567);
+        CString shown;
+        r->GetTimeEdit()->GetWindowText(shown);
+        EXPECT_EQ(shown, units ? "1.234567 ms" : "1234567");
+        r->OnTimeEnter();
+        EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 1234567);
+        CWaveTimeMarker* m = w->AddMarker(2500001, false);
+        EXPECT_EQ(m->GetTabText(), units ? "2.500001 ms" : "2500001");
+    }
 }
 
 TEST(Ruler, ScaleSpansWideWindows)

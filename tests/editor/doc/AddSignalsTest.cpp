@@ -3,10 +3,10 @@
 // update at view creation and the view after opening a result file.
 #include "EditorFixture.h"
 
+#include "base/WaveTool.h"
+#include "base/WaveView.h"
 #include "display/WaveWindow.h"
 #include "editing/WaveNameView.h"
-#include "editing/WaveTool.h"
-#include "host/WaveView.h"
 #include "nhdl/DnDTarget.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/store/SdsFile.h"

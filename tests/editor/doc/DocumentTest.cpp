@@ -2,7 +2,7 @@
 // failed saves, result files with their companion list, and the title.
 #include "EditorFixture.h"
 
-#include "host/WaveController.h"
+#include "base/WaveController.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
 #include "resources/Strings.h"
@@ -224,6 +224,7 @@ TEST(Document, TimeOptionsApplyEachChange)
         EXPECT_EQ(d.GetText(10010), "100");
         d.SetText(10010, "250");
         d.Select(251, "ps");
+        d.Select(253, "ps"); // a precision coarser than the resolution is refused
         d.PressOK();
     });
     e.doc()->editTimeOptions();
@@ -238,14 +239,15 @@ TEST(Document, TimeOptionsApplyEachChange)
     e.hostDoc.SetModifiedFlag(FALSE);
     ui.ExpectDialog("Time Options", [](CDialogScript& d) {
         d.SetText(10010, "soon");
-        d.Select(253, "ps");
+        d.Select(253, "fs");
         d.PressOK();
     });
-    ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK);
+    ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // leaving the field
+    ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // applying it
     e.doc()->editTimeOptions();
     NSim::g_simVars.Get(0, cycle);
     EXPECT_EQ(cycle, 250);
-    EXPECT_EQ(e.group()->GetTimePrecision(), "ps");
+    EXPECT_EQ(e.group()->GetTimePrecision(), "fs");
     EXPECT_TRUE(e.hostDoc.IsModified());
     EXPECT_TRUE(ui.Verify());
 }

@@ -16,8 +16,8 @@
 
 #include <csignal>
 
-#include "display/WaveSignal.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"

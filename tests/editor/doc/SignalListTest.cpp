@@ -217,7 +217,8 @@ TEST(SignalList, TimeMarkersTravelWithTheList)
     int count = 0;
     std::string error;
     ASSERT_EQ(back.doc()->readSignalList(path, 0, &count, &error, false, nullptr), 1) << error;
-    std::vector<NWave::SMarkerRecord> markers = NWave::windowMarkers(back.impl()->getWaveWindow());
+    ASSERT_NE(back.doc()->viewLink(), nullptr);
+    std::vector<NWave::SMarkerRecord> markers = back.doc()->viewLink()->Markers();
     ASSERT_EQ(markers.size(), 3u);
     EXPECT_EQ(markers[0].time, 100);
     EXPECT_EQ(markers[0].kind, 2);

@@ -1,0 +1,593 @@
+#include "compare/SimCompare.h"
+#include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "base/SharedColours.h"
+#include "base/WaveAccessor.h"
+#include "compare/SimCompDialog.h"
+#include "compare/StrobeReader.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
+#include "nsim/core/HandleMap.h"
+#include "nsim/core/SdsApi.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/StateCode.h"
+#include "nsim/store/SdsFile.h"
+#include "nsim/util/FileUtil.h"
+#include "nsim/util/PortFile.h"
+#include "nsim/util/Units.h"
+#include "platform/wnd/Misc.h"
+#include "resources/CompareStrings.h"
+
+namespace S = NWave::CompareStr;
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool equalsNoCase(const std::string& a, const std::string& b)
+{
+    return lower(a) == lower(b);
+}
+
+// A golden position matches anything when it holds one of these.
+inline bool isDontCare(char c)
+{
+    return c == 'X' || c == '-' || c == 'U' || c == 'W';
+}
+
+bool differs(const std::string& golden, const std::string& compare)
+{
+    if (golden == compare)
+        return false;
+    for (std::size_t i = 0; i < golden.size(); ++i) {
+        const char g = golden[i];
+        const char c = i < compare.size() ? compare[i] : '\0';
+        if (g != c && !isDontCare(g))
+            return true;
+    }
+    return false;
+}
+
+struct SEntry
+{
+    std::string name; // editor's naming, as the golden (or port) list gives it
+    int goldenSignal = 0;
+    int compareSignal = 0;
+    CStrobeReader golden, compare;
+    bool mismatch = false; // result of the last comparison (reused while neither side moves)
+    bool compared = false;
+    int goldenRow = -1;
+    int compareRow = -1;
+    CWaveSignal* markTarget = nullptr;
+};
+
+// One data file opened in a private group.
+struct SSide
+{
+    std::string path;
+    int group = 0;
+    int data = 0;
+    int fileType = 0;
+    double factor = 1.0;
+    long from = 0, to = 0; // data range in scale units
+    bool shown = false;    // connected to the document's group
+    std::string dataName;  // the document group's cache name of the file
+
+    // The name to ask the file for.
+    std::string fileName(const std::string& editorName) const
+    {
+        return fileType == NSim::kSdsFileVcd ? editorName : NSim::kfoldToToolName(editorName);
+    }
+    std::string editorName(const std::string& fileName) const
+    {
+        return fileType == NSim::kSdsFileVcd ? fileName : NSim::toolToKfoldName(fileName);
+    }
+};
+
+class CRun
+{
+  public:
+    CRun(IWaveAccessor* accessor, CSimCompDialog* dialog) : m_accessor(accessor), m_dialog(dialog) {}
+    ~CRun() { CloseAll(); }
+
+    bool Run(const std::string& goldenFile, const std::string& compareFile, int signalChoice, int compareMode,
+             int displayFlags, long maxMismatches, const std::string& timeScale, long startTime,
+             const std::string& stopTime, long cycleTime, long strobeTime, long strobeWidth,
+             const std::string& logFile);
+
+    std::string error;
+    long mismatches = 0, comparisons = 0, warnings = 0, unstable = 0;
+
+  private:
+    bool Fail(const std::string& text)
+    {
+        error = text;
+        CloseAll();
+        return false;
+    }
+    void CloseAll();
+    void DropEntries();
+    bool OpenSide(SSide& side, const char* openText, const char* connectText);
+    bool AddEntry(const std::string& name);
+    void Warn(const char* format, const std::string& name, const std::string& path);
+    bool BuildList(int signalChoice);
+    bool ShowGolden(SEntry& e);
+    bool ShowCompare(SEntry& e);
+    bool Mark(SEntry& e, long t, NSim::StateCode code, const char* failText);
+    void ClearDisplay();
+
+    IWaveAccessor* m_accessor;
+    CSimCompDialog* m_dialog;
+    CWaveGroup* m_docGroup = nullptr;
+    CWaveWindow* m_window = nullptr;
+    std::FILE* m_log = nullptr;
+    std::string m_logName;
+    SSide m_golden, m_compare;
+    std::vector<std::unique_ptr<SEntry>> m_entries;
+    long m_cycle = 1;
+    bool m_showGolden = false, m_showCompare = false;
+    long m_lastMarkEnd = -1;
+};
+
+// The signals go with their groups; their handles go first.
+void CRun::DropEntries()
+{
+    for (auto& e : m_entries) {
+        NSim::g_signalMap.Remove(e->goldenSignal);
+        NSim::g_signalMap.Remove(e->compareSignal);
+    }
+    m_entries.clear();
+}
+
+void CRun::CloseAll()
+{
+    DropEntries();
+    if (m_log) {
+        std::fclose(m_log);
+        m_log = nullptr;
+    }
+    for (SSide* side : {&m_golden, &m_compare}) {
+        if (side->data)
+            NSim::disconnectData(side->group, side->data);
+        if (side->group)
+            NSim::closeGroup(side->group);
+        side->data = side->group = 0;
+    }
+    NSim::closeUnconnectedData();
+}
+
+bool CRun::OpenSide(SSide& side, const char* openText, const char* connectText)
+{
+    side.group = NSim::openGroup();
+    if (!side.group)
+        return Fail(openText + side.path);
+    side.data = NSim::connectData(side.group, side.path, 0);
+    if (!side.data)
+        return Fail(connectText + side.path);
+    side.fileType = NSim::getSdsFileType(side.data);
+    return true;
+}
+
+void CRun::Warn(const char* format, const std::string& name, const std::string& path)
+{
+    std::fprintf(m_log, format, name.c_str(), path.c_str());
+    ++warnings;
+}
+
+bool CRun::AddEntry(const std::string& name)
+{
+    m_entries.push_back(std::make_unique<SEntry>());
+    SEntry* e = m_entries.back().get();
+    e->name = name;
+    e->goldenSignal = NSim::addSignal(m_golden.group, lower(m_golden.fileName(name)), 0);
+    e->compareSignal = NSim::addSignal(m_compare.group, lower(m_compare.fileName(name)), 0);
+    if (!NSim::sdsSetSignalRadix(e->goldenSignal, 0))
+        return Fail(S::kRadixGolden + name);
+    if (!NSim::sdsSetSignalRadix(e->compareSignal, 0))
+        return Fail(S::kRadixCompare + name);
+    if (!NSim::sdsSetSignalMnemonicState(e->goldenSignal, 0))
+        return Fail(S::kMnemGolden + name);
+    if (!NSim::sdsSetSignalMnemonicState(e->compareSignal, 0))
+        return Fail(S::kMnemCompare + name);
+    return true;
+}
+
+bool CRun::BuildList(int signalChoice)
+{
+    if (signalChoice == NWave::SimCompAllSignals) {
+        if (!NSim::sdsStartSignalNameGen(m_golden.data))
+            return Fail(S::kNamesGolden + m_golden.path);
+        std::vector<std::string> names;
+        for (std::string n; NSim::sdsGenNextSignalName(m_golden.data, n);)
+            names.push_back(m_golden.editorName(n));
+        for (const std::string& name : names) {
+            if (NSim::isDataSignal(m_compare.data, lower(m_compare.fileName(name)))) {
+                if (!AddEntry(name))
+                    return false;
+            } else {
+                Warn(S::kWarnNoCompare, name, m_compare.path);
+            }
+        }
+        if (!NSim::sdsStartSignalNameGen(m_compare.data))
+            return Fail(S::kNamesCompare + m_compare.path);
+        for (std::string n; NSim::sdsGenNextSignalName(m_compare.data, n);) {
+            const std::string name = m_compare.editorName(n);
+            if (!NSim::isDataSignal(m_golden.data, lower(m_golden.fileName(name))))
+                Warn(S::kWarnNoGolden, name, m_golden.path);
+        }
+        return true;
+    }
+    // Primary outputs, or inputs and outputs, from the golden file's port file.
+    const std::string portFile = NSim::buildFileName(m_golden.path, "prt");
+    std::vector<std::string> ports;
+    if (signalChoice == NWave::SimCompPrimaryIOs && !NSim::qvGetPortNameList(portFile, ports, 0))
+        return Fail(S::kInPorts + m_golden.path);
+    if (!NSim::qvGetPortNameList(portFile, ports, 1))
+        return Fail(S::kOutPorts + m_golden.path);
+    if (!NSim::qvGetPortNameList(portFile, ports, 2))
+        return Fail(S::kBidirPorts + m_golden.path);
+    for (const std::string& name : ports) {
+        const bool inGolden = NSim::isDataSignal(m_golden.data, lower(m_golden.fileName(name)));
+        const bool inCompare = NSim::isDataSignal(m_compare.data, lower(m_compare.fileName(name)));
+        if (inGolden && inCompare) {
+            if (!AddEntry(name))
+                return false;
+            continue;
+        }
+        if (!inGolden)
+            Warn(S::kWarnNoGolden, name, m_golden.path);
+        if (!inCompare)
+            Warn(S::kWarnNoCompare, name, m_compare.path);
+    }
+    return true;
+}
+
+void CRun::ClearDisplay()
+{
+    if (!m_docGroup)
+        return;
+    m_docGroup->selectAll();
+    m_docGroup->deleteSelectedSignals();
+}
+
+bool CRun::ShowGolden(SEntry& e)
+{
+    if (!m_showGolden || e.goldenRow >= 0 || !m_docGroup)
+        return true;
+    const int row = m_docGroup->findFreeRow();
+    if (row < 0)
+        return true;
+    e.goldenRow = row;
+    if (!m_golden.shown) {
+        if (!NSim::connectData(m_docGroup->handle(), m_golden.path, 0))
+            return Fail(S::kDisplayGolden + m_golden.path);
+        m_golden.shown = true;
+    }
+    m_docGroup->createSignalInRow(m_golden.fileName(e.name), row, 0, m_golden.dataName);
+    return true;
+}
+
+bool CRun::ShowCompare(SEntry& e)
+{
+    if (!m_showCompare || e.compareRow >= 0 || !m_docGroup)
+        return true;
+    const int row = m_docGroup->findFreeRow();
+    if (row < 0)
+        return true;
+    e.compareRow = row;
+    if (!m_compare.shown) {
+        if (!NSim::connectData(m_docGroup->handle(), m_compare.path, 0))
+            return Fail(S::kDisplayCompare + m_compare.path);
+        m_compare.shown = true;
+    }
+    // An editable signal carries the marks; the file's signal is drawn over it.
+    const std::string name = m_compare.fileName(e.name);
+    e.markTarget = m_docGroup->createSignalInRow(name, row, CWaveGroup::KindEditable, "-d");
+    m_docGroup->createSignalInRow(name, row, CWaveGroup::KindOverlay, m_compare.dataName);
+    return true;
+}
+
+bool CRun::Mark(SEntry& e, long t, NSim::StateCode code, const char* failText)
+{
+    if (!m_showCompare || !m_docGroup)
+        return true;
+    if (!e.markTarget)
+        return Fail(failText + e.name);
+    const long end = t - t % m_cycle + m_cycle;
+    if (!e.markTarget->AddEventRange(static_cast<CWaveSignal::Time>(t), static_cast<CWaveSignal::Time>(end),
+                                     code, true))
+        return Fail(failText + e.name);
+    m_lastMarkEnd = std::max(m_lastMarkEnd, end);
+    return true;
+}
+
+bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, int signalChoice,
+               int compareMode, int displayFlags, long maxMismatches, const std::string& timeScale,
+               long startTime, const std::string& stopTime, long cycleTime, long strobeTime, long strobeWidth,
+               const std::string& logFile)
+{
+    const bool window = compareMode != NWave::SimCompEdge;
+    CWaveDoc* doc = m_accessor ? m_accessor->getDocument() : nullptr;
+    m_docGroup = doc ? doc->group() : nullptr;
+    m_window = m_accessor ? m_accessor->getWaveWindow() : nullptr;
+    m_golden.path = goldenFile;
+    m_compare.path = compareFile;
+    m_logName = logFile;
+
+    // 1, 2: the log and its header.
+    m_log = std::fopen(logFile.c_str(), "w");
+    if (!m_log)
+        return Fail(S::kNoLog + logFile);
+    std::fprintf(m_log, S::kLogHeader, NSim::qvGetCurrentTime().c_str());
+    std::fprintf(m_log, S::kLogGolden, goldenFile.c_str());
+    std::fprintf(m_log, S::kLogCompare, compareFile.c_str());
+    std::fprintf(m_log, S::kLogLog, logFile.c_str());
+    if (signalChoice >= 0 && signalChoice <= 3)
+        std::fprintf(m_log, S::kLogSignals, S::kSignalChoice[signalChoice]);
+    std::fprintf(m_log, S::kLogMode, window ? S::kModeWindow : S::kModeEdge);
+    std::fprintf(m_log, S::kLogScale, timeScale.c_str());
+    std::fprintf(m_log, S::kLogCycle, cycleTime);
+    std::fprintf(m_log, S::kLogStrobe, strobeTime);
+    if (window)
+        std::fprintf(m_log, S::kLogWidth, strobeWidth);
+    std::fprintf(m_log, S::kLogStart, startTime);
+    std::fprintf(m_log, S::kLogStop, stopTime.c_str());
+    std::fprintf(m_log, S::kLogMax, maxMismatches);
+    std::fprintf(m_log, "\n");
+    mismatches = comparisons = warnings = unstable = 0;
+
+    // The arithmetic below divides by these.
+    if (cycleTime <= 0)
+        return Fail(S::kBadCycle);
+    m_cycle = cycleTime;
+    const double scale = NSim::unitStringToNum(timeScale);
+    if (scale <= 0.0)
+        return Fail(S::kBadScale + timeScale);
+    const bool toEnd = equalsNoCase(stopTime, S::kEndOfFile);
+    long stopNumber = 0;
+    if (!toEnd) {
+        char* end = nullptr;
+        errno = 0;
+        stopNumber = std::strtol(stopTime.c_str(), &end, 10);
+        if (stopTime.empty() || end == stopTime.c_str() || *end || errno == ERANGE)
+            return Fail(S::kBadStop);
+    }
+
+    // 3: both files in groups of their own.
+    if (!OpenSide(m_golden, S::kOpenGolden, S::kConnectGolden) ||
+        !OpenSide(m_compare, S::kOpenCompare, S::kConnectCompare))
+        return false;
+
+    // 4: resolutions and time factors.
+    std::string goldenRes, compareRes;
+    if (!NSim::getDataResolution(m_golden.data, goldenRes))
+        return Fail(S::kResGolden + goldenFile);
+    if (!NSim::getDataResolution(m_compare.data, compareRes))
+        return Fail(S::kResCompare + compareFile);
+    const double goldenUnit = NSim::unitStringToNum(goldenRes);
+    const double compareUnit = NSim::unitStringToNum(compareRes);
+    if (goldenUnit <= 0.0 || !NSim::setResolution(m_golden.group, goldenRes))
+        return Fail(S::kSetResGolden + goldenFile);
+    if (compareUnit <= 0.0 || !NSim::setResolution(m_compare.group, compareRes))
+        return Fail(S::kSetResCompare + compareFile);
+    m_golden.factor = scale / goldenUnit;
+    m_compare.factor = scale / compareUnit;
+    for (SSide* side : {&m_golden, &m_compare})
+        if (const NSim::CSdsFile* db = NSim::getDataBase(side->data))
+            side->dataName = db->GetFileName();
+
+    // 5, 6: the compared signals.
+    if (!BuildList(signalChoice))
+        return false;
+    for (auto& e : m_entries) {
+        if (!NSim::sdsSetSignalExpandMode(e->goldenSignal, 1))
+            return Fail(S::kExpandGolden + e->name);
+        if (!NSim::sdsSetSignalExpandMode(e->compareSignal, 1))
+            return Fail(S::kExpandCompare + e->name);
+    }
+
+    // 7: the compared range, in scale units.
+    long from = 0, to = 0;
+    if (!NSim::getDataRange(m_golden.data, from, to))
+        return Fail(S::kRangeGolden + goldenFile);
+    m_golden.from = static_cast<long>(from / m_golden.factor);
+    m_golden.to = static_cast<long>(to / m_golden.factor);
+    if (!NSim::getDataRange(m_compare.data, from, to))
+        return Fail(S::kRangeCompare + compareFile);
+    m_compare.from = static_cast<long>(from / m_compare.factor);
+    m_compare.to = static_cast<long>(to / m_compare.factor);
+    long stop = std::min(m_golden.to, m_compare.to);
+    if (!toEnd)
+        stop = std::min(stop, stopNumber);
+    const long start = std::max({startTime, m_golden.from, m_compare.from});
+
+    // 8: each group over that range in its own units.
+    const char* rangeText[2] = {S::kSetRangeGolden, S::kSetRangeCompare};
+    const char* customText[2] = {S::kCustomGolden, S::kCustomCompare};
+    int k = 0;
+    for (SSide* side : {&m_golden, &m_compare}) {
+        if (!NSim::setTimeRange(side->group, static_cast<long>(start * side->factor),
+                                static_cast<long>(stop * side->factor)))
+            return Fail(rangeText[k] + side->path);
+        if (side->fileType == NSim::kSdsFileVcd) {
+            std::string message;
+            if (!NSim::expandCustomGenerators(side->group, message))
+                return Fail(customText[k] + message);
+        }
+        ++k;
+    }
+
+    // 9: the document shows the compared range in scale units.
+    m_showCompare = (displayFlags & NWave::SimCompShowCompare) != 0 && m_docGroup;
+    m_showGolden = (displayFlags & NWave::SimCompShowGolden) != 0 && m_docGroup;
+    if ((m_showCompare || m_showGolden) && m_docGroup) {
+        if (!m_docGroup->SetTimeRange(
+                static_cast<NSim::SimTime>(std::clamp<long>(start, 0, NSim::kEndOfTime)),
+                static_cast<NSim::SimTime>(std::clamp<long>(stop, 0, NSim::kEndOfTime))))
+            return Fail(S::kDisplayRange);
+        if (!m_docGroup->SetResolution(timeScale))
+            return Fail(S::kDisplayRes);
+    }
+    for (auto& e : m_entries) {
+        e->golden.Bind(NSim::g_signalMap.Get<NSim::CSignal>(e->goldenSignal));
+        e->compare.Bind(NSim::g_signalMap.Get<NSim::CSignal>(e->compareSignal));
+    }
+
+    // 10: the strobe loop.
+    const long n = (stop - start) / cycleTime;
+    const long stopShown = n * cycleTime + startTime;
+    long lastStrobe = start;
+    bool stopped = false;
+    bool firstMismatch = true;
+    bool reported[101] = {};
+    for (long i = 1; i <= n; ++i) {
+        const long t = start + strobeTime + (i - 1) * cycleTime;
+        if (m_entries.empty() || mismatches == maxMismatches)
+            break;
+        if (m_dialog) {
+            // Each 5 percent step once, also when a short run jumps over it.
+            const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
+            const int step = std::clamp(p - p % 5, 0, 100);
+            if (!reported[step]) {
+                m_dialog->SetProgressPos(step);
+                m_dialog->SetStatus(mismatches, comparisons, warnings, unstable, lastStrobe, stopShown);
+                reported[step] = true;
+            }
+        }
+        if (i % 10 == 0 && m_dialog)
+            AfxPumpWaitingMessage();
+        if (m_dialog && m_dialog->IsStopRequested()) {
+            std::fprintf(m_log, "\n");
+            std::fprintf(m_log, S::kLogStopped, lastStrobe);
+            std::fprintf(m_log, "\n");
+            stopped = true;
+            break;
+        }
+        lastStrobe = t;
+        const auto tg =
+            static_cast<NSim::SimTime>(std::clamp<double>(t * m_golden.factor, -1, NSim::kEndOfTime));
+        const auto tc =
+            static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime));
+        for (auto& ep : m_entries) {
+            SEntry& e = *ep;
+            ++comparisons;
+            const bool movedG = e.golden.MoveTo(tg);
+            const bool movedC = e.compare.MoveTo(tc);
+            if (movedG || movedC || !e.compared) {
+                e.mismatch = differs(e.golden.Text(), e.compare.Text());
+                e.compared = true;
+            }
+            if (!e.mismatch || mismatches >= maxMismatches)
+                continue;
+            ++mismatches;
+            if (firstMismatch) {
+                firstMismatch = false;
+                ClearDisplay();
+                if (!NSim::setSignalNameColor(m_golden.data, NWave::sharedColours().compareColourA))
+                    return Fail(S::kColourGolden);
+                if (!NSim::setSignalNameColor(m_compare.data, NWave::sharedColours().compareColourB))
+                    return Fail(S::kColourCompare);
+            }
+            std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, e.compare.Text().c_str(),
+                         e.golden.Text().c_str());
+            if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))
+                return false;
+        }
+        if (window) {
+            for (auto& ep : m_entries) {
+                SEntry& e = *ep;
+                const NSim::SimTime next = e.compare.NextChangeTime();
+                if (next == NSim::kEndOfTime)
+                    continue;
+                // The change is in the compare file's units; the window is in scale units.
+                const long nextScaled = static_cast<long>(next / m_compare.factor);
+                if (nextScaled >= t + strobeWidth)
+                    continue;
+                std::fprintf(m_log, S::kLogUnstable, e.name.c_str(), nextScaled);
+                ++unstable;
+                if (!ShowCompare(e) || !Mark(e, t, NSim::State::Unstable, S::kMarkUnstable))
+                    return false;
+            }
+        }
+    }
+    (void)stopped;
+
+    // 11: totals and the view.
+    if (warnings || mismatches || unstable)
+        std::fprintf(m_log, "\n");
+    std::fprintf(m_log, S::kLogWarnings, warnings);
+    std::fprintf(m_log, S::kLogMismatches, mismatches);
+    std::fprintf(m_log, S::kLogComparisons, comparisons);
+    if (window)
+        std::fprintf(m_log, S::kLogUnstableTotal, unstable);
+    if (m_dialog)
+        m_dialog->SetStatus(mismatches, comparisons, warnings, unstable, lastStrobe, stopShown);
+    if (m_showCompare && mismatches > 0 && m_window && m_lastMarkEnd >= 0)
+        m_window->SetVisibleRange(
+            static_cast<NSim::SimTime>(std::clamp<long>(start, 0, NSim::kEndOfTime)),
+            static_cast<NSim::SimTime>(std::clamp<long>(m_lastMarkEnd + m_cycle, 0, NSim::kEndOfTime)));
+    if (doc && (m_showCompare || m_showGolden || mismatches > 0))
+        doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAllFit);
+    if (m_window)
+        if (CWnd* parent = m_window->GetParent())
+            parent->Invalidate(TRUE);
+
+    // 12: close everything.
+    const bool logFailed = std::ferror(m_log) != 0;
+    const bool closeFailed = std::fclose(m_log) != 0;
+    m_log = nullptr;
+    if (logFailed || closeFailed)
+        return Fail(S::kCloseLog + m_logName);
+    const char* disconnectText[2] = {S::kDisconnectGolden, S::kDisconnectCompare};
+    const char* closeText[2] = {S::kCloseGolden, S::kCloseCompare};
+    DropEntries();
+    k = 0;
+    for (SSide* side : {&m_golden, &m_compare}) {
+        const int data = side->data, group = side->group;
+        side->data = 0;
+        if (!NSim::disconnectData(group, data))
+            return Fail(disconnectText[k] + side->path);
+        side->group = 0;
+        if (!NSim::closeGroup(group))
+            return Fail(closeText[k] + side->path);
+        ++k;
+    }
+    NSim::closeUnconnectedData();
+    error.clear();
+    return true;
+}
+
+} // namespace
+
+bool CompareSimulationOutputs(IWaveAccessor* accessor, const std::string& goldenFile,
+                              const std::string& compareFile, int signalChoice, int compareMode,
+                              int displayFlags, long maxMismatches, const std::string& timeScale,
+                              long startTime, const std::string& stopTime, long cycleTime, long strobeTime,
+                              long strobeWidth, const std::string& logFile, std::string& errorText,
+                              long& mismatches, long& comparisons, long& warnings, long& unstable,
+                              CSimCompDialog* dialog)
+{
+    CRun run(accessor, dialog);
+    const bool ok = run.Run(goldenFile, compareFile, signalChoice, compareMode, displayFlags, maxMismatches,
+                            timeScale, startTime, stopTime, cycleTime, strobeTime, strobeWidth, logFile);
+    errorText = ok ? std::string() : run.error;
+    mismatches = run.mismatches;
+    comparisons = run.comparisons;
+    warnings = run.warnings;
+    unstable = run.unstable;
+    return ok;
+}

@@ -1,0 +1,92 @@
+// The document's testbench export command.
+#include "document/WaveDoc.h"
+
+#include <filesystem>
+
+#include "base/DialogWrapper.h"
+#include "document/WaveExportTestbenchDlg.h"
+#include "document/WaveGroup.h"
+#include "document/WaveViewLink.h"
+#include "nsim/core/SimVars.h"
+#include "nsim/gen/StimulusExport.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/wnd/Cursor.h"
+
+bool CWaveDoc::hasStimulus() const
+{
+    if (!m_group)
+        return false;
+    for (const NSim::CSignal* s : m_group->GetSignals())
+        if (!s->IsSimResultSignal() && !s->IsSignalSet() && !s->IsDerived() && s->GetDataName() == "-d")
+            return true;
+    return false;
+}
+
+int CWaveDoc::exportTestbench()
+{
+    if (!m_group)
+        return 0;
+    if (!hasStimulus()) {
+        AfxMessageBox("The document has no stimulus signals to export.", MB_ICONINFORMATION);
+        return 0;
+    }
+    long cycle = 100;
+    NSim::g_simVars.Get(0, cycle);
+    NSim::SimTime from = 0, to = 0;
+    NSim::DefaultStimulusRange(*m_group, cycle, from, to);
+
+    namespace fs = std::filesystem;
+    const std::string docPath = getPathName();
+    const std::string stem = docPath.empty() ? std::string("stimulus") : fs::path(docPath).stem().string();
+    const fs::path dir = docPath.empty() ? fs::current_path() : fs::path(docPath).parent_path();
+
+    IWaveViewLink* w = m_viewLink;
+    NWave::CDialogWrapper<CWaveExportTestbenchDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
+    dlg->resolution = m_group->GetResolution();
+    dlg->startText = std::to_string(from);
+    dlg->endText = std::to_string(to);
+    dlg->module = NSim::LegalHdlIdent(stem + "_tb");
+    dlg->output = (dir / (stem + "_tb.v")).string();
+    if (dlg->DoModal() != IDOK)
+        return 0;
+
+    CWaitCursor wait;
+    NSim::SStimulus stim;
+    std::string error, text;
+    if (!NSim::CollectStimulus(*m_group, static_cast<NSim::SimTime>(dlg->start),
+                               static_cast<NSim::SimTime>(dlg->end), stim, error)) {
+        AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
+        return 0;
+    }
+    NSim::SExportOptions opt;
+    opt.module = dlg->module;
+    opt.vcdFile = fs::path(dlg->output).filename().replace_extension(".vcd").string();
+    if (dlg->language == CWaveExportTestbenchDlg::eVcd)
+        opt.vcdFile.clear();
+    NSim::MakeHdlNames(stim, {opt.module, opt.module + "_drv"});
+    const bool ok = dlg->language == CWaveExportTestbenchDlg::eVhdl
+                        ? NSim::WriteVhdlTestbench(stim, opt, text, error)
+                    : dlg->language == CWaveExportTestbenchDlg::eVcd
+                        ? NSim::WriteStimulusVcd(stim, opt, text, error)
+                        : NSim::WriteVerilogTestbench(stim, opt, text, error);
+    if (!ok || !NSim::WriteExportFile(dlg->output, text, error)) {
+        AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
+        return 0;
+    }
+    std::string message = "The stimulus of " + std::to_string(stim.driven.size()) +
+                          " signals was written to:\n\n" + dlg->output;
+    if (dlg->language != CWaveExportTestbenchDlg::eVcd)
+        message += "\n\nIts simulation dumps to " + opt.vcdFile + ".";
+    std::size_t shown = 0;
+    for (const auto& warning : stim.warnings) {
+        if (shown++ == 0)
+            message += "\n";
+        if (shown > 12) {
+            message += "\n... and " + std::to_string(stim.warnings.size() - 12) + " more";
+            break;
+        }
+        message += "\n" + warning;
+    }
+    AfxMessageBox(message, MB_ICONINFORMATION);
+    return 1;
+}

@@ -1,0 +1,14 @@
+#include "editing/WaveEdgePropertiesDlg.h"
+
+#include "resources/EditResources.h"
+
+CWaveEdgePropertiesDlg::CWaveEdgePropertiesDlg(IWaveAccessor*, CWnd* parent) : CDialog(IDD, parent)
+{
+    NWave::RegisterEditResources();
+}
+
+void CWaveEdgePropertiesDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_TIME, time);
+}

@@ -1,0 +1,268 @@
+// Data library headers first: they use names that Qt defines as macros.
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/StateCode.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
+
+#include "editing/WaveEditing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "display/DisplayAccess.h"
+#include "display/WaveRuler.h"
+#include "document/WaveSignal.h"
+#include "display/WaveSignalValue.h"
+#include "display/WaveTimeLine.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "editing/WaveToolAddEdge.h"
+#include "editing/WaveToolAddSignal.h"
+#include "editing/WaveToolSelect.h"
+#include "base/WaveAccessor.h"
+#include "platform/gfx/DC.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/wnd/CmdTarget.h"
+#include "resources/EditResources.h"
+#include "resources/EditStrings.h"
+
+namespace {
+
+using Time = IWaveEditHooks::Time;
+
+Time T(long t)
+{
+    return static_cast<Time>(std::clamp<long>(t, -2147483647L, 2147483647L));
+}
+
+} // namespace
+
+CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor)
+{
+    if (!window)
+        return nullptr;
+    NWave::RegisterEditResources();
+    auto* e = new CWaveEditing(window, accessor);
+    window->SetEditHooks(e);
+    window->SetSelectedObjects(&e->m_marks);
+    window->SetValueEditor(&e->m_valueEditor);
+    window->InstallTool(new CWaveToolSelect(accessor));
+    window->InstallTool(new CWaveToolAddEdge(accessor));
+    window->InstallTool(new CWaveToolAddSignal(accessor));
+    return e;
+}
+
+CWaveEditing::CWaveEditing(CWaveWindow* window, IWaveAccessor* accessor)
+    : m_window(window), m_accessor(accessor), m_marks(accessor), m_valueEditor(accessor)
+{
+}
+
+CWaveEditing::~CWaveEditing()
+{
+    if (NSim::CEditLabel::ActiveLabel() == &m_valueEditor)
+        NSim::CEditLabel::CancelEdit();
+    if (m_window) {
+        m_window->SetSelectedObjects(nullptr);
+        m_window->SetValueEditor(nullptr);
+    }
+}
+
+void CWaveEditing::DeselectAll(CDC* dc)
+{
+    if (m_marks.IsEmpty())
+        return;
+    if (dc && m_marks.GetDragState() != CWaveVisibleObjContainer::Dragging)
+        m_marks.DrawAll(dc);
+    m_marks.Clear();
+}
+
+void CWaveEditing::DrawSelection(CDC* dc)
+{
+    if (m_marks.GetDragState() == CWaveVisibleObjContainer::Dragging)
+        return;
+    for (CWaveVisibleObj* o : m_marks.Items())
+        o->Draw(dc, FALSE);
+    // The select tool's mark under way belongs to the picture too.
+    if (auto* sel = dynamic_cast<CWaveToolSelect*>(m_window->GetTool(CWaveWindow::ToolSelect)))
+        if (const CWaveEdgeMark* p = sel->PendingMark())
+            const_cast<CWaveEdgeMark*>(p)->Draw(dc, FALSE);
+}
+
+BOOL CWaveEditing::SetEdgeState(unsigned state)
+{
+    if (!m_marks.IsEmpty()) {
+        CWaveEdgeMark* m = m_marks.MarkAt(0);
+        CWaveSignal* painter = m->GetSignal();
+        NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
+        if (!sig)
+            return FALSE;
+        if (painter->IsReadOnly()) {
+            char text[512];
+            std::snprintf(text, sizeof text, NWave::EditStr::kReadOnlyEdge, painter->GetName().c_str());
+            AfxMessageBox(text, MB_ICONERROR);
+            return FALSE;
+        }
+        long t = m->Start();
+        sig->SetTime(T(t));
+        if (sig->GetState() == 'N') {
+            const long p = sig->SetPrevEvent(1);
+            if (p >= 0 && p >= m->Start() - m_window->PixelTolerance())
+                t = p;
+        }
+        painter->UpdateEvent(T(t), static_cast<CWaveSignal::State>(state), true);
+        m_window->ClearSelection();
+        sig->SetTime(T(t + 1));
+        const long next = sig->SetNextEvent(1);
+        m_window->InvalidateRow(painter->GetRow(), T(std::max(0L, t - 1)), T(next));
+        if (CWaveDoc* d = m_window->GetDoc()) {
+            d->setModified(true);
+            d->updateAllViews(nullptr, painter->GetRow());
+        }
+        return TRUE;
+    }
+    CWaveTool* tool = m_window->GetCurrentTool();
+    if (auto* edge = dynamic_cast<CWaveToolAddEdge*>(tool)) {
+        edge->SetDefaultState(static_cast<CWaveToolAddEdge::State>(state));
+        edge->SetStateCursor(static_cast<CWaveToolAddEdge::State>(state));
+    }
+    return FALSE;
+}
+
+BOOL CWaveEditing::DeleteSelection()
+{
+    if (m_marks.IsEmpty())
+        return FALSE;
+    CClientDC dc(m_window);
+    m_window->OnPrepareDC(&dc);
+    // The highlights go before the marks do.
+    m_marks.DrawAll(&dc);
+    if (!m_marks.DeleteMarked(m_window)) {
+        m_marks.DrawAll(&dc);
+        return FALSE;
+    }
+    if (CWaveDoc* d = m_window->GetDoc())
+        d->setModified(true);
+    if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
+        v->Invalidate(FALSE);
+    return TRUE;
+}
+
+void CWaveEditing::AfterObjectEdit()
+{
+    CWaveGroup* g = m_window->GetGroup();
+    if (CWaveDoc* d = m_window->GetDoc())
+        d->setModified(true);
+    if (g) {
+        g->refreshRows();
+        g->SetTime(m_window->GetMainTimeLine()->GetTime());
+    }
+    NWave::Display::Broadcast(m_accessor, -2);
+    if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
+        r->Invalidate(true);
+}
+
+BOOL CWaveEditing::EditSelection()
+{
+    if (m_marks.IsEmpty())
+        return FALSE;
+    CWaveEdgeMark* m = static_cast<CWaveEdgeMark*>(m_marks.GetFirstSelected());
+    if (!m)
+        m = m_marks.MarkAt(0);
+    const BOOL changed = m->EditProperties(m_window);
+    if (changed)
+        AfterObjectEdit();
+    m_window->ClearSelection();
+    return changed;
+}
+
+NSim::CStimGen* CWaveEditing::SelectedGenerator() const
+{
+    if (m_marks.IsEmpty())
+        return nullptr;
+    CWaveEdgeMark* m = m_marks.MarkAt(0);
+    NSim::CSignal* sig = m->GetSignal() ? m->GetSignal()->GetSignal() : nullptr;
+    CWaveGroup* g = m_window->GetGroup();
+    if (!sig || !g || !g->GetGeneratorSet())
+        return nullptr;
+    sig->SetTime(T(m->Start()));
+    const unsigned state = sig->GetState();
+    return NSim::isGeneratorCode(state) ? g->GetGeneratorSet()->getGenerator(static_cast<int>(state))
+                                        : nullptr;
+}
+
+void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
+{
+    NSim::CStimGen* gen = SelectedGenerator();
+    switch (id) {
+    case CWaveWindow::ID_OBJ_PROPERTIES:
+        // Generator regions are edited with the generator's own dialog.
+        ui->Enable(!m_marks.IsEmpty() && !gen ? TRUE : FALSE);
+        break;
+    case CWaveWindow::ID_SHOW_VECTORS:
+        ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
+        ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
+        break;
+    case CWaveWindow::ID_GENERATOR_SELECTED:
+        ui->Enable(gen ? TRUE : FALSE);
+        break;
+    default:
+        break;
+    }
+}
+
+void CWaveEditing::ShowVectors()
+{
+    NSim::CStimGen* gen = SelectedGenerator();
+    if (!gen)
+        return;
+    gen->setGeneratorExpand(!gen->getGeneratorExpand());
+    if (CWaveSignalValue* v = m_accessor ? m_accessor->getValueView() : nullptr)
+        v->Invalidate(FALSE);
+    m_window->ClearSelection();
+    m_window->Invalidate(TRUE);
+}
+
+BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
+{
+    CWaveGroup* g = m_window->GetGroup();
+    CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
+    CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
+    if (!m)
+        return FALSE;
+    const BOOL changed = m->EditProperties(m_window);
+    if (changed && !NSim::CEditLabel::IsEditActive())
+        AfterObjectEdit();
+    m_window->ClearSelection(dc);
+    return changed;
+}
+
+BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
+{
+    CWaveGroup* g = m_window->GetGroup();
+    CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
+    CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
+    if (!m)
+        return FALSE;
+    m->ShowContextMenu(m_window, client);
+    return TRUE;
+}
+
+void CWaveEditing::EndDrag(CDC* dc)
+{
+    if (m_marks.GetDragState() == CWaveVisibleObjContainer::Dragging)
+        m_marks.DragStop(dc);
+    else
+        m_marks.DragEnd();
+}
+
+BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
+{
+    long a = 0, b = 0;
+    if (!m_marks.GetTimeRange(a, b))
+        return FALSE;
+    start = T(a);
+    end = T(b);
+    return TRUE;
+}

@@ -1,0 +1,49 @@
+// The editing half of one waveform window: owns the marked edges and the
+// value editor, installs the tools, and answers the window's commands that
+// act on the selection (states, delete, properties, show vectors).
+#pragma once
+
+#include "display/WaveEditHooks.h"
+#include "editing/WaveEdgeContainer.h"
+#include "editing/WaveEventLabel.h"
+
+class CWaveWindow;
+class IWaveAccessor;
+namespace NSim {
+class CStimGen;
+}
+
+class CWaveEditing : public IWaveEditHooks
+{
+  public:
+    // Makes the editing objects of the window and hands them to it.
+    static CWaveEditing* Install(CWaveWindow* window, IWaveAccessor* accessor);
+
+    CWaveEditing(CWaveWindow* window, IWaveAccessor* accessor);
+    ~CWaveEditing() override;
+
+    void DeselectAll(CDC* dc) override;
+    void DrawSelection(CDC* dc) override;
+    BOOL SetEdgeState(unsigned state) override;
+    BOOL DeleteSelection() override;
+    BOOL EditSelection() override;
+    void UpdateCommand(UINT id, CCmdUI* ui) override;
+    void ShowVectors() override;
+    BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) override;
+    BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) override;
+    void EndDrag(CDC* dc) override;
+    BOOL GetSelectionRange(Time& start, Time& end) const override;
+
+    CWaveEdgeContainer& Marks() { return m_marks; }
+    CWaveEventLabel& ValueEditor() { return m_valueEditor; }
+
+  private:
+    // The generator the first mark lies on, or null.
+    NSim::CStimGen* SelectedGenerator() const;
+    void AfterObjectEdit();
+
+    CWaveWindow* m_window;
+    IWaveAccessor* m_accessor;
+    CWaveEdgeContainer m_marks;
+    CWaveEventLabel m_valueEditor;
+};

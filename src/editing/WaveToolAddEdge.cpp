@@ -1,0 +1,325 @@
+// Data library headers first: they use names that Qt defines as macros.
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/StateCode.h"
+
+#include "editing/WaveToolAddEdge.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/DisplayAccess.h"
+#include "document/WaveSignal.h"
+#include "display/WaveSignalValue.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "editing/WaveEdgeContainer.h"
+#include "editing/WaveUndo.h"
+#include "editing/WaveUndosContainer.h"
+#include "base/WaveAccessor.h"
+#include "platform/gfx/DC.h"
+#include "platform/wnd/Cursor.h"
+#include "resources/EditResources.h"
+
+long CWaveToolAddEdge::s_dragOriginMin = 0;
+long CWaveToolAddEdge::s_dragOriginMax = 0;
+
+namespace {
+
+using NSim::isGeneratorCode;
+using NSim::isValueCode;
+using Time = CWaveTool::Time;
+
+constexpr unsigned kNoValue = 'N';
+
+bool IsPlain(unsigned s)
+{
+    return s == '0' || s == '1' || s == 'Z' || s == 'v' || s == 'i';
+}
+
+Time Tolerance(CWaveWindow* w)
+{
+    return std::max<Time>(1, static_cast<Time>(std::trunc(w->GetTimePerPixel() * 4 + 0.5)));
+}
+
+Time T(long t)
+{
+    return static_cast<Time>(std::clamp<long>(t, -2147483647L, 2147483647L));
+}
+
+} // namespace
+
+std::uint16_t NextAddState(std::uint16_t state)
+{
+    if (isValueCode(state))
+        return 'v';
+    switch (state) {
+    case '#':
+        return '#';
+    case '0':
+    case 'N':
+    case 'X':
+    case 'Z':
+        return '1';
+    case 'i':
+    case 'v':
+        return 'v';
+    default:
+        return '0';
+    }
+}
+
+CWaveWindow* CWaveToolAddEdge::Window() const
+{
+    return m_accessor ? m_accessor->getWaveWindow() : nullptr;
+}
+
+CWaveEdgeContainer* CWaveToolAddEdge::Marks() const
+{
+    CWaveWindow* w = Window();
+    return w ? w->GetSelectedObjects() : nullptr;
+}
+
+void CWaveToolAddEdge::RecordOrigin() const
+{
+    if (CWaveEdgeContainer* marks = Marks()) {
+        long a = 0, b = 0;
+        if (marks->GetTimeRange(a, b)) {
+            s_dragOriginMin = a;
+            s_dragOriginMax = b;
+        }
+    }
+}
+
+void CWaveToolAddEdge::SetStateCursor(State state)
+{
+    NWave::RegisterEditResources();
+    UINT id = NWave::IDC_STATE_OTHER;
+    switch (state) {
+    case '0':
+        id = NWave::IDC_STATE_LOW;
+        break;
+    case '1':
+        id = NWave::IDC_STATE_HIGH;
+        break;
+    case 'Z':
+        id = NWave::IDC_STATE_Z;
+        break;
+    case 'i':
+        id = NWave::IDC_STATE_INVALID;
+        break;
+    case 'v':
+        id = NWave::IDC_STATE_VALID;
+        break;
+    default:
+        break;
+    }
+    SetCursor(LoadResourceCursor(id));
+}
+
+void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
+{
+    m_busy = true;
+    CWaveWindow* w = Window();
+    CWaveEdgeContainer* marks = Marks();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (!w || !marks || !g)
+        return;
+    const Time s = w->SnapToGrid(time);
+    CWaveSignal* painter = g->painterAtY(point->y, true);
+    if (!painter || painter->IsReadOnly() || !painter->GetSignal()) {
+        w->SetTool(CWaveWindow::ToolSelect);
+        return;
+    }
+    m_lastRow = painter->GetRow();
+    NSim::CSignal* sig = painter->GetSignal();
+
+    if (CWaveEdgeMark* hit = marks->FindMark(time, painter)) {
+        RecordOrigin();
+        const long lo = std::min(hit->Start(), hit->End()), hi = std::max(hit->Start(), hit->End());
+        const long at = (time >= lo && time <= hi) ? time : hit->Start();
+        marks->DragInit(at, point->y);
+        return;
+    }
+    w->ClearSelection(dc);
+    NSim::SimTime t = s;
+    if (sig->SetClosestEvent(t, Tolerance(w))) {
+        if (marks->PickEdge(dc, painter, t, t, FALSE)) {
+            RecordOrigin();
+            marks->DragInit(t, point->y);
+        }
+        return;
+    }
+    sig->SetTime(s);
+    const long before = std::max<long>(0, sig->SetPrevEvent(1));
+    sig->SetTime(s);
+    const long after = sig->SetNextEvent(1);
+    InsertEdge(dc, painter, s, point->y);
+    w->InvalidateRow(painter->GetRow(), T(before), T(after));
+}
+
+BOOL CWaveToolAddEdge::InsertEdge(CDC* dc, CWaveSignal* painter, Time t, long y)
+{
+    CWaveWindow* w = Window();
+    CWaveEdgeContainer* marks = Marks();
+    NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
+    if (!w || !marks || !sig || m_stateToAdd == kNoValue)
+        return FALSE;
+    const long e = sig->SetTime(t);
+    const unsigned here = sig->GetState();
+    if (isGeneratorCode(here))
+        return FALSE;
+    CWaveGroup* g = w->GetGroup();
+    CWaveUndosContainer* undo = CWaveUndosContainer::Of(g);
+    // One click is one entry in the history, gap filling included.
+    const int grouping = undo ? undo->SetGrouping(1) : 0;
+    if (here == kNoValue && t != 0) {
+        const long gapStart = std::max(0L, e);
+        bool fill = sig->EventCount() == 0 && t > 0;
+        if (!fill && e >= 0) {
+            sig->SetTime(T(gapStart));
+            if (sig->SetPrevEvent(1) >= 0 && isGeneratorCode(sig->GetState()))
+                fill = true;
+        }
+        if (fill)
+            painter->AddEvent(T(gapStart), NextAddState(m_stateToAdd), true);
+    }
+    painter->AddEvent(t, m_stateToAdd, true);
+    if (undo)
+        undo->SetGrouping(grouping);
+
+    if (dc) {
+        painter->EraseRange(w, dc, w->GetVisibleStart(), w->GetVisibleEnd());
+        painter->Draw(w, dc, w->GetVisibleStart(), w->GetVisibleEnd(), 0);
+    }
+    if (CWaveDoc* d = w->GetDoc())
+        d->setModified(true);
+    if (!marks->PickEdge(dc, painter, t, t, FALSE))
+        return FALSE;
+    RecordOrigin();
+    marks->DragInit(t, y);
+    return TRUE;
+}
+
+void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
+{
+    CWaveEdgeContainer* marks = Marks();
+    if (!marks)
+        return;
+    NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(0));
+    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(s_dragOriginMin)));
+    m_dragged = marks->GetTopMark();
+    marks->DragStart(dc);
+    if (CWaveWindow* w = Window())
+        if (CWaveDoc* d = w->GetDoc())
+            d->setModified(true);
+}
+
+void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc)
+{
+    CWaveWindow* w = Window();
+    CWaveEdgeContainer* marks = Marks();
+    if (!w || !marks)
+        return;
+    if (m_busy && marks->GetDragState() == CWaveVisibleObjContainer::DragArmed)
+        OnDragBegin(flags, point, w->XToTime(point->x), dc);
+    if (m_dragged && marks->GetDragState() == CWaveVisibleObjContainer::Dragging) {
+        const Time t = w->SnapToGrid(time);
+        marks->DragTo(dc, t);
+        long a = 0, b = 0;
+        if (marks->GetTimeRange(a, b)) {
+            NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(T(a - s_dragOriginMin)));
+            NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(a)));
+        }
+        NWave::RegisterEditResources();
+        SetCursor(LoadResourceCursor(NWave::IDC_EDGE_DRAG));
+        return;
+    }
+    if (!m_busy)
+        HoverFeedback(point, time);
+}
+
+void CWaveToolAddEdge::HoverFeedback(CPoint* point, Time time)
+{
+    CWaveWindow* w = Window();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    m_stateToAdd = m_defaultState;
+    const Time s = w->SnapToGrid(time);
+    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(s));
+    CWaveSignal* painter = g ? g->painterAtY(point->y, true) : nullptr;
+    NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
+    if (!sig || painter->IsReadOnly()) {
+        SetStateCursor(0);
+        return;
+    }
+    NSim::SimTime near = s;
+    CWaveEdgeContainer* marks = Marks();
+    if ((marks && marks->FindMark(time, painter)) || sig->SetClosestEvent(near, Tolerance(w))) {
+        NWave::RegisterEditResources();
+        SetCursor(LoadResourceCursor(NWave::IDC_EDGE_DRAG));
+        return;
+    }
+    sig->SetTime(s);
+    unsigned found = sig->GetState();
+    if (found == kNoValue) {
+        if (sig->SetPrevEvent(1) >= 0)
+            found = sig->GetState();
+        sig->SetTime(s);
+    }
+    if (found == m_stateToAdd) {
+        // The state before the region under the pointer decides.
+        sig->SetTime(s);
+        unsigned p = kNoValue;
+        if (sig->SetPrevEvent(1) >= 0)
+            p = sig->GetState();
+        if (IsPlain(p) && p != found)
+            m_stateToAdd = static_cast<State>(p);
+        else
+            m_stateToAdd = NextAddState(static_cast<State>(p));
+    }
+    SetStateCursor(m_stateToAdd);
+}
+
+BOOL CWaveToolAddEdge::OnSetCursor(CWnd*, UINT, UINT)
+{
+    if (m_dragged) {
+        NWave::RegisterEditResources();
+        SetCursor(LoadResourceCursor(NWave::IDC_EDGE_DRAG));
+    }
+    return TRUE;
+}
+
+void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
+{
+    m_busy = false;
+    CWaveWindow* w = Window();
+    CWaveEdgeContainer* marks = Marks();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (!w || !marks || !g)
+        return;
+    if (!m_dragged) {
+        marks->DragEnd();
+        if (CWaveSignal* painter = g->painterAtY(point->y, true))
+            if (NSim::CSignal* sig = painter->GetSignal()) {
+                NSim::SimTime t = time;
+                if (sig->SetClosestEvent(t, 4 * Tolerance(w)))
+                    w->MoveTimeLine(t);
+            }
+        return;
+    }
+    g->refreshRows();
+    long a = 0, b = 0;
+    marks->GetTimeRange(a, b);
+    const long distance = a - s_dragOriginMin;
+    if (distance != 0)
+        if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
+            if (undo->recording())
+                undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
+    marks->InvalidateRows(w);
+    if (marks->GetCount() == 1)
+        marks->Clear(); // a lone dragged edge does not stay selected
+    if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
+        values->Invalidate(FALSE);
+    m_dragged = nullptr;
+    (void)dc;
+}

@@ -1,0 +1,349 @@
+// Data library headers first: they use names that Qt defines as macros.
+#include "document/WaveGroup.h"
+#include "nsim/core/Signal.h"
+#include "nsim/core/SignalSet.h"
+
+#include "editing/WaveUndo.h"
+
+#include <algorithm>
+
+#include "document/WaveSignal.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "editing/WaveUndosContainer.h"
+#include "base/WaveAccessor.h"
+
+namespace {
+
+constexpr unsigned kNoValue = 'N';
+
+NSim::SimTime T(long t)
+{
+    return static_cast<NSim::SimTime>(std::clamp<long>(t, -2147483647L, 2147483647L));
+}
+
+template <class Container> void CopyItems(const Container& from, Container& to)
+{
+    to.deleteAll();
+    for (const auto& item : from.items())
+        to.add(std::make_unique<typename Container::Items::value_type::element_type>(*item));
+}
+
+} // namespace
+
+CWaveGroup* CWaveUndoAction::Group() const
+{
+    return owner ? owner->GetGroup() : nullptr;
+}
+
+IWaveAccessor* CWaveUndoAction::Accessor() const
+{
+    return owner ? owner->GetAccessor() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Drag edge
+
+CWaveUndoDragEdge::CWaveUndoDragEdge(IWaveAccessor* accessor, long distance,
+                                     const CWaveEdgeContainer& dragged)
+    : distance(distance), marks(accessor)
+{
+    marks.CopyFrom(dragged);
+}
+
+void CWaveUndoDragEdge::Move(long d)
+{
+    marks.ApplyDelta(d);
+}
+
+BOOL CWaveUndoDragEdge::Undo()
+{
+    Move(-distance);
+    marks.ShiftAll(distance);
+    return TRUE;
+}
+
+BOOL CWaveUndoDragEdge::Redo()
+{
+    marks.ShiftAll(-distance);
+    Move(distance);
+    return TRUE;
+}
+
+bool CWaveUndoDragEdge::ChangedSpan(long& a, long& b) const
+{
+    return marks.GetTimeRange(a, b) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Signal edit
+
+CWaveUndoSignalEdit::~CWaveUndoSignalEdit()
+{
+    if (NSim::CSdsGroup* s = Scratch()) {
+        if (beforeCopy)
+            s->RemoveFromGroup(beforeCopy);
+        if (afterCopy)
+            s->RemoveFromGroup(afterCopy);
+    }
+}
+
+NSim::CSdsGroup* CWaveUndoSignalEdit::Scratch() const
+{
+    return owner ? &owner->Scratch() : nullptr;
+}
+
+BOOL CWaveUndoSignalEdit::Capture(NSim::CSignal* signal, long t1, long t2, BOOL before)
+{
+    NSim::CSdsGroup* scratch = Scratch();
+    if (!signal || !scratch)
+        return FALSE;
+    long start = signal->SetTime(T(t1));
+    if (signal->GetState() == kNoValue) {
+        const long p = signal->SetPrevEvent(1);
+        if (p >= 0)
+            start = p;
+    }
+    start = std::max(0L, start);
+    signal->SetTime(T(t2));
+    const long end = signal->SetNextEvent(1);
+    if (signal->EventCount(T(start), T(end)) > kMaxEvents)
+        return FALSE;
+
+    const int type = signal->GetSignalType();
+    const int kind = type == 3 ? 17 : type == 4 ? 9 : 1;
+    const std::string name = "X" + std::to_string(owner->NextCopyNumber()) + signal->GetSignalList();
+    NSim::CSignal* copy = scratch->AddSignalInRow(name, kind, 0, "-d");
+    if (!copy)
+        return FALSE;
+    copy->SetBitWidth(signal->GetBitWidth());
+    copy->SetRadix(signal->GetRadix());
+    copy->CopyEvents(signal, T(start), T(end), -1, 0);
+    NSim::CSignal*& slot = before ? beforeCopy : afterCopy;
+    if (slot)
+        scratch->RemoveFromGroup(slot);
+    slot = copy;
+    (before ? beforeStart : afterStart) = start;
+    (before ? beforeEnd : afterEnd) = end;
+    target = signal;
+    return TRUE;
+}
+
+BOOL CWaveUndoSignalEdit::Undo()
+{
+    if (!target || !beforeCopy)
+        return FALSE;
+    return target->CopyEvents(beforeCopy, T(beforeStart), T(beforeEnd), -1, 0) ? TRUE : FALSE;
+}
+
+BOOL CWaveUndoSignalEdit::Redo()
+{
+    if (!target || !afterCopy)
+        return FALSE;
+    return target->CopyEvents(afterCopy, T(afterStart), T(afterEnd), -1, 0) ? TRUE : FALSE;
+}
+
+bool CWaveUndoSignalEdit::ChangedSpan(long& a, long& b) const
+{
+    a = std::min(beforeStart, afterStart);
+    b = std::max(beforeEnd, afterEnd);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Append event
+
+CWaveUndoAppendEvent::CWaveUndoAppendEvent(IWaveAccessor* accessor, NSim::CSignal* signal, unsigned state,
+                                           long time, long gapStart)
+    : signal(signal), state(state), time(time), gapStart(gapStart), accessor(accessor)
+{
+}
+
+BOOL CWaveUndoAppendEvent::Undo()
+{
+    if (!signal)
+        return FALSE;
+    signal->DeleteEvent(T(time));
+    signal->SlideEvent(T(time + 1), T(gapStart));
+    return TRUE;
+}
+
+BOOL CWaveUndoAppendEvent::Redo()
+{
+    if (!signal)
+        return FALSE;
+    return signal->AddEvent(T(time), static_cast<NSim::StateCode>(state)) ? TRUE : FALSE;
+}
+
+bool CWaveUndoAppendEvent::ChangedSpan(long& a, long& b) const
+{
+    a = b = time;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Signal delete and add
+
+CWaveUndoSignalRow::~CWaveUndoSignalRow()
+{
+    // A painter out of the group belongs to the history.
+    if (removed)
+        delete painter;
+}
+
+void CWaveUndoSignalRow::Set(CWaveSignal* p, long r, bool isRemoved)
+{
+    painter = p;
+    row = r;
+    removed = isRemoved;
+}
+
+BOOL CWaveUndoSignalRow::Reinsert()
+{
+    CWaveGroup* g = Group();
+    if (!g || !painter || !removed)
+        return FALSE;
+    if (!g->addPainterToRow(painter, static_cast<int>(row), "-d"))
+        return FALSE;
+    removed = false;
+    return TRUE;
+}
+
+BOOL CWaveUndoSignalRow::Remove()
+{
+    CWaveGroup* g = Group();
+    if (!g || !painter || removed)
+        return FALSE;
+    if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
+        w->ClearSelection(nullptr);
+    // Take the painter out of its row without deleting it.
+    const int r = painter->GetRow();
+    auto chain = g->rowChain(r);
+    if (std::find(chain.begin(), chain.end(), painter) == chain.end())
+        return FALSE;
+    if (!g->detachPainter(painter))
+        return FALSE;
+    removed = true;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Delays and annotations
+
+void CWaveUndoDelayEdit::Capture(CWavevDelaysContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    CopyItems(*c, before ? beforeCopy : afterCopy);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoDelayEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    // What the change left is only known now: keep it for the redo.
+    CopyItems(*container, afterCopy);
+    m_haveAfter = true;
+    CopyItems(beforeCopy, *container);
+    return TRUE;
+}
+
+BOOL CWaveUndoDelayEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    CopyItems(afterCopy, *container);
+    return TRUE;
+}
+
+void CWaveUndoLabelEdit::Capture(CWaveLabelsContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    CopyItems(*c, before ? beforeCopy : afterCopy);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoLabelEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    CopyItems(*container, afterCopy);
+    m_haveAfter = true;
+    CopyItems(beforeCopy, *container);
+    return TRUE;
+}
+
+BOOL CWaveUndoLabelEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    CopyItems(afterCopy, *container);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Row moves and bundle membership
+
+void CWaveUndoSignalMove::Capture(CWaveGroup* group, BOOL before)
+{
+    if (group)
+        (before ? beforeRows : afterRows) = group->rowTable();
+}
+
+BOOL CWaveUndoSignalMove::Undo()
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return FALSE;
+    g->restoreTable(beforeRows);
+    return TRUE;
+}
+
+BOOL CWaveUndoSignalMove::Redo()
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return FALSE;
+    g->restoreTable(afterRows);
+    return TRUE;
+}
+
+BOOL CWaveUndoRemoveSignalSet::Undo()
+{
+    if (!set)
+        return FALSE;
+    for (NSim::CSignal* m : members)
+        set->AddToSet(m);
+    return TRUE;
+}
+
+BOOL CWaveUndoRemoveSignalSet::Redo()
+{
+    if (!set)
+        return FALSE;
+    for (NSim::CSignal* m : members)
+        set->RemoveFromSet(m);
+    return TRUE;
+}
+
+BOOL CWaveUndoAddSignalSet::Undo()
+{
+    if (!set || !signal)
+        return FALSE;
+    set->RemoveFromSet(signal);
+    return TRUE;
+}
+
+BOOL CWaveUndoAddSignalSet::Redo()
+{
+    if (!set || !signal)
+        return FALSE;
+    set->AddToSet(signal);
+    return TRUE;
+}

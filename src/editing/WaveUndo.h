@@ -1,0 +1,211 @@
+// The undo records: each action knows how to take one change back and how
+// to apply it again. An entry of the history is a chain of actions (next).
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "document/WaveAnnotations.h"
+#include "editing/WaveEdgeContainer.h"
+
+class CWaveGroup;
+class CWaveSignal;
+class CWaveUndosContainer;
+class IWaveAccessor;
+
+namespace NSim {
+class CSignal;
+class SdsSignalSet;
+} // namespace NSim
+
+class CWaveUndoAction
+{
+  public:
+    virtual ~CWaveUndoAction() = default;
+    CWaveUndoAction(const CWaveUndoAction&) = delete;
+    CWaveUndoAction& operator=(const CWaveUndoAction&) = delete;
+
+    virtual BOOL Undo() = 0;
+    virtual BOOL Redo() = 0;
+    // What the host shows beside Undo / Redo.
+    virtual const char* Describe() const = 0;
+    // The span of a signal the action changed (for bringing it into view);
+    // false when it changed no events.
+    virtual bool ChangedSpan(long&, long&) const { return false; }
+
+    CWaveUndosContainer* owner = nullptr;
+    BOOL undone = FALSE;
+    CWaveUndoAction* next = nullptr;
+
+  protected:
+    CWaveUndoAction() = default;
+    CWaveGroup* Group() const;
+    IWaveAccessor* Accessor() const;
+};
+
+class CWaveUndoDragEdge : public CWaveUndoAction
+{
+  public:
+    // marks: the dragged marks at their positions after the drag.
+    CWaveUndoDragEdge(IWaveAccessor* accessor, long distance, const CWaveEdgeContainer& marks);
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Drag Edge"; }
+    bool ChangedSpan(long& a, long& b) const override;
+
+    long distance;
+    CWaveEdgeContainer marks;
+
+  private:
+    void Move(long d);
+};
+
+class CWaveUndoSignalEdit : public CWaveUndoAction
+{
+  public:
+    explicit CWaveUndoSignalEdit(IWaveAccessor* accessor) : accessor(accessor) {}
+    ~CWaveUndoSignalEdit() override;
+    // Copies the events of the signal around [t1, t2] into the scratch
+    // group; false when the span holds too many events to keep.
+    BOOL Capture(NSim::CSignal* signal, long t1, long t2, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Edit Signal"; }
+    bool ChangedSpan(long& a, long& b) const override;
+
+    NSim::CSignal* beforeCopy = nullptr;
+    NSim::CSignal* afterCopy = nullptr;
+    NSim::CSignal* target = nullptr;
+    long beforeStart = 0, beforeEnd = 0, afterStart = 0, afterEnd = 0;
+    IWaveAccessor* accessor;
+
+    static constexpr long kMaxEvents = 10000;
+
+  private:
+    NSim::CSdsGroup* Scratch() const;
+};
+
+class CWaveUndoAppendEvent : public CWaveUndoAction
+{
+  public:
+    CWaveUndoAppendEvent(IWaveAccessor* accessor, NSim::CSignal* signal, unsigned state, long time,
+                         long gapStart);
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Add Edge"; }
+    bool ChangedSpan(long& a, long& b) const override;
+
+    NSim::CSignal* signal;
+    unsigned state;
+    long time;
+    long gapStart;
+    IWaveAccessor* accessor;
+};
+
+// Shared by delete and add: which of the two is the painter's state now.
+class CWaveUndoSignalRow : public CWaveUndoAction
+{
+  public:
+    ~CWaveUndoSignalRow() override;
+    void Set(CWaveSignal* painter, long row, bool removed);
+
+    CWaveSignal* painter = nullptr;
+    long row = 0;
+
+  protected:
+    CWaveUndoSignalRow() = default;
+    BOOL Reinsert();
+    BOOL Remove();
+    // True while the painter is out of the group: the action then owns it.
+    bool removed = false;
+};
+
+class CWaveUndoSignalDelete : public CWaveUndoSignalRow
+{
+  public:
+    BOOL Undo() override { return Reinsert(); }
+    BOOL Redo() override { return Remove(); }
+    const char* Describe() const override { return "Delete Signal"; }
+};
+
+class CWaveUndoSignalAdd : public CWaveUndoSignalRow
+{
+  public:
+    BOOL Undo() override { return Remove(); }
+    BOOL Redo() override { return Reinsert(); }
+    const char* Describe() const override { return "Add Signal"; }
+};
+
+class CWaveUndoDelayEdit : public CWaveUndoAction
+{
+  public:
+    void Capture(CWavevDelaysContainer* container, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Edit Delays"; }
+
+    CWavevDelaysContainer* container = nullptr;
+    CWavevDelaysContainer beforeCopy;
+    CWavevDelaysContainer afterCopy;
+
+  private:
+    bool m_haveAfter = false;
+};
+
+class CWaveUndoLabelEdit : public CWaveUndoAction
+{
+  public:
+    void Capture(CWaveLabelsContainer* container, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Edit Annotations"; }
+
+    CWaveLabelsContainer* container = nullptr;
+    CWaveLabelsContainer beforeCopy;
+    CWaveLabelsContainer afterCopy;
+
+  private:
+    bool m_haveAfter = false;
+};
+
+class CWaveUndoSignalMove : public CWaveUndoAction
+{
+  public:
+    using Rows = std::array<CWaveSignal*, 2048>;
+    void Capture(CWaveGroup* group, BOOL before);
+    void Capture(const Rows& rows, BOOL before) { (before ? beforeRows : afterRows) = rows; }
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Move Signals"; }
+
+    Rows beforeRows{};
+    Rows afterRows{};
+};
+
+class CWaveUndoRemoveSignalSet : public CWaveUndoAction
+{
+  public:
+    CWaveUndoRemoveSignalSet(NSim::SdsSignalSet* set, std::vector<NSim::CSignal*> members)
+        : set(set), members(std::move(members))
+    {
+    }
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Remove From Bundle"; }
+
+    NSim::SdsSignalSet* set;
+    std::vector<NSim::CSignal*> members;
+};
+
+class CWaveUndoAddSignalSet : public CWaveUndoAction
+{
+  public:
+    CWaveUndoAddSignalSet(NSim::SdsSignalSet* set, NSim::CSignal* signal) : set(set), signal(signal) {}
+    BOOL Undo() override;
+    BOOL Redo() override;
+    const char* Describe() const override { return "Add To Bundle"; }
+
+    NSim::SdsSignalSet* set;
+    NSim::CSignal* signal;
+};

@@ -1,0 +1,3 @@
+#include "host/WaveManager.h"
+#include "wave/Main.h"
+#include "host/WaveManagerImpl.h"

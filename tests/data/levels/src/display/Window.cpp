@@ -1,0 +1,4 @@
+// beside the file and below: allowed
+#include "Window.h"
+#include "document/Doc.h"
+#include <vector>

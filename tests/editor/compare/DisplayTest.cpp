@@ -1,0 +1,125 @@
+// Differences shown in the document: the former rows go, each differing
+// signal gets its golden row and a compare row whose editable base carries
+// the marks, and the view shows the marked range.
+#include "CompareFixture.h"
+
+#include "compare/SimCompare.h"
+#include "display/WaveWindow.h"
+#include "nsim/core/StateCode.h"
+#include "nsim/store/SdsFile.h"
+
+namespace {
+
+const std::string kGolden = std::string(PW_TEST_DATA) + "/vcd/shifter_golden.vcd";
+const std::string kCompare = std::string(PW_TEST_DATA) + "/vcd/shifter_compare.vcd";
+
+SCompareArgs shifterArgs(const TempDir& dir, int display)
+{
+    SCompareArgs a;
+    a.golden = kGolden;
+    a.compare = kCompare;
+    a.log = dir.file("simcomp.log");
+    a.display = display;
+    return a;
+}
+
+// Start times of the events of code on a signal.
+std::vector<int> marks(NSim::CSignal* s, NSim::StateCode code)
+{
+    std::vector<NSim::CSignal::SEventView> events;
+    s->GetEvents(events);
+    std::vector<int> out;
+    for (const auto& e : events)
+        if (e.code == code)
+            out.push_back(e.time);
+    return out;
+}
+
+} // namespace
+
+TEST(CompareDisplay, DifferingSignalsAreShownWithTheirMarks)
+{
+    Editor e(true);
+    TempDir dir;
+    e.add("/mine/stimulus");
+    const SCompareResult r =
+        runCompare(shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare), e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.mismatches, 16);
+
+    // Golden row, then the compare row, in the order the signals first differed.
+    const char* const names[] = {"/tb/q<3:0>", "/tb/dut/q<3:0>", "/tb/parity", "/tb/dut/parity"};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(names[k]);
+        const std::vector<CWaveSignal*> golden = e.group()->rowChain(2 * k);
+        ASSERT_EQ(golden.size(), 1u);
+        EXPECT_EQ(golden[0]->GetName(), names[k]);
+        EXPECT_EQ(golden[0]->GetSignal()->GetDataName(), kGolden);
+        const std::vector<CWaveSignal*> compare = e.group()->rowChain(2 * k + 1);
+        ASSERT_EQ(compare.size(), 2u);
+        EXPECT_EQ(compare[0]->GetSignal()->GetDataName(), kCompare); // the file's signal drawn over
+        EXPECT_EQ(compare[1]->GetSignal()->GetDataName(), "-d");     // the editable base with the marks
+        EXPECT_EQ(compare[1]->GetName(), names[k]);
+    }
+    EXPECT_EQ(e.group()->rowHead(8), nullptr);
+
+    NSim::CSignal* q = e.group()->rowChain(1)[1]->GetSignal();
+    EXPECT_EQ(marks(q, NSim::State::Mismatch), (std::vector<int>{1190, 1290, 1390, 1790, 1890, 1990}));
+    NSim::CSignal* parity = e.group()->rowChain(5)[1]->GetSignal();
+    EXPECT_EQ(marks(parity, NSim::State::Mismatch), (std::vector<int>{1390, 1990}));
+    // A mark covers the rest of its cycle.
+    parity->SetTime(1399);
+    EXPECT_EQ(parity->GetState(), NSim::State::Mismatch);
+    parity->SetTime(1400);
+    EXPECT_NE(parity->GetState(), NSim::State::Mismatch);
+
+    for (const NSim::CSdsFile* db : e.group()->GetDataBases()) {
+        ASSERT_TRUE(db->HasSignalNameColor());
+        EXPECT_EQ(db->GetSignalNameColor(), db->GetFileName() == kGolden ? 0x00B400u : 0x0000FFu);
+    }
+    CWaveWindow::Time from = 0, to = 0;
+    e.impl()->getWaveWindow()->GetVisibleRange(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_NEAR(to, 2100, 20); // one cycle past the last mark, to the pixel
+}
+
+TEST(CompareDisplay, WithoutDisplayTheFirstMismatchStillClearsTheRows)
+{
+    struct Case
+    {
+        const char* what;
+        int display;
+        int rows;
+    };
+    const Case cases[] = {
+        {"none", 0, 0},
+        {"golden only", NWave::SimCompShowGolden, 4},
+        {"compare only", NWave::SimCompShowCompare, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Editor e(true);
+        TempDir dir;
+        e.add("/mine/stimulus");
+        const SCompareResult r = runCompare(shifterArgs(dir, c.display), e.impl());
+        ASSERT_TRUE(r.ok) << r.error;
+        int rows = 0;
+        for (int i = 0; i < CWaveGroup::kRowCount; ++i)
+            rows += e.group()->rowHead(i) ? 1 : 0;
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(e.group()->findRowByName("/mine/stimulus", false), nullptr);
+    }
+}
+
+TEST(CompareDisplay, EqualRunsLeaveTheDocumentAlone)
+{
+    Editor e(true);
+    TempDir dir;
+    e.add("/mine/stimulus");
+    SCompareArgs a = shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare);
+    a.compare = kGolden;
+    const SCompareResult r = runCompare(a, e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.mismatches, 0);
+    EXPECT_EQ(e.nameAt(0), "/mine/stimulus");
+}
