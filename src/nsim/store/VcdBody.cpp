@@ -33,15 +33,16 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     return c.target[slot] = c.owned[slot].get();
 }
 
-void StagePrepare(ChunkOut& c, std::size_t nslots)
+void StagePrepare(ChunkOut& c, std::size_t nslots, std::size_t bytes)
 {
     if (!c.stageAt.empty() || nslots == 0)
         return;
-    // Up to 4 MB of waiting changes in all: the longer a burst, the less
-    // often a store is touched. A power of two, so that where a signal's
-    // room starts and ends shows in the low bits of its next entry.
-    const std::size_t budget = (4u << 20) / (nslots * sizeof(ChunkOut::Staged));
-    std::size_t cap = 128;
+    // Up to bytes of waiting changes in all (only the part a signal uses is
+    // ever touched): the longer a burst, the less often a store is touched.
+    // A power of two, so that where a signal's room starts and ends shows in
+    // the low bits of its next entry.
+    const std::size_t budget = bytes / (nslots * sizeof(ChunkOut::Staged));
+    std::size_t cap = 256;
     while (cap > budget)
         cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
@@ -543,7 +544,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
-    StagePrepare(c, ctx.h->slots.size());
+    StagePrepare(c, ctx.h->slots.size(), ctx.stageBytes);
     const StageView sv = ViewOf(c, ctx);
     const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
     const Slot* const slots = ctx.h->slots.data();

@@ -254,6 +254,10 @@ struct BodyCtx
 {
     const Header* h;
     Scale scale;
+    // Room for the changes that wait per signal before they go to its store,
+    // per thread: the longer the bursts, the fewer the cache misses on the
+    // stores of a dump with many signals.
+    std::size_t stageBytes = 4u << 20;
 };
 
 // Ready for the next chunk; stores keep their memory.

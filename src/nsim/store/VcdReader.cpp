@@ -157,6 +157,9 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name,
         r.tailLine = lineBase + c.tailLine;
 }
 
+// Room for the changes waiting per signal (one thread's; shared by threads).
+constexpr std::size_t kStageBytes = 48u << 20;
+
 // Pieces a chunk of a file is read in: the buffer holds a piece, not the chunk.
 constexpr std::size_t kPiece = 1u << 20;
 
@@ -277,7 +280,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 
     if (sequential || threads <= 1 || nchunks == 1) {
         // In order, straight into the final stores.
-        BodyCtx ctx{&h, scale};
+        BodyCtx ctx{&h, scale, kStageBytes};
         Source::Buffer buf;
         std::size_t lineBase = h.bodyLine;
         bool inComment = false;
@@ -317,7 +320,9 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // stores, then every thread joins its share of the signals, each signal's
     // chunks in order: no step waits on a single thread. A wave's size bounds
     // the memory the chunk stores hold.
-    BodyCtx ctx{&h, scale};
+    // The threads share the room for waiting changes: a load's memory stays
+    // the same on any number of cores.
+    BodyCtx ctx{&h, scale, std::max<std::size_t>(4u << 20, kStageBytes / threads)};
     const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {
