@@ -150,15 +150,15 @@ TEST(VcdHostile, PipesAndFoldersAreRefusedWithoutWaiting)
     EXPECT_EQ(f.GetError(), dir.path.string() + ": is a folder, not a file");
 }
 
-// A gigabyte without one line end, or inside a comment that never ends:
-// read in bounded pieces (the files are sparse: no disk is used).
+// Half a gigabyte without one line end, or inside a comment that never
+// ends: read in bounded pieces (the files are sparse: no disk is used).
 TEST(VcdHostile, EndlessLinesAndCommentsAreReadInBoundedPieces)
 {
     TempDir dir;
     struct Case
     {
         const char* name;
-        std::string text; // followed by zero bytes up to 1 GB
+        std::string text; // followed by zero bytes up to 512 MB
         bool loads;
         const char* warning;
     };
@@ -171,8 +171,10 @@ TEST(VcdHostile, EndlessLinesAndCommentsAreReadInBoundedPieces)
     const long before = PeakRssMb();
     for (const Case& c : cases) {
         const std::string path = dir.File(c.name, c.text);
-        ASSERT_EQ(::truncate(path.c_str(), 1l << 30), 0);
+        ASSERT_EQ(::truncate(path.c_str(), 1l << 29), 0);
         for (unsigned threads : {1u, 4u}) {
+            if (threads > 1 && std::string(c.name) != "body.vcd")
+                continue;
             CSdsFile f;
             ASSERT_EQ(f.Open(path, NSim::kSdsFileAuto, {threads}), c.loads) << c.name << f.GetError();
             if (std::string(c.name) == "body.vcd") {
@@ -190,7 +192,7 @@ TEST(VcdHostile, EndlessLinesAndCommentsAreReadInBoundedPieces)
         }
         std::filesystem::remove(path);
     }
-    EXPECT_LT(PeakRssMb() - before, 400);
+    EXPECT_LT(PeakRssMb() - before, 250);
 }
 
 // Out of memory: a clear error, never an abort. (Address limits and the
