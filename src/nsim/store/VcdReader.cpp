@@ -45,7 +45,12 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
 // Chunks per thread in one wave. Waves are small so that the chunk stores,
 // kept from wave to wave, stop allocating after the first one: threads that
 // grow their heaps at the same time wait on each other in the kernel.
-constexpr std::size_t kChunksPerThread = 2;
+// With many signals every chunk in flight holds a store for most of them:
+// one chunk per thread then.
+constexpr std::size_t ChunksPerThread(std::size_t signals)
+{
+    return signals > 4096 ? 1 : 2;
+}
 // Waves over a file: a few for files up to a few hundred MB, where joining
 // every piece of every signal is what costs; more for big files, so that the
 // pieces in flight stay a small part of memory.
@@ -252,8 +257,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(bodySize / (threads * kChunksPerThread * WavesFor(bodySize)),
-                                            256u << 10, 8u << 20);
+        chunkSize = std::clamp<std::size_t>(
+            bodySize / (threads * ChunksPerThread(nslots) * WavesFor(bodySize)), 256u << 10, 8u << 20);
     // Split at time lines; a body without them is split at line starts, or
     // inside over-long lines, so that no piece grows without bound. Such
     // pieces are read in order: each needs the time and state the one
@@ -323,7 +328,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // The threads share the room for waiting changes: a load's memory stays
     // the same on any number of cores.
     BodyCtx ctx{&h, scale, std::max<std::size_t>(4u << 20, kStageBytes / threads)};
-    const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
+    const std::size_t wave = std::min<std::size_t>(nchunks, threads * ChunksPerThread(nslots));
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {
         c = std::make_unique<ChunkOut>();
