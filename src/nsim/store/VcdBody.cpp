@@ -621,6 +621,11 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
             std::uint64_t raw = 0;
             const char* ds = p;
             bool big = false;
+            // Nineteen digits always fit: only longer times are checked
+            // (a division a digit costs more than the rest of the line).
+            const char* const safe = e - p > 19 ? p + 19 : e;
+            while (p < safe && static_cast<unsigned>(*p - '0') < 10)
+                raw = raw * 10 + static_cast<std::uint64_t>(*p++ - '0');
             while (p < e && static_cast<unsigned>(*p - '0') < 10) {
                 const std::uint64_t d = static_cast<std::uint64_t>(*p - '0');
                 if (raw > (~0ull - d) / 10)
