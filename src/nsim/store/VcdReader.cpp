@@ -384,16 +384,20 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 r.unsafe = true;
                 return;
             }
-            if (c.anyTime && havePrev && c.minRaw < prevLast) {
-                // Time went back across the split: read this chunk again
-                // from the latest time reached so far.
+            // Time went back across the split, or the time line the chunk
+            // starts with was damaged (its changes then need the time
+            // reached before it): read it again from the latest time
+            // reached so far.
+            const bool back = c.anyTime && c.minRaw < prevLast;
+            const bool noStart = c.damageCount && c.damageLine == 0;
+            if (havePrev && (back || (noStart && prevLast > 0))) {
                 ResetChunk(c);
                 if (!ParseChunk(src, starts[k], chunkEnd(k), k + 1 == nchunks, ctx, c, serialBuf, prevLast,
                                 piece)) {
                     r.unsafe = true;
                     return;
                 }
-                c.backwards = true;
+                c.backwards = c.backwards || back;
             }
             NoteChunk(c, lineBase, name, r, prevLast, havePrev);
             lineBase += c.newlines;

@@ -406,6 +406,21 @@ std::string GenerateDesignLike(unsigned seed, int signals)
 
 } // namespace
 
+// Found by fuzzing: a piece that starts at a damaged time line holds
+// changes that happen at the time reached before it.
+TEST(VcdDifferential, DamagedTimeLineAtASplit)
+{
+    const std::string text = "$var wire 1 # clk $end\n$var wire 4 ! q [3:0] $end\n$enddefinitions $end\n"
+                             "#0\n0#\nb0 !\n#10\n1#\n#1x5\nb11 !\n0#\n#20\nb111 !\n";
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    for (std::size_t chunk = 1; chunk < 40; ++chunk) {
+        ASSERT_EQ(OurDump(text, 3, chunk), ref) << chunk;
+        ASSERT_EQ(OurFileDump(text, 3, chunk), ref) << chunk;
+    }
+}
+
 TEST(VcdDifferential, DesignLikeDumpsAgreeFromMemoryAndFromFile)
 {
     for (unsigned seed = 1; seed <= 3; ++seed) {
