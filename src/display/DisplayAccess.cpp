@@ -9,6 +9,7 @@
 #include "base/WaveAccessor.h"
 #include "base/WaveController.h"
 #include "base/WaveOptions.h"
+#include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "platform/gfx/GdiObjects.h"
 
@@ -71,7 +72,14 @@ void SetStatus(IWaveAccessor* a, int pane, const char* text)
             c->SetStatusText(pane, text);
 }
 
-void Broadcast(IWaveAccessor* a, long hint)
+std::string FormatTime(IWaveAccessor* a, double t)
+{
+    if (CWaveWindow* w = Window(a))
+        return w->FormatTime(t);
+    return NWave::TimeToText(t);
+}
+
+void Broadcast(IWaveAccessor* a, EUpdateHint hint)
 {
     if (CWaveDoc* d = Doc(a))
         d->updateAllViews(nullptr, hint, nullptr);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/UpdateHint.h"
+
 class IWaveAccessor;
 class CWaveGroup;
 class CWaveWindow;
@@ -29,7 +31,9 @@ inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text)
 {
     SetStatus(a, pane, text.c_str());
 }
-void Broadcast(IWaveAccessor* a, long hint);
+void Broadcast(IWaveAccessor* a, EUpdateHint hint);
+// A time as the instance's window shows it (with its unit when it does so).
+std::string FormatTime(IWaveAccessor* a, double t);
 
 } // namespace Display
 } // namespace NWave

@@ -44,7 +44,7 @@ namespace {
 // Where the previous segment's drawing stopped and its shape: consecutive
 // segments of one row join through them.
 int g_lastX = -100000;
-int g_lastShape = 3;
+int g_lastShape = NSim::eWaveNothing;
 
 bool IsValue(unsigned s)
 {
@@ -248,7 +248,7 @@ int CWaveSignal::EstimateTextChars(int radix, int width)
 void CWaveSignal::ResetJoin()
 {
     g_lastX = -100000;
-    g_lastShape = 3;
+    g_lastShape = NSim::eWaveNothing;
 }
 
 // ---------------------------------------------------------------------------
@@ -574,8 +574,8 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     }
     // Vector generators: outline, then values or cycle lines.
     lb.AddRect(rc);
-    long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    const CWaveGroup* group = NWave::Display::Group(m_accessor);
+    const long cycle = group ? group->GetCycleTime() : 0;
     if (cycle <= p) {
         fillSolid();
         return;

@@ -100,6 +100,11 @@ void CWaveViewLink::DeleteMarkers()
         markers->DeleteAll();
 }
 
+std::string CWaveViewLink::FormatTime(double t) const
+{
+    return m_window->FormatTime(t);
+}
+
 CWaveViewLink::Time CWaveViewLink::TimeLineTime() const
 {
     CWaveMainTimeLine* line = m_window->GetMainTimeLine();

@@ -25,6 +25,7 @@ class CWaveViewLink : public IWaveViewLink
     bool AddMarker(Time time, const std::string& kindText, const std::string& label) override;
     void DeleteMarkers() override;
     Time TimeLineTime() const override;
+    std::string FormatTime(double t) const override;
 
   private:
     CWaveWindow* m_window;

@@ -77,7 +77,11 @@ const char* PromptOf(int kind)
     }
 }
 
-const int kToolCodes[7] = {6, 1, 8, 9, 12, 13, 4};
+const int kToolCodes[7] = {CWaveTool::ToolSelect,   CWaveTool::ToolAddEdge, CWaveTool::ToolAnnotate,
+                           CWaveTool::ToolDelay,    CWaveTool::ToolMeasure, CWaveTool::ToolMarker,
+                           CWaveTool::ToolAddSignal};
+// The rows kind of InvalidateRows that re-evaluates expressions first.
+constexpr int kExpressionRows = static_cast<int>(NWave::EUpdateHint::Expressions);
 
 } // namespace
 
@@ -90,12 +94,26 @@ CWaveWindow::CWaveWindow()
         static const unsigned states[] = {'0', '1', 'Z', 'v', 'i'};
         SetEdgeState(states[id - ID_STATE_LOW]);
     });
+    OnUpdateCommandRange(ID_STATE_LOW, ID_STATE_INVALID, [this](CCmdUI* ui) {
+        if (m_editHooks)
+            m_editHooks->UpdateCommand(ui->m_nID, ui);
+        else
+            ui->Enable(FALSE);
+    });
+    OnUpdateCommandId(ID_EDIT_DELETE, [this](CCmdUI* ui) {
+        CWaveGroup* g = GetGroup();
+        const bool rows = g && g->GetSelectCount() > 0;
+        if (m_editHooks && !rows)
+            m_editHooks->UpdateCommand(ID_EDIT_DELETE, ui);
+        else
+            ui->Enable(rows ? TRUE : FALSE);
+    });
     OnCommandId(ID_EDIT_DELETE, [this] {
         if (m_editHooks)
             m_editHooks->DeleteSelection();
         CWaveGroup* g = GetGroup();
         if (g && g->GetSelectCount() > 0 && g->deleteSelectedSignals())
-            NWave::Display::Broadcast(m_accessor, -5);
+            NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::TocLoaded);
     });
     OnCommandId(ID_OPTIONS_EDITOR, [this] { CWaveOptionDialog::EditOptions(m_accessor); });
     OnCommandId(ID_TIME_UNITS, [this] {
@@ -420,7 +438,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
             }
         }
     }
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }
 
 bool CWaveWindow::UnitsShown(int& exp10) const
@@ -450,6 +468,15 @@ void CWaveWindow::SetTimeUnits(const std::string& units)
     m_timeUnits = units;
     m_resolutionSeconds = NSim::unitStringToNum(units);
     NWave::Display::SetStatus(m_accessor, 5, units.c_str());
+    // Times already shown with the old unit are written again in the new one.
+    if (m_accessor && m_accessor->getGlobals()) {
+        NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
+        long cycle = 0;
+        NSim::g_simVars.Get(0, cycle);
+        NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
+    }
+    if (m_mainTimeLine)
+        m_mainTimeLine->SetTime(m_mainTimeLine->GetTime());
 }
 
 void CWaveWindow::FollowData()
@@ -614,8 +641,7 @@ void CWaveWindow::OnInitialUpdate()
         if (v->GetSafeHwnd())
             v->Refresh();
     NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
-    long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    const long cycle = GetGroup() ? GetGroup()->GetCycleTime() : 100;
     NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
@@ -783,8 +809,7 @@ void CWaveWindow::DrawCycleBoundaries(CDC* dc)
 {
     if (!dc || !Options(m_accessor).showCycleBoundaries)
         return;
-    long c = 0;
-    NSim::g_simVars.Get(0, c);
+    const long c = GetGroup() ? GetGroup()->GetCycleTime() : 0;
     const Time cycle = static_cast<Time>(std::clamp<long>(c, 0, NWave::kTimeEnd));
     if (!NWave::CycleBoundariesVisible(GetScale(), cycle))
         return;
@@ -895,13 +920,13 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
         t0 = m_visibleStart;
         t1 = m_visibleEnd;
     }
-    if (kind == -10)
+    if (kind == kExpressionRows)
         g->EvaluateExpressions();
     CClientDC dc(this);
     OnPrepareDC(&dc);
     g->beginClientRows(true);
     while (CWaveSignal* p = g->nextPainter()) {
-        if (kind == -10 && !(p->GetSignal() && p->GetSignal()->IsDerived()))
+        if (kind == kExpressionRows && !(p->GetSignal() && p->GetSignal()->IsDerived()))
             continue;
         int top, bottom;
         p->GetBand(top, bottom);
@@ -913,12 +938,19 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
         m_accessor->getValueView()->Invalidate(TRUE);
 }
 
-void CWaveWindow::InvalidateObject(CWaveVisibleObj*)
+void CWaveWindow::InvalidateObject(CWaveVisibleObj* object)
 {
-    // Objects of the waveform area arrive with the editing layer; until then
-    // there is nothing to invalidate for them.
-    if (GetSafeHwnd())
+    if (!GetSafeHwnd())
+        return;
+    CRect r;
+    if (!object || !m_editHooks || !m_editHooks->ObjectRect(object, r)) {
         Invalidate(TRUE);
+        return;
+    }
+    const CPoint sp = GetScrollPosition();
+    r.OffsetRect(-sp.x, -sp.y);
+    r.InflateRect(2, 2);
+    InvalidateRect(&r, TRUE);
 }
 
 void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
@@ -928,23 +960,24 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
         g->refreshRows();
     if (!GetSafeHwnd())
         return;
-    switch (hint) {
-    case -12:
+    using NWave::EUpdateHint;
+    switch (static_cast<EUpdateHint>(hint)) {
+    case EUpdateHint::None:
         break;
-    case -10:
-        InvalidateRows(-10, m_visibleStart, m_visibleStart);
+    case EUpdateHint::Expressions:
+        InvalidateRows(kExpressionRows, m_visibleStart, m_visibleStart);
         break;
-    case -8:
+    case EUpdateHint::Annotations:
         if (g) {
             CClientDC dc(this);
             OnPrepareDC(&dc);
             DrawAnnotations(&dc);
         }
         break;
-    case -6:
-    case -5:
-    case -3:
-    case -2:
+    case EUpdateHint::DropSelection:
+    case EUpdateHint::TocLoaded:
+    case EUpdateHint::RedrawAllFit:
+    case EUpdateHint::RedrawAll:
         Invalidate(TRUE);
         break;
     default:
@@ -1159,6 +1192,9 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     switch (nChar) {
+    case VK_DELETE:
+        ExecuteCommand(ID_EDIT_DELETE);
+        break;
     case VK_TAB:
         NextMarker(shift);
         break;
@@ -1319,8 +1355,21 @@ void CWaveWindow::OnRButtonDown(UINT, CPoint p)
     }
 }
 
-BOOL CWaveWindow::OnMouseWheel(UINT, short delta, CPoint)
+BOOL CWaveWindow::OnMouseWheel(UINT flags, short delta, CPoint)
 {
+    if (flags & MK_SHIFT) {
+        // Shift+wheel scrolls time: an eighth of the view a notch, up earlier.
+        const std::int64_t span = static_cast<std::int64_t>(m_visibleEnd) - m_visibleStart;
+        std::int64_t shift = span * -delta / (120 * 8);
+        if (shift == 0)
+            shift = delta > 0 ? -1 : 1;
+        shift = std::max<std::int64_t>(shift, -static_cast<std::int64_t>(m_visibleStart));
+        shift = std::min<std::int64_t>(shift, NWave::kTimeEnd - static_cast<std::int64_t>(m_visibleEnd));
+        if (shift != 0)
+            SetVisibleRange(static_cast<Time>(m_visibleStart + shift),
+                            static_cast<Time>(m_visibleEnd + shift));
+        return TRUE;
+    }
     Zoom(delta >= 0 ? NWave::kZoomIn : NWave::kZoomOut, 2.0);
     return FALSE;
 }

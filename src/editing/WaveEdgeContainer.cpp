@@ -9,16 +9,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
-#include "editing/WaveEdgePropertiesDlg.h"
-#include "editing/WaveEventLabel.h"
-#include "base/WaveTool.h"
 #include "base/DialogWrapper.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
+#include "base/WaveTool.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
+#include "editing/WaveEdgePropertiesDlg.h"
+#include "editing/WaveEventLabel.h"
 #include "platform/gfx/DC.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
@@ -103,8 +103,11 @@ BOOL CWaveEdgeMark::EditProperties(CWaveWindow* window)
     NSim::CSignal* sig = m_signal->GetSignal();
     sig->SetTime(T(m_start));
     const unsigned state = sig->GetState();
-    if (isGeneratorCode(state))
-        return FALSE; // generator regions are edited through their own dialog
+    if (isGeneratorCode(state)) {
+        // A generator region is edited through its generator's dialog.
+        CWaveDoc* doc = m_accessor ? m_accessor->getDocument() : nullptr;
+        return doc && doc->EditGeneratorAt(m_signal, T(m_start)) ? TRUE : FALSE;
+    }
     if (isValueCode(state) && m_duration > 0 && !m_signal->IsReadOnly()) {
         if (CWaveEventLabel* editor = window->GetValueEditor()) {
             editor->Attach(m_signal, m_start);
@@ -522,4 +525,35 @@ void CWaveEdgeContainer::InvalidateRows(CWaveWindow* window)
         return;
     for (CWaveSignal* s : m_signals)
         window->InvalidateRow(s->GetRow(), window->GetVisibleStart(), window->GetVisibleStart());
+}
+
+std::vector<SWaveAnnotation*> CWaveEdgeContainer::AttachedAnnotations() const
+{
+    std::vector<SWaveAnnotation*> out;
+    CWaveWindow* w = Window();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (!g)
+        return out;
+    for (const auto& a : g->annotations().items()) {
+        if (!a->signal || a->anchorTime == 0)
+            continue;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const CWaveEdgeMark* m = MarkAt(i);
+            const long lo = std::min(m->Start(), m->End()), hi = std::max(m->Start(), m->End());
+            if (m->GetSignal() == a->signal && a->anchorTime >= lo && a->anchorTime <= hi) {
+                out.push_back(a.get());
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool CWaveEdgeContainer::MoveAnchoredBy(const std::vector<SWaveAnnotation*>& labels, long dt)
+{
+    for (SWaveAnnotation* a : labels) {
+        a->time = T(a->time + dt);
+        a->anchorTime = T(a->anchorTime + dt);
+    }
+    return !labels.empty();
 }

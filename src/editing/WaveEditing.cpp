@@ -11,17 +11,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
-#include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"
@@ -50,7 +49,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetValueEditor(&e->m_valueEditor);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
-    window->InstallTool(new CWaveToolAddSignal(accessor));
+    // The add-signal tool comes with the names column, which it serves.
     return e;
 }
 
@@ -118,7 +117,7 @@ BOOL CWaveEditing::SetEdgeState(unsigned state)
         m_window->InvalidateRow(painter->GetRow(), T(std::max(0L, t - 1)), T(next));
         if (CWaveDoc* d = m_window->GetDoc()) {
             d->setModified(true);
-            d->updateAllViews(nullptr, painter->GetRow());
+            d->updateAllViews(nullptr, NWave::RowHint(painter->GetRow()));
         }
         return TRUE;
     }
@@ -158,7 +157,7 @@ void CWaveEditing::AfterObjectEdit()
         g->refreshRows();
         g->SetTime(m_window->GetMainTimeLine()->GetTime());
     }
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
         r->Invalidate(true);
 }
@@ -197,13 +196,27 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
     NSim::CStimGen* gen = SelectedGenerator();
     switch (id) {
     case CWaveWindow::ID_OBJ_PROPERTIES:
-        // Generator regions are edited with the generator's own dialog.
-        ui->Enable(!m_marks.IsEmpty() && !gen ? TRUE : FALSE);
+        // On a generator region it opens the generator's dialog.
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
         break;
     case CWaveWindow::ID_SHOW_VECTORS:
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
         ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
         break;
+    case CWaveWindow::ID_EDIT_DELETE:
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
+        break;
+    case CWaveWindow::ID_STATE_LOW:
+    case CWaveWindow::ID_STATE_HIGH:
+    case CWaveWindow::ID_STATE_Z:
+    case CWaveWindow::ID_STATE_VALID:
+    case CWaveWindow::ID_STATE_INVALID: {
+        // With nothing selected they choose what the edge tool adds.
+        const CWaveTool* tool = m_window->GetCurrentTool();
+        const bool edgeTool = tool && tool->GetToolCode() == CWaveWindow::ToolAddEdge;
+        ui->Enable(!m_marks.IsEmpty() || edgeTool ? TRUE : FALSE);
+        break;
+    }
     case CWaveWindow::ID_GENERATOR_SELECTED:
         ui->Enable(gen ? TRUE : FALSE);
         break;
@@ -245,6 +258,7 @@ BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
     if (!m)
         return FALSE;
+    m_window->InvalidateObject(m);
     m->ShowContextMenu(m_window, client);
     return TRUE;
 }
@@ -255,6 +269,14 @@ void CWaveEditing::EndDrag(CDC* dc)
         m_marks.DragStop(dc);
     else
         m_marks.DragEnd();
+}
+
+BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const
+{
+    if (!object)
+        return FALSE;
+    object->GetInvalidRect(r);
+    return TRUE;
 }
 
 BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const

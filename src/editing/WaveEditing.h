@@ -32,6 +32,7 @@ class CWaveEditing : public IWaveEditHooks
     BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) override;
     BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) override;
     void EndDrag(CDC* dc) override;
+    BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const override;
     BOOL GetSelectionRange(Time& start, Time& end) const override;
 
     CWaveEdgeContainer& Marks() { return m_marks; }

@@ -9,10 +9,11 @@
 
 #include <algorithm>
 
-#include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
 #include "base/WaveAccessor.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveSignalValue.h"
+#include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Misc.h"
@@ -122,6 +123,8 @@ void CWaveEventLabel::OnEditDone(unsigned nChar, unsigned nFlags)
         }
     }
     window->InvalidateRow(signal->GetRow(), window->GetVisibleStart(), window->GetVisibleStart());
+    if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
+        values->Invalidate(FALSE);
     if (!restarted)
         EndEditing(window);
 }

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
-#include "editing/WaveEdgeContainer.h"
 #include "base/WaveAccessor.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
+#include "editing/WaveEdgeContainer.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"
@@ -49,8 +49,9 @@ void CWaveToolSelect::ReportRange() const
     long a = 0, b = 0;
     if (!marks || !marks->GetTimeRange(a, b))
         return;
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(static_cast<Time>(a)));
-    NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(static_cast<Time>(b - a)));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, static_cast<Time>(a)));
+    NWave::Display::SetStatus(m_accessor, 2,
+                              NWave::Display::FormatTime(m_accessor, static_cast<Time>(b - a)));
 }
 
 void CWaveToolSelect::DropPending(CDC* dc)

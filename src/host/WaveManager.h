@@ -143,12 +143,24 @@ class NWAVE_API CWaveManager
     void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
 
     void onViewRedrawAll();
+    // The host calls it when this instance becomes the active one (its tab
+    // is shown): the process-wide simulation variables (cycle time,
+    // resolution, precision) take this instance's values.
+    void activate();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
     void onZoomOut();
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+    // Back to the range shown before the last zoom or scroll.
+    void onZoomPrevious();
+    void onZoomPreviousUpdateUI(CCmdUI* cmdUI);
+    // The time line to the next / previous change of the selected signals
+    // (of every row when none is selected).
+    void onNextChange();
+    void onPreviousChange();
+    void onChangeUpdateUI(CCmdUI* cmdUI);
 
     // Edit > Undo / Redo on the document's history; the update also sets
     // the item's text to what would be undone ("&Undo Drag Edge").
@@ -164,6 +176,12 @@ class NWAVE_API CWaveManager
     std::vector<const NSim::CSdsFile*> dataFiles() const;
     // Asks for a result file and connects it.
     void onOpenResultFile();
+    // Writes the view as a picture: PNG, PDF or SVG (vectors, texts as text)
+    // by the file's extension. False with error when it cannot.
+    bool exportPicture(const std::string& path, std::string& error);
+    // Asks for the file and writes it.
+    void onFileExportPicture();
+    void onFileExportPictureUpdateUI(CCmdUI* cmdUI);
     // Prints the waveforms, or shows them in the print preview.
     void onFilePrint();
     void onFilePrintPreview();

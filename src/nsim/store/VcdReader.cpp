@@ -30,6 +30,15 @@ using namespace VcdDetail;
 
 constexpr std::size_t kUnitCount = kTimeUnits.size();
 
+std::string trimUnit(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return std::string(text);
+}
+
 Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
 {
     Scale s;
@@ -459,7 +468,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 }
 
 bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
-                   std::size_t chunkBytes, bool tune, VcdData& out)
+                   std::size_t chunkBytes, bool tune, VcdData& out, const std::string& resolution)
 {
 #ifdef __GLIBC__
     // Store columns of a megabyte and more get pages of their own, which go
@@ -488,7 +497,21 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         if (const char* d = src.Get(src.size - len, len, buf))
             tail = TailTime(d, d + len);
     }
-    std::size_t unit = UnitFor(h.timescaleFs, tail);
+    // A resolution asked for (the document's) is used when the times fit in
+    // it, else the finest coarser one that holds them.
+    std::size_t wanted = kUnitCount;
+    for (std::size_t i = 0; i < kUnitCount && !resolution.empty(); ++i)
+        if (trimUnit(kTimeUnits[i].text) == trimUnit(resolution))
+            wanted = i;
+    const auto unitFor = [&](std::uint64_t maxRaw) {
+        if (wanted == kUnitCount)
+            return UnitFor(h.timescaleFs, maxRaw);
+        std::size_t u = wanted;
+        while (u + 1 < kUnitCount && MakeScale(h.timescaleFs, u).maxRaw < maxRaw)
+            ++u;
+        return u;
+    };
+    std::size_t unit = unitFor(tail);
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -499,7 +522,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         }
         if (!r.overflow)
             break;
-        const std::size_t need = UnitFor(h.timescaleFs, r.maxRaw);
+        const std::size_t need = unitFor(r.maxRaw);
         if (need == unit)
             break; // even hours do not hold it: the latest times stay at the end of time
         unit = need;
@@ -507,10 +530,16 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
     NoteBodyEnd(name, r);
     out.resolution = kTimeUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
-    if (unit != NativeUnit(h.timescaleFs)) {
-        std::string res = kTimeUnits[unit].text;
-        while (!res.empty() && res.back() == ' ')
-            res.pop_back();
+    const std::string res = trimUnit(kTimeUnits[unit].text);
+    if (wanted != kUnitCount && unit > NativeUnit(h.timescaleFs) && unit == wanted) {
+        out.warnings.push_back(name + ": its times (timescale " + out.timescale +
+                               ") were converted to the document's resolution, " + res +
+                               "; times rounded down to whole " + res);
+    } else if (wanted != kUnitCount && unit != wanted) {
+        out.warnings.push_back(
+            name + ": the times of this file do not fit in 32 bits at the document's resolution (" +
+            trimUnit(resolution) + "); it was read in units of " + res);
+    } else if (wanted == kUnitCount && unit != NativeUnit(h.timescaleFs)) {
         out.warnings.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" +
                                out.timescale + "); it was read in units of " + res +
                                ", times rounded down to whole " + res);
@@ -572,13 +601,13 @@ namespace {
 // Reads the header and the body; allocation failure anywhere becomes a
 // plain error (nothing of the half-read file is kept).
 bool ReadAll(const Source& src, const std::string& name, unsigned threads, VcdData& out,
-             std::size_t chunkBytes, bool tune)
+             std::size_t chunkBytes, bool tune, const std::string& resolution)
 {
     try {
         Header h;
         if (!ParseHeader(src, name, h, out))
             return false;
-        return ReadVcdSource(src, h, name, threads, chunkBytes, tune, out);
+        return ReadVcdSource(src, h, name, threads, chunkBytes, tune, out, resolution);
     } catch (const std::bad_alloc&) {
         out = VcdData{};
         out.error = name + ": not enough memory to read this file";
@@ -594,17 +623,17 @@ bool ReadAll(const Source& src, const std::string& name, unsigned threads, VcdDa
 } // namespace
 
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
-                   std::size_t chunkBytes, bool tuneProcess)
+                   std::size_t chunkBytes, const std::string& resolution, bool tuneProcess)
 {
     out = VcdData{};
     Source src;
     src.mem = text.data();
     src.size = text.size();
-    return ReadAll(src, name, threads, out, chunkBytes, tuneProcess);
+    return ReadAll(src, name, threads, out, chunkBytes, tuneProcess, resolution);
 }
 
 bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes,
-                 bool tuneProcess)
+                 const std::string& resolution, bool tuneProcess)
 {
     out = VcdData{};
     // Looked at before it is opened: opening a FIFO would wait for a writer.
@@ -643,7 +672,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
         return false;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return ReadAll(src, path, threads, out, chunkBytes, tuneProcess);
+    return ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
 }
 
 } // namespace NSim
