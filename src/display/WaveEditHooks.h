@@ -11,6 +11,7 @@
 class CDC;
 class CCmdUI;
 class CWaveVisibleObj;
+class CWaveSignal;
 
 class IWaveEditHooks
 {
@@ -40,4 +41,11 @@ class IWaveEditHooks
     virtual BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const = 0;
     // Time span of the selection; FALSE when nothing is selected.
     virtual BOOL GetSelectionRange(Time& start, Time& end) const = 0;
+    // The marked edge on the topmost row, earliest first (trace-back).
+    virtual BOOL GetTopMark(CWaveSignal*& painter, Time& start) const
+    {
+        (void)painter;
+        (void)start;
+        return FALSE;
+    }
 };

@@ -26,6 +26,7 @@ class CWaveViewLink : public IWaveViewLink
     void DeleteMarkers() override;
     Time TimeLineTime() const override;
     std::string FormatTime(double t) const override;
+    bool TopEdgeMark(CWaveSignal*& painter, Time& time) const override;
 
   private:
     CWaveWindow* m_window;

@@ -10,7 +10,10 @@
 #include "base/WaveAccessor.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
+#include "nsim/core/Signal.h"
+#include "nsim/util/StringUtil.h"
 #include "platform/gfx/DC.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -51,6 +54,11 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
     };
     if (name.empty()) {
         restore();
+        return;
+    }
+    if (!NSim::isValidSignalName(name)) {
+        restore();
+        AfxMessageBox(std::string("Invalid signal name \"") + name + "\"");
         return;
     }
     // A plain signal whose list is its own name keeps the two together.

@@ -288,3 +288,13 @@ BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
     end = T(b);
     return TRUE;
 }
+
+BOOL CWaveEditing::GetTopMark(CWaveSignal*& painter, Time& start) const
+{
+    CWaveEdgeMark* m = m_marks.GetTopMark();
+    if (!m || !m->GetSignal())
+        return FALSE;
+    painter = m->GetSignal();
+    start = static_cast<Time>(m->Start());
+    return TRUE;
+}

@@ -34,6 +34,7 @@ class CWaveEditing : public IWaveEditHooks
     void EndDrag(CDC* dc) override;
     BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const override;
     BOOL GetSelectionRange(Time& start, Time& end) const override;
+    BOOL GetTopMark(CWaveSignal*& painter, Time& start) const override;
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }
