@@ -57,6 +57,7 @@ bool Load(NSim::CSdsFile& file, const std::string& path, unsigned threads)
 {
     NSim::SdsLoadOptions opt;
     opt.threads = threads;
+    opt.tuneProcess = true; // this program is only the load
     const bool ok = file.Open(path, NSim::kSdsFileAuto, opt);
     for (const auto& w : file.GetWarnings())
         std::fprintf(stderr, "warning: %s\n", w.c_str());
