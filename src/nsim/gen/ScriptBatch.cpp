@@ -1,4 +1,5 @@
 #include "nsim/gen/ScriptBatch.h"
+#include "nsim/gen/TclRunner.h"
 
 #include <chrono>
 
@@ -94,6 +95,7 @@ void CScriptBatch::Work()
         }
         m_done.fetch_add(1);
     }
+    CTclRunner::releaseThread();
     m_finished.store(true);
 }
 

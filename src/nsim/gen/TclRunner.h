@@ -81,6 +81,10 @@ class CTclRunner
         std::string tail; // its argument list
     };
     // Reads the procedures a Tcl file defines, without running anything else.
+    // Frees what Tcl keeps for the calling thread; a worker thread that ran
+    // scripts calls it before it ends (Tcl's per-thread data is not freed
+    // with the thread).
+    static void releaseThread();
     static bool readTclImport(const std::string& path, std::vector<SImportEntry>& out, std::string& error);
 };
 
