@@ -17,6 +17,7 @@ class CWaveMarkerSet : public NSim::CVisibleObjSet
 
     explicit CWaveMarkerSet(IWaveAccessor* accessor);
     ~CWaveMarkerSet() override;
+    IWaveAccessor* accessor() const { return m_accessor; }
 
     // Before the first marker with a greater time (equal times keep insertion order).
     void InsertSorted(CWaveTimeMarker* m);

@@ -297,8 +297,8 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
         NSim::setSignalNameColor(dataHandle, NWave::sharedColours().readOnlyNameColour);
     if (m_viewLink)
         m_viewLink->SetTimeUnits(m_group->GetResolution());
-    NSim::g_simVars.Set(1, m_group->GetResolution());
-    NSim::g_simVars.Set(2, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimResolution, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimPrecision, m_group->GetResolution());
     if (m_viewLink)
         m_viewLink->DataConnected(m_group->GetResolution(),
                                   static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
@@ -418,10 +418,10 @@ void CWaveDoc::setModified(bool flag)
         m_hostDocument->SetModifiedFlag(flag ? TRUE : FALSE);
 }
 
-void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
+void CWaveDoc::updateAllViews(CView* sender, NWave::EUpdateHint hint, CObject* object)
 {
     if (m_hostDocument)
-        m_hostDocument->UpdateAllViews(sender, hint, object);
+        m_hostDocument->UpdateAllViews(sender, NWave::HintNumber(hint), object);
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -452,7 +452,7 @@ void CWaveDoc::editTimeOptions()
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
         m_group->SetCycleTime(newCycle);
-        NSim::g_simVars.Set(0, static_cast<long>(newCycle));
+        NSim::g_simVars.Set(NSim::kSimCycleTime, static_cast<long>(newCycle));
         if (w)
             w->Repaint();
         if (CWaveController* c = m_accessor->getController()) {
@@ -471,7 +471,7 @@ void CWaveDoc::editTimeOptions()
         setModified(true);
     }
     if (dlg->precision != oldPrecision) {
-        NSim::g_simVars.Set(2, dlg->precision);
+        NSim::g_simVars.Set(NSim::kSimPrecision, dlg->precision);
         m_group->SetTimePrecision(dlg->precision);
         setModified(true);
     }

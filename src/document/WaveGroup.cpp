@@ -113,7 +113,7 @@ void CWaveGroup::markModified()
         d->setModified(true);
 }
 
-void CWaveGroup::broadcast(int hint)
+void CWaveGroup::broadcast(NWave::EUpdateHint hint)
 {
     if (CWaveDoc* d = document())
         d->updateAllViews(nullptr, hint);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UpdateHint.h"
 #include "document/WaveAnnotations.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
@@ -152,7 +153,7 @@ class CWaveGroup : public NSim::CSdsGroup
     int m_fullRefusals = -1; // counting when >= 0
     void deletePainter(CWaveSignal* painter, int row);
     void markModified();
-    void broadcast(int hint);
+    void broadcast(NWave::EUpdateHint hint);
     int waveSpacing() const;
     int waveHeight() const;
     NWave::SWaveOptions* options() const;

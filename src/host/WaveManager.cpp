@@ -279,8 +279,12 @@ void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
 }
-// The picture copy comes with printing.
-void CWaveManager::onCopyToClipboard() {}
+void CWaveManager::onCopyToClipboard()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->CopyToClipboard();
+}
+// Leaves the command as the host has it.
 void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
 
 #define PW_GENERATOR(Name, Code)                                                                             \

@@ -76,7 +76,7 @@ int CStimGenSet::addDefaultGenerator(SimTime start, int type, const std::string&
         return 0;
     const auto t = static_cast<EStimGenType>(type);
     long c = 100;
-    if (!g_simVars.Get(0, c) || c <= 0)
+    if (!g_simVars.Get(kSimCycleTime, c) || c <= 0)
         c = 100;
     std::unique_ptr<CStimGen> g(createStimGen(t));
     g->setGeneratorName(defaultLabel(t));

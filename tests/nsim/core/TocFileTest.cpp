@@ -168,7 +168,7 @@ TEST_F(TocFileTest, RoundTripKeepsEverySignalKind)
     EXPECT_EQ(b.GetTimePrecision(), "10ps");
     EXPECT_FALSE(b.IsSignedData());
     long cycle = 0;
-    g_simVars.Get(0, cycle);
+    g_simVars.Get(kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
 
     CSignal* bus = b.FindSignal("d<7:0>");
@@ -374,7 +374,7 @@ TEST_F(TocFileTest, VersionOneFilesStillOpen)
     std::string error;
     ASSERT_EQ(Load(g, PW_SOURCE_DIR "/tests/nsim/core/data/version1.toc", &error), 1) << error;
     long cycle = 0;
-    g_simVars.Get(0, cycle);
+    g_simVars.Get(kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 40);
     EXPECT_FALSE(g.IsSignedData());
 
