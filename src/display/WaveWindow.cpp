@@ -801,8 +801,12 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
     dc->SelectObject(oldPen);
     if (!printing)
         GetMainTimeLine()->Draw(dc, false, false);
-    if (m_markerSet)
-        m_markerSet->DrawAll(dc);
+    // Markers out of view are not drawn: a document may hold very many.
+    if (m_markerSet) {
+        const Time tol = std::max<Time>(PixelTolerance(), 1);
+        for (CWaveTimeMarker* m : m_markerSet->Between(t0 > tol ? t0 - tol : 0, NWave::AddSat(t1, tol)))
+            m->Draw(dc, false, false);
+    }
 }
 
 void CWaveWindow::DrawCycleBoundaries(CDC* dc)

@@ -133,8 +133,17 @@ int CWaveNameView::NamesWidth()
 void CWaveNameView::FitWidth()
 {
     CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
-    if (v && Group())
-        v->setColumnWidth(0, NamesWidth());
+    if (!v || !Group())
+        return;
+    // Names of any length leave the waveforms at least half the row.
+    int width = NamesWidth();
+    if (CWnd* row = GetParent()) {
+        CRect r;
+        row->GetClientRect(&r);
+        if (r.Width() > 0)
+            width = std::min(width, std::max(120, r.Width() / 2));
+    }
+    v->setColumnWidth(0, width);
 }
 
 void CWaveNameView::WidenToNames()

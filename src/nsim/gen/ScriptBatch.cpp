@@ -14,6 +14,7 @@ constexpr const char* kNotRunCancelled = "not run: the opening of the document w
 
 CScriptBatch::CScriptBatch(CStimGenSet& set) : m_set(set), m_budget(set.scriptBudget())
 {
+    CTclRunner::prepare();
     for (const auto& [id, gen] : set.m_gens) {
         const CStimGen* g = gen.get();
         if (g->getGeneratorType() != eStimGenCustom)

@@ -734,6 +734,11 @@ bool CTclRunner::run(const std::string& script, const std::string& initFile,
     return runHere(script, initFile, tclSignals, start, stop, cycle, limits, result, error);
 }
 
+void CTclRunner::prepare()
+{
+    initTcl();
+}
+
 bool CTclRunner::check(const std::string& script, const std::string& initFile,
                        const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                        std::string& error)

@@ -68,6 +68,9 @@ class CTclRunner
     static bool run(const std::string& script, const std::string& initFile,
                     const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                     const STclLimits& limits, STclResult& result, std::string& error);
+    // Readies Tcl on the calling thread, so that runs made later from a
+    // worker thread leave no per-thread state of Tcl behind.
+    static void prepare();
     // Compile and dry run: the same run with the results dropped.
     static bool check(const std::string& script, const std::string& initFile,
                       const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
