@@ -481,6 +481,8 @@ void CWaveSignalBrowseDlg::ApplyPortFilter()
                 return d;
         return 3;
     };
+    if (shown.empty())
+        return;
     if (std::none_of(shown.begin(), shown.end(), [&](const std::string& n) { return kindOf(n) != 3; })) {
         MessageBox(S::kNoPortsAtLevel);
         return;
