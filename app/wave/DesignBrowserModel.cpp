@@ -27,6 +27,22 @@ struct CDesignBrowserModel::Node
     const SdsBrowseNode* scope = nullptr;
     bool fetched = false;
     std::vector<std::unique_ptr<Node>> scopes; // fetched child scopes, in row order
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    // Iterative: a fetched path may be deeper than the stack allows.
+    ~Node()
+    {
+        std::vector<std::unique_ptr<Node>> doomed = std::move(scopes);
+        while (!doomed.empty()) {
+            std::unique_ptr<Node> n = std::move(doomed.back());
+            doomed.pop_back();
+            for (auto& c : n->scopes)
+                doomed.push_back(std::move(c));
+            n->scopes.clear();
+        }
+    }
 };
 
 namespace {
@@ -191,22 +207,46 @@ bool CDesignBrowserModel::matches(const std::string& leaf) const
     return leafMatches(m_patterns, leaf);
 }
 
-bool CDesignBrowserModel::keep(const SdsBrowseNode* scope,
-                               std::unordered_map<const SdsBrowseNode*, Kept>& out)
+bool CDesignBrowserModel::keep(const SdsBrowseNode* top, std::unordered_map<const SdsBrowseNode*, Kept>& out)
 {
-    Kept k;
-    const std::vector<std::string>& leaves = scope->GetSignals();
-    for (std::size_t i = 0; i < leaves.size(); ++i)
-        if (matches(leaves[i]))
-            k.leaves.push_back(static_cast<std::uint32_t>(i));
-    m_matchCount += k.leaves.size();
-    for (std::size_t i = 0; i < scope->GetScopeCount(); ++i)
-        if (keep(scope->GetScope(i), out))
-            k.scopes.push_back(scope->GetScope(i));
-    if (k.leaves.empty() && k.scopes.empty())
-        return false;
-    out.emplace(scope, std::move(k));
-    return true;
+    // Post-order with an explicit stack: a scope is kept when it holds a match
+    // or a kept sub-scope; dumps may nest deeper than the call stack.
+    struct SFrame
+    {
+        const SdsBrowseNode* scope;
+        std::size_t next;
+        Kept k;
+    };
+    std::vector<SFrame> stack;
+    const auto enter = [&](const SdsBrowseNode* scope) {
+        SFrame f{scope, 0, {}};
+        const std::vector<std::string>& leaves = scope->GetSignals();
+        for (std::size_t i = 0; i < leaves.size(); ++i)
+            if (matches(leaves[i]))
+                f.k.leaves.push_back(static_cast<std::uint32_t>(i));
+        m_matchCount += f.k.leaves.size();
+        stack.push_back(std::move(f));
+    };
+    enter(top);
+    bool result = false;
+    while (!stack.empty()) {
+        SFrame& f = stack.back();
+        if (f.next < f.scope->GetScopeCount()) {
+            const SdsBrowseNode* child = f.scope->GetScope(f.next++);
+            enter(child);
+            continue;
+        }
+        SFrame done = std::move(stack.back());
+        stack.pop_back();
+        const bool held = !done.k.leaves.empty() || !done.k.scopes.empty();
+        if (stack.empty())
+            result = held;
+        else if (held)
+            stack.back().k.scopes.push_back(done.scope);
+        if (held)
+            out.emplace(done.scope, std::move(done.k));
+    }
+    return result;
 }
 
 bool CDesignBrowserModel::wildcardMatch(std::string_view pattern, std::string_view text)
@@ -421,26 +461,52 @@ QModelIndex CDesignBrowserModel::find(int fileIndex, const QString& path)
     }
 }
 
-void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* scope,
+void CDesignBrowserModel::collectBelow(int file, const SdsBrowseNode* top,
                                        std::vector<std::string>& out) const
 {
     // Depth first like the tree: sub-scopes, then the scope's own signals.
-    const std::string path = scope->GetFullPath();
-    if (!filtering()) {
-        for (std::size_t i = 0; i < scope->GetScopeCount(); ++i)
-            collectBelow(file, scope->GetScope(i), out);
-        for (const std::string& leaf : scope->GetSignals())
-            out.push_back(joinPath(path, leaf));
+    // An explicit stack and one running path keep deep dumps linear.
+    const std::unordered_map<const SdsBrowseNode*, Kept>* map =
+        filtering() ? &m_kept[static_cast<std::size_t>(file)] : nullptr;
+    const auto keptOf = [&](const SdsBrowseNode* s) -> const Kept* {
+        const auto it = map->find(s);
+        return it == map->end() ? nullptr : &it->second;
+    };
+    if (map && !keptOf(top))
         return;
+    struct SFrame
+    {
+        const SdsBrowseNode* scope;
+        const Kept* k;
+        std::size_t next;
+        std::size_t pathLen;
+    };
+    std::string path = top->GetFullPath();
+    std::vector<SFrame> stack{{top, map ? keptOf(top) : nullptr, 0, path.size()}};
+    while (!stack.empty()) {
+        SFrame& f = stack.back();
+        const std::size_t count = f.k ? f.k->scopes.size() : f.scope->GetScopeCount();
+        if (f.next < count) {
+            const SdsBrowseNode* child = f.k ? f.k->scopes[f.next] : f.scope->GetScope(f.next);
+            ++f.next;
+            path.resize(f.pathLen);
+            if (path.empty() || path.back() != '/')
+                path += '/';
+            path += child->GetName();
+            stack.push_back({child, map ? keptOf(child) : nullptr, 0, path.size()});
+            continue;
+        }
+        path.resize(f.pathLen);
+        const std::vector<std::string>& leaves = f.scope->GetSignals();
+        if (f.k) {
+            for (std::uint32_t leaf : f.k->leaves)
+                out.push_back(joinPath(path, leaves[leaf]));
+        } else {
+            for (const std::string& leaf : leaves)
+                out.push_back(joinPath(path, leaf));
+        }
+        stack.pop_back();
     }
-    const auto& map = m_kept[static_cast<std::size_t>(file)];
-    const auto it = map.find(scope);
-    if (it == map.end())
-        return;
-    for (const SdsBrowseNode* s : it->second.scopes)
-        collectBelow(file, s, out);
-    for (std::uint32_t leaf : it->second.leaves)
-        out.push_back(joinPath(path, scope->GetSignals()[leaf]));
 }
 
 std::vector<std::string> CDesignBrowserModel::signalPaths(const QModelIndexList& indexes,

@@ -46,7 +46,8 @@ std::vector<std::string> PwMatchSignalNames(const std::vector<std::string>& name
     return out;
 }
 
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo* info)
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo* info,
+                           const QString& vectorPath)
 {
     auto fail = [&](const QString& why) {
         if (error)
@@ -93,13 +94,23 @@ QImage PwRenderEditorImage(const CCommandLine& line, QString* error, SRenderInfo
         info->timeLine = mgr.timeLineTime();
         info->values = mgr.rowValues();
     }
+    if (!vectorPath.isEmpty()) {
+        std::string why;
+        if (!mgr.exportPicture(vectorPath.toStdString(), why))
+            return fail(QString::fromStdString(why));
+    }
     return page.grab().toImage();
 }
 
 bool PwRenderEditor(const CCommandLine& line)
 {
     QString error;
-    QImage image = PwRenderEditorImage(line, &error);
+    // PDF and SVG come from the editor's own painter, as vectors.
+    const QString suffix = QFileInfo(line.render).suffix().toLower();
+    const bool vector = suffix == "pdf" || suffix == "svg";
+    QImage image = PwRenderEditorImage(line, &error, nullptr, vector ? line.render : QString());
+    if (!image.isNull() && vector)
+        return true;
     if (image.isNull()) {
         std::fprintf(stderr, "pellivar-wave: %s\n", error.toLocal8Bit().constData());
         return false;

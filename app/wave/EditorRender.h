@@ -1,7 +1,7 @@
 #pragma once
 // --render: one editor instance offscreen, at a given size, on a file,
-// painted exactly as its window shows it, saved as PNG. Nothing is written
-// beside the file.
+// painted exactly as its window shows it, saved as PNG (or drawn as PDF or
+// SVG vectors by the editor's painter). Nothing is written beside the file.
 #include "wave/CommandLine.h"
 
 #include <QImage>
@@ -19,7 +19,9 @@ struct SRenderInfo
 };
 
 // The picture of the editor for the line's first file; null when it cannot be made.
-QImage PwRenderEditorImage(const CCommandLine& line, QString* error = nullptr, SRenderInfo* info = nullptr);
+// With vectorPath (.pdf or .svg) the same view is also written there as vectors.
+QImage PwRenderEditorImage(const CCommandLine& line, QString* error = nullptr, SRenderInfo* info = nullptr,
+                           const QString& vectorPath = QString());
 bool PwRenderEditor(const CCommandLine& line);
 // The names chosen by blank-separated patterns (* and ?, ignoring case) as
 // the design browser's filter chooses them (a bare word anywhere in the

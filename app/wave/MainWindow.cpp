@@ -243,13 +243,13 @@ void CMainWindow::buildMenus()
     };
     QMenu* file = menu("&File");
     add(file, {FileNew, FileOpen, FileOpenResult, FileSave, FileSaveAs, FileClose, 0, OpenSignalList,
-               SaveSignalList, 0, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
+               SaveSignalList, 0, FileExportPicture, FileExportTestbench, 0, FilePrint, FilePrintPreview, 0});
     m_recentMenu = file->addMenu("Recent &Files");
     file->addSeparator();
     add(file, {AppExit});
-    add(menu("&Edit"),
-        {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0, SignalProperties,
-         SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup, SignalShiftUp, SignalClearAll});
+    add(menu("&Edit"), {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0,
+                        SignalProperties, SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup,
+                        SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
@@ -580,6 +580,8 @@ void CMainWindow::RefreshBrowser()
 void CMainWindow::tabChanged()
 {
     CDocumentTab* tab = ActiveTab();
+    if (tab && tab->Manager())
+        tab->Manager()->activate();
     RefreshBrowser();
     showPanes(tab);
     setWindowTitle(tab ? QString::fromStdString(tab->Caption()) + " - Pellivar Wave"

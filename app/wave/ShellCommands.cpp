@@ -95,6 +95,9 @@ const std::vector<CEditorCommand>& EditorCommands()
         {ToolsTraceback, "&Trace Back", "Trace the selected event back to its cause\nTrace Back", "",
          &M::onToolsTraceback, &M::onToolsTracebackUpdateUI},
         // File
+        {FileExportPicture, "Export &Picture...",
+         "Write the view as a PNG picture, or as a PDF or SVG drawing\nExport Picture", "",
+         &M::onFileExportPicture, &M::onFileExportPictureUpdateUI},
         {FileExportTestbench, "Export &Testbench...",
          "Write the stimulus as a Verilog or VHDL testbench or a VCD\nExport Testbench", "",
          &M::onFileExportTestbench, &M::onFileExportTestbenchUpdateUI},

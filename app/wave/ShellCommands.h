@@ -61,6 +61,7 @@ enum : UINT
     ZoomOut,
     ZoomToFit,
     FileExportTestbench,
+    FileExportPicture,
     EditUndo,
     EditRedo,
     SignalProperties,

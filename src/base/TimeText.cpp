@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "nsim/util/NumberUtil.h"
 
 namespace NWave {
 
@@ -10,18 +11,16 @@ std::string TimeToText(double t)
 {
     // "%g" keeps six digits, so 1234567 would read back as 1234570: whole
     // times are written in full, fractions with enough digits to read back.
-    char buf[64];
+    // C-locale texts: a time reads the same under any LC_NUMERIC.
     if (std::isfinite(t) && t == std::trunc(t) && std::fabs(t) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", t);
-    else
-        std::snprintf(buf, sizeof buf, "%.15g", t);
-    return buf;
+        return NSim::formatReal(t, 0, true);
+    return NSim::formatReal(t, 15);
 }
 
 bool TextToTime(const std::string& text, WaveTime& out)
 {
     double v = 0;
-    if (std::sscanf(text.c_str(), "%lf", &v) != 1 || std::isnan(v))
+    if (!NSim::parseReal(text, v) || std::isnan(v))
         return false;
     v = std::min(v, 2147483647.0);
     // Below the range the conversion would be undefined: clamp there too.

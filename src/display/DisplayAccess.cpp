@@ -71,7 +71,7 @@ void SetStatus(IWaveAccessor* a, int pane, const char* text)
             c->SetStatusText(pane, text);
 }
 
-void Broadcast(IWaveAccessor* a, long hint)
+void Broadcast(IWaveAccessor* a, EUpdateHint hint)
 {
     if (CWaveDoc* d = Doc(a))
         d->updateAllViews(nullptr, hint, nullptr);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/UpdateHint.h"
+
 class IWaveAccessor;
 class CWaveGroup;
 class CWaveWindow;
@@ -29,7 +31,7 @@ inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text)
 {
     SetStatus(a, pane, text.c_str());
 }
-void Broadcast(IWaveAccessor* a, long hint);
+void Broadcast(IWaveAccessor* a, EUpdateHint hint);
 
 } // namespace Display
 } // namespace NWave

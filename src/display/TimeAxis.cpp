@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+
 namespace NWave {
 
 namespace {

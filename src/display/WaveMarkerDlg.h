@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/Dialog.h"
+#include "resources/DisplayIds.h"
 
 class IWaveAccessor;
 
@@ -13,10 +14,10 @@ class CWaveMarkerDlg : public CDialog
   public:
     enum
     {
-        IDD = 242,
-        IDC_LABEL = 408,
-        IDC_TIME = 409,
-        IDC_DISPLAY = 406
+        IDD = NWave::DisplayIds::IDD_MARKER,
+        IDC_LABEL = NWave::DisplayIds::IDC_MARKER_LABEL,
+        IDC_TIME = NWave::DisplayIds::IDC_MARKER_TIME,
+        IDC_DISPLAY = NWave::DisplayIds::IDC_MARKER_DISPLAY
     };
 
     explicit CWaveMarkerDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);

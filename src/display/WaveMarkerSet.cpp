@@ -15,9 +15,11 @@ void CWaveMarkerSet::InsertSorted(CWaveTimeMarker* m)
 {
     if (!m)
         return;
-    auto it = std::find_if(m_markers.begin(), m_markers.end(),
-                           [m](const CWaveTimeMarker* o) { return o->GetTime() > m->GetTime(); });
-    m_markers.insert(it, m);
+    // Appended; an out-of-order one only marks the list for one stable sort
+    // before the next use, so reading many markers stays linear.
+    if (!m_markers.empty() && m_markers.back()->GetTime() > m->GetTime())
+        m_unsorted = true;
+    m_markers.push_back(m);
     Add(m);
 }
 
@@ -42,6 +44,7 @@ void CWaveMarkerSet::SetCurrent(CWaveTimeMarker* m)
 
 CWaveTimeMarker* CWaveMarkerSet::Next(Time t)
 {
+    Sorted();
     for (CWaveTimeMarker* m : m_markers)
         if (m->GetTime() > t) {
             SetCurrent(m);
@@ -55,6 +58,7 @@ CWaveTimeMarker* CWaveMarkerSet::Next(Time t)
 
 CWaveTimeMarker* CWaveMarkerSet::Previous(Time t)
 {
+    Sorted();
     for (auto it = m_markers.rbegin(); it != m_markers.rend(); ++it)
         if ((*it)->GetTime() < t) {
             SetCurrent(*it);
@@ -68,6 +72,7 @@ CWaveTimeMarker* CWaveMarkerSet::Previous(Time t)
 
 CWaveTimeMarker* CWaveMarkerSet::FindInRange(Time t0, Time t1) const
 {
+    Sorted();
     for (CWaveTimeMarker* m : m_markers)
         if (m->GetTime() >= t0 && m->GetTime() <= t1)
             return m;
@@ -76,6 +81,7 @@ CWaveTimeMarker* CWaveMarkerSet::FindInRange(Time t0, Time t1) const
 
 void CWaveMarkerSet::DrawAll(CDC* dc)
 {
+    Sorted();
     for (CWaveTimeMarker* m : m_markers)
         m->Draw(dc, false, false);
 }
@@ -88,9 +94,19 @@ void CWaveMarkerSet::SetExtentAll(int top, int bottom)
 
 void CWaveMarkerSet::Sort()
 {
-    std::stable_sort(
-        m_markers.begin(), m_markers.end(),
-        [](const CWaveTimeMarker* a, const CWaveTimeMarker* b) { return a->GetTime() < b->GetTime(); });
+    m_unsorted = true;
+    Sorted();
+}
+
+const std::vector<CWaveTimeMarker*>& CWaveMarkerSet::Sorted() const
+{
+    if (m_unsorted) {
+        std::stable_sort(
+            m_markers.begin(), m_markers.end(),
+            [](const CWaveTimeMarker* a, const CWaveTimeMarker* b) { return a->GetTime() < b->GetTime(); });
+        m_unsorted = false;
+    }
+    return m_markers;
 }
 
 void CWaveMarkerSet::DeleteAll()
@@ -98,6 +114,7 @@ void CWaveMarkerSet::DeleteAll()
     for (CWaveTimeMarker* m : m_markers)
         delete m;
     m_markers.clear();
+    m_unsorted = false;
     RemoveAll();
     m_current = nullptr;
 }

@@ -17,6 +17,7 @@ class CWaveMarkerSet : public NSim::CVisibleObjSet
 
     explicit CWaveMarkerSet(IWaveAccessor* accessor);
     ~CWaveMarkerSet() override;
+    IWaveAccessor* accessor() const { return m_accessor; }
 
     // Before the first marker with a greater time (equal times keep insertion order).
     void InsertSorted(CWaveTimeMarker* m);
@@ -35,11 +36,14 @@ class CWaveMarkerSet : public NSim::CVisibleObjSet
     void DeleteAll();
 
     std::size_t Size() const { return m_markers.size(); }
-    CWaveTimeMarker* At(std::size_t i) const { return m_markers[i]; }
-    const std::vector<CWaveTimeMarker*>& Markers() const { return m_markers; }
+    CWaveTimeMarker* At(std::size_t i) const { return Sorted()[i]; }
+    const std::vector<CWaveTimeMarker*>& Markers() const { return Sorted(); }
 
   private:
+    const std::vector<CWaveTimeMarker*>& Sorted() const;
+
     IWaveAccessor* m_accessor;
-    std::vector<CWaveTimeMarker*> m_markers;
+    mutable std::vector<CWaveTimeMarker*> m_markers;
+    mutable bool m_unsorted = false;
     CWaveTimeMarker* m_current = nullptr;
 };

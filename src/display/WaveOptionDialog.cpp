@@ -137,6 +137,6 @@ INT_PTR CWaveOptionDialog::EditOptions(IWaveAccessor* accessor)
         if (CWaveRuler* ruler = accessor->getRuler())
             ruler->Invalidate(false);
     }
-    NWave::Display::Broadcast(accessor, -2);
+    NWave::Display::Broadcast(accessor, NWave::EUpdateHint::RedrawAll);
     return r;
 }

@@ -6,6 +6,7 @@
 
 #include "base/WaveOptions.h"
 #include "platform/ui/Dialog.h"
+#include "resources/DisplayIds.h"
 
 class IWaveAccessor;
 class CWnd;
@@ -15,24 +16,24 @@ class CWaveOptionDialog : public CDialog, public NWave::SWaveOptions
   public:
     enum
     {
-        IDD = 115
+        IDD = NWave::DisplayIds::IDD_OPTIONS
     };
     // Control ids of the template.
     enum
     {
-        IDC_WAVE_HEIGHT = 126,
-        IDC_WAVE_SPACING = 127,
-        IDC_BUS_SLANT = 128,
-        IDC_WAVE_SLANT = 129,
-        IDC_GRID_SIZE = 130,
-        IDC_SHOW_RADIX = 178,
-        IDC_SHOW_SIGNAL_BOUNDARIES = 179,
-        IDC_SHOW_CYCLE_BOUNDARIES = 180,
-        IDC_SHOW_TIME_UNITS = 181,
-        IDC_SIGNED = 411,
-        IDC_UNSIGNED = 412,
-        IDC_DEFAULTS = 4,
-        IDC_OPTIONS_HELP = 57670
+        IDC_WAVE_HEIGHT = NWave::DisplayIds::IDC_WAVE_HEIGHT,
+        IDC_WAVE_SPACING = NWave::DisplayIds::IDC_WAVE_SPACING,
+        IDC_BUS_SLANT = NWave::DisplayIds::IDC_BUS_SLANT,
+        IDC_WAVE_SLANT = NWave::DisplayIds::IDC_WAVE_SLANT,
+        IDC_GRID_SIZE = NWave::DisplayIds::IDC_GRID_SIZE,
+        IDC_SHOW_RADIX = NWave::DisplayIds::IDC_SHOW_RADIX,
+        IDC_SHOW_SIGNAL_BOUNDARIES = NWave::DisplayIds::IDC_SHOW_SIGNAL_BOUNDARIES,
+        IDC_SHOW_CYCLE_BOUNDARIES = NWave::DisplayIds::IDC_SHOW_CYCLE_BOUNDARIES,
+        IDC_SHOW_TIME_UNITS = NWave::DisplayIds::IDC_SHOW_TIME_UNITS,
+        IDC_SIGNED = NWave::DisplayIds::IDC_SIGNED,
+        IDC_UNSIGNED = NWave::DisplayIds::IDC_UNSIGNED,
+        IDC_DEFAULTS = NWave::DisplayIds::IDC_DEFAULTS,
+        IDC_OPTIONS_HELP = NWave::DisplayIds::IDC_OPTIONS_HELP
     };
 
     explicit CWaveOptionDialog(IWaveAccessor* accessor, CWnd* parent = nullptr);

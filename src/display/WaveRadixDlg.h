@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/Dialog.h"
+#include "resources/DisplayIds.h"
 
 class IWaveAccessor;
 
@@ -11,9 +12,9 @@ class CWaveRadixDlg : public CDialog
   public:
     enum
     {
-        IDD = 143,
-        IDC_RADIX = 176,
-        IDC_USE_MNEMONICS = 181
+        IDD = NWave::DisplayIds::IDD_RADIX,
+        IDC_RADIX = NWave::DisplayIds::IDC_RADIX,
+        IDC_USE_MNEMONICS = NWave::DisplayIds::IDC_USE_MNEMONICS
     };
 
     explicit CWaveRadixDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DialogBar.h"
+#include "resources/DisplayIds.h"
 
 class IWaveAccessor;
 class CWaveWindow;
@@ -27,16 +28,16 @@ class CWaveRuler : public CDialogBar
     using Time = std::int32_t;
     enum
     {
-        IDD = 102,
-        IDC_TIME_EDIT = 1000,
-        IDC_DEFAULT_BUTTON = 149,
-        IDC_STRIP = 157
+        IDD = NWave::DisplayIds::IDD_RULER,
+        IDC_TIME_EDIT = NWave::DisplayIds::IDC_RULER_TIME_EDIT,
+        IDC_DEFAULT_BUTTON = NWave::DisplayIds::IDC_RULER_DEFAULT_BUTTON,
+        IDC_STRIP = NWave::DisplayIds::IDC_RULER_STRIP
     };
     enum
     {
-        IDR_RULER_MENU = 233,
-        ID_RULER_PROPERTIES = 42896,
-        ID_RULER_DELETE_MARKER = 42900
+        IDR_RULER_MENU = NWave::DisplayIds::IDR_RULER_MENU,
+        ID_RULER_PROPERTIES = NWave::DisplayIds::ID_RULER_PROPERTIES,
+        ID_RULER_DELETE_MARKER = NWave::DisplayIds::ID_RULER_DELETE_MARKER
     };
 
     explicit CWaveRuler(IWaveAccessor* accessor = nullptr);
@@ -97,7 +98,6 @@ class CWaveRuler : public CDialogBar
     int m_pressX = -1;
     int m_pressY = -1;
     int m_lastX = -1;
-    int m_lastY = -1;
     bool m_rangeDrag = false;
     NWave::STickStep m_tick;
     int m_firstTickX = 0;

@@ -574,8 +574,8 @@ void CWaveSignal::DrawGeneratorVectors(CDC* dc, NSim::CStimGen* gen, CWaveWindow
     }
     // Vector generators: outline, then values or cycle lines.
     lb.AddRect(rc);
-    long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    const CWaveGroup* group = NWave::Display::Group(m_accessor);
+    const long cycle = group ? group->GetCycleTime() : 0;
     if (cycle <= p) {
         fillSolid();
         return;

@@ -152,10 +152,11 @@ void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     if (!GetSafeHwnd())
         return;
-    switch (hint) {
-    case -6:
-    case -5:
-    case -2:
+    using NWave::EUpdateHint;
+    switch (static_cast<EUpdateHint>(hint)) {
+    case EUpdateHint::DropSelection:
+    case EUpdateHint::TocLoaded:
+    case EUpdateHint::RedrawAll:
         // Result signals arrive without a refit request (only stimulus
         // signals send one), so a changed set of rows refits here too;
         // otherwise a width the user chose stays.
@@ -163,7 +164,7 @@ void CWaveSignalValue::OnUpdate(CView*, LPARAM hint, CObject*)
             FitWidth();
         Invalidate(TRUE);
         break;
-    case -3:
+    case EUpdateHint::RedrawAllFit:
         FitWidth();
         Invalidate(TRUE);
         break;
@@ -207,7 +208,7 @@ void CWaveSignalValue::OnLButtonDblClk(UINT, CPoint p)
     if (dlg.radix >= 0 && dlg.radix <= 4)
         g->setRadixOfSelected(dlg.radix);
     g->setMnemonicStateOfSelected(dlg.useMnemonics);
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }
 
 BOOL CWaveSignalValue::OnSetCursor(CWnd*, UINT, UINT)

@@ -209,7 +209,7 @@ void CWaveTimeLine::MoveTo(Time t, CDC* dc)
     SetTime(t);
     Draw(dc, false, true);
     if (CWaveWindow* w = Window())
-        w->OnUpdate(nullptr, -8, nullptr);
+        w->OnUpdate(nullptr, NWave::HintNumber(NWave::EUpdateHint::Annotations), nullptr);
 }
 
 void CWaveTimeLine::StartDrag()
@@ -267,7 +267,7 @@ void CWaveTimeLine::EndDrag()
         w->OnPrepareDC(&dc);
         NSim::drawDragRect(&dc, m_dragRect, 1);
         Draw(&dc, false, false);
-        w->OnUpdate(nullptr, -8, nullptr);
+        w->OnUpdate(nullptr, NWave::HintNumber(NWave::EUpdateHint::Annotations), nullptr);
     }
     m_dragState = 0;
 }

@@ -77,7 +77,11 @@ const char* PromptOf(int kind)
     }
 }
 
-const int kToolCodes[7] = {6, 1, 8, 9, 12, 13, 4};
+const int kToolCodes[7] = {CWaveTool::ToolSelect,   CWaveTool::ToolAddEdge, CWaveTool::ToolAnnotate,
+                           CWaveTool::ToolDelay,    CWaveTool::ToolMeasure, CWaveTool::ToolMarker,
+                           CWaveTool::ToolAddSignal};
+// The rows kind of InvalidateRows that re-evaluates expressions first.
+constexpr int kExpressionRows = static_cast<int>(NWave::EUpdateHint::Expressions);
 
 } // namespace
 
@@ -95,7 +99,7 @@ CWaveWindow::CWaveWindow()
             m_editHooks->DeleteSelection();
         CWaveGroup* g = GetGroup();
         if (g && g->GetSelectCount() > 0 && g->deleteSelectedSignals())
-            NWave::Display::Broadcast(m_accessor, -5);
+            NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::TocLoaded);
     });
     OnCommandId(ID_OPTIONS_EDITOR, [this] { CWaveOptionDialog::EditOptions(m_accessor); });
     OnCommandId(ID_TIME_UNITS, [this] {
@@ -420,7 +424,7 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
             }
         }
     }
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }
 
 bool CWaveWindow::UnitsShown(int& exp10) const
@@ -614,8 +618,7 @@ void CWaveWindow::OnInitialUpdate()
         if (v->GetSafeHwnd())
             v->Refresh();
     NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
-    long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    const long cycle = GetGroup() ? GetGroup()->GetCycleTime() : 100;
     NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     NWave::Display::SetStatus(m_accessor, 2, "0");
     NWave::Display::SetStatus(m_accessor, 1, "0");
@@ -783,8 +786,7 @@ void CWaveWindow::DrawCycleBoundaries(CDC* dc)
 {
     if (!dc || !Options(m_accessor).showCycleBoundaries)
         return;
-    long c = 0;
-    NSim::g_simVars.Get(0, c);
+    const long c = GetGroup() ? GetGroup()->GetCycleTime() : 0;
     const Time cycle = static_cast<Time>(std::clamp<long>(c, 0, NWave::kTimeEnd));
     if (!NWave::CycleBoundariesVisible(GetScale(), cycle))
         return;
@@ -895,13 +897,13 @@ void CWaveWindow::InvalidateRows(int kind, Time t0, Time t1)
         t0 = m_visibleStart;
         t1 = m_visibleEnd;
     }
-    if (kind == -10)
+    if (kind == kExpressionRows)
         g->EvaluateExpressions();
     CClientDC dc(this);
     OnPrepareDC(&dc);
     g->beginClientRows(true);
     while (CWaveSignal* p = g->nextPainter()) {
-        if (kind == -10 && !(p->GetSignal() && p->GetSignal()->IsDerived()))
+        if (kind == kExpressionRows && !(p->GetSignal() && p->GetSignal()->IsDerived()))
             continue;
         int top, bottom;
         p->GetBand(top, bottom);
@@ -928,23 +930,24 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
         g->refreshRows();
     if (!GetSafeHwnd())
         return;
-    switch (hint) {
-    case -12:
+    using NWave::EUpdateHint;
+    switch (static_cast<EUpdateHint>(hint)) {
+    case EUpdateHint::None:
         break;
-    case -10:
-        InvalidateRows(-10, m_visibleStart, m_visibleStart);
+    case EUpdateHint::Expressions:
+        InvalidateRows(kExpressionRows, m_visibleStart, m_visibleStart);
         break;
-    case -8:
+    case EUpdateHint::Annotations:
         if (g) {
             CClientDC dc(this);
             OnPrepareDC(&dc);
             DrawAnnotations(&dc);
         }
         break;
-    case -6:
-    case -5:
-    case -3:
-    case -2:
+    case EUpdateHint::DropSelection:
+    case EUpdateHint::TocLoaded:
+    case EUpdateHint::RedrawAllFit:
+    case EUpdateHint::RedrawAll:
         Invalidate(TRUE);
         break;
     default:

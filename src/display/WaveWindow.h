@@ -12,7 +12,9 @@
 #include "display/WaveViewLink.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/gfx/DC.h"
+#include "platform/wnd/Messages.h"
 #include "platform/wnd/ScrollView.h"
+#include "resources/DisplayIds.h"
 
 class IWaveAccessor;
 class CWaveGroup;
@@ -58,22 +60,22 @@ class CWaveWindow : public CScrollView
     // Menus and commands the window handles.
     enum
     {
-        IDR_STATE_MENU = 180,
-        IDR_WAVE_POPUP = 188,
-        ID_STATE_LOW = 42823,
-        ID_STATE_HIGH = 42824,
-        ID_STATE_Z = 42825,
-        ID_STATE_VALID = 42826,
-        ID_STATE_INVALID = 42827,
-        ID_OBJ_PROPERTIES = 42869,
-        ID_EDIT_DELETE = 42802,
-        ID_SHOW_VECTORS = 42848,
-        ID_GENERATOR_SELECTED = 42852,
-        ID_SHOW_DELTA = 42912,
-        ID_FILE_PRINT = 57607,
-        ID_FILE_PRINT_PREVIEW = 57609,
-        ID_OPTIONS_EDITOR = 42780,
-        ID_TIME_UNITS = 42816
+        IDR_STATE_MENU = NWave::DisplayIds::IDR_STATE_MENU,
+        IDR_WAVE_POPUP = NWave::DisplayIds::IDR_WAVE_POPUP,
+        ID_STATE_LOW = NWave::DisplayIds::ID_STATE_LOW,
+        ID_STATE_HIGH = NWave::DisplayIds::ID_STATE_HIGH,
+        ID_STATE_Z = NWave::DisplayIds::ID_STATE_Z,
+        ID_STATE_VALID = NWave::DisplayIds::ID_STATE_VALID,
+        ID_STATE_INVALID = NWave::DisplayIds::ID_STATE_INVALID,
+        ID_OBJ_PROPERTIES = NWave::DisplayIds::ID_OBJ_PROPERTIES,
+        ID_EDIT_DELETE = NWave::DisplayIds::ID_EDIT_DELETE,
+        ID_SHOW_VECTORS = NWave::DisplayIds::ID_SHOW_VECTORS,
+        ID_GENERATOR_SELECTED = NWave::DisplayIds::ID_GENERATOR_SELECTED,
+        ID_SHOW_DELTA = NWave::DisplayIds::ID_SHOW_DELTA,
+        ID_FILE_PRINT = ::ID_FILE_PRINT,
+        ID_FILE_PRINT_PREVIEW = ::ID_FILE_PRINT_PREVIEW,
+        ID_OPTIONS_EDITOR = NWave::DisplayIds::ID_OPTIONS_EDITOR,
+        ID_TIME_UNITS = NWave::DisplayIds::ID_TIME_UNITS
     };
     // Pattern bitmaps used for hatched regions.
     enum
@@ -185,6 +187,25 @@ class CWaveWindow : public CScrollView
     // Paints the whole client area into dc (used for rendering and printing).
     void PaintAll(CDC* dc);
 
+    // --- printing and pictures (WavePrinting.cpp) ---------------------------
+    // The print commands: the range dialog, then the page loop or the preview.
+    void PrintCommand(bool preview);
+    // The range dialog and its checks; false when nothing is to be printed.
+    bool PrintSetup();
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    // One page of size (logical units) showing t0..t1: names, values,
+    // waveforms and ruler as the screen draws them.
+    void DrawPage(CDC* dc, CSize size, Time t0, Time t1);
+    // The visible range as one picture of size (PictureSize()); every row in
+    // view is drawn and the selection is left as it was.
+    void DrawPicture(CDC* dc, CSize size);
+    CSize PictureSize() const;
+    // The visible waveforms to the clipboard as a picture.
+    BOOL CopyToClipboard();
+
     // --- tools --------------------------------------------------------------
     void SetTool(int kind);
     CWaveTool* GetCurrentTool() const { return m_currentTool; }
@@ -230,12 +251,14 @@ class CWaveWindow : public CScrollView
     void ScrollPanes(int code);
     CPoint ClampToClient(CPoint p) const;
     void PaintClip(CDC* dc, const CRect& clip, bool printing);
+    void RestoreAfterPrinting();
+    void ScrollPanesTo(int y);
+    int RulerHeight() const;
 
     IWaveAccessor* m_accessor = nullptr;
     CWaveMainTimeLine* m_mainTimeLine = nullptr;
     CWaveMarkerSet* m_markerSet = nullptr;
     CWaveEdgeContainer* m_selected = nullptr;
-    COLORREF m_editBrushColour = 0x80FFFF;
     int m_canvasWidth = 3200;
     int m_visibleLeftX = 0;
     int m_visibleRightX = 128;
@@ -261,7 +284,6 @@ class CWaveWindow : public CScrollView
     // Registered with the document while the window is set up.
     CWaveViewLink m_viewLink{this};
     bool m_initialised = false;
-    bool m_handledPaint = false;
     bool m_dragLineShown = false;
     int m_leftEdgeText = 0;
     CRect m_dragLine;

@@ -121,8 +121,7 @@ CWaveSignal* CWaveDoc::addStimulusSignals(int row)
     }
     std::vector<std::string> names;
     NSim::getTokenList(dlg->names, names, ' ');
-    long cycle = 100;
-    NSim::g_simVars.Get(0, cycle);
+    const long cycle = m_group->GetCycleTime(); // this document's, not the active one's
     const CWaveSignal::State state = initialStateOf(dlg->initialState);
     const int flags = kindFlagsOf(dlg->signalType);
     const int direction = directionOf(dlg->direction);

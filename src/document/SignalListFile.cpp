@@ -1,9 +1,9 @@
 // The signal list file (.sig) and the editor's records appended to a TOC
 // file. docs/formats.md describes both.
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,9 +13,11 @@
 #include "document/WaveSignal.h"
 #include "document/WaveViewLink.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/util/AtomicFile.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Cursor.h"
+#include "resources/DocFaultStrings.h"
 #include "resources/Strings.h"
 
 namespace {
@@ -51,10 +53,14 @@ std::string inner(const std::string& field)
     return field.size() >= 2 ? field.substr(1, field.size() - 2) : std::string();
 }
 
-std::string withoutQuotes(std::string s)
+// A label that is one plain word is written bare, as it always was; any
+// other (blanks, quotes, backslashes, the word NULL itself) in quotes.
+std::string labelField(const std::string& label)
 {
-    std::erase(s, '"');
-    return s;
+    if (label.empty())
+        return "NULL";
+    const bool plain = label != "NULL" && label.find_first_of(" \t\r\n\"\\") == std::string::npos;
+    return plain ? label : NSim::quoteField(label);
 }
 
 void writeMarkers(std::FILE* f, IWaveViewLink* view)
@@ -65,9 +71,32 @@ void writeMarkers(std::FILE* f, IWaveViewLink* view)
         const char* kind = m.kind == 0 ? "NULL" : m.kind == 2 ? "LABEL" : "TIME";
         std::fprintf(f, ".timeMarker  %ld ", static_cast<long>(m.time));
         std::fprintf(f, "%s ", kind);
-        std::fprintf(f, "%s", m.label.empty() ? "NULL" : m.label.c_str());
+        std::fprintf(f, "%s", labelField(m.label).c_str());
         std::fprintf(f, "\n");
     }
+}
+
+// A name field: quoted with escapes when it starts with a quote, else
+// the field without its first and last character (older lists).
+std::string nameOfField(const std::string& field)
+{
+    std::string name;
+    if (NSim::unquoteField(field, name))
+        return name;
+    return inner(field);
+}
+
+// "(a,b)": members bare as always, those a bare list would split or lose
+// in quotes.
+std::string quotedList(const std::vector<std::string>& names)
+{
+    std::string out = "(";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& n = names[i];
+        const bool plain = !n.empty() && n.find_first_of(" \t,()\"\\") == std::string::npos;
+        out += (i ? "," : "") + (plain ? n : NSim::quoteField(n));
+    }
+    return out + ")";
 }
 
 // Reads one whole line; false at the end of the file.
@@ -90,12 +119,12 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
 {
     // Written beside the target and renamed over it, so a failed write keeps
     // the previous list.
-    const std::string temp = path + ".part~";
-    std::FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) {
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+    NSim::CAtomicFile out(path);
+    if (!out.Open()) {
+        AfxMessageBox(writeFailureText(path, out.Reason()));
         return 0;
     }
+    std::FILE* f = out.File();
     CWaveGroup* g = m_group;
     int count = 0;
     g->beginRows(firstRow, lastRow);
@@ -120,13 +149,13 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
                     names.push_back(m->GetName());
             else
                 names = set->GetMemberNames();
-            std::fprintf(f, ".signalSet (%s)", joined(names, ",").c_str());
+            std::fprintf(f, ".signalSet %s", quotedList(names).c_str());
         } else if (s->GetSignalList() != s->GetName()) {
-            std::fprintf(f, ".signalGroup (%s)", joined(NWave::splitNames(s->GetSignalList()), ",").c_str());
+            std::fprintf(f, ".signalGroup %s", quotedList(NWave::splitNames(s->GetSignalList())).c_str());
         } else {
             std::fprintf(f, ".signalName");
         }
-        std::fprintf(f, " \"%s\"\n", s->GetName().c_str());
+        std::fprintf(f, " %s\n", NSim::quoteField(s->GetName()).c_str());
         std::fprintf(f, ".signalRow  %ld\n", static_cast<long>(p->GetRow()));
         std::fprintf(f, ".signalMode  %s\n", s->IsReadOnly() ? "READ" : "WRITE");
         std::fprintf(f, ".signalType  %s\n", typeText(s));
@@ -134,7 +163,7 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
         std::fprintf(f, ".signalRadix  %s\n", NSim::sdsRadixToString(s->GetRadix()));
         std::fprintf(f, ".signalMnemonic  %s\n", s->GetMnemonicState() ? "TRUE" : "FALSE");
         if (s->GetSignalType() == NSim::CSignal::eTypeExpression) {
-            std::fprintf(f, ".signalExpression \"%s\"\n", s->GetExpression().c_str());
+            std::fprintf(f, ".signalExpression %s\n", NSim::quoteField(s->GetExpression()).c_str());
             long a = 0, b = 0;
             s->GetExprTransform(a, b);
             if (a != 0 || b != 0)
@@ -147,14 +176,8 @@ int CWaveDoc::writeSignalList(const std::string& path, int firstRow, int lastRow
     writeMarkers(f, m_viewLink);
     g->GetMnemonicSet()->WriteMnemonics(f);
 
-    bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(temp, path, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+    if (!out.Commit()) {
+        AfxMessageBox(writeFailureText(path, out.Reason()));
         return 0;
     }
     return 1;
@@ -189,9 +212,18 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     bool encodings = true;
     std::vector<std::string> firstColumn, secondColumn, signalList;
     std::string name, listText;
-    std::string failures;
+    std::vector<std::string> failures;
+    // A list longer than the free rows is refused once, not once a signal.
+    struct SCounting
+    {
+        CWaveGroup* g;
+        ~SCounting() { g->endCountingRefusals(); }
+    } counting{g};
+    g->beginCountingRefusals();
+    int refusedFull = 0;
 
     auto makeSignal = [&]() {
+        const int refusedBefore = g->countedRefusals();
         const long row = fileRow + rowOffset;
         CWaveSignal* p = nullptr;
         bool skipped = false;
@@ -225,8 +257,10 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 s->CreateExpression(expression);
                 s->SetExprTransform(transformA, transformB);
             }
+        } else if (!skipped && g->countedRefusals() != refusedBefore) {
+            ++refusedFull; // each data name tried was refused: one signal
         } else if (!skipped) {
-            failures += name + "\n";
+            failures.push_back(name);
         }
         flags = 0;
         expression.clear();
@@ -237,7 +271,7 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     while (readLine(f, line)) {
         int pos = 0;
         std::string key;
-        auto next = [&](std::string& field) { return NSim::sdsGetToken(line, field, pos) != 0; };
+        auto next = [&](std::string& field) { return NSim::sdsGetQuotedToken(line, field, pos) != 0; };
         if (!next(key) || key[0] == '#')
             continue;
         do {
@@ -250,19 +284,16 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                     return 1;
             } else if (NSim::equalsNoCase(key, ".signalName")) {
                 next(field);
-                name = inner(field);
+                name = nameOfField(field);
                 listText = name;
             } else if (NSim::equalsNoCase(key, ".signalGroup") || NSim::equalsNoCase(key, ".signalSet")) {
                 if (NSim::equalsNoCase(key, ".signalSet"))
                     flags |= CWaveGroup::KindSignalSet;
                 next(field);
-                std::vector<std::string> members;
-                for (const std::string& m : NWave::splitNames(inner(field)))
-                    members.push_back(withoutQuotes(m));
-                listText = joined(members, " ");
+                listText = joined(NSim::splitQuotedList(field), " ");
                 std::string nameField;
                 next(nameField);
-                name = inner(nameField);
+                name = nameOfField(nameField);
             } else if (NSim::equalsNoCase(key, ".signalRow")) {
                 next(field);
                 fileRow = std::atol(field.c_str());
@@ -317,7 +348,7 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
             } else if (NSim::equalsNoCase(key, ".signalExpression")) {
                 next(field);
                 transformA = transformB = 0;
-                expression = inner(field);
+                expression = nameOfField(field);
             } else if (NSim::equalsNoCase(key, ".signalTransform") ||
                        NSim::equalsNoCase(key, ".expressionTransform")) {
                 // The writer's keyword is read too, so a transform written comes back.
@@ -336,6 +367,8 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 next(label);
                 if (label == "NULL")
                     label.clear();
+                else if (std::string text; NSim::unquoteField(label, text))
+                    label = text;
                 g->AddMarker(static_cast<CWaveGroup::Time>(std::atol(t.c_str())), kind, label);
             } else if (NSim::equalsNoCase(key, ".mnemonicTable")) {
                 firstColumn.clear();
@@ -343,7 +376,7 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
                 signalList.clear();
             } else if (NSim::equalsNoCase(key, ".signalList")) {
                 next(field);
-                signalList = NWave::splitNames(withoutQuotes(inner(field)));
+                signalList = NSim::splitQuotedList(field);
             } else if (NSim::equalsNoCase(key, ".Encodings")) {
                 encodings = true;
             } else if (NSim::equalsNoCase(key, ".mnemonicEnd")) {
@@ -366,8 +399,17 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     g->refreshRows();
     if (m_viewLink)
         m_viewLink->Repaint();
-    if (!failures.empty())
-        err = std::string(NWave::Str::kCannotAdd) + "\n" + failures;
+    // Those refused for want of rows are told as a count; the others by
+    // name, the first twenty of them.
+    if (!failures.empty() || refusedFull > 0) {
+        err = std::string(NWave::Str::kCannotAdd) + "\n";
+        if (refusedFull > 0)
+            err += std::to_string(refusedFull) + NWave::Str::kRowsFullCount + "\n";
+        for (std::size_t i = 0; i < failures.size() && i < 20; ++i)
+            err += failures[i] + "\n";
+        if (failures.size() > 20)
+            err += NWave::Str::kAndMore + std::to_string(failures.size() - 20) + NWave::Str::kMore + "\n";
+    }
     return err.empty() ? 1 : 0;
 }
 
@@ -382,8 +424,8 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
             NSim::CSignal* s = a->signal->GetSignal();
             if (!g->painterOfSignal(s) || s->IsSimResultSignal())
                 continue;
-            std::fprintf(f, ".textEdgeAnnotation (%ld, \"%s\") (%ld, %ld) (%ld, %ld)\n",
-                         static_cast<long>(a->anchorTime), s->GetName().c_str(),
+            std::fprintf(f, ".textEdgeAnnotation (%ld, %s) (%ld, %ld) (%ld, %ld)\n",
+                         static_cast<long>(a->anchorTime), NSim::quoteField(s->GetName()).c_str(),
                          static_cast<long>(a->time - a->anchorTime), a->top - a->signal->GetLabelTop(),
                          a->width, a->height);
         } else {
@@ -398,12 +440,12 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
         for (const auto& d : g->delays().items()) {
             if (!d->second || !d->first || d->second->GetSignal()->IsReadOnly())
                 continue;
-            const std::string n1 = d->first->GetSignal()->GetName();
-            const std::string n2 = d->second->GetSignal()->GetName();
+            const std::string n1 = NSim::quoteField(d->first->GetSignal()->GetName());
+            const std::string n2 = NSim::quoteField(d->second->GetSignal()->GetName());
             if (!d->comment.empty())
-                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld \"%s\"\n",
-                             static_cast<long>(d->startTime), n1.c_str(), static_cast<long>(d->endTime),
-                             n2.c_str(), d->number, d->comment.c_str());
+                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld %s\n", static_cast<long>(d->startTime),
+                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number,
+                             NSim::quoteField(d->comment).c_str());
             else
                 std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime),
                              n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);

@@ -156,6 +156,7 @@ int CWaveDoc::readToc(const std::string& path)
     undo.setEnabled(was);
     if (NSim::CStimGenSet* gens = m_group->GetGeneratorSet())
         gens->setDefaultGeneratorExpandMode();
+    runDocumentScripts();
     m_group->resetSlants();
     updateAllViews(nullptr, HintTocLoaded);
     if (m_viewLink) {
@@ -243,20 +244,32 @@ int CWaveDoc::writeToc(const std::string& path)
     // a failure anywhere leaves the previous file as it was.
     NSim::CTocFile toc(path);
     if (!toc.OpenData(path, "w")) {
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, toc.GetReason()));
         return 0;
     }
     if (!toc.WriteFile(m_group)) {
+        const std::string reason = toc.GetReason();
         toc.Abandon();
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, reason));
         return 0;
     }
     writeTocRecords(toc.GetFilePtr());
     if (!toc.Commit()) {
-        AfxMessageBox(std::string(NWave::Str::kUnableToWrite) + path);
+        AfxMessageBox(writeFailureText(path, toc.GetReason()));
         return 0;
     }
     return 1;
+}
+
+std::string CWaveDoc::writeFailureText(const std::string& path, const std::string& reason)
+{
+    std::string text = std::string(NWave::Str::kUnableToWrite) + path;
+    if (!reason.empty()) {
+        std::string r = reason;
+        r[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(r[0])));
+        text += "\n\n" + r + ".";
+    }
+    return text;
 }
 
 // --- result files -------------------------------------------------------------------
@@ -285,8 +298,8 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
         NSim::setSignalNameColor(dataHandle, NWave::sharedColours().readOnlyNameColour);
     if (m_viewLink)
         m_viewLink->SetTimeUnits(m_group->GetResolution());
-    NSim::g_simVars.Set(1, m_group->GetResolution());
-    NSim::g_simVars.Set(2, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimResolution, m_group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimPrecision, m_group->GetResolution());
     if (m_viewLink)
         m_viewLink->DataConnected(m_group->GetResolution(),
                                   static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));
@@ -361,7 +374,9 @@ void CWaveDoc::loadCompanionList(const std::string& dataPath)
             dataNames.push_back(db->GetFileName());
     int count = 0;
     std::string error;
-    readSignalList(name, 0, &count, &error, false, &dataNames);
+    // A damaged or partly refused companion list is said once, not dropped.
+    if (!readSignalList(name, 0, &count, &error, false, &dataNames) && !error.empty())
+        AfxMessageBox(std::string(NWave::Str::kErrorReadingList) + name + "): " + error, MB_ICONEXCLAMATION);
 }
 
 void CWaveDoc::writeCompanionList()
@@ -404,10 +419,10 @@ void CWaveDoc::setModified(bool flag)
         m_hostDocument->SetModifiedFlag(flag ? TRUE : FALSE);
 }
 
-void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
+void CWaveDoc::updateAllViews(CView* sender, NWave::EUpdateHint hint, CObject* object)
 {
     if (m_hostDocument)
-        m_hostDocument->UpdateAllViews(sender, hint, object);
+        m_hostDocument->UpdateAllViews(sender, NWave::HintNumber(hint), object);
 }
 
 // --- commands ------------------------------------------------------------------------------
@@ -415,11 +430,11 @@ void CWaveDoc::updateAllViews(CView* sender, long hint, CObject* object)
 void CWaveDoc::editTimeOptions()
 {
     IWaveViewLink* w = m_viewLink;
-    long cycle = 0;
-    std::string oldResolution, oldPrecision;
-    NSim::g_simVars.Get(0, cycle);
-    NSim::g_simVars.Get(1, oldResolution);
-    NSim::g_simVars.Get(2, oldPrecision);
+    // This document's own values (the simulation variables are only the
+    // view of whichever document is active).
+    const long cycle = m_group->GetCycleTime();
+    const std::string oldResolution = m_group->GetResolution();
+    const std::string oldPrecision = m_group->GetTimePrecision();
 
     NWave::CDialogWrapper<CWaveTimeOptionDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
     dlg->cycleText = NWave::TimeToText(static_cast<NWave::WaveTime>(cycle));
@@ -437,7 +452,8 @@ void CWaveDoc::editTimeOptions()
     if (!NWave::TextToTime(dlg->cycleText, newCycle)) {
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
-        NSim::g_simVars.Set(0, static_cast<long>(newCycle));
+        m_group->SetCycleTime(newCycle);
+        NSim::g_simVars.Set(NSim::kSimCycleTime, static_cast<long>(newCycle));
         if (w)
             w->Repaint();
         if (CWaveController* c = m_accessor->getController()) {
@@ -450,12 +466,13 @@ void CWaveDoc::editTimeOptions()
     }
     if (dlg->resolution != m_group->GetResolution()) {
         m_group->SetResolution(dlg->resolution);
+        NSim::g_simVars.Set(1, m_group->GetResolution());
         m_group->SetTimeRange(0, 0);
         updateAllViews(nullptr, HintRedrawAll);
         setModified(true);
     }
     if (dlg->precision != oldPrecision) {
-        NSim::g_simVars.Set(2, dlg->precision);
+        NSim::g_simVars.Set(NSim::kSimPrecision, dlg->precision);
         m_group->SetTimePrecision(dlg->precision);
         setModified(true);
     }

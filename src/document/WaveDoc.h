@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/UpdateHint.h"
+
 class CDocument;
 class CObject;
 class CView;
@@ -22,18 +24,16 @@ class IWaveViewLink;
 class CWaveDoc
 {
   public:
-    // View update hints.
-    enum : int
-    {
-        HintRedrawAll = -2,
-        HintRedrawAllFit = -3,
-        HintBrowserClosed = -4,
-        HintTocLoaded = -5,
-        HintDropSelection = -6,
-        HintAnnotations = -8,
-        HintExpressions = -10,
-        HintNone = -12,
-    };
+    // View update hints, by the names the document's callers use.
+    using Hint = NWave::EUpdateHint;
+    static constexpr Hint HintRedrawAll = Hint::RedrawAll;
+    static constexpr Hint HintRedrawAllFit = Hint::RedrawAllFit;
+    static constexpr Hint HintBrowserClosed = Hint::BrowserClosed;
+    static constexpr Hint HintTocLoaded = Hint::TocLoaded;
+    static constexpr Hint HintDropSelection = Hint::DropSelection;
+    static constexpr Hint HintAnnotations = Hint::Annotations;
+    static constexpr Hint HintExpressions = Hint::Expressions;
+    static constexpr Hint HintNone = Hint::None;
 
     explicit CWaveDoc(IWaveAccessor* accessor);
     virtual ~CWaveDoc();
@@ -71,6 +71,8 @@ class CWaveDoc
     void writeCompanionList();
     // The companion list's name for a document or result file path.
     static std::string companionListName(const std::string& path);
+    // "Unable to open file to write:" with the path and the system's reason.
+    static std::string writeFailureText(const std::string& path, const std::string& reason);
 
     // The editor's records appended to a TOC file after the library's body.
     void writeTocRecords(std::FILE* file);
@@ -86,9 +88,13 @@ class CWaveDoc
     // The composed title (see setTitle); not shown anywhere by itself.
     const std::string& title() const { return m_title; }
     void setModified(bool flag);
-    void updateAllViews(CView* sender, long hint, CObject* object = nullptr);
+    void updateAllViews(CView* sender, NWave::EUpdateHint hint, CObject* object = nullptr);
 
     void editTimeOptions();
+    // Runs the document's custom generator scripts off this thread, with
+    // progress and Cancel when they take long, on one fresh budget; one
+    // message names the generators that were stopped and why.
+    void runDocumentScripts();
     // File > Export Testbench: asks for language, range, module and file,
     // writes the stimulus and tells where. 1 when a file was written.
     int exportTestbench();

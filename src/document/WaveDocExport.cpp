@@ -30,8 +30,7 @@ int CWaveDoc::exportTestbench()
         AfxMessageBox("The document has no stimulus signals to export.", MB_ICONINFORMATION);
         return 0;
     }
-    long cycle = 100;
-    NSim::g_simVars.Get(0, cycle);
+    const long cycle = m_group->GetCycleTime(); // this document's, not the active one's
     NSim::SimTime from = 0, to = 0;
     NSim::DefaultStimulusRange(*m_group, cycle, from, to);
 

@@ -113,7 +113,7 @@ void CWaveGroup::markModified()
         d->setModified(true);
 }
 
-void CWaveGroup::broadcast(int hint)
+void CWaveGroup::broadcast(NWave::EUpdateHint hint)
 {
     if (CWaveDoc* d = document())
         d->updateAllViews(nullptr, hint);
@@ -147,7 +147,10 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
     if (row < 0 || row >= kRowCount) {
         row = findFreeRow();
         if (row < 0) {
-            AfxMessageBox(maximumMessage());
+            if (m_fullRefusals >= 0)
+                ++m_fullRefusals;
+            else
+                AfxMessageBox(maximumMessage());
             return 0;
         }
     }
@@ -157,9 +160,12 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
     if (!overlay && m_rows[row])
         inserted = shiftRows(row, 1) == 1;
     if (!overlay && m_rows[row]) {
-        if (findFreeRow() < 0)
-            AfxMessageBox(maximumMessage());
-        else
+        if (findFreeRow() < 0) {
+            if (m_fullRefusals >= 0)
+                ++m_fullRefusals;
+            else
+                AfxMessageBox(maximumMessage());
+        } else
             AfxMessageBox(NWave::Str::kRowUsed);
         return 0;
     }

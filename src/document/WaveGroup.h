@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/UpdateHint.h"
 #include "document/WaveAnnotations.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
@@ -78,6 +79,17 @@ class CWaveGroup : public NSim::CSdsGroup
     int refreshRows();
     void resetSlants();
     int findFreeRow() const;
+    // While counting, a full row table refuses a signal without a message
+    // box per signal; endCountingRefusals gives how many were refused, so
+    // one message can say it for a whole list.
+    void beginCountingRefusals() { m_fullRefusals = 0; }
+    int countedRefusals() const { return m_fullRefusals < 0 ? 0 : m_fullRefusals; }
+    int endCountingRefusals()
+    {
+        const int n = m_fullRefusals < 0 ? 0 : m_fullRefusals;
+        m_fullRefusals = -1;
+        return n;
+    }
 
     // --- iterating and looking up -----------------------------------------
     void beginRows(int first, int last);
@@ -138,9 +150,10 @@ class CWaveGroup : public NSim::CSdsGroup
     int AddMarker(Time time, const std::string& kind, const std::string& label) override;
 
   private:
+    int m_fullRefusals = -1; // counting when >= 0
     void deletePainter(CWaveSignal* painter, int row);
     void markModified();
-    void broadcast(int hint);
+    void broadcast(NWave::EUpdateHint hint);
     int waveSpacing() const;
     int waveHeight() const;
     NWave::SWaveOptions* options() const;

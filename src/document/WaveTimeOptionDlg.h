@@ -20,6 +20,7 @@ class CWaveTimeOptionDlg : public CDialog
     };
 
     CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent = nullptr);
+    IWaveAccessor* accessor() const { return m_accessor; }
 
     std::string cycleText;
     std::string resolution;

@@ -9,16 +9,16 @@
 #include <cmath>
 #include <cstdio>
 
-#include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
-#include "document/WaveDoc.h"
-#include "editing/WaveEdgePropertiesDlg.h"
-#include "editing/WaveEventLabel.h"
-#include "base/WaveTool.h"
 #include "base/DialogWrapper.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
+#include "base/WaveTool.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
+#include "editing/WaveEdgePropertiesDlg.h"
+#include "editing/WaveEventLabel.h"
 #include "platform/gfx/DC.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
@@ -103,8 +103,11 @@ BOOL CWaveEdgeMark::EditProperties(CWaveWindow* window)
     NSim::CSignal* sig = m_signal->GetSignal();
     sig->SetTime(T(m_start));
     const unsigned state = sig->GetState();
-    if (isGeneratorCode(state))
-        return FALSE; // generator regions are edited through their own dialog
+    if (isGeneratorCode(state)) {
+        // A generator region is edited through its generator's dialog.
+        CWaveDoc* doc = m_accessor ? m_accessor->getDocument() : nullptr;
+        return doc && doc->EditGeneratorAt(m_signal, T(m_start)) ? TRUE : FALSE;
+    }
     if (isValueCode(state) && m_duration > 0 && !m_signal->IsReadOnly()) {
         if (CWaveEventLabel* editor = window->GetValueEditor()) {
             editor->Attach(m_signal, m_start);

@@ -11,17 +11,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
 #include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"
@@ -118,7 +118,7 @@ BOOL CWaveEditing::SetEdgeState(unsigned state)
         m_window->InvalidateRow(painter->GetRow(), T(std::max(0L, t - 1)), T(next));
         if (CWaveDoc* d = m_window->GetDoc()) {
             d->setModified(true);
-            d->updateAllViews(nullptr, painter->GetRow());
+            d->updateAllViews(nullptr, NWave::RowHint(painter->GetRow()));
         }
         return TRUE;
     }
@@ -158,7 +158,7 @@ void CWaveEditing::AfterObjectEdit()
         g->refreshRows();
         g->SetTime(m_window->GetMainTimeLine()->GetTime());
     }
-    NWave::Display::Broadcast(m_accessor, -2);
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     if (CWaveRuler* r = m_accessor ? m_accessor->getRuler() : nullptr)
         r->Invalidate(true);
 }
@@ -197,8 +197,8 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
     NSim::CStimGen* gen = SelectedGenerator();
     switch (id) {
     case CWaveWindow::ID_OBJ_PROPERTIES:
-        // Generator regions are edited with the generator's own dialog.
-        ui->Enable(!m_marks.IsEmpty() && !gen ? TRUE : FALSE);
+        // On a generator region it opens the generator's dialog.
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
         break;
     case CWaveWindow::ID_SHOW_VECTORS:
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
 #include "base/WaveAccessor.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/Misc.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
-#include "base/WaveAccessor.h"
 
 CWaveLabel::CWaveLabel(IWaveAccessor* accessor) : m_accessor(accessor) {}
 

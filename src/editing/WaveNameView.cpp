@@ -7,10 +7,10 @@
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
+#include "base/WaveOptions.h"
 #include "base/WaveTool.h"
 #include "base/WaveView.h"
 #include "display/DisplayAccess.h"
-#include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
@@ -107,9 +107,12 @@ void CWaveNameView::DrawRows(CDC* dc, const CRect& clip, bool printing)
 
 void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
 {
-    if (!GetSafeHwnd() || hint == -12 || hint == -8 || hint == -4)
+    using NWave::EUpdateHint;
+    const auto h = static_cast<EUpdateHint>(hint);
+    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations ||
+        h == EUpdateHint::BrowserClosed)
         return;
-    if (hint == -3)
+    if (h == EUpdateHint::RedrawAllFit)
         FitWidth();
     Invalidate(TRUE);
 }
@@ -263,7 +266,7 @@ void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
             if (client.PtInRect(p) && firstSel && target != firstSel->GetRow())
                 g->moveSelectedToRow(target);
             g->refreshRows();
-            NWave::Display::Broadcast(m_accessor, -6);
+            NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::DropSelection);
             return;
         }
         // A click without Ctrl on a selected name keeps only that one.

@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
 #include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveUndo.h"
 #include "editing/WaveUndosContainer.h"
-#include "base/WaveAccessor.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"

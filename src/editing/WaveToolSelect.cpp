@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/DisplayAccess.h"
-#include "document/WaveSignal.h"
-#include "display/WaveWindow.h"
-#include "editing/WaveEdgeContainer.h"
 #include "base/WaveAccessor.h"
+#include "display/DisplayAccess.h"
+#include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
+#include "editing/WaveEdgeContainer.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"

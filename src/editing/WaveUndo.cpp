@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "document/WaveSignal.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveUndosContainer.h"
-#include "base/WaveAccessor.h"
 
 namespace {
 

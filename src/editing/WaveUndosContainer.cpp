@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "document/WaveSignal.h"
+#include "base/WaveAccessor.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveUndo.h"
-#include "base/WaveAccessor.h"
 
 CWaveUndosContainer::CWaveUndosContainer(IWaveAccessor* accessor, CWaveGroup* group)
     : m_accessor(accessor), m_group(group)
@@ -178,7 +178,7 @@ void CWaveUndosContainer::AfterReplay(CWaveUndoAction* first)
         }
     if (CWaveDoc* d = m_accessor ? m_accessor->getDocument() : nullptr) {
         d->setModified(true);
-        d->updateAllViews(nullptr, -3);
+        d->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "display/WaveWindow.h"
 #include "base/WaveAccessor.h"
+#include "display/WaveWindow.h"
 #include "nsimui/QvLineBuffer.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/Menu.h"

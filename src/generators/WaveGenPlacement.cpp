@@ -116,8 +116,9 @@ bool CWaveGenPlacement::CreateGenerator(int type)
         CStimGen* g = NSim::isGeneratorId(state) ? set->getGenerator(state) : nullptr;
         if (g) {
             if (type == NSim::eStimGenPulse && g->getGeneratorType() == NSim::eStimGenPulse) {
-                EditGenerator(g, s->IsReadOnly() ? 1 : 0);
-                doc->updateAllViews(nullptr, row->GetRow());
+                if (EditGenerator(g, s->IsReadOnly() ? 1 : 0))
+                    doc->setModified(true);
+                doc->updateAllViews(nullptr, NWave::RowHint(row->GetRow()));
                 return true;
             }
             startSet = IsClockType(g->getGeneratorType());
@@ -232,7 +233,7 @@ bool CWaveGenPlacement::CreateGenerator(int type)
 
     doc->setModified(true);
     doc->writeCompanionList();
-    doc->updateAllViews(nullptr, -2, nullptr);
+    doc->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll, nullptr);
     if (CWaveWindow* w = m_accessor->getWaveWindow())
         w->MoveTimeLine(static_cast<CWaveWindow::Time>(start));
     return true;
@@ -498,6 +499,7 @@ bool CWaveGenPlacement::EditGenerator(CStimGen* gen, int readOnly)
             c->setTCLSourceCodeIndex(newIndex);
         }
         g->resetExpandDataList();
+        set->renewScriptBudget(); // an edit by the user runs on a budget of its own
         return true;
     }
     default:

@@ -24,6 +24,7 @@
 #include "host/WaveManagerImpl.h"
 #include "nhdl/HdlProject.h"
 #include "nhdl/NameUtil.h"
+#include "nsim/core/SimVars.h"
 #include "nsim/util/FileUtil.h"
 #include "nsimui/EditLabel.h"
 #include "platform/wnd/Document.h"
@@ -42,10 +43,10 @@ CWaveManager::CImpl::CImpl()
     globals = new (std::nothrow) CGlobals(this);
     document = new (std::nothrow) CWaveDoc(this);
     if (document)
-    if (document) {
-        CWaveUndosContainer::Install(this, document->group());
-        document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
-    }
+        if (document) {
+            CWaveUndosContainer::Install(this, document->group());
+            document->setGeneratorEditor(new (std::nothrow) CWaveGenPlacement(this));
+        }
     frame = new (std::nothrow) CWaveFrame(this);
     if (IInterface* itf = acquireWaveInterface()) {
         updateListener = new (std::nothrow) CUpdate(this);
@@ -278,8 +279,12 @@ void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
 }
-// The picture copy comes with printing.
-void CWaveManager::onCopyToClipboard() {}
+void CWaveManager::onCopyToClipboard()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->CopyToClipboard();
+}
+// Leaves the command as the host has it.
 void CWaveManager::onCopyToClipboardUpdateUI(CCmdUI*) {}
 
 #define PW_GENERATOR(Name, Code)                                                                             \
@@ -322,6 +327,16 @@ void CWaveManager::onToolsTraceback()
 void CWaveManager::onToolsTracebackUpdateUI(CCmdUI* ui)
 {
     CWaveFrame::enableUpdateUI(ui);
+}
+
+void CWaveManager::activate()
+{
+    CWaveGroup* group = m_impl->document ? m_impl->document->group() : nullptr;
+    if (!group)
+        return;
+    NSim::g_simVars.Set(0, group->GetCycleTime());
+    NSim::g_simVars.Set(1, group->GetResolution());
+    NSim::g_simVars.Set(2, group->GetTimePrecision());
 }
 
 void CWaveManager::onFileExportTestbench()

@@ -143,6 +143,10 @@ class NWAVE_API CWaveManager
     void onSaveSignalListUpdateUI(CCmdUI* cmdUI);
 
     void onViewRedrawAll();
+    // The host calls it when this instance becomes the active one (its tab
+    // is shown): the process-wide simulation variables (cycle time,
+    // resolution, precision) take this instance's values.
+    void activate();
     void onZoomIn();
     void onZoomInUpdateUI(CCmdUI* cmdUI);
     void onZoomOut();
@@ -164,6 +168,12 @@ class NWAVE_API CWaveManager
     std::vector<const NSim::CSdsFile*> dataFiles() const;
     // Asks for a result file and connects it.
     void onOpenResultFile();
+    // Writes the view as a picture: PNG, PDF or SVG (vectors, texts as text)
+    // by the file's extension. False with error when it cannot.
+    bool exportPicture(const std::string& path, std::string& error);
+    // Asks for the file and writes it.
+    void onFileExportPicture();
+    void onFileExportPictureUpdateUI(CCmdUI* cmdUI);
     // Prints the waveforms, or shows them in the print preview.
     void onFilePrint();
     void onFilePrintPreview();

@@ -39,15 +39,13 @@ void CWaveManager::onOpenResultFile()
 void CWaveManager::onFilePrint()
 {
     if (CWaveWindow* w = m_impl->getWaveWindow())
-        if (!w->OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr))
-            w->OnFilePrint();
+        w->PrintCommand(false);
 }
 
 void CWaveManager::onFilePrintPreview()
 {
     if (CWaveWindow* w = m_impl->getWaveWindow())
-        if (!w->OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr))
-            w->OnFilePrintPreview();
+        w->PrintCommand(true);
 }
 
 std::vector<std::string> CWaveManager::dataSignalNames() const

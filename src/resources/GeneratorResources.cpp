@@ -217,7 +217,7 @@ CDialogTemplate Trigger()
 
 CDialogTemplate Custom()
 {
-    CDialogTemplate t{216, "Custom Generator", 380, 300, {}};
+    CDialogTemplate t{216, "Custom Generator", 380, 314, {}};
     Items& i = t.items;
     Row(i, "Generator Label", 346, 8, 150);
     Row(i, "Signal Name List", 353, 26, 200);
@@ -229,16 +229,19 @@ CDialogTemplate Custom()
     i.push_back(DialogItem(CtlKind::PushButton, 348, "Check &TCL Code", kLabelX, 176, 70, 14));
     CountLine(i, 361, 180);
     i.back().x = 90;
-    Row(i, "TCL Initialization File", 354, 198, 170);
-    i.push_back(DialogItem(CtlKind::PushButton, 352, "&Browse...", kFieldX + 176, 198, 46, 13));
-    Row(i, "Import TCL File Name", 356, 216, 170);
-    i.push_back(DialogItem(CtlKind::PushButton, 355, "Bro&wse...", kFieldX + 176, 216, 46, 13));
+    // The file rows have longer labels than the others.
+    i.push_back(DialogItem(CtlKind::LText, IDC_STATIC, "TCL Initialization File", kLabelX, 200, 90, 8, 0));
+    i.push_back(DialogItem(CtlKind::Edit, 354, "", 102, 198, 156, 12, DLG_TABSTOP, ES_AUTOHSCROLL));
+    i.push_back(DialogItem(CtlKind::PushButton, 352, "&Browse...", 262, 198, 46, 13));
+    i.push_back(DialogItem(CtlKind::LText, IDC_STATIC, "Import TCL File Name", kLabelX, 218, 90, 8, 0));
+    i.push_back(DialogItem(CtlKind::Edit, 356, "", 102, 216, 156, 12, DLG_TABSTOP, ES_AUTOHSCROLL));
+    i.push_back(DialogItem(CtlKind::PushButton, 355, "Bro&wse...", 262, 216, 46, 13));
     i.push_back(DialogItem(CtlKind::LText, IDC_STATIC, "Import TCL Generators", kLabelX, 234, 100, 8, 0));
-    i.push_back(DialogItem(CtlKind::ListBox, 359, "", kLabelX, 244, 220, 48, DLG_TABSTOP | DLG_VSCROLL,
+    i.push_back(DialogItem(CtlKind::ListBox, 359, "", kLabelX, 244, 250, 48, DLG_TABSTOP | DLG_VSCROLL,
                            LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT));
-    i.push_back(DialogItem(CtlKind::PushButton, 360, "&Add Code", 234, 244, 46, 14));
-    i.push_back(DialogItem(CtlKind::CheckBox, 391, "Show Commented TCL Source Code for Procedures", 234, 262,
-                           140, 20, DLG_TABSTOP, BS_MULTILINE));
+    i.push_back(DialogItem(CtlKind::PushButton, 360, "&Add Code", 262, 244, 46, 14));
+    i.push_back(DialogItem(CtlKind::CheckBox, 391, "Show Commented TCL Source Code for Procedures", kLabelX,
+                           296, 250, 10));
     Buttons(i, 320);
     return t;
 }

@@ -14,7 +14,6 @@
 #include "wave/MainWindow.h"
 #include "wave/ShellCommands.h"
 
-#include <set>
 #include <QAction>
 #include <QApplication>
 #include <QDropEvent>
@@ -29,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <set>
 
 #include <gtest/gtest.h>
 

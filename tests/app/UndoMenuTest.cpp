@@ -3,8 +3,8 @@
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
 
-#include "document/WaveSignal.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/ui/ScriptedUiDriver.h"

@@ -11,7 +11,10 @@ class CSdsGroup;
 
 namespace DataRegistry {
 // The loaded file for path (loading it on first use); null with error set.
-CSdsFile* Acquire(const std::string& path, int fileType, std::string& error);
+// resolution: empty for the file's own; else the file read with its times
+// in that unit (a file loaded at another resolution is loaded again).
+CSdsFile* Acquire(const std::string& path, int fileType, std::string& error,
+                  const std::string& resolution = {});
 void RegisterGroup(CSdsGroup* group);
 void UnregisterGroup(CSdsGroup* group);
 // Frees files no live group holds.

@@ -27,6 +27,7 @@ std::string baseName(const std::string& path)
 struct SEntry
 {
     std::unique_ptr<CSdsFile> file;
+    std::string resolution; // asked for when loaded; empty: the file's own
 };
 
 std::vector<SEntry>& files()
@@ -47,18 +48,21 @@ std::set<CSdsGroup*>& groups()
 
 namespace DataRegistry {
 
-CSdsFile* Acquire(const std::string& path, int fileType, std::string& error)
+CSdsFile* Acquire(const std::string& path, int fileType, std::string& error, const std::string& resolution)
 {
     for (const SEntry& e : files())
-        if (e.file->GetFileName() == path)
+        if (e.file->GetFileName() == path &&
+            (resolution.empty() ? e.resolution.empty() : e.file->GetResolution() == resolution))
             return e.file.get();
     auto f = std::make_unique<CSdsFile>();
-    if (!f->Open(path, fileType)) {
+    SdsLoadOptions options;
+    options.resolution = resolution;
+    if (!f->Open(path, fileType, options)) {
         error = f->GetError().empty() ? path + ": cannot be read" : f->GetError();
         return nullptr;
     }
     CSdsFile* p = f.get();
-    files().push_back({std::move(f)});
+    files().push_back({std::move(f), resolution});
     g_dataMap.Set(p);
     return p;
 }
@@ -435,10 +439,20 @@ bool CSdsGroup::RebindResult(CSignal* signal)
 CSdsFile* CSdsGroup::ConnectData(const std::string& path, int fileType, std::string* error)
 {
     std::string err;
-    CSdsFile* db = DataRegistry::Acquire(path, fileType, err);
+    // Once a file is connected, the document's times are counted in its
+    // resolution: a further file with another timescale is read converted
+    // to it, never reinterpreted. The first file sets the resolution.
+    const std::string wanted = m_dataBases.empty() ? std::string() : m_resolution;
+    CSdsFile* db = DataRegistry::Acquire(path, fileType, err, wanted);
     if (!db) {
         if (error)
             *error = err;
+        return nullptr;
+    }
+    if (!wanted.empty() && db->GetResolution() != wanted) {
+        if (error)
+            *error = path + ": the times of this file do not fit in 32 bits at the document's resolution (" +
+                     wanted + "); open it in a document of its own";
         return nullptr;
     }
     auto it = std::find(m_dataBases.begin(), m_dataBases.end(), db);

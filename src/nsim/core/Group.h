@@ -137,6 +137,10 @@ class CSdsGroup
     long GetDeltaResolution() const { return 1; }
     const std::string& GetTimePrecision() const { return m_precision; }
     int SetTimePrecision(const std::string& text);
+    // The document's cycle time. The process-wide simulation variable 0 is
+    // only the view of the active document's; each group keeps its own.
+    long GetCycleTime() const { return m_cycleTime; }
+    void SetCycleTime(long cycle) { m_cycleTime = cycle > 0 ? cycle : m_cycleTime; }
     void SetSignedData(bool on) { m_signed = on; }
     bool IsSignedData() const { return m_signed; }
     // No delta cycles are kept: nothing to expand.
@@ -185,6 +189,7 @@ class CSdsGroup
     SimTime m_rangeStart = 0, m_rangeEnd = 0;
     SimTime m_time = 0;
     bool m_signed = true;
+    long m_cycleTime = 100;
     int m_handle = 0;
 };
 

@@ -109,7 +109,7 @@ bool CMnemonic::Write(std::FILE* f) const
         ok = ok && std::fprintf(f, "#.mnemonicName %s\n", m_name.c_str()) >= 0;
     std::string list;
     for (const auto& s : m_signals)
-        list += (list.empty() ? "\"" : ",\"") + s + "\"";
+        list += (list.empty() ? "" : ",") + quoteField(s);
     ok = ok && std::fprintf(f, ".signalList (%s)\n", list.c_str()) >= 0;
     ok = ok && std::fputs(".Encodings\n", f) >= 0;
     for (std::size_t i = 0; i < m_mnemonics.size(); ++i)

@@ -7,6 +7,14 @@
 
 namespace NSim {
 
+// Indices of the simulation variables.
+enum ESimVar : int
+{
+    kSimCycleTime = 0,
+    kSimResolution = 1,
+    kSimPrecision = 2,
+};
+
 class CVariableSet
 {
   public:

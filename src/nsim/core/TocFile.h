@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "nsim/store/ChangeStore.h"
+#include "nsim/util/AtomicFile.h"
 
 namespace NSim {
 
@@ -25,6 +27,7 @@ class CTocFile
 {
   public:
     static constexpr int kVersion = 1;
+    static constexpr const char* kMagic = ".tocBody"; // the body's first record
 
     explicit CTocFile(const std::string& path = std::string());
     ~CTocFile();
@@ -52,15 +55,18 @@ class CTocFile
     int Close();
 
     const std::string& GetError() const { return m_error; }
+    // The system's reason for a failed write ("No space left on device",
+    // "the file is write-protected"), empty when none was given.
+    const std::string& GetReason() const { return m_reason; }
     const std::string& GetPath() const { return m_path; }
 
   private:
     void Fail(const std::string& message);
 
     std::string m_path;
-    std::string m_target; // the file replaced (a link's target)
-    std::string m_tempPath;
+    std::unique_ptr<CAtomicFile> m_out;
     std::string m_error;
+    std::string m_reason;
     std::FILE* m_file = nullptr;
     bool m_writing = false;
     bool m_failed = false;

@@ -16,6 +16,7 @@ namespace NSim {
 class CStimGenSet;
 class IExprOperandSource;
 struct STclRun;
+struct STclResult;
 
 // key/value pairs of a generator's parameters (the text form of the set).
 using GenParams = std::vector<std::pair<std::string, std::string>>;
@@ -491,6 +492,20 @@ class CCustomStimGen : public CStimGen
     // Runs the script now (if not run since the last reset); false with the
     // script's error.
     bool runScript(std::string& error) const;
+    // Bytes a run's results hold, as the script budget counts them.
+    static std::size_t resultSize(const STclResult& r);
+
+    // What a run of this copy's script needs, for running it elsewhere (a
+    // worker thread); false when there is nothing to run or the run exists.
+    struct SScriptInput
+    {
+        std::string key; // the run cache's key
+        std::string code, initFile;
+        std::vector<std::pair<std::string, std::uint32_t>> drives; // signal name, width
+        SimTime start = 0, stop = 0;
+        long cycle = 0;
+    };
+    bool scriptInput(SScriptInput& in) const;
 
   private:
     CCustomStimGen(const CCustomStimGen&);

@@ -1,4 +1,5 @@
 #include "nsim/gen/StimGenSet.h"
+#include "nsim/util/NumberUtil.h"
 
 #include <algorithm>
 #include <cstring>
@@ -75,7 +76,7 @@ int CStimGenSet::addDefaultGenerator(SimTime start, int type, const std::string&
         return 0;
     const auto t = static_cast<EStimGenType>(type);
     long c = 100;
-    if (!g_simVars.Get(0, c) || c <= 0)
+    if (!g_simVars.Get(kSimCycleTime, c) || c <= 0)
         c = 100;
     std::unique_ptr<CStimGen> g(createStimGen(t));
     g->setGeneratorName(defaultLabel(t));
@@ -239,19 +240,9 @@ bool CStimGenSet::checkTCLCode(const std::string& code, const std::string& signa
     std::vector<STclSignal> sigs;
     for (const auto& n : GenUtil::splitBlanks(signalList))
         sigs.push_back({n, signalWidth(n)});
-    std::string init;
-    if (!initFile.empty()) {
-        std::ifstream f(initFile, std::ios::binary);
-        if (!f) {
-            error = "Cannot open TCL initialization file " + initFile;
-            return false;
-        }
-        std::ostringstream ss;
-        ss << f.rdbuf();
-        init = ss.str();
-    }
+    // The initialization file is read by the sandboxed run, not here.
     const auto clampT = [](long t) { return static_cast<SimTime>(std::clamp<long>(t, 0, kEndOfTime)); };
-    return CTclRunner::check(code, init, sigs, clampT(start), clampT(stop), cycle, error);
+    return CTclRunner::check(code, initFile, sigs, clampT(start), clampT(stop), cycle, error);
 }
 
 bool CStimGenSet::readTocImport(const std::string& path, std::vector<SImportCode>& out, std::string& error)
@@ -292,6 +283,31 @@ void CStimGenSet::setDefaultGeneratorExpandMode()
 {
     for (auto& [id, g] : m_gens)
         g->setGeneratorExpand(CStimGen::defaultExpand(g->getGeneratorType()));
+}
+
+void CStimGenSet::renewScriptBudget(double seconds, std::size_t resultBytes)
+{
+    m_budget = SScriptBudget{seconds, seconds, resultBytes, resultBytes};
+}
+
+bool CStimGenSet::SScriptBudget::limits(STclLimits& out, std::string& refusal) const
+{
+    out = STclLimits();
+    // Below a tenth of a second or a megabyte, a run could do nothing useful.
+    if (secondsLeft < 0.1 || bytesLeft < (1u << 20)) {
+        refusal = "not run: the document's scripts have used up their budget (" + formatReal(seconds, 3) +
+                  " s of running, " + std::to_string(bytes >> 20) + " MB of results)";
+        return false;
+    }
+    out.seconds = std::min(out.seconds, secondsLeft);
+    out.maxResultBytes = std::min(out.maxResultBytes, bytesLeft);
+    return true;
+}
+
+void CStimGenSet::SScriptBudget::charge(double s, std::size_t resultBytes)
+{
+    secondsLeft = std::max(0.0, secondsLeft - s);
+    bytesLeft -= std::min(bytesLeft, resultBytes);
 }
 
 bool CStimGenSet::expandCustomGenerators(std::string& error)

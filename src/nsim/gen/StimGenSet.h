@@ -16,6 +16,7 @@ namespace NSim {
 
 class IExprOperandSource;
 struct STclRun;
+struct STclLimits;
 
 class CStimGenSet
 {
@@ -89,10 +90,34 @@ class CStimGenSet
     // line's problem and the set is left as before.
     bool write(std::ostream& out) const;
     bool read(std::istream& in, int& line, std::string& error);
+
+    // One budget for all custom scripts of the document: the time they may
+    // run and the size of the results they may leave, over all runs until
+    // the budget is renewed (a document opened, a generator edited).
+    static constexpr double kScriptSeconds = 5.0;
+    static constexpr std::size_t kScriptResultBytes = 256u << 20;
+    struct SScriptBudget
+    {
+        double seconds = kScriptSeconds, secondsLeft = kScriptSeconds;
+        std::size_t bytes = kScriptResultBytes, bytesLeft = kScriptResultBytes;
+        // The limits of the next run within what is left; false with the
+        // reason when the budget is spent.
+        bool limits(STclLimits& limits, std::string& refusal) const;
+        void charge(double seconds, std::size_t resultBytes);
+    };
+    void renewScriptBudget(double seconds = kScriptSeconds, std::size_t resultBytes = kScriptResultBytes);
+    bool scriptLimits(STclLimits& limits, std::string& refusal) const
+    {
+        return m_budget.limits(limits, refusal);
+    }
+    void chargeScript(double seconds, std::size_t resultBytes) { m_budget.charge(seconds, resultBytes); }
+    const SScriptBudget& scriptBudget() const { return m_budget; }
+    void setScriptBudget(const SScriptBudget& b) { m_budget = b; }
     static const char* sectionHeader(); // first line of the section, for readers that dispatch on it
 
   private:
     friend class CCustomStimGen;
+    friend class CScriptBatch;
     // Script runs shared by the copies of a custom generator.
     std::shared_ptr<const STclRun> findCustomRun(const std::string& key) const;
     void storeCustomRun(const std::string& key, std::shared_ptr<const STclRun> run);
@@ -111,6 +136,7 @@ class CStimGenSet
     std::function<std::uint32_t(const std::string&)> m_widthResolver;
     IExprOperandSource* m_operands = nullptr;
     std::map<std::string, std::shared_ptr<const STclRun>> m_customRuns;
+    SScriptBudget m_budget;
 };
 
 } // namespace NSim

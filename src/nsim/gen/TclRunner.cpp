@@ -8,16 +8,19 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
 #include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "nsim/gen/GenUtil.h"
+#include "nsim/util/NumberUtil.h"
 #include "nsim/util/StringUtil.h"
 
 namespace NSim {
@@ -51,6 +54,7 @@ struct SRun
     std::vector<std::vector<SDrive>> drives;
     std::vector<std::string> last;
     std::size_t driveCount = 0;
+    std::size_t resultBytes = 0;
     const STclLimits* limits = nullptr;
     std::string output;
 };
@@ -187,6 +191,12 @@ int cmdDrive(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[])
                                            static_cast<unsigned long>(r.limits->maxEvents)));
         return TCL_ERROR;
     }
+    r.resultBytes += bits.size() + sizeof(SDrive);
+    if (r.resultBytes > r.limits->maxResultBytes) {
+        Tcl_SetObjResult(ip, Tcl_ObjPrintf("the values driven exceed the result budget of %lu MB",
+                                           static_cast<unsigned long>(r.limits->maxResultBytes >> 20)));
+        return TCL_ERROR;
+    }
     r.last[idx] = bits;
     r.drives[idx].push_back({c, std::move(bits)});
     return TCL_OK;
@@ -309,9 +319,8 @@ std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
 {
     const std::string msg = Tcl_GetStringResult(ip);
     if (Tcl_LimitExceeded(ip) || msg == "time limit exceeded") {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%g", limits.seconds);
-        return std::string("the script ran longer than ") + buf + " s and was stopped (an endless loop?)";
+        return std::string("the script ran longer than ") + formatReal(limits.seconds, 3) +
+               " s and was stopped (an endless loop?)";
     }
     int line = 0;
     Tcl_Obj* opts = Tcl_GetReturnOptions(ip, code);
@@ -329,11 +338,75 @@ std::string errorText(Tcl_Interp* ip, int code, const STclLimits& limits)
     return "line " + std::to_string(line) + ": " + msg;
 }
 
-// The run itself, in this process.
-bool runHere(const std::string& script, const std::string& init, const std::vector<STclSignal>& tclSignals,
-             SimTime start, SimTime stop, long cycle, const STclLimits& limits, STclResult& result,
-             std::string& error)
+// The initialization file, read where the script runs (the isolated child):
+// only a regular file, only within the run's memory budget, and no word of
+// its contents in any message (it may be any file the document names).
+bool readInitFile(const std::string& path, const STclLimits& limits, std::string& text, std::string& error)
 {
+    text.clear();
+    const std::string what = "the initialization file " + path;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "Cannot open TCL initialization file " + path;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = what + " is not a regular file";
+        return false;
+    }
+    const std::size_t budget = limits.memoryBytes / 4;
+    if (static_cast<std::uint64_t>(st.st_size) > budget) {
+        ::close(fd);
+        error = what + " is larger than the script's memory budget allows (" + std::to_string(budget >> 20) +
+                " MB)";
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = what + " cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(n) > budget) { // grew while read
+            ::close(fd);
+            error = what + " is larger than the script's memory budget allows (" +
+                    std::to_string(budget >> 20) + " MB)";
+            return false;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// An error in the initialization file: where, never what it said.
+std::string initErrorText(Tcl_Interp* ip, int code, const STclLimits& limits)
+{
+    const std::string msg = Tcl_GetStringResult(ip);
+    if (Tcl_LimitExceeded(ip) || msg == "time limit exceeded")
+        return "initialization file, " + errorText(ip, code, limits);
+    const std::string full = errorText(ip, code, limits); // "line N: ..."
+    const std::size_t colon = full.find(':');
+    return "the initialization file failed at " + full.substr(0, colon) +
+           " (its text is not shown: it may be any file)";
+}
+
+// The run itself, in this process.
+bool runHere(const std::string& script, const std::string& initFile,
+             const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
+             const STclLimits& limits, STclResult& result, std::string& error)
+{
+    std::string init;
+    if (!initFile.empty() && !readInitFile(initFile, limits, init, error))
+        return false;
     initTcl();
     SRun r;
     r.tclSignals = &tclSignals;
@@ -393,7 +466,7 @@ bool runHere(const std::string& script, const std::string& init, const std::vect
             continue;
         const int rc = Tcl_EvalEx(ip, code.c_str(), static_cast<int>(code.size()), TCL_EVAL_GLOBAL);
         if (rc != TCL_OK && rc != TCL_RETURN) {
-            error = (part == 0 ? "initialization file, " : "") + errorText(ip, rc, limits);
+            error = part == 0 ? initErrorText(ip, rc, limits) : errorText(ip, rc, limits);
             ok = false;
         }
     }
@@ -503,7 +576,7 @@ std::size_t addressSpaceInUse()
     return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-bool runIsolated(const std::string& script, const std::string& init,
+bool runIsolated(const std::string& script, const std::string& initFile,
                  const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                  const STclLimits& limits, STclResult& result, std::string& error)
 {
@@ -532,7 +605,7 @@ bool runIsolated(const std::string& script, const std::string& init,
         std::string err;
         STclLimits inner = limits;
         inner.isolate = false;
-        const bool ok = runHere(script, init, tclSignals, start, stop, cycle, inner, res, err);
+        const bool ok = runHere(script, initFile, tclSignals, start, stop, cycle, inner, res, err);
         std::string b = ok ? "1" : "0";
         putStr(b, err);
         putStr(b, res.output);
@@ -553,8 +626,12 @@ bool runIsolated(const std::string& script, const std::string& init,
     char chunk[65536];
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(static_cast<long>(limits.seconds * 1000) + 3000);
-    bool timedOut = false;
+    bool timedOut = false, cancelled = false;
     for (;;) {
+        if (limits.cancel && limits.cancel->load()) {
+            cancelled = true;
+            break;
+        }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
                 .count();
@@ -563,7 +640,7 @@ bool runIsolated(const std::string& script, const std::string& init,
             break;
         }
         struct pollfd pfd = {fds[0], POLLIN, 0};
-        const int pr = poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        const int pr = poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 100)));
         if (pr < 0 && errno == EINTR)
             continue;
         if (pr <= 0)
@@ -576,15 +653,18 @@ bool runIsolated(const std::string& script, const std::string& init,
         buf.append(chunk, static_cast<std::size_t>(n));
     }
     close(fds[0]);
-    if (timedOut)
+    if (timedOut || cancelled)
         kill(pid, SIGKILL);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (cancelled) {
+        error = STclLimits::kCancelled;
+        return false;
+    }
     if (timedOut) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%g", limits.seconds);
-        error = std::string("the script ran longer than ") + t + " s and was stopped (an endless loop?)";
+        error = std::string("the script ran longer than ") + formatReal(limits.seconds, 3) +
+                " s and was stopped (an endless loop?)";
         return false;
     }
     if (!buf.empty() && buf[0] == 'P') {
@@ -636,7 +716,7 @@ bool runIsolated(const std::string& script, const std::string& init,
 
 } // namespace
 
-bool CTclRunner::run(const std::string& script, const std::string& init,
+bool CTclRunner::run(const std::string& script, const std::string& initFile,
                      const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                      const STclLimits& limits, STclResult& result, std::string& error)
 {
@@ -644,11 +724,11 @@ bool CTclRunner::run(const std::string& script, const std::string& init,
     error.clear();
     initTcl();
     if (limits.isolate)
-        return runIsolated(script, init, tclSignals, start, stop, cycle, limits, result, error);
-    return runHere(script, init, tclSignals, start, stop, cycle, limits, result, error);
+        return runIsolated(script, initFile, tclSignals, start, stop, cycle, limits, result, error);
+    return runHere(script, initFile, tclSignals, start, stop, cycle, limits, result, error);
 }
 
-bool CTclRunner::check(const std::string& script, const std::string& init,
+bool CTclRunner::check(const std::string& script, const std::string& initFile,
                        const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                        std::string& error)
 {
@@ -657,7 +737,7 @@ bool CTclRunner::check(const std::string& script, const std::string& init,
         return false;
     }
     STclResult result;
-    return run(script, init, tclSignals, start, stop, cycle, STclLimits(), result, error);
+    return run(script, initFile, tclSignals, start, stop, cycle, STclLimits(), result, error);
 }
 
 // ---- import files ------------------------------------------------------------

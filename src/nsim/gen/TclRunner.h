@@ -4,6 +4,7 @@
 // in the interpreter, and runaway scripts are stopped with a clear message.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,15 +17,20 @@ namespace NSim {
 
 struct STclLimits
 {
-    double seconds = 2.0;                   // wall-clock budget of one run
-    std::size_t memoryBytes = 256u << 20;   // address space a run may add (isolated runs)
-    std::size_t maxEvents = 4'000'000;      // driven values kept, over all signals
-    std::size_t maxOutputBytes = 64u << 10; // text collected from puts
+    double seconds = 2.0;                    // wall-clock budget of one run
+    std::size_t memoryBytes = 256u << 20;    // address space a run may add (isolated runs)
+    std::size_t maxEvents = 4'000'000;       // driven values kept, over all signals
+    std::size_t maxOutputBytes = 64u << 10;  // text collected from puts
+    std::size_t maxResultBytes = 256u << 20; // size of the values driven, over all signals
     // Run in a child process with a hard memory limit, so that neither a
     // memory bomb nor a crash of the interpreter can take the editor down.
     // In-process runs (false) keep the time budget and the command set but
     // not the memory budget: for trusted code and tests only.
     bool isolate = true;
+    // Set from another thread to stop an isolated run at once (its child is
+    // killed); the run then fails with kCancelled.
+    const std::atomic<bool>* cancel = nullptr;
+    static constexpr const char* kCancelled = "stopped: the run was cancelled";
 };
 
 struct STclSignal
@@ -53,14 +59,17 @@ struct STclRun
 class CTclRunner
 {
   public:
-    // Evaluates init (may be empty) and then script for the signals over
-    // cycles start, start + cycle, ... before stop. False with a message that
+    // Evaluates the initialization file initFile (a path; may be empty) and
+    // then script for the signals over cycles start, start + cycle, ...
+    // before stop. The file is read where the script runs (the isolated
+    // child), only when it is a regular file within the memory budget, and
+    // its contents never appear in a message. False with a message that
     // holds Tcl's own error text and the script line.
-    static bool run(const std::string& script, const std::string& init,
+    static bool run(const std::string& script, const std::string& initFile,
                     const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                     const STclLimits& limits, STclResult& result, std::string& error);
     // Compile and dry run: the same run with the results dropped.
-    static bool check(const std::string& script, const std::string& init,
+    static bool check(const std::string& script, const std::string& initFile,
                       const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                       std::string& error);
 

@@ -1,6 +1,7 @@
 // The two generators that look outside themselves: the trigger (the
 // group's signals) and the custom generator (its Tcl script).
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -187,6 +188,37 @@ SimTime CCustomStimGen::getDuration() const
     return static_cast<SimTime>(std::clamp<long>(m_stopTime - m_startTime, 0, kEndOfTime));
 }
 
+bool CCustomStimGen::scriptInput(SScriptInput& in) const
+{
+    const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
+    if (code.empty() || code == "NULL")
+        return false;
+    in.key = runKey();
+    if (m_cache || (owner() && owner()->findCustomRun(in.key)))
+        return false;
+    in.code = code;
+    in.initFile = m_initFile;
+    in.drives.clear();
+    std::vector<std::string> names = GenUtil::splitBlanks(m_signalList);
+    if (names.empty())
+        names.push_back(getSignalName());
+    for (const auto& n : names)
+        in.drives.emplace_back(n, owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n));
+    in.start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
+    in.stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
+    in.cycle = getCycleTime();
+    return true;
+}
+
+std::size_t CCustomStimGen::resultSize(const STclResult& r)
+{
+    std::size_t n = 0;
+    for (const auto& [name, ev] : r.events)
+        for (const SGenEvent& e : ev)
+            n += e.value.size() + sizeof(SGenEvent);
+    return n;
+}
+
 bool CCustomStimGen::runScript(std::string& error) const
 {
     if (!m_cache) {
@@ -209,24 +241,22 @@ bool CCustomStimGen::runScript(std::string& error) const
             names.push_back(getSignalName());
         for (const auto& n : names)
             sigs.push_back({n, owner() ? owner()->signalWidth(n) : GenUtil::widthOfName(n)});
-        std::string init;
-        bool initOk = true;
-        if (!m_initFile.empty()) {
-            std::ifstream f(m_initFile, std::ios::binary);
-            if (!f) {
-                run->error = "Cannot open TCL initialization file " + m_initFile;
-                initOk = false;
-            } else {
-                std::ostringstream ss;
-                ss << f.rdbuf();
-                init = ss.str();
-            }
-        }
-        if (initOk) {
-            const SimTime start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
-            const SimTime stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
-            run->ok = CTclRunner::run(code, init, sigs, start, stop, getCycleTime(), STclLimits(),
+        // The initialization file is read by the sandboxed run, not here;
+        // the run spends the document's one budget for all its scripts.
+        const SimTime start = static_cast<SimTime>(std::clamp<long>(m_startTime, 0, kEndOfTime));
+        const SimTime stop = static_cast<SimTime>(std::clamp<long>(m_stopTime, 0, kEndOfTime));
+        STclLimits limits;
+        std::string refusal;
+        if (owner() && !owner()->scriptLimits(limits, refusal)) {
+            run->error = refusal;
+        } else {
+            const auto began = std::chrono::steady_clock::now();
+            run->ok = CTclRunner::run(code, m_initFile, sigs, start, stop, getCycleTime(), limits,
                                       run->result, run->error);
+            if (owner())
+                owner()->chargeScript(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(),
+                    resultSize(run->result));
         }
     }
     m_cache = run;

@@ -2,6 +2,7 @@
 
 #include "nsim/util/Hot.h"
 #include "nsim/util/LeftAsIs.h"
+#include "nsim/util/NumberUtil.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -983,8 +984,7 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
     Impl& im = *m_impl;
     if (im.kind == EValueKind::Real) {
         double v = 0;
-        std::string s(bits);
-        std::sscanf(s.c_str(), "%lf", &v);
+        parseReal(bits, v);
         AppendReal(t, v);
         return;
     }
@@ -1240,9 +1240,7 @@ void CChangeStore::ValueAt(std::size_t i, std::string& out) const
         out.push_back('1');
         return;
     case EValueKind::Real: {
-        char buf[40];
-        const int n = std::snprintf(buf, sizeof buf, "%.17g", RealAt(i));
-        out.append(buf, static_cast<std::size_t>(n > 0 ? n : 0));
+        out += formatReal(RealAt(i), 17);
         return;
     }
     case EValueKind::Logic:

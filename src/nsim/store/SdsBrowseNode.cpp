@@ -1,6 +1,7 @@
 #include "nsim/store/SdsBrowseNode.h"
 
 #include <cctype>
+#include <vector>
 
 namespace NSim {
 
@@ -24,6 +25,15 @@ std::string Join(const std::string& a, const std::string& b)
     return a + d + b;
 }
 
+// Join in place: the walks keep one path for the whole tree.
+void AppendJoined(std::string& path, const std::string& name)
+{
+    const std::string& d = SdsBrowseNode::GetScopeDelimiter();
+    if (!(path.size() >= d.size() && path.compare(path.size() - d.size(), d.size(), d) == 0))
+        path += d;
+    path += name;
+}
+
 } // namespace
 
 SdsBrowseNode::SdsBrowseNode(std::string name, SdsBrowseNode* parent)
@@ -31,7 +41,18 @@ SdsBrowseNode::SdsBrowseNode(std::string name, SdsBrowseNode* parent)
 {
 }
 
-SdsBrowseNode::~SdsBrowseNode() = default;
+SdsBrowseNode::~SdsBrowseNode()
+{
+    // Iterative: a dump may nest scopes deeper than the stack allows.
+    std::vector<std::unique_ptr<SdsBrowseNode>> doomed = std::move(m_scopes);
+    while (!doomed.empty()) {
+        std::unique_ptr<SdsBrowseNode> n = std::move(doomed.back());
+        doomed.pop_back();
+        for (auto& c : n->m_scopes)
+            doomed.push_back(std::move(c));
+        n->m_scopes.clear();
+    }
+}
 
 const std::string& SdsBrowseNode::GetScopeDelimiter()
 {
@@ -43,7 +64,13 @@ std::string SdsBrowseNode::GetFullPath() const
 {
     if (!m_parent)
         return GetScopeDelimiter();
-    return Join(m_parent->GetFullPath(), m_name);
+    std::vector<const SdsBrowseNode*> chain;
+    for (const SdsBrowseNode* n = this; n->m_parent; n = n->m_parent)
+        chain.push_back(n);
+    std::string path = GetScopeDelimiter();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        AppendJoined(path, (*it)->m_name);
+    return path;
 }
 
 void SdsBrowseNode::SetExpanded(int expand, int collapse)
@@ -53,9 +80,14 @@ void SdsBrowseNode::SetExpanded(int expand, int collapse)
         return;
     }
     if (collapse) {
-        m_expanded = false;
-        for (auto& s : m_scopes)
-            s->SetExpanded(0, 1);
+        std::vector<SdsBrowseNode*> todo{this};
+        while (!todo.empty()) {
+            SdsBrowseNode* n = todo.back();
+            todo.pop_back();
+            n->m_expanded = false;
+            for (auto& c : n->m_scopes)
+                todo.push_back(c.get());
+        }
     }
 }
 
@@ -110,43 +142,88 @@ std::size_t SdsBrowseNode::GetDisplayList(std::vector<std::string>& list, const 
     return added;
 }
 
+// Both walks are depth first in declaration order, with an explicit stack
+// and one running path (a dump may nest scopes deeper than the call stack).
 void SdsBrowseNode::ListScopes(std::vector<std::string>& list, const std::string& prefix, int flags,
                                std::size_t maximum, int depth, std::size_t& added) const
 {
-    if (list.size() >= maximum)
+    struct SFrame
+    {
+        const SdsBrowseNode* node;
+        std::size_t next;    // the next child to visit
+        std::size_t pathLen; // the running path's length at this node
+    };
+    std::string path = GetFullPath();
+    std::vector<SFrame> stack;
+    auto visit = [&](const SdsBrowseNode* n, int level) {
+        if (list.size() >= maximum)
+            return false;
+        if (flags & kBrowseTreeLines) {
+            const char mark = n->m_scopes.empty() ? ' ' : (n->m_expanded ? '-' : '+');
+            list.push_back(prefix + std::string(static_cast<std::size_t>(level) * 2, ' ') + mark + ' ' +
+                           path);
+        } else {
+            list.push_back(prefix + path);
+        }
+        ++added;
+        const bool descend = !((flags & kBrowseExpandedOnly) && !n->m_expanded) &&
+                             !((flags & kBrowseDirectOnly) && level - depth >= 1);
+        stack.push_back({n, descend ? 0 : n->m_scopes.size(), path.size()});
+        return true;
+    };
+    if (!visit(this, depth))
         return;
-    if (flags & kBrowseTreeLines) {
-        const char mark = m_scopes.empty() ? ' ' : (m_expanded ? '-' : '+');
-        list.push_back(prefix + std::string(static_cast<std::size_t>(depth) * 2, ' ') + mark + ' ' +
-                       GetFullPath());
-    } else {
-        list.push_back(prefix + GetFullPath());
+    while (!stack.empty()) {
+        SFrame& f = stack.back();
+        if (f.next >= f.node->m_scopes.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const SdsBrowseNode* child = f.node->m_scopes[f.next++].get();
+        path.resize(f.pathLen);
+        AppendJoined(path, child->m_name);
+        if (!visit(child, depth + static_cast<int>(stack.size())))
+            return;
     }
-    ++added;
-    if ((flags & kBrowseExpandedOnly) && !m_expanded)
-        return;
-    if ((flags & kBrowseDirectOnly) && depth >= 1)
-        return;
-    for (const auto& s : m_scopes)
-        s->ListScopes(list, prefix, flags, maximum, depth + 1, added);
 }
 
 void SdsBrowseNode::ListSignals(std::vector<std::string>& list, const std::string& prefix,
-                                const std::string& path, int flags, std::size_t maximum,
+                                const std::string& start, int flags, std::size_t maximum,
                                 std::size_t& added) const
 {
-    for (const auto& n : m_signals) {
-        if (list.size() >= maximum)
-            return;
-        list.push_back(prefix + ((flags & kBrowseLeafNames) ? n : Join(path, n)));
-        ++added;
-    }
-    if (flags & kBrowseDirectOnly)
+    struct SFrame
+    {
+        const SdsBrowseNode* node;
+        std::size_t next;
+        std::size_t pathLen;
+    };
+    std::string path = start;
+    std::vector<SFrame> stack;
+    auto visit = [&](const SdsBrowseNode* n) {
+        for (const auto& leaf : n->m_signals) {
+            if (list.size() >= maximum)
+                return false;
+            list.push_back(prefix + ((flags & kBrowseLeafNames) ? leaf : Join(path, leaf)));
+            ++added;
+        }
+        stack.push_back({n, (flags & kBrowseDirectOnly) ? n->m_scopes.size() : 0, path.size()});
+        return true;
+    };
+    if (!visit(this))
         return;
-    for (const auto& s : m_scopes) {
-        if ((flags & kBrowseExpandedOnly) && !s->m_expanded)
+    while (!stack.empty()) {
+        SFrame& f = stack.back();
+        if (f.next >= f.node->m_scopes.size()) {
+            stack.pop_back();
             continue;
-        s->ListSignals(list, prefix, Join(path, s->m_name), flags, maximum, added);
+        }
+        const SdsBrowseNode* child = f.node->m_scopes[f.next++].get();
+        if ((flags & kBrowseExpandedOnly) && !child->m_expanded)
+            continue;
+        path.resize(f.pathLen);
+        AppendJoined(path, child->m_name);
+        if (!visit(child))
+            return;
     }
 }
 

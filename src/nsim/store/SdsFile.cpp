@@ -84,7 +84,7 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
         return false;
     }
     VcdData data;
-    const bool ok = ReadVcdFile(path, options.threads, data);
+    const bool ok = ReadVcdFile(path, options.threads, data, 0, options.resolution);
     return Take(data, ok);
 }
 
@@ -94,7 +94,7 @@ bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const
     m_path = name;
     m_fileType = kSdsFileVcd;
     VcdData data;
-    const bool ok = ReadVcdBuffer(text, name, options.threads, data);
+    const bool ok = ReadVcdBuffer(text, name, options.threads, data, 0, options.resolution);
     return Take(data, ok);
 }
 

@@ -59,6 +59,9 @@ struct VcdData;
 struct SdsLoadOptions
 {
     unsigned threads = 0; // 0: every core
+    // The unit to read the times in (a document's resolution); empty: the
+    // file's own timescale.
+    std::string resolution = {};
 };
 
 class CSdsFile

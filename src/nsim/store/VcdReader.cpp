@@ -597,6 +597,15 @@ struct Scale
     }
 };
 
+std::string trimUnit(std::string_view text)
+{
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    return std::string(text);
+}
+
 Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
 {
     Scale s;
@@ -1844,7 +1853,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
 }
 
 bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, unsigned threads,
-                   std::size_t chunkBytes, VcdData& out)
+                   std::size_t chunkBytes, VcdData& out, const std::string& resolution)
 {
 #ifdef __GLIBC__
     // Store columns of a megabyte and more get pages of their own, which go
@@ -1872,7 +1881,21 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         if (const char* d = src.Get(src.size - len, len, buf))
             tail = TailTime(d, d + len);
     }
-    std::size_t unit = UnitFor(h.timescaleFs, tail);
+    // A resolution asked for (the document's) is used when the times fit in
+    // it, else the finest coarser one that holds them.
+    std::size_t wanted = kUnitCount;
+    for (std::size_t i = 0; i < kUnitCount && !resolution.empty(); ++i)
+        if (trimUnit(kUnits[i].text) == trimUnit(resolution))
+            wanted = i;
+    const auto unitFor = [&](std::uint64_t maxRaw) {
+        if (wanted == kUnitCount)
+            return UnitFor(h.timescaleFs, maxRaw);
+        std::size_t u = wanted;
+        while (u + 1 < kUnitCount && MakeScale(h.timescaleFs, u).maxRaw < maxRaw)
+            ++u;
+        return u;
+    };
+    std::size_t unit = unitFor(tail);
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
         r = BodyResult{};
@@ -1883,17 +1906,23 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         }
         if (!r.overflow)
             break;
-        const std::size_t need = UnitFor(h.timescaleFs, r.maxRaw);
+        const std::size_t need = unitFor(r.maxRaw);
         if (need == unit)
             break; // even hours do not hold it: the latest times stay at the end of time
         unit = need;
     }
     out.resolution = kUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
-    if (unit != NativeUnit(h.timescaleFs)) {
-        std::string res = kUnits[unit].text;
-        while (!res.empty() && res.back() == ' ')
-            res.pop_back();
+    const std::string res = trimUnit(kUnits[unit].text);
+    if (wanted != kUnitCount && unit > NativeUnit(h.timescaleFs) && unit == wanted) {
+        out.warnings.push_back(name + ": its times (timescale " + out.timescale +
+                               ") were converted to the document's resolution, " + res +
+                               "; times rounded down to whole " + res);
+    } else if (wanted != kUnitCount && unit != wanted) {
+        out.warnings.push_back(
+            name + ": the times of this file do not fit in 32 bits at the document's resolution (" +
+            trimUnit(resolution) + "); it was read in units of " + res);
+    } else if (wanted == kUnitCount && unit != NativeUnit(h.timescaleFs)) {
         out.warnings.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" +
                                out.timescale + "); it was read in units of " + res +
                                ", times rounded down to whole " + res);
@@ -1951,7 +1980,7 @@ long double ResolutionUnitFs(std::size_t index)
 }
 
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
-                   std::size_t chunkBytes)
+                   std::size_t chunkBytes, const std::string& resolution)
 {
     out = VcdData{};
     Header h;
@@ -1960,10 +1989,11 @@ bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned thre
     Source src;
     src.mem = text.data();
     src.size = text.size();
-    return ReadVcdSource(src, h, name, threads, chunkBytes, out);
+    return ReadVcdSource(src, h, name, threads, chunkBytes, out, resolution);
 }
 
-bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes)
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes,
+                 const std::string& resolution)
 {
     out = VcdData{};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -2019,7 +2049,7 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     }
     if (!h.complete)
         h.bodyOffset = src.size;
-    return ReadVcdSource(src, h, path, threads, chunkBytes, out);
+    return ReadVcdSource(src, h, path, threads, chunkBytes, out, resolution);
 }
 
 } // namespace NSim

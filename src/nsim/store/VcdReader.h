@@ -33,8 +33,12 @@ long double ResolutionUnitFs(std::size_t index);
 // threads 0: every core. name is what messages call the file. chunkBytes 0
 // sizes the body's chunks from the file and thread count; tests set it small
 // to split little files.
-bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes = 0);
+// resolution, when given (a unit text such as "ps"), is the unit the times
+// are converted to (or the finest coarser one that holds them; a warning
+// says so either way when it loses precision).
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes = 0,
+                 const std::string& resolution = {});
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
-                   std::size_t chunkBytes = 0);
+                   std::size_t chunkBytes = 0, const std::string& resolution = {});
 
 } // namespace NSim

@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace NSim {
 
@@ -236,26 +239,41 @@ int qvNumToBinary(std::string& binary, std::string_view text, int width, int rad
         }
         if (digits.empty())
             return 0;
-        // Decimal of any width: repeated halving of the digit string.
-        std::string dec;
-        for (char c : digits) {
+        for (char c : digits)
             if (c < '0' || c > '9')
                 return 0;
-            dec.push_back(c);
+        while (digits.size() > 1 && digits.front() == '0')
+            digits.remove_prefix(1);
+        // A value of more than w bits has more than w*log10(2)+1 digits: refuse
+        // those before converting, so the work is bounded by the width.
+        if (static_cast<double>(digits.size()) > static_cast<double>(w) * 0.30103 + 2.0)
+            return 0;
+        // Decimal of any width: multiply-accumulate base 10^9 chunks into
+        // 32-bit limbs (least significant first).
+        std::vector<std::uint32_t> limbs;
+        std::size_t at = 0;
+        const std::size_t firstLen = digits.size() % 9 ? digits.size() % 9 : 9;
+        for (std::size_t len = firstLen; at < digits.size(); at += len, len = 9) {
+            std::uint64_t carry = 0, scale = 1;
+            for (char c : digits.substr(at, len)) {
+                carry = carry * 10 + static_cast<std::uint64_t>(c - '0');
+                scale *= 10;
+            }
+            for (std::uint32_t& limb : limbs) {
+                const std::uint64_t cur = static_cast<std::uint64_t>(limb) * scale + carry;
+                limb = static_cast<std::uint32_t>(cur);
+                carry = cur >> 32;
+            }
+            if (carry)
+                limbs.push_back(static_cast<std::uint32_t>(carry));
         }
         std::string rev;
-        while (!(dec.size() == 1 && dec[0] == '0') && !dec.empty()) {
-            std::string next;
-            int carry = 0;
-            for (char c : dec) {
-                int cur = carry * 10 + (c - '0');
-                if (!next.empty() || cur / 2)
-                    next.push_back(static_cast<char>('0' + cur / 2));
-                carry = cur % 2;
-            }
-            rev.push_back(carry ? '1' : '0');
-            dec = next.empty() ? "0" : next;
-        }
+        rev.reserve(limbs.size() * 32);
+        for (std::uint32_t limb : limbs)
+            for (int b = 0; b < 32; ++b)
+                rev.push_back(((limb >> b) & 1) ? '1' : '0');
+        while (!rev.empty() && rev.back() == '0')
+            rev.pop_back();
         const std::string mag = rev.empty() ? std::string(1, '0') : std::string(rev.rbegin(), rev.rend());
         if (!negative) {
             if (mag.size() > w)
@@ -396,22 +414,83 @@ std::string qvBinaryToNum(std::string_view bits, int radix, int isSigned)
             b[i] = '0';
         }
     }
-    // Binary to decimal digits, least significant first.
-    std::string dec = "0";
-    for (char c : b) {
-        int carry = c == '1';
-        for (char& d : dec) {
-            int v = (d - '0') * 2 + carry;
-            d = static_cast<char>('0' + v % 10);
-            carry = v / 10;
-        }
-        if (carry)
-            dec.push_back(static_cast<char>('0' + carry));
+    // Binary to decimal: 32-bit limbs (most significant first), divided by
+    // 10^9 repeatedly; each pass gives nine digits, least significant first.
+    std::vector<std::uint32_t> limbs((b.size() + 31) / 32, 0);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const std::size_t bit = b.size() - 1 - i; // weight of b[i]
+        if (b[i] == '1')
+            limbs[limbs.size() - 1 - bit / 32] |= std::uint32_t{1} << (bit % 32);
     }
+    std::size_t top = 0; // first nonzero limb
+    std::string dec;
+    for (;;) {
+        while (top < limbs.size() && limbs[top] == 0)
+            ++top;
+        if (top == limbs.size())
+            break;
+        std::uint64_t rem = 0;
+        for (std::size_t i = top; i < limbs.size(); ++i) {
+            const std::uint64_t cur = (rem << 32) | limbs[i];
+            limbs[i] = static_cast<std::uint32_t>(cur / 1000000000u);
+            rem = cur % 1000000000u;
+        }
+        for (int k = 0; k < 9; ++k) {
+            dec.push_back(static_cast<char>('0' + rem % 10));
+            rem /= 10;
+        }
+    }
+    while (dec.size() > 1 && dec.back() == '0')
+        dec.pop_back();
+    if (dec.empty())
+        dec = "0";
     if (negative)
         dec.push_back('-');
     std::reverse(dec.begin(), dec.end());
     return dec;
+}
+
+std::string formatReal(double v, int precision, bool fixed)
+{
+    char buf[400];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, v, fixed ? std::chars_format::fixed : std::chars_format::general,
+                      std::max(precision, 0));
+    if (r.ec != std::errc())
+        return fixed ? formatReal(v, precision, false) : std::string("nan");
+    return std::string(buf, r.ptr);
+}
+
+bool parseReal(std::string_view text, double& value, std::size_t* used)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // from_chars takes no sign of its own beyond '-': hand it the magnitude.
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return false;
+    const char* b = text.data() + i;
+    const char* e = text.data() + text.size();
+    double v = 0;
+    const auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ptr == b)
+        return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: as strtod, +-inf or 0.
+        const std::string_view num(b, static_cast<std::size_t>(r.ptr - b));
+        const std::size_t ex = num.find_first_of("eE");
+        const bool tiny = ex != std::string_view::npos && ex + 1 < num.size() && num[ex + 1] == '-';
+        v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    value = negative ? -v : v;
+    if (used)
+        *used = static_cast<std::size_t>(r.ptr - text.data());
+    return true;
 }
 
 int strtolong(std::string_view text, long* value)

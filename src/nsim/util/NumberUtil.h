@@ -56,4 +56,15 @@ std::string qvBinaryToNum(std::string_view bits, int radix, int isSigned);
 int strtolong(std::string_view text, long* value);
 std::string longtostr(long value);
 
+// Real numbers in files and typed fields are always written and read with a
+// '.', whatever locale the process runs in (the C runtime's printf and
+// scanf follow LC_NUMERIC, which a GUI toolkit sets from the environment).
+// formatReal: "%.*g" (general) or "%.*f" (fixed) of v in the C locale.
+std::string formatReal(double v, int precision, bool fixed = false);
+// Reads a real as "%lf" would in the C locale: blanks and a '+' or '-'
+// before it, decimal or exponent form, "inf", "nan"; out of range gives
+// +-inf or 0 as strtod does. *used, when given, receives the characters
+// taken (blanks included). False when no number starts the text.
+bool parseReal(std::string_view text, double& value, std::size_t* used = nullptr);
+
 } // namespace NSim

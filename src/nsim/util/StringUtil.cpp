@@ -249,6 +249,127 @@ int sdsGetToken(std::string_view text, std::string& token, short& position, char
     return found;
 }
 
+std::string quoteField(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+bool unquoteField(std::string_view field, std::string& text, std::size_t* end)
+{
+    text.clear();
+    if (field.empty() || field[0] != '"')
+        return false;
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '"') {
+            if (end)
+                *end = i + 1;
+            return true;
+        }
+        if (c == '\\' && i + 1 < field.size()) {
+            const char e = field[i + 1];
+            const char plain = e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+            if (e == '"' || e == '\\' || e == 'n' || e == 'r' || e == 't') {
+                text += plain;
+                ++i;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return false;
+}
+
+int sdsGetQuotedToken(std::string_view text, std::string& token, int& position)
+{
+    std::size_t pos = position < 0 ? 0 : static_cast<std::size_t>(position);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (pos < text.size() && blank(text[pos]))
+        ++pos;
+    if (pos >= text.size()) {
+        position = static_cast<int>(text.size());
+        token.clear();
+        return 0;
+    }
+    const std::size_t start = pos;
+    bool quoted = false;
+    while (pos < text.size() && (quoted || !blank(text[pos]))) {
+        if (quoted && text[pos] == '\\' && pos + 1 < text.size() &&
+            (text[pos + 1] == '"' || text[pos + 1] == '\\')) {
+            pos += 2;
+            continue;
+        }
+        if (text[pos] == '"')
+            quoted = !quoted;
+        ++pos;
+    }
+    token.assign(text.substr(start, pos - start));
+    position = static_cast<int>(pos);
+    return 1;
+}
+
+std::vector<std::string> splitQuotedList(std::string_view list)
+{
+    if (list.size() >= 2 && list.front() == '(' && list.back() == ')')
+        list = list.substr(1, list.size() - 2);
+    std::vector<std::string> out;
+    std::string cur;
+    std::size_t i = 0;
+    while (i < list.size()) {
+        const char c = list[i];
+        if (c == '"') {
+            std::string member;
+            std::size_t used = 0;
+            if (unquoteField(list.substr(i), member, &used)) {
+                if (!cur.empty())
+                    out.push_back(std::move(cur));
+                cur.clear();
+                out.push_back(std::move(member));
+                i += used;
+                continue;
+            }
+            ++i; // a stray quote: dropped, as older lists had them
+            continue;
+        }
+        if (c == ',' || c == ' ' || c == '\t') {
+            if (!cur.empty())
+                out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+        ++i;
+    }
+    if (!cur.empty())
+        out.push_back(std::move(cur));
+    return out;
+}
+
 int getTokenList(std::string_view text, std::vector<std::string>& list, char sep)
 {
     int pos = 0, n = 0;

@@ -48,6 +48,21 @@ std::string stripScope(std::string_view name);
 int sdsGetToken(std::string_view text, std::string& token, short& position, char sep = ' ');
 int sdsGetToken(std::string_view text, std::string& token, int& position, char sep = ' ');
 
+// A text as one field of a record: in double quotes, with \\, \", \n, \r
+// and \t escapes, so any name or label reads back whole.
+std::string quoteField(std::string_view text);
+// The inverse of quoteField for a field that starts with a double quote:
+// the text up to the closing quote, unescaped (a backslash before any other
+// character stays, so older files with plain backslashes read the same).
+// *end, when given, receives the position after the closing quote. False
+// when the field does not start with a quote or has no closing one.
+bool unquoteField(std::string_view field, std::string& text, std::size_t* end = nullptr);
+// sdsGetToken on blanks that also keeps escaped quotes inside a quoted part.
+int sdsGetQuotedToken(std::string_view text, std::string& token, int& position);
+// Members of a list "(a,b)" or "(\"a,b\",\"c\")": quoted members as
+// unquoteField gives them, bare ones split at commas and blanks.
+std::vector<std::string> splitQuotedList(std::string_view list);
+
 // Appends every token of text to list; returns the number appended.
 int getTokenList(std::string_view text, std::vector<std::string>& list, char sep = ' ');
 

@@ -49,8 +49,10 @@ class CPoint : public POINT
     void Offset(SIZE s) { Offset(s.cx, s.cy); }
     void SetPoint(int px, int py) { x = px, y = py; }
 
+    // != is the rewritten ==; the exact overload keeps CPoint == CPoint from
+    // being ambiguous with its reversed form.
     constexpr bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
-    constexpr bool operator!=(const POINT& o) const { return !(*this == o); }
+    constexpr bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     CPoint& operator+=(SIZE s)
     {
         x += s.cx, y += s.cy;
@@ -88,7 +90,7 @@ class CSize : public SIZE
 
     void SetSize(int w, int h) { cx = w, cy = h; }
     constexpr bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
-    constexpr bool operator!=(const SIZE& o) const { return !(*this == o); }
+    constexpr bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
     CSize& operator+=(SIZE s)
     {
         cx += s.cx, cy += s.cy;
@@ -201,7 +203,7 @@ class CRect : public RECT
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
-    constexpr bool operator!=(const RECT& o) const { return !(*this == o); }
+    constexpr bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
     CRect& operator+=(POINT p)
     {
         OffsetRect(p);

@@ -13,6 +13,7 @@ class CButton : public CControlWnd
 {
   public:
     // kind: PushButton, DefPushButton, CheckBox, RadioButton or GroupBox.
+    using CWnd::Create;
     BOOL Create(LPCTSTR text, CtlKind kind, const RECT& rect, CWnd* parent, UINT id);
 
     void SetText(const std::string& text) override;

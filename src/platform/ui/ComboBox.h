@@ -12,6 +12,7 @@ constexpr int CB_ERRSPACE = -2;
 class CComboBox : public CListControl
 {
   public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int AddString(LPCTSTR text);

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 std::string format(const char* pattern, const std::string& a, const std::string& b = std::string())
@@ -30,9 +32,10 @@ std::string format(const char* pattern, const std::string& a, const std::string&
 
 std::string numberText(double v, int digits)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
-    return buf;
+    // "%.*g" in the C locale: typed numbers use '.' whatever LC_NUMERIC says.
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("nan");
 }
 
 bool onlySpaces(const char* p)
@@ -66,9 +69,16 @@ bool parseReal(const std::string& text, double& out)
         ++s;
     if (!*s)
         return false;
-    char* end = nullptr;
-    double v = std::strtod(s, &end);
-    if (end == s || !onlySpaces(end))
+    // from_chars reads in the C locale; it takes no leading '+'.
+    const char* b = s;
+    if (*b == '+' && (*++b == '+' || *b == '-'))
+        return false;
+    const char* e = b + std::strlen(b);
+    double v = 0;
+    const auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ptr == b || !onlySpaces(r.ptr))
+        return false;
+    if (r.ec == std::errc::result_out_of_range)
         return false;
     out = v;
     return true;

@@ -29,6 +29,7 @@ class CDialog : public CWnd, public CControlHost
     // IDOK, IDCANCEL or the EndDialog value; -1 when the template is unknown.
     virtual INT_PTR DoModal();
     // A modeless dialog, shown at once.
+    using CWnd::Create;
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     BOOL DestroyWindow() override;
 

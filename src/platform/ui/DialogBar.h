@@ -24,6 +24,7 @@ class CDialogBar : public CWnd, public CControlHost
 
     // Size from the template; placed at the parent's top-left.
     virtual BOOL Create(CWnd* parent, UINT nIDTemplate, UINT style, UINT id);
+    using CWnd::Create;
     BOOL Create(CWnd* parent, const CDialogTemplate& t, UINT style, UINT id);
     BOOL DestroyWindow() override;
 

@@ -8,6 +8,7 @@ class QPlainTextEdit;
 class CEdit : public CControlWnd
 {
   public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     void SetText(const std::string& text) override;

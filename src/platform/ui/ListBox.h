@@ -13,6 +13,7 @@ constexpr int LB_ERRSPACE = -2;
 class CListBox : public CListControl
 {
   public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     int AddString(LPCTSTR text);

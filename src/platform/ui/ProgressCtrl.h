@@ -7,6 +7,7 @@ class QProgressBar;
 class CProgressCtrl : public CControlWnd
 {
   public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
 
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }

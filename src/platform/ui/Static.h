@@ -7,6 +7,7 @@ class QLabel;
 class CStatic : public CControlWnd
 {
   public:
+    using CWnd::Create;
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
     void SetText(const std::string& text) override;
     std::string GetText() const override;

@@ -40,6 +40,10 @@ struct CPrintInfo
 // How a print job gets its printer: by default the platform's print dialog.
 // Tests and headless tools install one that, for example, prints to PDF.
 // Return false to cancel the job.
+// The page size of the default printer in millimetres; false when there is
+// no default printer.
+bool DefaultPrinterPageMM(int& widthMm, int& heightMm);
+
 using PrintDialogHandler = std::function<bool(QPrinter& printer, CPrintInfo& info)>;
 void SetPrintDialogHandler(PrintDialogHandler handler);
 PrintDialogHandler GetPrintDialogHandler();

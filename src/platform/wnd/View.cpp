@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QWidget>
 
 namespace {
@@ -119,6 +120,18 @@ void CView::OnPrint(CDC* dc, CPrintInfo*)
     OnDraw(dc);
 }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+bool DefaultPrinterPageMM(int& widthMm, int& heightMm)
+{
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (def.isNull())
+        return false;
+    QPrinter printer(def);
+    const QSizeF mm = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    widthMm = static_cast<int>(mm.width());
+    heightMm = static_cast<int>(mm.height());
+    return widthMm > 0 && heightMm > 0;
+}
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info)
 {

@@ -1,45 +1,5 @@
 #include "DisplayFixture.h"
 
-#include <QDir>
-
-IWaveAccessor* DisplayEditor::accessor()
-{
-    return impl();
-}
-CWaveDoc* DisplayEditor::doc()
-{
-    return impl()->getDocument();
-}
-CWaveWindow* DisplayEditor::window()
-{
-    return impl()->getWaveWindow();
-}
-
-QImage DisplayEditor::waveImage()
-{
-    QApplication::processEvents();
-    CWaveWindow* w = window();
-    w->UpdateWindow();
-    return w->Surface().copy();
-}
-
-QImage DisplayEditor::editorImage()
-{
-    QApplication::processEvents();
-    if (auto* w = window())
-        w->UpdateWindow();
-    return tab->grab().toImage();
-}
-
-std::string DisplayEditor::save(const QImage& img, const std::string& name)
-{
-    const std::string dir = std::string(PW_BINARY_DIR) + "/test-display";
-    QDir().mkpath(QString::fromStdString(dir));
-    const std::string path = dir + "/" + name;
-    img.save(QString::fromStdString(path));
-    return path;
-}
-
 unsigned PixelAt(const QImage& img, int x, int y)
 {
     if (x < 0 || y < 0 || x >= img.width() || y >= img.height())

@@ -19,7 +19,7 @@ class NameViewTest : public ::testing::Test
         ed->group()->refreshRows();
         view = ed->impl()->getNameView();
         ASSERT_NE(view, nullptr);
-        ed->doc()->updateAllViews(nullptr, -2);
+        ed->doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
         ed->editorImage();
     }
     CPoint NameOf(int row)

@@ -37,7 +37,7 @@ class PainterTest : public ::testing::Test
     {
         ed->group()->refreshRows();
         win()->SetVisibleRange(s, e);
-        ed->doc()->updateAllViews(nullptr, -2);
+        ed->doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
         img = ed->waveImage();
         return img;
     }

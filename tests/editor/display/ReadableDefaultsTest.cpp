@@ -65,7 +65,7 @@ TEST(ReadableDefaults, ValueColumnHoldsTheWidestValueAtEveryTime)
         CWaveWindow* w = ed.window();
         w->SetVisibleRange(0, 200);
         w->MoveTimeLine(0); // "0" here; the widest value comes later
-        ed.doc()->updateAllViews(nullptr, -3);
+        ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
         QApplication::processEvents();
         CWaveSignalValue* values = ed.impl()->getValueView();
         CRect client;

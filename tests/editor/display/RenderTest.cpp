@@ -19,7 +19,7 @@ TEST(Render, StimulusRowsShowTheirShapes)
     bus->GetSignal()->AddEvent(600, std::string("11110000"));
     ed.group()->resetSlants();
     ed.window()->SetVisibleRange(0, 1000);
-    ed.doc()->updateAllViews(nullptr, -3);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     QImage img = ed.editorImage();
     ed.save(img, "stimulus.png");
     EXPECT_GT(DarkCount(ed.waveImage(), 0, 0, 500, 100), 50);
@@ -30,7 +30,7 @@ TEST(Render, ExampleVcdWithCompanionList)
     DisplayEditor ed(1100, 300);
     ASSERT_TRUE(ed.doc()->open(std::string(PW_SOURCE_DIR) + "/examples/counter.vcd"));
     ed.window()->Zoom(NWave::kZoomFit, 2.0);
-    ed.doc()->updateAllViews(nullptr, -3);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
     QImage img = ed.editorImage();
     ed.save(img, "counter.png");
     int rows = 0;
@@ -67,7 +67,7 @@ TEST(Render, SimulatorFixtures)
         ed.window()->GetVisibleRange(s, e);
         ed.window()->SetVisibleRange(s, s + (e - s) / 4);
         ed.window()->MoveTimeLine(s + (e - s) / 8);
-        ed.doc()->updateAllViews(nullptr, -3);
+        ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
         ed.save(ed.editorImage(), std::string(file) + ".png");
     }
 }
@@ -78,13 +78,13 @@ TEST(Render, BoundariesWhenSwitchedOn)
     NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->showCycleBoundaries = true;
     o->showSignalBoundaries = true;
-    NSim::g_simVars.Set(0, 100L);
+    NSim::g_simVars.Set(NSim::kSimCycleTime, 100L);
     CWaveSignal* a = ed.add("a");
     a->GetSignal()->AddEvent(0, '0');
     a->GetSignal()->AddEvent(250, '1');
     ed.add("b")->GetSignal()->AddEvent(0, '1');
     ed.window()->SetVisibleRange(0, 1000);
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     QImage img = ed.waveImage();
     ed.save(ed.editorImage(), "boundaries.png");
     CWaveWindow* w = ed.window();
@@ -104,5 +104,5 @@ TEST(Render, BoundariesWhenSwitchedOn)
     int top, bottom;
     a->GetBand(top, bottom);
     EXPECT_EQ(PixelAt(img, 400, bottom - w->GetScrollPosition().y), 0x80FFFFu);
-    NSim::g_simVars.Set(0, 100L);
+    NSim::g_simVars.Set(NSim::kSimCycleTime, 100L);
 }

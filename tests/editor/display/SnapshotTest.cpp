@@ -1,54 +1,18 @@
 // Image snapshots: scripted scenes rendered offscreen and compared with the
-// checked-in pictures within a tolerance. New or changed pictures are written
-// beside the build; scripts/accept-snapshots copies them over after a person
-// has looked at them.
+// checked-in pictures, exactly outside text. A failed comparison writes
+// NAME.new.png and NAME.diff.png beside the build; scripts/accept-snapshots
+// takes the new picture after a person has looked at the difference.
+#include "editor/Snapshot.h"
 #include "DisplayFixture.h"
-
-#include <QDir>
-#include <QFile>
 
 #include "base/Globals.h"
 #include "display/WaveOptionDialog.h"
 
 namespace {
 
-// Share of pixels that differ clearly (any channel by more than 64).
-double DiffShare(const QImage& a, const QImage& b)
+// The scene of the stimulus-shapes snapshot; without the "en" row when asked.
+void StimulusScene(DisplayEditor& ed, bool withEnable = true)
 {
-    if (a.size() != b.size())
-        return 1.0;
-    long diff = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > 64 || std::abs(qGreen(p) - qGreen(q)) > 64 ||
-                std::abs(qBlue(p) - qBlue(q)) > 64)
-                ++diff;
-        }
-    return static_cast<double>(diff) / (a.width() * a.height());
-}
-
-void ExpectSnapshot(const QImage& actual, const std::string& name)
-{
-    const QString dir = QString(PW_BINARY_DIR) + "/test-display/snapshots";
-    QDir().mkpath(dir);
-    const QString out = dir + "/" + QString::fromStdString(name) + ".png";
-    actual.save(out);
-    const QString golden = QString(PW_TEST_DATA) + "/snapshots/" + QString::fromStdString(name) + ".png";
-    QImage expected(golden);
-    ASSERT_FALSE(expected.isNull()) << "no snapshot " << golden.toStdString() << "; look at "
-                                    << out.toStdString() << " and run scripts/accept-snapshots";
-    EXPECT_LT(DiffShare(actual.convertToFormat(QImage::Format_RGB32),
-                        expected.convertToFormat(QImage::Format_RGB32)),
-              0.005)
-        << name << " differs; see " << out.toStdString();
-}
-
-} // namespace
-
-TEST(Snapshot, StimulusShapes)
-{
-    DisplayEditor ed(900, 260);
     NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
     o->waveSlant = 2;
     o->busSlant = 3;
@@ -75,12 +39,27 @@ TEST(Snapshot, StimulusShapes)
     for (int t = 500; t < 700; ++t)
         dense->GetSignal()->AddEvent(t, (t % 2) ? '0' : '1');
     dense->GetSignal()->AddEvent(700, '1');
+    if (!withEnable)
+        ed.group()->removeFromRow(1);
     ed.group()->resetSlants();
     ed.window()->SetVisibleRange(0, 1000);
     ed.window()->MoveTimeLine(250);
     ed.window()->AddMarker(800, false);
-    ed.doc()->updateAllViews(nullptr, -3);
-    ExpectSnapshot(ed.editorImage(), "stimulus-shapes");
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
+}
+
+QImage Golden(const std::string& name)
+{
+    return QImage(QString(PW_TEST_DATA) + "/snapshots/" + QString::fromStdString(name) + ".png");
+}
+
+} // namespace
+
+TEST(Snapshot, StimulusShapes)
+{
+    DisplayEditor ed(900, 260);
+    StimulusScene(ed);
+    EXPECT_EQ(PwTest::CompareSnapshot(ed.editorImage(), "stimulus-shapes", ed.textAreas()), "");
 }
 
 TEST(Snapshot, CounterVcd)
@@ -91,6 +70,35 @@ TEST(Snapshot, CounterVcd)
     ASSERT_NE(ed.group()->rowHead(3), nullptr);
     ed.window()->SetVisibleRange(0, 100000);
     ed.window()->MoveTimeLine(47000);
-    ed.doc()->updateAllViews(nullptr, -3);
-    ExpectSnapshot(ed.editorImage(), "counter-vcd");
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
+    EXPECT_EQ(PwTest::CompareSnapshot(ed.editorImage(), "counter-vcd", ed.textAreas()), "");
+}
+
+TEST(Snapshot, ComparisonSeesAMissingWaveformAndAMarkerOfAnotherColour)
+{
+    const QImage golden = Golden("stimulus-shapes");
+    ASSERT_FALSE(golden.isNull());
+    {
+        DisplayEditor ed(900, 260);
+        StimulusScene(ed, false);
+        const PwTest::SSnapshotDiff d = PwTest::DiffSnapshot(golden, ed.editorImage(), ed.textAreas());
+        EXPECT_FALSE(d.Matches());
+        EXPECT_GT(d.outside, 100) << "the waveform of en is gone";
+    }
+    DisplayEditor ed(900, 260);
+    StimulusScene(ed);
+    QImage recoloured = ed.editorImage().convertToFormat(QImage::Format_RGB32);
+    long blue = 0;
+    for (int y = 0; y < recoloured.height(); ++y)
+        for (int x = 0; x < recoloured.width(); ++x)
+            if ((recoloured.pixel(x, y) & 0xFFFFFF) == 0x0000FF) {
+                recoloured.setPixel(x, y, qRgb(0, 0, 254));
+                ++blue;
+            }
+    ASSERT_GT(blue, 100) << "the marker line is drawn in blue";
+    const PwTest::SSnapshotDiff d = PwTest::DiffSnapshot(golden, recoloured, ed.textAreas());
+    EXPECT_FALSE(d.Matches());
+    EXPECT_EQ(d.outside, blue);
+    // Untouched, the same scene matches.
+    EXPECT_TRUE(PwTest::DiffSnapshot(golden, ed.editorImage(), ed.textAreas()).Matches());
 }

@@ -92,7 +92,7 @@ TEST(UnknownValues, ResultRowsDrawRedAndFloatingColours)
     CWaveWindow* win = ed.window();
     g->refreshRows();
     win->SetVisibleRange(0, 1000);
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     const QImage img = ed.waveImage();
     auto X = [&](NWave::WaveTime t) { return win->TimeToX(t) - win->GetScrollPosition().x; };
     auto top = [&](CWaveSignal* p) { return p->GetLabelTop() - win->GetScrollPosition().y; };
@@ -121,7 +121,7 @@ TEST(UnknownValues, ResultRowsDrawRedAndFloatingColours)
     stim->GetSignal()->AddEvent(500, 'Z');
     g->refreshRows();
     win->SetVisibleRange(0, 1000);
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     const QImage img2 = ed.waveImage();
     EXPECT_EQ(CountColour(img2, 0, top(stim) - 2, img2.width(), top(stim) + h + 2, red), 0);
     EXPECT_EQ(CountColour(img2, 0, top(stim) - 2, img2.width(), top(stim) + h + 2, zc), 0);

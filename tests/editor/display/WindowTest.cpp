@@ -96,7 +96,7 @@ TEST(Window, HintsInvalidateOnlyWhatTheyName)
     CWaveWindow* w = ed.window();
     w->SetVisibleRange(0, 1000);
     ed.waveImage();
-    for (long hint : {-1L, 5000L, -12L, 7L}) {
+    for (long hint : {-1L, 5000L, NWave::HintNumber(NWave::EUpdateHint::None), 7L}) {
         w->OnUpdate(nullptr, hint, nullptr);
         EXPECT_TRUE(w->InvalidRegion().isEmpty()) << hint;
     }
@@ -107,7 +107,7 @@ TEST(Window, HintsInvalidateOnlyWhatTheyName)
     EXPECT_EQ(r.top(), top - w->GetScrollPosition().y);
     EXPECT_LE(r.bottom(), bottom + 1);
     ed.waveImage();
-    w->OnUpdate(nullptr, -2, nullptr);
+    w->OnUpdate(nullptr, NWave::HintNumber(NWave::EUpdateHint::RedrawAll), nullptr);
     CRect client;
     w->GetClientRect(&client);
     EXPECT_EQ(w->InvalidRegion().boundingRect().width(), client.Width());
@@ -286,7 +286,7 @@ TEST(ValueColumn, DoubleClickSetsRadixThroughTheDialog)
     CWaveSignal* bus = ed.add("bus<7:0>");
     bus->GetSignal()->AddEvent(0, std::string("00001010"));
     ed.group()->refreshRows();
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     ed.editorImage();
     CWaveSignalValue* values = ed.impl()->getValueView();
     ui.ExpectDialog("Set Radix", [](CDialogScript& s) {
@@ -487,7 +487,7 @@ TEST(ValueColumn, FitsValuesWhenResultRowsArrive)
     CWaveGroup* g = ed.group();
     ASSERT_NE(g->createSignalInRow("/TOP/top/u_alu/W<31:0>", -1, 0, g->GetCurrentDataName()), nullptr);
     ASSERT_NE(g->createSignalInRow("/TOP/top/a<15:0>", -1, 0, g->GetCurrentDataName()), nullptr);
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     ed.editorImage();
     CWaveSignalValue* values = ed.impl()->getValueView();
     CRect text;
@@ -497,7 +497,7 @@ TEST(ValueColumn, FitsValuesWhenResultRowsArrive)
     EXPECT_GE(client.Width(), text.Width() + 2);
 
     ed.impl()->getView()->setColumnWidth(1, 30);
-    ed.doc()->updateAllViews(nullptr, -2);
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     ed.editorImage();
     values->GetClientRect(&client);
     EXPECT_LE(client.Width(), 40) << "a repaint without new rows keeps the chosen width";

@@ -111,6 +111,7 @@ TEST(AddSignals, EachSignalComesFromTheFileThatHoldsIt)
     const std::string run1 = dir.file("run1.vcd"), run2 = dir.file("run2.vcd");
     std::filesystem::copy_file(kData + "counter.vcd", run1);
     std::filesystem::copy_file(kData + "counter.vcd", run2);
+    ui.ExpectMessageBox(IDOK); // fsm.vcd (fs) is read in the document's ps
     for (const std::string& f : {alu, run1, run2, fsm})
         ASSERT_EQ(e.doc()->connectDataFile(f, 0, 0), 1) << f;
     ASSERT_EQ(e.group()->GetCurrentDataName(), fsm);

@@ -132,7 +132,7 @@ TEST(Document, FailedTocSaveKeepsThePreviousFile)
 
     {
         FileSizeLimit limit(512); // the disk fills up part way through the new file
-        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target, IDOK);
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + target + "\n\nFile too large.", IDOK);
         EXPECT_EQ(e.doc()->writeToc(target), 0);
     }
     EXPECT_EQ(readAll(target), "previous contents");
@@ -217,9 +217,9 @@ TEST(Document, TimeOptionsApplyEachChange)
 {
     ScriptedUi ui;
     Editor e(true);
-    NSim::g_simVars.Set(0, 100L);
-    NSim::g_simVars.Set(1, "ns");
-    NSim::g_simVars.Set(2, "ns");
+    NSim::g_simVars.Set(NSim::kSimCycleTime, 100L);
+    NSim::g_simVars.Set(NSim::kSimResolution, "ns");
+    NSim::g_simVars.Set(NSim::kSimPrecision, "ns");
     ui.ExpectDialog("Time Options", [](CDialogScript& d) {
         EXPECT_EQ(d.GetText(10010), "100");
         d.SetText(10010, "250");
@@ -229,7 +229,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     });
     e.doc()->editTimeOptions();
     long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetResolution(), "ps");
     EXPECT_TRUE(e.hostDoc.IsModified());
@@ -245,7 +245,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // leaving the field
     ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // applying it
     e.doc()->editTimeOptions();
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetTimePrecision(), "fs");
     EXPECT_TRUE(e.hostDoc.IsModified());

@@ -2,7 +2,7 @@
 // the document and row tests. Views are made on request (offscreen).
 #pragma once
 
-#include "document/WaveGroup.h" // before Qt headers
+#include "editor/TestEditor.h" // before Qt headers
 
 #include <gtest/gtest.h>
 
@@ -16,52 +16,16 @@
 
 #include <csignal>
 
-#include "document/WaveDoc.h"
-#include "document/WaveSignal.h"
-#include "host/WaveManager.h"
-#include "host/WaveManagerImpl.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ScriptedUiDriver.h"
-#include "platform/wnd/Document.h"
 
-class Editor
+// The document tests' editor: panes only on request (not shown).
+class Editor : public TestEditor
 {
   public:
-    explicit Editor(bool withView = false)
-    {
-        manager.setDocument(&hostDoc);
-        if (withView) {
-            tab = std::make_unique<QWidget>();
-            tab->resize(900, 500);
-            root = manager.createView(tab.get());
-        }
-    }
-
-    NWave::CWaveManager::CImpl* impl() { return manager.impl(); }
-    CWaveDoc* doc() { return impl()->getDocument(); }
-    CWaveGroup* group() { return doc()->group(); }
-
-    // A stimulus signal in row (row -1: the free row).
-    CWaveSignal* add(const std::string& name, int row = -1, int flags = CWaveGroup::KindEditable)
-    {
-        return group()->createSignalInRow(name, row, flags, "-d");
-    }
-    std::string nameAt(int row) { return group()->rowHead(row) ? group()->rowHead(row)->GetName() : ""; }
-
-    // Destroyed in reverse: the instance (whose windows live in the tab)
-    // goes first, the host document last.
-    CDocument hostDoc;
-    std::unique_ptr<QWidget> tab;
-    NWave::CWaveManager manager;
-    QWidget* root = nullptr;
+    explicit Editor(bool withView = false) : TestEditor(withView ? 900 : 0, 500, false) {}
 };
 
-// A scripted UI driver that fails the test on anything unexpected.
-class ScriptedUi : public CScriptedUiDriver
-{
-  public:
-    ScriptedUi() : CScriptedUiDriver([](const std::string& m) { ADD_FAILURE() << m; }) {}
-};
+using ScriptedUi = ScriptedTestUi;
 
 // A fresh directory under the build tree, removed at the end.
 class TempDir

@@ -186,7 +186,7 @@ TEST(SignalList, FailedWriteKeepsThePreviousFile)
         e.add("s" + std::to_string(i));
     {
         FileSizeLimit limit(256);
-        ui.ExpectMessageBox("Unable to open file to write:\n\n" + path, IDOK);
+        ui.ExpectMessageBox("Unable to open file to write:\n\n" + path + "\n\nFile too large.", IDOK);
         EXPECT_EQ(e.doc()->writeSignalList(path, 0, -1), 0);
     }
     EXPECT_EQ(readAll(path), "previous");

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "document/WaveSignal.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveUndosContainer.h"
 #include "host/WaveManager.h"

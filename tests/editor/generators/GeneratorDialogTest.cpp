@@ -357,4 +357,35 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
     std::filesystem::remove_all(dir);
 }
 
+TEST(GeneratorDialogs, CustomImportsCodeOfADocumentAndBrowsesTheInitFile)
+{
+    GenEditor ed;
+    ed.add("q<1:0>");
+    const std::string doc = std::string(PW_TEST_DATA) + "/toc/every_generator.toc";
+    CStimGenCustomDialog::s_importFile = doc;
+    CStimGenCustomDialog::s_initFile.clear();
+    ScriptedGenUi ui;
+    CStimGenCustomDialog dlg(ed.manager.impl(), nullptr);
+    dlg.cycleTime = "10";
+    dlg.stopTime = 40;
+    dlg.signalList = "q<1:0>";
+    dlg.sourceCode = "# mine";
+    ui.ExpectDialog("Custom Generator", [&](CDialogScript& d) {
+        EXPECT_EQ(d.Items(359), (std::vector<std::string>{"count"})) << "the import file is read at once";
+        d.DoubleClick(359, 0);
+        EXPECT_EQ(d.GetText(346), "count") << "a document's code brings its label";
+        EXPECT_EQ(d.GetText(126).rfind("# mine\r\n\r\nfor {set i 0}", 0), 0u) << d.GetText(126);
+        ui.ExpectFileDialog(doc);
+        d.Click(352);
+        EXPECT_EQ(d.GetText(354), doc);
+        d.PressCancel();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(ui.FileDialogs().size(), 1u);
+    EXPECT_EQ(ui.FileDialogs()[0].defaultExt, "tcl");
+    EXPECT_EQ(CStimGenCustomDialog::s_initFile, doc) << "browsing sets the class-wide name at once";
+    CStimGenCustomDialog::s_importFile.clear();
+    CStimGenCustomDialog::s_initFile.clear();
+}
+
 } // namespace

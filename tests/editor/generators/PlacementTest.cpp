@@ -208,7 +208,7 @@ TEST(GeneratorPlacement, CustomCopiesOnEveryListedSignalShareTheirCode)
     EXPECT_EQ(ed.set()->getTCLCodeString(gb->getTCLSourceCodeIndex()), "drive a 1 0\r\ndrive b 1 1");
 }
 
-TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
+TEST(GeneratorPlacement, EveryCommandPlacesItsTypeAndItSurvivesSaveAndReopen)
 {
     const std::string dir = std::string(PW_BINARY_DIR) + "/test-gen-save-" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
@@ -231,7 +231,16 @@ TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
                     d.SetText(126, "drive v12<3:0> 5");
                 d.PressOK();
             });
-            EXPECT_TRUE(ed.doc()->CreateGenerator(type)) << type;
+            using Command = void (NWave::CWaveManager::*)();
+            static const Command commands[] = {
+                &NWave::CWaveManager::onGeneratorsClock,    &NWave::CWaveManager::onGeneratorsCompoundClock,
+                &NWave::CWaveManager::onGeneratorsPulse,    &NWave::CWaveManager::onGeneratorsRange,
+                &NWave::CWaveManager::onGeneratorsFixed,    &NWave::CWaveManager::onGeneratorsRandom,
+                &NWave::CWaveManager::onGeneratorsOneHot,   &NWave::CWaveManager::onGeneratorsZeroHot,
+                &NWave::CWaveManager::onGeneratorsJohnson,  &NWave::CWaveManager::onGeneratorsGrayCount,
+                &NWave::CWaveManager::onGeneratorsBinCount, &NWave::CWaveManager::onGeneratorsTrigger,
+                &NWave::CWaveManager::onGeneratorsCustom};
+            (ed.manager.*commands[type])();
             ids.push_back(ed.stateAt(p, 0));
         }
         ASSERT_TRUE(ed.doc()->writeToc(path));
@@ -247,6 +256,29 @@ TEST(GeneratorPlacement, EveryTypeSurvivesSaveAndReopen)
         EXPECT_EQ(g->getId(), ids[static_cast<std::size_t>(type)]);
     }
     std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GeneratorPlacement, UndoTakesAPlacementBackInOneStep)
+{
+    GenEditor ed;
+    CWaveSignal* s = ed.add("s", true);
+    s->AddEvent(0, static_cast<CWaveSignal::State>('1'), false);
+    s->AddEvent(30, static_cast<CWaveSignal::State>('0'), false);
+    ScriptedGenUi ui;
+    ui.ExpectMessageBox("OK to overwrite existing signal events ?", IDYES);
+    ui.ExpectDialog("Clock Generator", [](CDialogScript& d) { d.PressOK(); });
+    ed.manager.onGeneratorsClock();
+    ASSERT_TRUE(NSim::isGeneratorId(ed.stateAt(s, 0)));
+    ed.manager.onEditUndo();
+    EXPECT_EQ(ed.stateAt(s, 0), '1') << "the old events come back with the clock gone";
+    EXPECT_EQ(ed.stateAt(s, 30), '0');
+    EXPECT_EQ(s->GetSignal()->EventCount(-1, -1), 2);
+    ed.manager.onEditRedo();
+    EXPECT_TRUE(NSim::isGeneratorId(ed.stateAt(s, 0)));
 }
 
 } // namespace

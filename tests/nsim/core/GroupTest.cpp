@@ -147,17 +147,17 @@ TEST(Group, SimulationVariables)
 {
     g_simVars.Reset();
     long cycle = 0;
-    ASSERT_EQ(g_simVars.Get(0, cycle), 1);
+    ASSERT_EQ(g_simVars.Get(kSimCycleTime, cycle), 1);
     EXPECT_EQ(cycle, 100);
     std::string unit;
-    g_simVars.Get(1, unit);
+    g_simVars.Get(kSimResolution, unit);
     EXPECT_EQ(unit, "ns");
-    g_simVars.Set(0, 25L);
-    g_simVars.Get(0, unit);
+    g_simVars.Set(kSimCycleTime, 25L);
+    g_simVars.Get(kSimCycleTime, unit);
     EXPECT_EQ(unit, "25");
     EXPECT_EQ(g_simVars.Set(3, 1L), 0);
-    g_simVars.Set(1, "abc");
-    EXPECT_EQ(g_simVars.Get(1, cycle), 0); // a text is not a number
+    g_simVars.Set(kSimResolution, "abc");
+    EXPECT_EQ(g_simVars.Get(kSimResolution, cycle), 0); // a text is not a number
     g_simVars.Reset();
 }
 

@@ -92,7 +92,7 @@ void buildDocument(CSdsGroup& g)
     g.SetResolution("ps");
     g.SetTimePrecision("10ps");
     g.SetSignedData(false);
-    g_simVars.Set(0, 250L);
+    g.SetCycleTime(250);
 
     CSignal* clk = g.AddSignalInRow("clk", CSignal::eKindEditable, 0, "-d");
     const int gen = g.GetGeneratorSet()->addDefaultGenerator(0, eStimGenClock, "clk", "clk");
@@ -168,7 +168,7 @@ TEST_F(TocFileTest, RoundTripKeepsEverySignalKind)
     EXPECT_EQ(b.GetTimePrecision(), "10ps");
     EXPECT_FALSE(b.IsSignedData());
     long cycle = 0;
-    g_simVars.Get(0, cycle);
+    g_simVars.Get(kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 250);
 
     CSignal* bus = b.FindSignal("d<7:0>");
@@ -374,7 +374,7 @@ TEST_F(TocFileTest, VersionOneFilesStillOpen)
     std::string error;
     ASSERT_EQ(Load(g, PW_SOURCE_DIR "/tests/nsim/core/data/version1.toc", &error), 1) << error;
     long cycle = 0;
-    g_simVars.Get(0, cycle);
+    g_simVars.Get(kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 40);
     EXPECT_FALSE(g.IsSignedData());
 

@@ -1,3 +1,4 @@
+#include "TimeCode.h"
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,10 +22,7 @@ std::string eval(const std::string& text, const std::vector<std::string>& values
 
 std::string render(const std::vector<SGenEvent>& ev)
 {
-    std::string s;
-    for (const auto& e : ev)
-        s += (s.empty() ? "" : " ") + std::to_string(e.time) + ":" + e.value;
-    return s;
+    return PwTest::TimeValues(ev);
 }
 
 // Operands from plain event lists.
@@ -217,9 +215,7 @@ TEST(SignalExpression, ComputedFromTheGroupsSignals)
     ASSERT_EQ(group.EvaluateExpressions(), 1);
     std::vector<CSignal::SEventView> ev;
     x->GetEvents(ev);
-    std::string got;
-    for (const auto& e : ev)
-        got += std::to_string(e.time) + ":" + static_cast<char>(e.code) + " ";
+    const std::string got = PwTest::TimeCodes(ev);
     EXPECT_EQ(got, "0:0 12:1 20:0 32:1 40:0 ");
     long r = 0, f = 0;
     x->GetExprTransform(r, f);
@@ -268,9 +264,7 @@ TEST(SignalExpression, ReadsGeneratorRegionsExpanded)
     ASSERT_EQ(x->Evaluate(group), 1) << x->GetExprError();
     std::vector<CSignal::SEventView> ev;
     x->GetEvents(ev);
-    std::string got;
-    for (const auto& e : ev)
-        got += std::to_string(e.time) + ":" + static_cast<char>(e.code) + " ";
+    const std::string got = PwTest::TimeCodes(ev);
     EXPECT_EQ(got, "0:0 5:1 10:0 15:1 20:0 25:1 30:0 35:1 40:X ");
     EXPECT_EQ(c->GetGenEventMode(), eGenEventRegion); // left as it was
 }

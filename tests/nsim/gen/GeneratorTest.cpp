@@ -1,3 +1,4 @@
+#include "TimeCode.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +23,7 @@ std::vector<SGenEvent> expand(const CStimGen& g, SimTime start, std::uint32_t wi
 
 std::string render(const std::vector<SGenEvent>& ev, std::size_t n = 100)
 {
-    std::string s;
-    for (std::size_t i = 0; i < ev.size() && i < n; ++i)
-        s += (i ? " " : "") + std::to_string(ev[i].time) + ":" + ev[i].value;
-    return s;
+    return PwTest::TimeValues(ev, n);
 }
 
 struct SCase
@@ -284,7 +282,7 @@ TEST(Generators, CountersCoverWideBusesWithoutOverflow)
 TEST(GeneratorSet, IdsTraversalAndCodeStrings)
 {
     CStimGenSet set;
-    g_simVars.Set(0, 40L);
+    g_simVars.Set(kSimCycleTime, 40L);
     const int a = set.addDefaultGenerator(0, eStimGenClock, "clk", "clk");
     const int b = set.addDefaultGenerator(80, eStimGenCustom, "d<3:0>", "d<3:0>");
     EXPECT_EQ(a, 1000);

@@ -1,3 +1,4 @@
+#include "TimeCode.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,10 +15,7 @@ const std::vector<STclSignal> kSigs = {{"a", 1}, {"d<3:0>", 4}};
 
 std::string render(const std::vector<SGenEvent>& ev)
 {
-    std::string s;
-    for (const auto& e : ev)
-        s += (s.empty() ? "" : " ") + std::to_string(e.time) + ":" + e.value;
-    return s;
+    return PwTest::TimeValues(ev);
 }
 
 bool runIn(bool isolate, const std::string& script, STclResult& r, std::string& error, double seconds = 2.0)

@@ -1,5 +1,6 @@
 // Generators, their code strings and expression signals survive a save and
 // a load of the document.
+#include "TimeCode.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -60,9 +61,7 @@ TEST(TocRoundTrip, GeneratorsAndExpressionsComeBack)
     ASSERT_EQ(x->Evaluate(group), 1) << x->GetExprError();
     std::vector<CSignal::SEventView> ev;
     x->GetEvents(ev);
-    std::string got;
-    for (const auto& e : ev)
-        got += std::to_string(e.time) + ":" + static_cast<char>(e.code) + " ";
+    const std::string got = PwTest::TimeCodes(ev);
     EXPECT_EQ(got, "0:X 51:0 203:1 251:0 303:1 351:0 403:1 451:0 503:1 551:0 ");
     std::remove(path.c_str());
 }
