@@ -8,6 +8,7 @@
 #include "base/DialogWrapper.h"
 #include "base/Globals.h"
 #include "document/WaveSignalBrowseDlg.h"
+#include "editing/WaveNameView.h"
 #include "nsim/core/Signal.h"
 #include "nsim/store/SdsFile.h"
 #include "platform/ui/ListBox.h"
@@ -135,11 +136,17 @@ TEST(SignalBrowser, AddHierarchyTakesEveryNameBelowTheScopeUpToTheLimit)
         d.Select(D::IDC_HIERARCHY, 2);
         d.Click(D::IDC_ADD_HIERARCHY); // the scope's own and u_alu's, no doubles
         EXPECT_EQ(d.Items(D::IDC_SELECTED).size(), 17u);
-        d.PressCancel();
+        d.Click(D::IDC_BROWSE_OK);
     });
     runBrowser(e);
     ASSERT_TRUE(ui.Verify());
-    EXPECT_EQ(e.group()->findFreeRow(), 0);
+    EXPECT_EQ(e.group()->findFreeRow(), 17);
+    EXPECT_EQ(e.nameAt(16), "/TOP/top/zero");
+    // The names column made room for the long names.
+    CWaveNameView* names = e.impl()->getNameView();
+    CRect client;
+    names->GetClientRect(&client);
+    EXPECT_GE(client.Width(), names->NamesWidth());
 
     // 2100 names in one scope: Add Hierarchy stops at 2048 and says so.
     TempDir dir;
