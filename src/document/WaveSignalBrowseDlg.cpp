@@ -519,8 +519,11 @@ void CWaveSignalBrowseDlg::AddSelection()
     CWaveGroup* g = Group();
     auto* selected = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
     NSim::CSdsFile* db = g ? g->GetCurrentDataBase() : nullptr;
-    if (!db || !selected)
+    // Without a result file there is nothing to add: OK just closes.
+    if (!db || !selected) {
+        EndDialog(IDOK);
         return;
+    }
     {
         CWaitCursor wait;
         const int flags = db->GetKind() == 1 ? CWaveGroup::KindDataBaseKind1 : 0;

@@ -195,9 +195,7 @@ TEST(SignalBrowser, DataFileChoiceOpenAndClose)
         EXPECT_TRUE(d.Items(D::IDC_HIERARCHY).empty());
         EXPECT_TRUE(d.Items(D::IDC_AVAILABLE).empty());
         d.Click(D::IDC_ADD_HIERARCHY); // nothing to add from
-        d.Click(D::IDC_BROWSE_OK);     // no data: adds nothing and stays
-        EXPECT_TRUE(d.IsOpen());
-        d.PressCancel();
+        d.Click(D::IDC_BROWSE_OK);     // no data: adds nothing and closes
     });
     ui.ExpectFileDialog(copy);
     runBrowser(e);
