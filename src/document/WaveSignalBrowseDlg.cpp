@@ -82,6 +82,9 @@ BOOL CWaveSignalBrowseDlg::OnInitDialog()
     OnNotification(IDC_ADD_HIERARCHY, BN_CLICKED, &CWaveSignalBrowseDlg::OnAddHierarchy);
     OnNotification(IDC_REMOVE, BN_CLICKED, &CWaveSignalBrowseDlg::OnRemove);
     OnNotification(IDC_REMOVE_ALL, BN_CLICKED, &CWaveSignalBrowseDlg::OnRemoveAll);
+    // A double click moves a name across, as the buttons beside the lists do.
+    OnNotification(IDC_AVAILABLE, LBN_DBLCLK, &CWaveSignalBrowseDlg::OnAddSelected);
+    OnNotification(IDC_SELECTED, LBN_DBLCLK, &CWaveSignalBrowseDlg::OnRemove);
     OnNotification(IDC_BROWSE_OK, BN_CLICKED, &CWaveSignalBrowseDlg::OnOK);
     OnNotification(IDC_FILTER, EN_SETFOCUS, [this] { m_inFilter = true; });
     OnNotification(IDC_FILTER, EN_KILLFOCUS, [this] { m_inFilter = false; });

@@ -97,6 +97,10 @@ TEST(SignalBrowser, WalksTheHierarchyFiltersAndAddsAfterTheLastSelectedRow)
         d.Select(D::IDC_SELECTED, 0);
         d.Click(D::IDC_REMOVE);
         EXPECT_EQ(d.Items(D::IDC_SELECTED), Lines{"/tb/dut/clk"});
+        d.DoubleClick(D::IDC_AVAILABLE, 1);
+        EXPECT_EQ(d.Items(D::IDC_SELECTED), (Lines{"/tb/dut/clk", "/tb/dut/carry"}));
+        d.DoubleClick(D::IDC_SELECTED, 0);
+        EXPECT_EQ(d.Items(D::IDC_SELECTED), Lines{"/tb/dut/carry"});
         d.Click(D::IDC_REMOVE_ALL);
         EXPECT_TRUE(d.Items(D::IDC_SELECTED).empty());
         d.SetText(D::IDC_FILTER, "*");
