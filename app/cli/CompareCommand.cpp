@@ -9,6 +9,7 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/NumberUtil.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/util/Units.h"
 #include "resources/CompareStrings.h"
 
@@ -75,6 +76,10 @@ int RunCompareCommand(const std::vector<std::string>& args)
     std::string cycleText = "100", strobeText, widthText, startText = "0", maxText = "200";
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: pellivar-cli\n%s", kCompareUsage);
+            return 0;
+        }
         if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             if (i + 1 >= args.size())
                 return Fail(a + " needs a value");
@@ -156,7 +161,7 @@ int RunCompareCommand(const std::vector<std::string>& args)
         return Fail(S::kStrobeWidthCycle);
     std::string stopText = stop;
     long stopNumber = 0;
-    if (stop == "end" || stop == S::kEndOfFile)
+    if (stop == "end" || NSim::equalsNoCase(stop, S::kEndOfFile))
         stopText = S::kEndOfFile;
     else if (!ReadCount(stop, stopNumber))
         return Fail("--stop needs a whole number or end");

@@ -10,6 +10,7 @@
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
 #include "wave/DocumentTab.h"
+#include "wave/InitialSignals.h"
 #include "wave/LogViewer.h"
 #include "wave/ShellCommands.h"
 #include "wave/ToolIcons.h"
@@ -34,6 +35,15 @@
 namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
 const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
+// What each pane shows, for its tool tip.
+const char* const kPaneTips[6] = {
+    "Prompt: what the current tool or command does",
+    "Time: where the time line is",
+    "Delta: time from the current marker to the time line",
+    "Grid: the grid size edges snap to",
+    "Cycle: the cycle time of the document",
+    "Unit: the document's time resolution",
+};
 
 QString menuText(const std::string& text)
 {
@@ -251,7 +261,8 @@ void CMainWindow::buildMenus()
                         SignalProperties, SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup,
                         SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
-    add(view, {ZoomIn, ZoomOut, ZoomToFit, 0, ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
+    add(view, {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, 0, PreviousChange, NextChange, 0, ViewRedrawAll, 0,
+               ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
     browser->setText("&Design Browser");
     browser->setStatusTip("Show or hide the hierarchy of the connected result files");
@@ -283,7 +294,7 @@ void CMainWindow::buildToolBars()
     bar("Standard", {FileNew, FileOpen, FileSave, 0, CopyToClipboard, FilePrint});
     bar("Tools", {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, AddSignal,
                   BrowseSignal, AddExpression});
-    bar("View", {ZoomIn, ZoomOut, ZoomToFit, ViewRedrawAll});
+    bar("View", {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, PreviousChange, NextChange, ViewRedrawAll});
     bar("Generators",
         {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
          GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson, GeneratorsGrayCount,
@@ -297,7 +308,7 @@ void CMainWindow::buildStatusBar()
     for (int i = 0; i < 6; ++i) {
         auto* l = new QLabel(this);
         l->setObjectName(kPaneNames[i]);
-        l->setToolTip(kPaneNames[i]);
+        l->setToolTip(kPaneTips[i]);
         if (i == 0) {
             l->setText("Ready");
             sb->addWidget(l, 1);
@@ -464,8 +475,17 @@ bool CMainWindow::OpenFile(const QString& path)
     // A dump opens showing its whole run: the editor only ever widens the
     // range to the data, so a short dump would sit in a pixel of a new tab's
     // default range. A document keeps the range it was saved with.
-    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0)
-        tab->Manager()->onZoomToFit();
+    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0) {
+        // Without a signal list the first picture would be empty: the top
+        // scope's signals are shown (showing zooms to fit).
+        NWave::CWaveManager* mgr = tab->Manager();
+        const std::vector<std::string> first =
+            mgr->hasRows() ? std::vector<std::string>() : PwInitialSignals(mgr->dataSignalNames());
+        if (!first.empty())
+            mgr->showSignals(first);
+        else
+            mgr->onZoomToFit();
+    }
     // Result files leave the host path to the editor; the tab still shows the file.
     if (tab->PathName().empty())
         tab->Document().CDocument::SetPathName(full.toStdString(), FALSE);

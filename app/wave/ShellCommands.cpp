@@ -110,6 +110,14 @@ const std::vector<CEditorCommand>& EditorCommands()
          &M::onZoomOutUpdateUI},
         {ZoomToFit, "Zoom to &Fit", "Show the whole time range\nZoom to Fit", "Ctrl+0", &M::onZoomToFit,
          &M::onZoomToFitUpdateUI},
+        {ZoomPrevious, "Zoom &Back", "Show the time range shown before\nZoom Back", "Ctrl+Backspace",
+         &M::onZoomPrevious, &M::onZoomPreviousUpdateUI},
+        {PreviousChange, "&Previous Change",
+         "Move the time line to the previous change of the selected signals\nPrevious Change", "",
+         &M::onPreviousChange, &M::onChangeUpdateUI},
+        {NextChange, "&Next Change",
+         "Move the time line to the next change of the selected signals\nNext Change", "", &M::onNextChange,
+         &M::onChangeUpdateUI},
     };
     return table;
 }

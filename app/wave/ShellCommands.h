@@ -73,7 +73,10 @@ enum : UINT
     SignalClearAll,
     OpenSignalList,
     SaveSignalList,
-    EditorLast = SaveSignalList,
+    ZoomPrevious,
+    NextChange,
+    PreviousChange,
+    EditorLast = PreviousChange,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

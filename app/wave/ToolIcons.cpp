@@ -267,6 +267,31 @@ QIcon PwCommandIcon(UINT id)
         return draw([](QPainter& p) { magnifier(p, "-"); });
     case ZoomToFit:
         return draw([](QPainter& p) { magnifier(p, "fit"); });
+    case ZoomPrevious:
+        return draw([](QPainter& p) {
+            magnifier(p, "");
+            p.setPen(pen(kBlue, 1.4));
+            p.drawLine(QPointF(5, 8), QPointF(11, 8));
+            p.setBrush(kBlue);
+            p.drawPolygon(QPolygonF({QPointF(3, 8), QPointF(6, 5), QPointF(6, 11)}));
+        });
+    case PreviousChange:
+    case NextChange: {
+        const bool next = id == NextChange;
+        return draw([next](QPainter& p) {
+            // An edge with an arrow pointing to it.
+            if (!next) {
+                p.translate(kSize, 0);
+                p.scale(-1, 1);
+            }
+            p.setPen(pen(kWave));
+            p.drawPolyline(QPolygonF({QPointF(2, 15), QPointF(14, 15), QPointF(14, 4), QPointF(18, 4)}));
+            p.setPen(pen(kInk, 1.4));
+            p.drawLine(QPointF(3, 8), QPointF(10, 8));
+            p.setBrush(kInk);
+            p.drawPolygon(QPolygonF({QPointF(12, 8), QPointF(8, 5), QPointF(8, 11)}));
+        });
+    }
     default:
         return QIcon();
     }

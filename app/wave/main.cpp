@@ -1,10 +1,12 @@
 // pellivar-wave: the host application.
 #include "wave/Application.h"
+#include "wave/DisplayCheck.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -29,6 +31,16 @@ int main(int argc, char** argv)
     // Pictures are made without a screen unless a platform was chosen.
     if ((!line.screenshot.isEmpty() || !line.render.isEmpty()) && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without a display Qt aborts with advice to reinstall: say what is wrong
+    // and how to get a picture anyway.
+    std::string why;
+    if (!PwDisplayAvailable(&why)) {
+        std::fprintf(stderr,
+                     "pellivar-wave: %s.\n"
+                     "To make a picture without a display: pellivar-wave --render OUT.png FILE.vcd\n",
+                     why.c_str());
+        return 2;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Pellivar Wave");
     QApplication::setOrganizationName("Pellivar");

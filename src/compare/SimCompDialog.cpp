@@ -1,7 +1,6 @@
 #include "compare/SimCompDialog.h"
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
-#include <cctype>
 #include <cstdio>
 
 #include "base/Globals.h"
@@ -13,6 +12,7 @@
 #include "nsim/core/SimVars.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/NumberUtil.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/util/Units.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
@@ -35,11 +35,9 @@ const char* const kLogFilter = "Log Files (*.log)|*.log||";
 std::string s_lastExtension = "wav";
 int s_lastFilterIndex = 1;
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return NSim::toLowerAscii(s);
 }
 
 long number(const std::string& text)

@@ -2,7 +2,6 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include "nsim/store/SdsFile.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/PortFile.h"
+#include "nsim/util/StringUtil.h"
 #include "nsim/util/Units.h"
 #include "platform/wnd/Misc.h"
 #include "resources/CompareStrings.h"
@@ -31,16 +31,9 @@ namespace S = NWave::CompareStr;
 
 namespace {
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool equalsNoCase(const std::string& a, const std::string& b)
-{
-    return lower(a) == lower(b);
+    return NSim::toLowerAscii(s);
 }
 
 // A golden position matches anything when it holds one of these.
@@ -51,12 +44,16 @@ inline bool isDontCare(char c)
 
 bool differs(const std::string& golden, const std::string& compare)
 {
-    if (golden == compare)
-        return false;
-    for (std::size_t i = 0; i < golden.size(); ++i) {
-        const char g = golden[i];
-        const char c = i < compare.size() ? compare[i] : '\0';
-        if (g != c && !isDontCare(g))
+    const std::size_t n = golden.size();
+    const char* g = golden.data();
+    const char* c = compare.data();
+    const std::size_t common = std::min(n, compare.size());
+    std::size_t i = 0;
+    while (i < common && g[i] == c[i])
+        ++i;
+    for (; i < n; ++i) {
+        const char cc = i < common ? c[i] : '\0';
+        if (g[i] != cc && !isDontCare(g[i]))
             return true;
     }
     return false;
@@ -72,6 +69,7 @@ struct SEntry
     bool compared = false;
     int goldenRow = -1;
     int compareRow = -1;
+    bool noRow = false; // the document had no free row for the compare signal
     CWaveSignal* markTarget = nullptr;
 };
 
@@ -96,6 +94,18 @@ struct SSide
     {
         return fileType == NSim::kSdsFileVcd ? fileName : NSim::toolToKfoldName(fileName);
     }
+};
+
+// What the comparison of one signal at one strobe found: a mismatch (kind
+// 0, with both texts) or, in window mode, an unstable output (kind 1, with
+// the time of its change).
+struct SFinding
+{
+    long cycle;
+    int kind;
+    long entry;
+    long time;
+    std::string compare, golden;
 };
 
 class CRun
@@ -128,7 +138,7 @@ class CRun
     bool ShowGolden(SEntry& e);
     bool ShowCompare(SEntry& e);
     bool Mark(SEntry& e, long t, NSim::StateCode code, const char* failText);
-    void ClearDisplay();
+    bool ClearDisplay();
 
     IWaveAccessor* m_accessor;
     CSimCompDialog* m_dialog;
@@ -141,6 +151,7 @@ class CRun
     long m_cycle = 1;
     bool m_showGolden = false, m_showCompare = false;
     long m_lastMarkEnd = -1;
+    bool m_cleared = false;
 };
 
 // The signals go with their groups; their handles go first.
@@ -256,12 +267,24 @@ bool CRun::BuildList(int signalChoice)
     return true;
 }
 
-void CRun::ClearDisplay()
+// Once a run: the document's former rows go and the files' signal names
+// take the comparison's colours. The first mismatch does it; an unstable
+// output shown before any mismatch does it first, so that the rows it adds
+// are not cleared away under their marks later.
+bool CRun::ClearDisplay()
 {
-    if (!m_docGroup)
-        return;
-    m_docGroup->selectAll();
-    m_docGroup->deleteSelectedSignals();
+    if (m_cleared)
+        return true;
+    m_cleared = true;
+    if (m_docGroup) {
+        m_docGroup->selectAll();
+        m_docGroup->deleteSelectedSignals();
+    }
+    if (!NSim::setSignalNameColor(m_golden.data, NWave::sharedColours().compareColourA))
+        return Fail(S::kColourGolden);
+    if (!NSim::setSignalNameColor(m_compare.data, NWave::sharedColours().compareColourB))
+        return Fail(S::kColourCompare);
+    return true;
 }
 
 bool CRun::ShowGolden(SEntry& e)
@@ -285,9 +308,14 @@ bool CRun::ShowCompare(SEntry& e)
 {
     if (!m_showCompare || e.compareRow >= 0 || !m_docGroup)
         return true;
+    if (!ClearDisplay())
+        return false;
     const int row = m_docGroup->findFreeRow();
-    if (row < 0)
+    if (row < 0) {
+        e.noRow = true;
         return true;
+    }
+    e.noRow = false;
     e.compareRow = row;
     if (!m_compare.shown) {
         if (!NSim::connectData(m_docGroup->handle(), m_compare.path, 0))
@@ -304,6 +332,9 @@ bool CRun::ShowCompare(SEntry& e)
 bool CRun::Mark(SEntry& e, long t, NSim::StateCode code, const char* failText)
 {
     if (!m_showCompare || !m_docGroup)
+        return true;
+    // A full document shows no more rows; the comparison and its log go on.
+    if (!e.markTarget && e.noRow)
         return true;
     if (!e.markTarget)
         return Fail(failText + e.name);
@@ -357,7 +388,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
     const double scale = NSim::unitStringToNum(timeScale);
     if (scale <= 0.0)
         return Fail(S::kBadScale + timeScale);
-    const bool toEnd = equalsNoCase(stopTime, S::kEndOfFile);
+    const bool toEnd = NSim::equalsNoCase(stopTime, S::kEndOfFile);
     long stopNumber = 0;
     if (!toEnd) {
         char* end = nullptr;
@@ -447,84 +478,109 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
         e->compare.Bind(NSim::g_signalMap.Get<NSim::CSignal>(e->compareSignal));
     }
 
-    // 10: the strobe loop.
+    // 10: the strobe loop. A block of cycles is compared signal by signal, so
+    // that each signal's cursors stay in the cache, and what it found is then
+    // taken cycle by cycle in time and list order, as one cycle after the
+    // other would have found it: the counters, the limit, progress, the
+    // message pump and Stop act per cycle exactly as in that order.
     const long n = (stop - start) / cycleTime;
     const long stopShown = n * cycleTime + startTime;
+    const long entries = static_cast<long>(m_entries.size());
+    const long block = std::clamp<long>(entries ? 65536 / entries : 1, 1, 256);
     long lastStrobe = start;
-    bool stopped = false;
-    bool firstMismatch = true;
     bool reported[101] = {};
-    for (long i = 1; i <= n; ++i) {
-        const long t = start + strobeTime + (i - 1) * cycleTime;
-        if (m_entries.empty() || mismatches == maxMismatches)
-            break;
-        if (m_dialog) {
-            // Each 5 percent step once, also when a short run jumps over it.
-            const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
-            const int step = std::clamp(p - p % 5, 0, 100);
-            if (!reported[step]) {
-                m_dialog->SetProgressPos(step);
-                m_dialog->SetStatus(mismatches, comparisons, warnings, unstable, lastStrobe, stopShown);
-                reported[step] = true;
+    std::vector<NSim::SimTime> goldenTimes, compareTimes;
+    std::vector<SFinding> found;
+    bool done = false;
+    for (long first = 1; first <= n && !done; first += block) {
+        const long last = std::min(n, first + block - 1);
+        goldenTimes.clear();
+        compareTimes.clear();
+        for (long i = first; i <= last; ++i) {
+            const double t = static_cast<double>(start + strobeTime + (i - 1) * cycleTime);
+            goldenTimes.push_back(
+                static_cast<NSim::SimTime>(std::clamp<double>(t * m_golden.factor, -1, NSim::kEndOfTime)));
+            compareTimes.push_back(
+                static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime)));
+        }
+        found.clear();
+        for (long k = 0; k < entries; ++k) {
+            SEntry& e = *m_entries[static_cast<std::size_t>(k)];
+            for (long c = 0; c <= last - first; ++c) {
+                const long t = start + strobeTime + (first + c - 1) * cycleTime;
+                const bool movedG = e.golden.MoveTo(goldenTimes[static_cast<std::size_t>(c)]);
+                const bool movedC = e.compare.MoveTo(compareTimes[static_cast<std::size_t>(c)]);
+                if (movedG || movedC || !e.compared) {
+                    e.mismatch = differs(e.golden.Text(), e.compare.Text());
+                    e.compared = true;
+                }
+                if (e.mismatch)
+                    found.push_back({first + c, 0, k, 0, e.compare.Text(), e.golden.Text()});
+                if (window) {
+                    const NSim::SimTime next = e.compare.NextChangeTime();
+                    // The change is in the compare file's units; the window is in scale units.
+                    const long nextScaled =
+                        next == NSim::kEndOfTime ? 0 : static_cast<long>(next / m_compare.factor);
+                    if (next != NSim::kEndOfTime && nextScaled < t + strobeWidth)
+                        found.push_back({first + c, 1, k, nextScaled, {}, {}});
+                }
             }
         }
-        if (i % 10 == 0 && m_dialog)
-            AfxPumpWaitingMessage();
-        if (m_dialog && m_dialog->IsStopRequested()) {
-            std::fprintf(m_log, "\n");
-            std::fprintf(m_log, S::kLogStopped, lastStrobe);
-            std::fprintf(m_log, "\n");
-            stopped = true;
-            break;
-        }
-        lastStrobe = t;
-        const auto tg =
-            static_cast<NSim::SimTime>(std::clamp<double>(t * m_golden.factor, -1, NSim::kEndOfTime));
-        const auto tc =
-            static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime));
-        for (auto& ep : m_entries) {
-            SEntry& e = *ep;
-            ++comparisons;
-            const bool movedG = e.golden.MoveTo(tg);
-            const bool movedC = e.compare.MoveTo(tc);
-            if (movedG || movedC || !e.compared) {
-                e.mismatch = differs(e.golden.Text(), e.compare.Text());
-                e.compared = true;
+        std::sort(found.begin(), found.end(), [](const SFinding& a, const SFinding& b) {
+            return a.cycle != b.cycle ? a.cycle < b.cycle
+                   : a.kind != b.kind ? a.kind < b.kind
+                                      : a.entry < b.entry;
+        });
+
+        auto next = found.begin();
+        for (long i = first; i <= last; ++i) {
+            const long t = start + strobeTime + (i - 1) * cycleTime;
+            if (entries == 0 || mismatches == maxMismatches) {
+                done = true;
+                break;
             }
-            if (!e.mismatch || mismatches >= maxMismatches)
-                continue;
-            ++mismatches;
-            if (firstMismatch) {
-                firstMismatch = false;
-                ClearDisplay();
-                if (!NSim::setSignalNameColor(m_golden.data, NWave::sharedColours().compareColourA))
-                    return Fail(S::kColourGolden);
-                if (!NSim::setSignalNameColor(m_compare.data, NWave::sharedColours().compareColourB))
-                    return Fail(S::kColourCompare);
+            if (m_dialog) {
+                // Each 5 percent step once, also when a short run jumps over it.
+                const int p = static_cast<int>(static_cast<double>(i) / static_cast<double>(n) * 100.0);
+                const int step = std::clamp(p - p % 5, 0, 100);
+                if (!reported[step]) {
+                    m_dialog->SetProgressPos(step);
+                    m_dialog->SetStatus(mismatches, comparisons, warnings, unstable, lastStrobe, stopShown);
+                    reported[step] = true;
+                }
             }
-            std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, e.compare.Text().c_str(),
-                         e.golden.Text().c_str());
-            if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))
-                return false;
-        }
-        if (window) {
-            for (auto& ep : m_entries) {
-                SEntry& e = *ep;
-                const NSim::SimTime next = e.compare.NextChangeTime();
-                if (next == NSim::kEndOfTime)
+            if (i % 10 == 0 && m_dialog)
+                AfxPumpWaitingMessage();
+            if (m_dialog && m_dialog->IsStopRequested()) {
+                std::fprintf(m_log, "\n");
+                std::fprintf(m_log, S::kLogStopped, lastStrobe);
+                std::fprintf(m_log, "\n");
+                done = true;
+                break;
+            }
+            lastStrobe = t;
+            comparisons += entries;
+            for (; next != found.end() && next->cycle == i; ++next) {
+                SEntry& e = *m_entries[static_cast<std::size_t>(next->entry)];
+                if (next->kind == 1) {
+                    std::fprintf(m_log, S::kLogUnstable, e.name.c_str(), next->time);
+                    ++unstable;
+                    if (!ShowCompare(e) || !Mark(e, t, NSim::State::Unstable, S::kMarkUnstable))
+                        return false;
                     continue;
-                // The change is in the compare file's units; the window is in scale units.
-                const long nextScaled = static_cast<long>(next / m_compare.factor);
-                if (nextScaled >= t + strobeWidth)
+                }
+                if (mismatches >= maxMismatches)
                     continue;
-                std::fprintf(m_log, S::kLogUnstable, e.name.c_str(), nextScaled);
-                ++unstable;
-                if (!ShowCompare(e) || !Mark(e, t, NSim::State::Unstable, S::kMarkUnstable))
+                ++mismatches;
+                if (!ClearDisplay())
+                    return false;
+                std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, next->compare.c_str(),
+                             next->golden.c_str());
+                if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))
                     return false;
             }
         }
     }
-    (void)stopped;
 
     // 11: totals and the view.
     if (warnings || mismatches || unstable)

@@ -1,7 +1,5 @@
 #include "compare/StrobeReader.h"
 
-#include <cctype>
-
 void CStrobeReader::Bind(NSim::CSignal* signal)
 {
     m_signal = signal;
@@ -13,11 +11,12 @@ void CStrobeReader::Bind(NSim::CSignal* signal)
             m_store = store;
     }
     m_cur = m_next = NSim::CChangeStore::Cursor(m_store);
+    m_width = m_store ? m_store->Width() : 1;
     m_started = m_have = false;
     m_text.clear();
 }
 
-bool CStrobeReader::MoveTo(NSim::SimTime t)
+bool CStrobeReader::MoveOn(NSim::SimTime t)
 {
     if (!m_signal)
         return false;
@@ -40,12 +39,15 @@ bool CStrobeReader::MoveTo(NSim::SimTime t)
         } else {
             m_next.Seek(0);
         }
+        m_more = m_next.Valid();
+        m_nextTime = m_more ? m_next.Time() : NSim::kEndOfTime;
         m_started = true;
         moved = true;
     } else {
-        while (m_next.Valid() && m_next.Time() <= t) {
+        while (m_nextTime <= t && m_more) {
             m_cur = m_next;
-            m_next.Next();
+            m_more = m_next.Next();
+            m_nextTime = m_more ? m_next.Time() : NSim::kEndOfTime;
             m_have = true;
             moved = true;
         }
@@ -59,22 +61,26 @@ bool CStrobeReader::MoveTo(NSim::SimTime t)
 void CStrobeReader::ReadText()
 {
     if (!m_have) {
-        m_text.assign(m_store->Width(), 'N');
+        m_text.assign(m_width, 'N');
+        return;
+    }
+    // The store's letters are lower case; the state texts are upper case.
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (m_width == 1) {
+        m_text.resize(1);
+        m_text[0] = upper(m_cur.Bit(0));
         return;
     }
     m_cur.Value(m_text);
     for (char& c : m_text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = upper(c);
 }
 
-NSim::SimTime CStrobeReader::NextChangeTime()
+NSim::SimTime CStrobeReader::SignalNextEventTime()
 {
     if (!m_signal)
         return NSim::kEndOfTime;
-    if (!m_store) {
-        const NSim::SimTime next = m_signal->NextEvent(1);
-        m_signal->PrevEvent(1);
-        return next;
-    }
-    return m_next.Valid() ? m_next.Time() : NSim::kEndOfTime;
+    const NSim::SimTime next = m_signal->NextEvent(1);
+    m_signal->PrevEvent(1);
+    return next;
 }

@@ -5,6 +5,7 @@
 // signal's own cursor.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "nsim/core/Signal.h"
@@ -20,14 +21,24 @@ class CStrobeReader
 
     // Moves to file time t; true when the text may have changed since the
     // last call. An earlier t than the last one seeks again.
-    bool MoveTo(NSim::SimTime t);
+    bool MoveTo(NSim::SimTime t)
+    {
+        // Most strobes pass no change: answered here, without the cursor.
+        if (m_store && m_started && t >= m_pos && t < m_nextTime) {
+            m_pos = t;
+            return false;
+        }
+        return MoveOn(t);
+    }
     // The state at the position, one upper-case character per bit ("N"s
     // before the first change), as the library's state text gives it.
     const std::string& Text() const { return m_text; }
     // Time of the first change after the position; kEndOfTime when none.
-    NSim::SimTime NextChangeTime();
+    NSim::SimTime NextChangeTime() { return m_store ? m_nextTime : SignalNextEventTime(); }
 
   private:
+    bool MoveOn(NSim::SimTime t);
+    NSim::SimTime SignalNextEventTime();
     void ReadText();
 
     NSim::CSignal* m_signal = nullptr;
@@ -35,6 +46,9 @@ class CStrobeReader
     NSim::CChangeStore::Cursor m_cur, m_next;
     bool m_started = false;
     bool m_have = false; // a change is in force at the position
+    bool m_more = false; // m_next is a change
     NSim::SimTime m_pos = 0;
+    NSim::SimTime m_nextTime = 0; // of m_next; kEndOfTime past the last change
+    std::uint32_t m_width = 1;
     std::string m_text;
 };

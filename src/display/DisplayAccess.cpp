@@ -9,6 +9,7 @@
 #include "base/WaveAccessor.h"
 #include "base/WaveController.h"
 #include "base/WaveOptions.h"
+#include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "platform/gfx/GdiObjects.h"
 
@@ -69,6 +70,13 @@ void SetStatus(IWaveAccessor* a, int pane, const char* text)
     if (a)
         if (CWaveController* c = a->getController())
             c->SetStatusText(pane, text);
+}
+
+std::string FormatTime(IWaveAccessor* a, double t)
+{
+    if (CWaveWindow* w = Window(a))
+        return w->FormatTime(t);
+    return NWave::TimeToText(t);
 }
 
 void Broadcast(IWaveAccessor* a, EUpdateHint hint)

@@ -32,6 +32,8 @@ inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text)
     SetStatus(a, pane, text.c_str());
 }
 void Broadcast(IWaveAccessor* a, EUpdateHint hint);
+// A time as the instance's window shows it (with its unit when it does so).
+std::string FormatTime(IWaveAccessor* a, double t);
 
 } // namespace Display
 } // namespace NWave

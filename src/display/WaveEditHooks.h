@@ -10,6 +10,8 @@
 
 class CDC;
 class CCmdUI;
+class CWaveVisibleObj;
+class CWaveSignal;
 
 class IWaveEditHooks
 {
@@ -35,6 +37,15 @@ class IWaveEditHooks
     virtual BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) = 0;
     // The release ends any drag the selection runs.
     virtual void EndDrag(CDC* dc) = 0;
+    // An object's area in window logical pixels.
+    virtual BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const = 0;
     // Time span of the selection; FALSE when nothing is selected.
     virtual BOOL GetSelectionRange(Time& start, Time& end) const = 0;
+    // The marked edge on the topmost row, earliest first (trace-back).
+    virtual BOOL GetTopMark(CWaveSignal*& painter, Time& start) const
+    {
+        (void)painter;
+        (void)start;
+        return FALSE;
+    }
 };

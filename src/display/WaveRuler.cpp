@@ -13,6 +13,8 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
+#include "document/WaveSignal.h"
+#include "nsim/core/Signal.h"
 #include "nsimui/DrawUtil.h"
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"
@@ -133,6 +135,23 @@ void CWaveRuler::SetRulerPosition(int screenLeft, int width)
     LayoutTimeEdit();
 }
 
+void CWaveRuler::FollowPanePosition()
+{
+    CWaveWindow* w = Window();
+    if (w && w->GetSafeHwnd()) {
+        CRect wr;
+        w->GetWindowRect(&wr);
+        if (wr.left != m_screenLeft) {
+            SetRulerPosition(wr.left, m_rulerWidth);
+            Time vs, ve;
+            w->GetVisibleRange(vs, ve);
+            SetRange(vs, ve);
+            return;
+        }
+    }
+    SetRulerPosition(m_screenLeft, m_rulerWidth);
+}
+
 void CWaveRuler::SetRange(Time start, Time end)
 {
     CWaveWindow* w = Window();
@@ -246,7 +265,7 @@ void CWaveRuler::PaintBar(CDC* dc)
         CRect client;
         GetClientRect(&client);
         dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-        SetRulerPosition(m_screenLeft, m_rulerWidth);
+        FollowPanePosition();
         if (w)
             ShowTime(w->GetMainTimeLine()->GetTime());
     }
@@ -353,6 +372,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     if (!w)
         return;
     SetCapture();
+    FollowPanePosition();
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
     if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker) {
         CPoint none(-1, -1);
@@ -430,6 +450,21 @@ void CWaveRuler::OnLButtonUp(UINT, CPoint p)
             const Time t = TimeAtRulerX(p.x);
             if (CWaveTimeLine* m = w->FindTimeLineOrMarker(std::max<Time>(t, 0), true))
                 line->DragTo(m->GetTime());
+            // Let go over the waveforms: the line lands on the nearest edge
+            // of the row under the pointer.
+            CRect client;
+            GetClientRect(&client);
+            if (p.y >= client.bottom) {
+                CPoint at = p;
+                ClientToScreen(&at);
+                w->ScreenToClient(&at);
+                at += w->GetScrollPosition();
+                CWaveGroup* g = w->GetGroup();
+                CWaveSignal* row = g ? g->painterAtY(at.y, true) : nullptr;
+                NSim::SimTime near = std::max<Time>(t, 0);
+                if (row && row->GetSignal() && row->GetSignal()->SetClosestEvent(near, w->PixelTolerance()))
+                    line->DragTo(near);
+            }
         } else
             w->GetMarkerSet()->Sort();
         if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)

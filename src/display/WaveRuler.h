@@ -89,6 +89,9 @@ class CWaveRuler : public CDialogBar
     CWaveWindow* Window() const;
     void DrawRangeBand(CDC* dc, int x0, int x1);
     void LayoutTimeEdit();
+    // Lays the bar out again from where the waveform pane is now on the
+    // screen: a window manager moves the window after it was laid out.
+    void FollowPanePosition();
 
     IWaveAccessor* m_accessor;
     CRect m_band;

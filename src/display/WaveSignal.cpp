@@ -44,7 +44,7 @@ namespace {
 // Where the previous segment's drawing stopped and its shape: consecutive
 // segments of one row join through them.
 int g_lastX = -100000;
-int g_lastShape = 3;
+int g_lastShape = NSim::eWaveNothing;
 
 bool IsValue(unsigned s)
 {
@@ -248,7 +248,7 @@ int CWaveSignal::EstimateTextChars(int radix, int width)
 void CWaveSignal::ResetJoin()
 {
     g_lastX = -100000;
-    g_lastShape = 3;
+    g_lastShape = NSim::eWaveNothing;
 }
 
 // ---------------------------------------------------------------------------

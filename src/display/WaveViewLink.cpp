@@ -4,6 +4,7 @@
 
 #include "base/WaveAccessor.h"
 #include "display/TimeAxis.h"
+#include "display/WaveEditHooks.h"
 #include "display/WaveMarkerSet.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
@@ -100,8 +101,19 @@ void CWaveViewLink::DeleteMarkers()
         markers->DeleteAll();
 }
 
+std::string CWaveViewLink::FormatTime(double t) const
+{
+    return m_window->FormatTime(t);
+}
+
 CWaveViewLink::Time CWaveViewLink::TimeLineTime() const
 {
     CWaveMainTimeLine* line = m_window->GetMainTimeLine();
     return line ? line->GetTime() : 0;
+}
+
+bool CWaveViewLink::TopEdgeMark(CWaveSignal*& painter, Time& time) const
+{
+    IWaveEditHooks* hooks = m_window->GetEditHooks();
+    return hooks && hooks->GetTopMark(painter, time);
 }

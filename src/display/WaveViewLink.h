@@ -25,6 +25,8 @@ class CWaveViewLink : public IWaveViewLink
     bool AddMarker(Time time, const std::string& kindText, const std::string& label) override;
     void DeleteMarkers() override;
     Time TimeLineTime() const override;
+    std::string FormatTime(double t) const override;
+    bool TopEdgeMark(CWaveSignal*& painter, Time& time) const override;
 
   private:
     CWaveWindow* m_window;

@@ -206,6 +206,16 @@ void CWaveDoc::addExpressionSignal()
         return;
     const std::string name = NSim::stripString(dlg->name, ' ', 0);
     m_lastExpression = dlg->expression;
+    // Making the signal and taking it away again when it does not compile
+    // are one step of the history.
+    IWaveUndoRecorder& undo = m_group->undo();
+    const int grouping = undo.setGrouping(1);
+    struct SRestore
+    {
+        IWaveUndoRecorder& undo;
+        int mode;
+        ~SRestore() { undo.setGrouping(mode); }
+    } restore{undo, grouping};
     CWaveSignal* p = m_group->createSignalInRow(name, dlg->row, 9, "-d");
     if (!p) {
         updateAllViews(nullptr, HintRedrawAll);

@@ -335,11 +335,49 @@ void CWaveDoc::closeDataFile()
     updateAllViews(nullptr, HintRedrawAll);
 }
 
+namespace {
+
+// 1-based index of the filter ("text|*.ext|...") whose pattern is the
+// extension's, 0 when none is.
+int FilterIndexOfExtension(const std::string& filter, const std::string& ext)
+{
+    if (ext.empty())
+        return 0;
+    std::size_t at = 0;
+    for (int index = 1;; ++index) {
+        const std::size_t bar = filter.find('|', at);
+        if (bar == std::string::npos)
+            return 0;
+        const std::size_t end = filter.find('|', bar + 1);
+        if (end == std::string::npos)
+            return 0;
+        if (NSim::equalsNoCase(filter.substr(bar + 1, end - bar - 1), "*." + ext))
+            return index;
+        at = end + 1;
+    }
+}
+
+} // namespace
+
 void CWaveDoc::openDataFile()
 {
     NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
     NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
     std::string ext = o ? o->lastExtension : "wav";
+    // Until a kind is chosen here, the dialog offers the kind of the data
+    // the document already shows (a VCD document lists VCD files first).
+    const NWave::SWaveOptions defaults;
+    if (o && o->lastExtension == defaults.lastExtension && o->lastFilterIndex == defaults.lastFilterIndex)
+        if (NSim::CSdsFile* db = m_group ? m_group->GetCurrentDataBase() : nullptr) {
+            const std::string& name = db->GetFileName();
+            const std::size_t dot = name.rfind('.');
+            const std::string dataExt = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+            if (const int index = FilterIndexOfExtension(NWave::openResultFileFilter(), dataExt)) {
+                o->lastFilterIndex = index;
+                o->lastExtension = dataExt;
+                ext = dataExt;
+            }
+        }
     CWnd* parent = nullptr;
     if (m_accessor && m_accessor->getView())
         parent = m_accessor->getView()->getParent();
@@ -456,21 +494,30 @@ void CWaveDoc::editTimeOptions()
         NSim::g_simVars.Set(NSim::kSimCycleTime, static_cast<long>(newCycle));
         if (w)
             w->Repaint();
-        if (CWaveController* c = m_accessor->getController()) {
-            NWave::CGlobals* g = m_accessor->getGlobals();
-            NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
-            c->SetStatusText(CWaveController::PaneGrid, NWave::TimeToText(o ? o->gridSize : 10));
-            c->SetStatusText(CWaveController::PaneCycle, NWave::TimeToText(newCycle));
-        }
         setModified(true);
     }
-    if (dlg->resolution != m_group->GetResolution()) {
+    const bool newUnits = dlg->resolution != m_group->GetResolution();
+    if (newUnits) {
         m_group->SetResolution(dlg->resolution);
         NSim::g_simVars.Set(1, m_group->GetResolution());
         m_group->SetTimeRange(0, 0);
+        if (w)
+            w->SetTimeUnits(dlg->resolution);
         updateAllViews(nullptr, HintRedrawAll);
         setModified(true);
     }
+    // Grid and cycle in the panes, in the units now in force.
+    if (newCycle != cycle || newUnits)
+        if (CWaveController* c = m_accessor->getController()) {
+            NWave::CGlobals* g = m_accessor->getGlobals();
+            NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
+            long shown = 0;
+            NSim::g_simVars.Get(0, shown);
+            const double grid = o ? o->gridSize : 10;
+            c->SetStatusText(CWaveController::PaneGrid, w ? w->FormatTime(grid) : NWave::TimeToText(grid));
+            c->SetStatusText(CWaveController::PaneCycle, w ? w->FormatTime(static_cast<double>(shown))
+                                                           : NWave::TimeToText(static_cast<double>(shown)));
+        }
     if (dlg->precision != oldPrecision) {
         NSim::g_simVars.Set(NSim::kSimPrecision, dlg->precision);
         m_group->SetTimePrecision(dlg->precision);

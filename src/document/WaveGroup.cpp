@@ -280,6 +280,7 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
     }
     bool kept = record && m_undo->recordSignalDelete(painter, row);
     if (!kept) {
+        m_undo->forgetPainter(painter);
         delete painter;
         DeleteEmptyCache();
     }

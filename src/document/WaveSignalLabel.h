@@ -18,6 +18,8 @@ class CWaveSignalLabel : public NSim::CEditLabel
 
     // Inverts a small box left of the name.
     void DrawSelectMark(CDC* dc) override;
+    // The typed name renames the signal; blanks only give the old name back.
+    void OnEditDone(unsigned nChar, unsigned nFlags) override;
 
   private:
     CWaveSignal* m_signal = nullptr;

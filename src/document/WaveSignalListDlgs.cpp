@@ -31,9 +31,9 @@ bool FilterDecimalField(CDialog& dialog, int id)
     return true;
 }
 
-std::string BrowseSignalListFile(CWnd* owner)
+std::string BrowseSignalListFile(CWnd* owner, bool forOpening)
 {
-    CFileDialog dlg(TRUE, "sig", "", OFN_NOCHANGEDIR, SigStr::kSignalListFilter, owner);
+    CFileDialog dlg(forOpening ? TRUE : FALSE, "sig", "", OFN_NOCHANGEDIR, SigStr::kSignalListFilter, owner);
     dlg.m_ofn.lpstrInitialDir = "";
     if (dlg.DoModal() != IDOK)
         return {};
@@ -167,7 +167,7 @@ CWaveSaveSignalListDlg::CWaveSaveSignalListDlg(IWaveAccessor* accessor, CWnd* pa
     : CDialog((NWave::RegisterSigOpsResources(), static_cast<UINT>(IDD)), parent), m_accessor(accessor)
 {
     OnNotification(IDC_BROWSE, BN_CLICKED, [this] {
-        const std::string path = NWave::BrowseSignalListFile(this);
+        const std::string path = NWave::BrowseSignalListFile(this, false);
         if (path.empty())
             return;
         UpdateData(TRUE);

@@ -14,8 +14,10 @@ namespace NWave {
 // Drops every character a decimal row number cannot hold from control id
 // (the caret stays at the end); true when the text changed.
 bool FilterDecimalField(CDialog& dialog, int id);
-// Runs the signal list file chooser; the path, or "" when cancelled.
-std::string BrowseSignalListFile(CWnd* owner);
+// Runs the signal list file chooser; the path, or "" when cancelled. For
+// saving it is a save-style chooser (a new name can be typed) that does not
+// ask about overwriting: the signal list dialog's OK does the writing.
+std::string BrowseSignalListFile(CWnd* owner, bool forOpening = true);
 } // namespace NWave
 
 class CWaveOpenSignalListDlg : public CDialog

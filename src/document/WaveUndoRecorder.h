@@ -42,6 +42,9 @@ class IWaveUndoRecorder
     // added where the signal had no value, which needs no copy of the events.
     virtual void recordSignalEditBefore(CWaveSignal* painter, long t0, long t1, bool appendOnly) = 0;
     virtual void recordSignalEditAfter(CWaveSignal* painter) = 0;
+    // The painter (and its signal) is about to be deleted outside the
+    // history: no entry may keep pointing at it.
+    virtual void forgetPainter(CWaveSignal*) {}
 };
 
 // Keeps the switches so callers behave as with a history, records nothing.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TimeText.h"
 #include "platform/gfx/Geometry.h"
 
 class CWnd;
@@ -60,6 +61,8 @@ class IWaveViewLink
 
     // The current-time line's time.
     virtual Time TimeLineTime() const { return 0; }
+    // A time as the view shows it (with its unit when the view does so).
+    virtual std::string FormatTime(double t) const { return NWave::TimeToText(t); }
     // The marked edge on the topmost row, earliest first: its painter and
     // start time; false when no edge is marked.
     virtual bool TopEdgeMark(CWaveSignal*& painter, Time& time) const

@@ -6,8 +6,8 @@
 #include "resources/SigOpsResources.h"
 #include "resources/Strings.h"
 
-CWaveDelayPropertiesDlg::CWaveDelayPropertiesDlg(IWaveAccessor* accessor, CWnd* parent)
-    : CDialog((NWave::RegisterSigOpsResources(), static_cast<UINT>(IDD)), parent), m_accessor(accessor)
+CWaveDelayPropertiesDlg::CWaveDelayPropertiesDlg(IWaveAccessor*, CWnd* parent)
+    : CDialog((NWave::RegisterSigOpsResources(), static_cast<UINT>(IDD)), parent)
 {
     OnNotification(IDC_MIN, EN_KILLFOCUS, [this] { Recompute(false); });
     OnNotification(IDC_MAX, EN_KILLFOCUS, [this] { Recompute(false); });

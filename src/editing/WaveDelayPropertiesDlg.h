@@ -35,6 +35,4 @@ class CWaveDelayPropertiesDlg : public CDialog
   private:
     // fromDelta: Delta was left (Max follows), else Min or Max (Delta follows).
     void Recompute(bool fromDelta);
-
-    IWaveAccessor* m_accessor;
 };

@@ -12,3 +12,12 @@ void CWaveEdgePropertiesDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_TIME, time);
 }
+
+BOOL CWaveEdgePropertiesDlg::OnInitDialog()
+{
+    const BOOL r = CDialog::OnInitDialog();
+    // There is no help to show yet.
+    if (CWnd* help = GetDlgItem(IDC_HELP))
+        help->EnableWindow(FALSE);
+    return r;
+}

@@ -13,7 +13,8 @@ class CWaveEdgePropertiesDlg : public CDialog
     enum
     {
         IDD = 161,
-        IDC_TIME = 225
+        IDC_TIME = 225,
+        IDC_HELP = 57670
     };
 
     explicit CWaveEdgePropertiesDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
@@ -21,5 +22,6 @@ class CWaveEdgePropertiesDlg : public CDialog
     std::string time;
 
   protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };

@@ -20,7 +20,6 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
-#include "editing/WaveToolAddSignal.h"
 #include "editing/WaveToolSelect.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
@@ -50,7 +49,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetValueEditor(&e->m_valueEditor);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
-    window->InstallTool(new CWaveToolAddSignal(accessor));
+    // The add-signal tool comes with the names column, which it serves.
     return e;
 }
 
@@ -204,6 +203,20 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
         ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
         break;
+    case CWaveWindow::ID_EDIT_DELETE:
+        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
+        break;
+    case CWaveWindow::ID_STATE_LOW:
+    case CWaveWindow::ID_STATE_HIGH:
+    case CWaveWindow::ID_STATE_Z:
+    case CWaveWindow::ID_STATE_VALID:
+    case CWaveWindow::ID_STATE_INVALID: {
+        // With nothing selected they choose what the edge tool adds.
+        const CWaveTool* tool = m_window->GetCurrentTool();
+        const bool edgeTool = tool && tool->GetToolCode() == CWaveWindow::ToolAddEdge;
+        ui->Enable(!m_marks.IsEmpty() || edgeTool ? TRUE : FALSE);
+        break;
+    }
     case CWaveWindow::ID_GENERATOR_SELECTED:
         ui->Enable(gen ? TRUE : FALSE);
         break;
@@ -245,6 +258,7 @@ BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
     if (!m)
         return FALSE;
+    m_window->InvalidateObject(m);
     m->ShowContextMenu(m_window, client);
     return TRUE;
 }
@@ -257,6 +271,14 @@ void CWaveEditing::EndDrag(CDC* dc)
         m_marks.DragEnd();
 }
 
+BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const
+{
+    if (!object)
+        return FALSE;
+    object->GetInvalidRect(r);
+    return TRUE;
+}
+
 BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
 {
     long a = 0, b = 0;
@@ -264,5 +286,15 @@ BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
         return FALSE;
     start = T(a);
     end = T(b);
+    return TRUE;
+}
+
+BOOL CWaveEditing::GetTopMark(CWaveSignal*& painter, Time& start) const
+{
+    CWaveEdgeMark* m = m_marks.GetTopMark();
+    if (!m || !m->GetSignal())
+        return FALSE;
+    painter = m->GetSignal();
+    start = static_cast<Time>(m->Start());
     return TRUE;
 }

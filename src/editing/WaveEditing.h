@@ -32,7 +32,9 @@ class CWaveEditing : public IWaveEditHooks
     BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) override;
     BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) override;
     void EndDrag(CDC* dc) override;
+    BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const override;
     BOOL GetSelectionRange(Time& start, Time& end) const override;
+    BOOL GetTopMark(CWaveSignal*& painter, Time& start) const override;
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }

@@ -11,6 +11,7 @@
 
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
+#include "display/WaveSignalValue.h"
 #include "display/WaveWindow.h"
 #include "document/WaveSignal.h"
 #include "platform/gfx/DC.h"
@@ -122,6 +123,8 @@ void CWaveEventLabel::OnEditDone(unsigned nChar, unsigned nFlags)
         }
     }
     window->InvalidateRow(signal->GetRow(), window->GetVisibleStart(), window->GetVisibleStart());
+    if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
+        values->Invalidate(FALSE);
     if (!restarted)
         EndEditing(window);
 }

@@ -19,6 +19,8 @@
 #include "document/WaveSignalBrowseDlg.h"
 #include "document/WaveSignalLabel.h"
 #include "document/WaveSignalPropertiesDlg.h"
+#include "editing/WaveEdgeContainer.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SignalSet.h"
@@ -32,6 +34,7 @@
 #include "platform/wnd/Cursor.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -67,10 +70,11 @@ bool isGenerator(NSim::StateCode s)
     return s >= CWaveSignal::kGenFirst && s <= CWaveSignal::kGenLast;
 }
 
-// The waveform window's marked edges; the marks arrive with the editing tools.
-int markedEdgeCount(CWaveWindow*)
+// The waveform window's marked edges.
+CWaveEdgeContainer* marksOf(CWaveWindow* w)
 {
-    return 0;
+    auto* editing = w ? dynamic_cast<CWaveEditing*>(w->GetEditHooks()) : nullptr;
+    return editing ? &editing->Marks() : nullptr;
 }
 
 // The member names a bus or bundle splits into.
@@ -84,6 +88,20 @@ std::vector<std::string> memberNamesOf(const NSim::CSignal* s)
     names.clear();
     NSim::getMemberBits(list, names);
     return names;
+}
+
+// Runs a change of the row table as one signal-move entry of the history.
+template <class F> void MoveRows(CWaveGroup* g, F change)
+{
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
+    if (undo.recording())
+        undo.recordSignalMoveBefore(g->rowTable());
+    change();
+    g->refreshRows();
+    if (undo.recording())
+        undo.recordSignalMoveAfter(g->rowTable());
+    undo.setGrouping(grouping);
 }
 
 } // namespace
@@ -106,9 +124,6 @@ void CWaveNameView::RegisterCommands()
             ui->Enable(can);
     });
     OnCommandId(AddStimulator, [this] { OnAddStimulator(); });
-    // Without a simulator interface there is nothing to add stimulators to.
-    OnUpdateCommandId(AddStimulator,
-                      [](CCmdUI* ui) { ui->Enable(NHdl::ITolmInterfacesHelper::getTolm() != nullptr); });
     OnCommandId(Delete, [this] { OnDelete(); });
     OnCommandId(ClearAll, [this] { OnClearAll(); });
     OnCommandId(OpenSignalList, [this] {
@@ -239,8 +254,13 @@ void CWaveNameView::OnBundle()
 
     CWaveSignal* bundle =
         g->createSignalInRow(temporary, firstRow, anyReadOnly ? 0 : CWaveGroup::KindEditable, dataName);
-    if (!bundle)
+    if (!bundle) {
+        // A full table has said so itself; a data source without such a
+        // signal has not.
+        if (g->findFreeRow() >= 0)
+            AfxMessageBox(std::string(NWave::Str::kCannotAdd) + "\n" + temporary);
         return;
+    }
     NSim::CSignal* b = bundle->GetSignal();
     if (NSim::SdsSignalSet* parent = first->GetParentSet())
         parent->AddToSet(b);
@@ -358,6 +378,8 @@ void CWaveNameView::OnUnbundle()
         if (!m) {
             // The members made so far stay; the bus keeps its list.
             s->SetSignalList(oldList);
+            if (g->findFreeRow() >= 0) // a full table has said so itself
+                AfxMessageBox(std::string(NWave::Str::kCannotAdd) + "\n" + members[i]);
             g->undo().clear();
             g->refreshRows();
             NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -450,11 +472,25 @@ void CWaveNameView::OnGroup()
     std::string list;
     for (const std::string& n : names)
         list += (list.empty() ? "" : " ") + n;
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
     CWaveSignal* set = g->createSignalSet(g->makeUniqueName("Group_", true), list, -1);
-    if (!set)
+    if (!set) {
+        undo.setGrouping(grouping);
         return;
-    if (common)
-        common->AddToSet(set->GetSignal());
+    }
+    auto* made = static_cast<NSim::SdsSignalSet*>(set->GetSignal());
+    // The members joined inside the set's making: undoing the group must
+    // take them out again.
+    if (undo.recording())
+        for (NSim::CSignal* m : made->GetMembers())
+            undo.recordAddToSet(made, m);
+    if (common) {
+        if (undo.recording())
+            undo.recordAddToSet(common, made);
+        common->AddToSet(made);
+    }
+    undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -472,9 +508,22 @@ void CWaveNameView::OnUngroup()
             set->SelectMembers(true);
             sets.push_back(set);
         }
+    // Nothing to take apart must not look like something done.
+    if (sets.empty()) {
+        AfxMessageBox(NWave::Str::kSelectSignals);
+        return;
+    }
     g->syncSelection();
-    for (NSim::CSignal* set : sets)
+    IWaveUndoRecorder& undo = g->undo();
+    const int grouping = undo.setGrouping(1);
+    for (NSim::CSignal* set : sets) {
+        auto* s = static_cast<NSim::SdsSignalSet*>(set);
+        if (undo.recording())
+            for (NSim::CSignal* m : s->GetMembers())
+                undo.recordRemoveFromSet(s, m);
         g->removeSignal(set);
+    }
+    undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -487,12 +536,14 @@ void CWaveNameView::OnShiftUp()
     CWaveGroup* g = Group();
     bool decided = false;
     // The row above must be free, or the shift would stop half way.
-    if (!g || !CanShiftUp(decided))
+    if (!g || !CanShiftUp(decided)) {
+        if (g && !decided)
+            AfxMessageBox(NWave::Str::kSelectSignals);
         return;
+    }
     int index = 0;
     CWaveSignal* first = g->nextSelectedRow(index);
-    g->shiftRows(first->GetRow(), -1);
-    g->refreshRows();
+    MoveRows(g, [&] { g->shiftRows(first->GetRow(), -1); });
     if (CWaveDoc* doc = NWave::Display::Doc(m_accessor)) {
         doc->setModified(true);
         doc->writeCompanionList();
@@ -526,7 +577,9 @@ void CWaveNameView::OnProperties()
     CWaveDoc* doc = NWave::Display::Doc(m_accessor);
     if (!g || !doc)
         return;
-    const int marks = markedEdgeCount(NWave::Display::Window(m_accessor));
+    CWaveWindow* w = NWave::Display::Window(m_accessor);
+    CWaveEdgeContainer* marked = marksOf(w);
+    const int marks = marked ? static_cast<int>(marked->GetCount()) : 0;
     int selected = 0;
     g->beginRows(-1, -1);
     while (CWaveSignal* p = g->nextPainter())
@@ -544,8 +597,25 @@ void CWaveNameView::OnProperties()
         EditSelectedProperties();
         return;
     }
-    if (marks > 1)
+    if (marks > 1) {
         AfxMessageBox(NWave::SigStr::kPropertiesSingle);
+        return;
+    }
+    // One mark: its generator's dialog when it lies on a generator region,
+    // else the edge's own properties.
+    CWaveEdgeMark* mark = marked->MarkAt(0);
+    CWaveSignal* painter = mark->GetSignal();
+    NSim::CSignal* s = painter ? painter->GetSignal() : nullptr;
+    if (s) {
+        s->SetTime(static_cast<CWaveGroup::Time>(mark->Start()));
+        if (isGenerator(s->GetState())) {
+            doc->EditGeneratorAt(painter, mark->Start());
+            NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
+            return;
+        }
+    }
+    w->OnCmdMsg(CWaveWindow::ID_OBJ_PROPERTIES, CN_COMMAND, nullptr, nullptr);
+    NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
 }
 
 void CWaveNameView::EditSelectedProperties()
@@ -617,7 +687,9 @@ void CWaveNameView::OnAddStimulator()
     for (CWaveSignal* p : selectedHeads(g))
         names.push_back(p->GetName());
     std::shared_ptr<NHdl::HdlProject> project = NHdl::ITolmInterfacesHelper::getHdlProject();
-    tolm->addStimulators(names, project.get());
+    // Without a simulator that takes them the command must not look done.
+    if (!tolm->addStimulators(names, project.get()))
+        AfxMessageBox(NWave::SigStr::kNoStimulators, MB_ICONINFORMATION);
 }
 
 // --- double click and the "Signal" menu ---------------------------------------------
@@ -643,8 +715,7 @@ void CWaveNameView::OnLButtonDblClk(UINT flags, CPoint p)
     const int row = g->rowAtY(lp.y);
     if (g->rowHead(row) || row >= g->lastUsedRow())
         return;
-    g->shiftRows(row + 1, -1);
-    g->refreshRows();
+    MoveRows(g, [&] { g->shiftRows(row + 1, -1); });
     if (CWaveDoc* doc = NWave::Display::Doc(m_accessor))
         doc->setModified(true);
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintDropSelection);

@@ -215,15 +215,33 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
 {
     CWaveGroup* g = Group();
     CWaveWindow* w = NWave::Display::Window(m_accessor);
-    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal)
+    auto showCursor = [](UINT id, UINT standard) {
+        HCURSOR cursor = LoadResourceCursor(id);
+        SetCursor(cursor ? cursor : LoadStandardCursor(standard));
+    };
+    if (w && w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolAddSignal) {
+        showCursor(168, IDC_CROSS);
         return;
+    }
     const CPoint lp = p + GetScrollPosition();
-    if (m_dragSet.GetDragState() == NSim::QvDragArmed) {
+    if (m_dragSet.GetDragState() == NSim::QvDragArmed && g) {
+        // A selected set drags its members along.
+        g->syncSelection();
+        const CPoint origin = m_dragSet.GetDragStart();
+        m_dragSet.RemoveAll();
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            if (CWaveSignal* h = g->rowHead(r))
+                if (h->IsSelected())
+                    m_dragSet.Add(h->GetLabel());
+        for (NSim::CVisibleObj* o : m_dragSet.Objects())
+            o->Select(true);
+        m_dragSet.DragInit(origin);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.DragStart(&dc);
     }
     if (m_dragSet.GetDragState() == NSim::QvDragging) {
+        ShowDragCursor(p);
         CClientDC dc(this);
         OnPrepareDC(&dc);
         m_dragSet.Drag(&dc, lp);
@@ -237,7 +255,28 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         m_rubberBand.bottom = lp.y;
         DrawRubberBand(&dc);
     }
-    (void)g;
+    if (g && g->nameAt(lp.x, lp.y))
+        showCursor(109, IDC_ARROW);
+    else
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+}
+
+void CWaveNameView::ShowDragCursor(CPoint p)
+{
+    CWaveGroup* g = Group();
+    CRect client;
+    GetClientRect(&client);
+    UINT id = 5309; // over a row
+    if (!client.PtInRect(p)) {
+        id = 213;
+    } else if (g) {
+        const CPoint lp = p + GetScrollPosition();
+        CWaveSignal* head = g->rowHead(g->rowAtY(lp.y));
+        if (head && head->GetSignal()->IsSignalSet() && !head->IsSelected())
+            id = 5310;
+    }
+    HCURSOR cursor = LoadResourceCursor(id);
+    SetCursor(cursor ? cursor : LoadStandardCursor(id == 213 ? IDC_NO : IDC_ARROW));
 }
 
 void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)

@@ -91,6 +91,9 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     // The properties of several selected signals at once.
     void EditSelectedProperties();
     void DrawRubberBand(CDC* dc);
+    // The cursor of a name drag at client point p: outside the view, over a
+    // signal set that is not selected, or over a row.
+    void ShowDragCursor(CPoint p);
     // Top of row in logical pixels.
     int RowTop(int row) const;
     // Moves the insertion line to logical y (-1 removes it).

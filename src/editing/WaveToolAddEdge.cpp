@@ -134,7 +134,16 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
     m_lastRow = painter->GetRow();
     NSim::CSignal* sig = painter->GetSignal();
 
-    if (CWaveEdgeMark* hit = marks->FindMark(time, painter)) {
+    CWaveEdgeMark* hit = marks->FindMark(time, painter);
+    // Handed over by the select tool, which has just marked an edge of this
+    // row: the press drags it, even where the mark's box is narrower than the
+    // select tool's pick.
+    CWaveTool* previous = w->GetPreviousTool();
+    if (!hit && previous && previous != this && previous->GetToolCode() == CWaveWindow::ToolSelect)
+        for (std::size_t i = 0; i < marks->GetCount() && !hit; ++i)
+            if (marks->MarkAt(i)->GetSignal() == painter)
+                hit = marks->MarkAt(i);
+    if (hit) {
         RecordOrigin();
         const long lo = std::min(hit->Start(), hit->End()), hi = std::max(hit->Start(), hit->End());
         const long at = (time >= lo && time <= hi) ? time : hit->Start();
@@ -206,9 +215,10 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     CWaveEdgeContainer* marks = Marks();
     if (!marks)
         return;
-    NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(0));
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(s_dragOriginMin)));
+    NWave::Display::SetStatus(m_accessor, 2, NWave::Display::FormatTime(m_accessor, 0));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
+    m_attached = marks->AttachedAnnotations();
     marks->DragStart(dc);
     if (CWaveWindow* w = Window())
         if (CWaveDoc* d = w->GetDoc())
@@ -228,8 +238,9 @@ void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc
         marks->DragTo(dc, t);
         long a = 0, b = 0;
         if (marks->GetTimeRange(a, b)) {
-            NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(T(a - s_dragOriginMin)));
-            NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(T(a)));
+            NWave::Display::SetStatus(m_accessor, 2,
+                                      NWave::Display::FormatTime(m_accessor, T(a - s_dragOriginMin)));
+            NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(a)));
         }
         NWave::RegisterEditResources();
         SetCursor(LoadResourceCursor(NWave::IDC_EDGE_DRAG));
@@ -245,7 +256,7 @@ void CWaveToolAddEdge::HoverFeedback(CPoint* point, Time time)
     CWaveGroup* g = w ? w->GetGroup() : nullptr;
     m_stateToAdd = m_defaultState;
     const Time s = w->SnapToGrid(time);
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(s));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, s));
     CWaveSignal* painter = g ? g->painterAtY(point->y, true) : nullptr;
     NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
     if (!sig || painter->IsReadOnly()) {
@@ -315,6 +326,9 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
             if (undo->recording())
                 undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
+    if (CWaveEdgeContainer::MoveAnchoredBy(m_attached, distance))
+        w->Invalidate(TRUE); // annotations may stand anywhere
+    m_attached.clear();
     marks->InvalidateRows(w);
     if (marks->GetCount() == 1)
         marks->Clear(); // a lone dragged edge does not stay selected

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/WaveTool.h"
 
@@ -11,6 +12,7 @@ class CWaveEdgeMark;
 class CWaveEdgeContainer;
 class CWaveSignal;
 class CWaveWindow;
+struct SWaveAnnotation;
 
 // The state a click adds when the default one would change nothing.
 std::uint16_t NextAddState(std::uint16_t state);
@@ -53,5 +55,7 @@ class CWaveToolAddEdge : public CWaveTool
     State m_stateToAdd = '1';
     State m_defaultState = '1';
     CWaveEdgeMark* m_dragged = nullptr;
+    // Annotations on the dragged edges, moved with them at the release.
+    std::vector<SWaveAnnotation*> m_attached;
     long m_lastRow = -1;
 };

@@ -49,8 +49,9 @@ void CWaveToolSelect::ReportRange() const
     long a = 0, b = 0;
     if (!marks || !marks->GetTimeRange(a, b))
         return;
-    NWave::Display::SetStatus(m_accessor, 1, CWaveWindow::TimeToText(static_cast<Time>(a)));
-    NWave::Display::SetStatus(m_accessor, 2, CWaveWindow::TimeToText(static_cast<Time>(b - a)));
+    NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, static_cast<Time>(a)));
+    NWave::Display::SetStatus(m_accessor, 2,
+                              NWave::Display::FormatTime(m_accessor, static_cast<Time>(b - a)));
 }
 
 void CWaveToolSelect::DropPending(CDC* dc)

@@ -53,7 +53,14 @@ CWaveUndoDragEdge::CWaveUndoDragEdge(IWaveAccessor* accessor, long distance,
 
 void CWaveUndoDragEdge::Move(long d)
 {
+    // The copied marks describe the edges where they are now: the
+    // annotations attached to them go along.
+    const bool labels = CWaveEdgeContainer::MoveAnchoredBy(marks.AttachedAnnotations(), d);
     marks.ApplyDelta(d);
+    if (labels)
+        if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
+            if (w->GetSafeHwnd())
+                w->Invalidate(TRUE);
 }
 
 BOOL CWaveUndoDragEdge::Undo()
@@ -346,4 +353,48 @@ BOOL CWaveUndoAddSignalSet::Redo()
         return FALSE;
     set->AddToSet(signal);
     return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// What the actions point at
+
+bool CWaveUndoDragEdge::Refers(const CWaveSignal* p, const NSim::CSignal*) const
+{
+    const auto& sigs = marks.Signals();
+    return std::find(sigs.begin(), sigs.end(), p) != sigs.end();
+}
+
+bool CWaveUndoDelayEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
+{
+    for (const CWavevDelaysContainer* c : {&beforeCopy, &afterCopy})
+        for (const auto& d : c->items())
+            if (d->first == p || d->second == p)
+                return true;
+    return false;
+}
+
+bool CWaveUndoLabelEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
+{
+    for (const CWaveLabelsContainer* c : {&beforeCopy, &afterCopy})
+        for (const auto& a : c->items())
+            if (a->signal == p)
+                return true;
+    return false;
+}
+
+bool CWaveUndoSignalMove::Refers(const CWaveSignal* p, const NSim::CSignal*) const
+{
+    return std::find(beforeRows.begin(), beforeRows.end(), p) != beforeRows.end() ||
+           std::find(afterRows.begin(), afterRows.end(), p) != afterRows.end();
+}
+
+bool CWaveUndoRemoveSignalSet::Refers(const CWaveSignal*, const NSim::CSignal* s) const
+{
+    return static_cast<const NSim::CSignal*>(set) == s ||
+           std::find(members.begin(), members.end(), s) != members.end();
+}
+
+bool CWaveUndoAddSignalSet::Refers(const CWaveSignal*, const NSim::CSignal* s) const
+{
+    return static_cast<const NSim::CSignal*>(set) == s || signal == s;
 }

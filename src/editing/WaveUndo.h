@@ -33,6 +33,11 @@ class CWaveUndoAction
     // The span of a signal the action changed (for bringing it into view);
     // false when it changed no events.
     virtual bool ChangedSpan(long&, long&) const { return false; }
+    // Delay, annotation and bundle records that ride along with a bigger
+    // change: an entry is named after its main action.
+    virtual bool IsSideEffect() const { return false; }
+    // Whether the action points at the painter or its signal.
+    virtual bool Refers(const CWaveSignal*, const NSim::CSignal*) const { return false; }
 
     CWaveUndosContainer* owner = nullptr;
     BOOL undone = FALSE;
@@ -53,6 +58,7 @@ class CWaveUndoDragEdge : public CWaveUndoAction
     BOOL Redo() override;
     const char* Describe() const override { return "Drag Edge"; }
     bool ChangedSpan(long& a, long& b) const override;
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     long distance;
     CWaveEdgeContainer marks;
@@ -73,6 +79,7 @@ class CWaveUndoSignalEdit : public CWaveUndoAction
     BOOL Redo() override;
     const char* Describe() const override { return "Edit Signal"; }
     bool ChangedSpan(long& a, long& b) const override;
+    bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override { return s == target; }
 
     NSim::CSignal* beforeCopy = nullptr;
     NSim::CSignal* afterCopy = nullptr;
@@ -95,6 +102,7 @@ class CWaveUndoAppendEvent : public CWaveUndoAction
     BOOL Redo() override;
     const char* Describe() const override { return "Add Edge"; }
     bool ChangedSpan(long& a, long& b) const override;
+    bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override { return s == signal; }
 
     NSim::CSignal* signal;
     unsigned state;
@@ -109,6 +117,7 @@ class CWaveUndoSignalRow : public CWaveUndoAction
   public:
     ~CWaveUndoSignalRow() override;
     void Set(CWaveSignal* painter, long row, bool removed);
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override { return p == painter; }
 
     CWaveSignal* painter = nullptr;
     long row = 0;
@@ -144,6 +153,8 @@ class CWaveUndoDelayEdit : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Edit Delays"; }
+    bool IsSideEffect() const override { return true; }
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     CWavevDelaysContainer* container = nullptr;
     CWavevDelaysContainer beforeCopy;
@@ -160,6 +171,8 @@ class CWaveUndoLabelEdit : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Edit Annotations"; }
+    bool IsSideEffect() const override { return true; }
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     CWaveLabelsContainer* container = nullptr;
     CWaveLabelsContainer beforeCopy;
@@ -178,6 +191,7 @@ class CWaveUndoSignalMove : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Move Signals"; }
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
     Rows beforeRows{};
     Rows afterRows{};
@@ -193,6 +207,8 @@ class CWaveUndoRemoveSignalSet : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Remove From Bundle"; }
+    bool IsSideEffect() const override { return true; }
+    bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override;
 
     NSim::SdsSignalSet* set;
     std::vector<NSim::CSignal*> members;
@@ -205,6 +221,8 @@ class CWaveUndoAddSignalSet : public CWaveUndoAction
     BOOL Undo() override;
     BOOL Redo() override;
     const char* Describe() const override { return "Add To Bundle"; }
+    bool IsSideEffect() const override { return true; }
+    bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override;
 
     NSim::SdsSignalSet* set;
     NSim::CSignal* signal;

@@ -146,14 +146,26 @@ BOOL CWaveUndosContainer::Redo()
     return TRUE;
 }
 
+namespace {
+
+const char* EntryName(const CWaveUndoAction* first)
+{
+    for (const CWaveUndoAction* a = first; a; a = a->next)
+        if (!a->IsSideEffect())
+            return a->Describe();
+    return first->Describe();
+}
+
+} // namespace
+
 std::string CWaveUndosContainer::UndoText() const
 {
-    return CanUndo() ? std::string("Undo ") + m_entries[m_undone]->Describe() : std::string();
+    return CanUndo() ? std::string("Undo ") + EntryName(m_entries[m_undone]) : std::string();
 }
 
 std::string CWaveUndosContainer::RedoText() const
 {
-    return CanRedo() ? std::string("Redo ") + m_entries[m_undone - 1]->Describe() : std::string();
+    return CanRedo() ? std::string("Redo ") + EntryName(m_entries[m_undone - 1]) : std::string();
 }
 
 void CWaveUndosContainer::AfterReplay(CWaveUndoAction* first)
@@ -257,7 +269,8 @@ void CWaveUndosContainer::recordSignalEditBefore(CWaveSignal* painter, long t0, 
     delete std::exchange(m_pendingEdit, nullptr);
     delete std::exchange(m_pendingAppend, nullptr);
     NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
-    if (!recording() || !sig)
+    // Result and expression signals take no edits, so there is nothing to undo.
+    if (!recording() || !sig || sig->IsSimResultSignal() || sig->IsDerived())
         return;
     if (appendOnly) {
         // The no-value region the new event goes into starts at the event
@@ -296,4 +309,15 @@ void CWaveUndosContainer::recordSignalEditAfter(CWaveSignal* painter)
         return;
     }
     Push(a);
+}
+
+void CWaveUndosContainer::forgetPainter(CWaveSignal* painter)
+{
+    const NSim::CSignal* sig = painter ? painter->GetSignal() : nullptr;
+    for (CWaveUndoAction* first : m_entries)
+        for (CWaveUndoAction* a = first; a; a = a->next)
+            if (a->Refers(painter, sig)) {
+                Clear();
+                return;
+            }
 }

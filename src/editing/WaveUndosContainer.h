@@ -73,6 +73,7 @@ class CWaveUndosContainer : public IWaveUndoRecorder
     void recordAddToSet(NSim::SdsSignalSet* set, NSim::CSignal* member) override;
     void recordSignalEditBefore(CWaveSignal* painter, long t0, long t1, bool appendOnly) override;
     void recordSignalEditAfter(CWaveSignal* painter) override;
+    void forgetPainter(CWaveSignal* painter) override;
 
   private:
     static void DeleteChain(CWaveUndoAction* first);

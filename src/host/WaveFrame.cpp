@@ -56,8 +56,14 @@ void CWaveFrame::refreshData()
 
 void CWaveFrame::checkTool(CCmdUI* cmdUI, int kind)
 {
-    if (cmdUI)
-        cmdUI->SetCheck(currentToolKind(m_accessor->getWaveWindow()) == kind ? 1 : 0);
+    if (!cmdUI)
+        return;
+    CWaveWindow* w = m_accessor->getWaveWindow();
+    // A tool that only holds its place does nothing with the mouse: its
+    // command waits, disabled, until the real tool is installed.
+    const CWaveTool* tool = w ? w->GetTool(kind) : nullptr;
+    cmdUI->Enable(tool && !dynamic_cast<const CWaveIdleTool*>(tool) ? TRUE : FALSE);
+    cmdUI->SetCheck(currentToolKind(w) == kind ? 1 : 0);
 }
 
 void CWaveFrame::onAddEdge()

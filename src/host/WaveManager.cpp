@@ -275,9 +275,11 @@ void CWaveManager::onBrowseSignal()
 {
     m_impl->document->onBrowseSignal();
 }
+// The signal browser is not built yet: its command waits, disabled.
 void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
-    CWaveFrame::enableUpdateUI(ui);
+    if (ui)
+        ui->Enable(FALSE);
 }
 void CWaveManager::onCopyToClipboard()
 {

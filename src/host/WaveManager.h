@@ -153,6 +153,14 @@ class NWAVE_API CWaveManager
     void onZoomOutUpdateUI(CCmdUI* cmdUI);
     void onZoomToFit();
     void onZoomToFitUpdateUI(CCmdUI* cmdUI);
+    // Back to the range shown before the last zoom or scroll.
+    void onZoomPrevious();
+    void onZoomPreviousUpdateUI(CCmdUI* cmdUI);
+    // The time line to the next / previous change of the selected signals
+    // (of every row when none is selected).
+    void onNextChange();
+    void onPreviousChange();
+    void onChangeUpdateUI(CCmdUI* cmdUI);
 
     // Edit > Undo / Redo on the document's history; the update also sets
     // the item's text to what would be undone ("&Undo Drag Edge").

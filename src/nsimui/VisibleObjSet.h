@@ -37,6 +37,7 @@ class CVisibleObjSet
     int GetDragState() const { return m_dragState; }
     void SetDragState(int s) { m_dragState = s; }
     void DragInit(const CPoint& p);
+    const CPoint& GetDragStart() const { return m_dragStart; }
     virtual void DragStart(CDC* dc);
     void Drag(CDC* dc, const CPoint& p);
     // Ends a drag: removes the outlines and moves the selected objects by the

@@ -9,18 +9,18 @@ namespace {
 CDialogTemplate simCompareTemplate()
 {
     constexpr UINT none = 0;
-    CDialogTemplate t{10300, "Simulation Output Comparison", 372, 246, {}};
+    CDialogTemplate t{10300, "Simulation Output Comparison", 392, 246, {}};
     t.items = {
         // Files.
         DialogItem(CtlKind::LText, IDC_STATIC, "Golden File", 8, 10, 52, 8, none),
-        DialogItem(CtlKind::Edit, 10000, "", 62, 8, 230, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 10002, "&Browse...", 298, 7, 66, 14),
+        DialogItem(CtlKind::Edit, 10000, "", 62, 8, 250, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
+        DialogItem(CtlKind::PushButton, 10002, "&Browse...", 318, 7, 66, 14),
         DialogItem(CtlKind::LText, IDC_STATIC, "Compare File", 8, 28, 52, 8, none),
-        DialogItem(CtlKind::Edit, 10001, "", 62, 26, 230, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 10003, "Bro&wse...", 298, 25, 66, 14),
+        DialogItem(CtlKind::Edit, 10001, "", 62, 26, 250, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
+        DialogItem(CtlKind::PushButton, 10003, "Bro&wse...", 318, 25, 66, 14),
         DialogItem(CtlKind::LText, IDC_STATIC, "Log File", 8, 46, 52, 8, none),
-        DialogItem(CtlKind::Edit, 10016, "", 62, 44, 230, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 10018, "Bro&wse...", 298, 43, 66, 14),
+        DialogItem(CtlKind::Edit, 10016, "", 62, 44, 250, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
+        DialogItem(CtlKind::PushButton, 10018, "Bro&wse...", 318, 43, 66, 14),
 
         // What and how to compare.
         DialogItem(CtlKind::GroupBox, IDC_STATIC, "Compare Signals", 8, 64, 110, 66, none),
@@ -55,22 +55,22 @@ CDialogTemplate simCompareTemplate()
         DialogItem(CtlKind::CheckBox, 224, "Display Compare File Signals", 16, 219, 140, 10),
 
         // Results and progress.
-        DialogItem(CtlKind::GroupBox, IDC_STATIC, "Results", 272, 64, 92, 110, none),
-        DialogItem(CtlKind::LText, 153, "", 278, 78, 84, 8, none),
-        DialogItem(CtlKind::LText, 154, "", 278, 93, 84, 8, none),
-        DialogItem(CtlKind::LText, 155, "", 278, 108, 84, 8, none),
-        DialogItem(CtlKind::LText, 156, "", 278, 123, 84, 8, none),
-        DialogItem(CtlKind::LText, 157, "", 278, 138, 84, 8, none),
-        DialogItem(CtlKind::LText, 158, "", 278, 153, 84, 8, none),
-        DialogItem(CtlKind::Progress, 417, "", 8, 238, 356, 6, DLG_HIDDEN, PBS_SMOOTH),
+        DialogItem(CtlKind::GroupBox, IDC_STATIC, "Results", 272, 64, 112, 110, none),
+        DialogItem(CtlKind::LText, 153, "", 278, 78, 104, 8, none),
+        DialogItem(CtlKind::LText, 154, "", 278, 93, 104, 8, none),
+        DialogItem(CtlKind::LText, 155, "", 278, 108, 104, 8, none),
+        DialogItem(CtlKind::LText, 156, "", 278, 123, 104, 8, none),
+        DialogItem(CtlKind::LText, 157, "", 278, 138, 104, 8, none),
+        DialogItem(CtlKind::LText, 158, "", 278, 153, 104, 8, none),
+        DialogItem(CtlKind::Progress, 417, "", 8, 238, 376, 6, DLG_HIDDEN, PBS_SMOOTH),
 
         // Commands.
-        DialogItem(CtlKind::DefPushButton, 1, "&Compare", 272, 180, 44, 14),
-        DialogItem(CtlKind::PushButton, 4, "&Stop", 320, 180, 44, 14),
-        DialogItem(CtlKind::PushButton, 3, "View Log File", 272, 198, 92, 14),
+        DialogItem(CtlKind::DefPushButton, 1, "&Compare", 272, 180, 54, 14),
+        DialogItem(CtlKind::PushButton, 4, "&Stop", 330, 180, 54, 14),
+        DialogItem(CtlKind::PushButton, 3, "View Log File", 272, 198, 112, 14),
         // No help file ships with the viewer: the button stays off.
-        DialogItem(CtlKind::PushButton, 2, "&Close", 272, 216, 44, 14),
-        DialogItem(CtlKind::PushButton, 57670, "&Help", 320, 216, 44, 14, DLG_DISABLED),
+        DialogItem(CtlKind::PushButton, 2, "&Close", 272, 216, 54, 14),
+        DialogItem(CtlKind::PushButton, 57670, "&Help", 330, 216, 54, 14, DLG_DISABLED),
     };
     t.cy = 250;
     return t;

@@ -52,7 +52,7 @@ CDialogTemplate addExpressionTemplate()
     t.items = {
         DialogItem(CtlKind::LText, IDC_STATIC, "Expression:", 8, 8, 60, 8, 0),
         DialogItem(CtlKind::Edit, 107, "", 8, 18, 250, 40, DLG_TABSTOP | DLG_VSCROLL,
-                   ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN),
+                   ES_MULTILINE | ES_AUTOVSCROLL),
         DialogItem(CtlKind::LText, IDC_STATIC, "Name:", 8, 66, 30, 8, 0),
         DialogItem(CtlKind::Edit, 305, "", 40, 64, 218, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
         DialogItem(CtlKind::LText, IDC_STATIC, "Signals :", 8, 84, 60, 8, 0),
@@ -139,7 +139,10 @@ CDialogTemplate saveListTemplate()
 
 CDialogTemplate signalPropertiesTemplate()
 {
-    CDialogTemplate t{183, "Signal Properties", 330, 220, {}};
+    // The mnemonic controls, the data source and the two check boxes are
+    // hidden whatever the signal: they share the space right of the radix
+    // box, so the dialog shows no hole where they would be.
+    CDialogTemplate t{183, "Signal Properties", 330, 184, {}};
     t.items = {
         DialogItem(CtlKind::LText, 394, "Name:", 8, 10, 40, 8, 0),
         DialogItem(CtlKind::Edit, 295, "", 50, 8, 200, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
@@ -152,26 +155,29 @@ CDialogTemplate signalPropertiesTemplate()
         DialogItem(CtlKind::LText, 297, "", 8, 46, 80, 8, 0),
         DialogItem(CtlKind::Edit, 263, "", 8, 56, 242, 30, DLG_TABSTOP | DLG_VSCROLL,
                    ES_MULTILINE | ES_AUTOVSCROLL),
-        DialogItem(CtlKind::LText, 427, "Data Source:", 8, 94, 44, 8, 0),
-        DialogItem(CtlKind::Edit, 298, "", 54, 92, 196, 12, DLG_TABSTOP, ES_READONLY | ES_AUTOHSCROLL),
         // The radix buttons go down the screen as Binary, Decimal, Octal, Hex,
         // Ascii; the exchange index follows the tab order.
-        DialogItem(CtlKind::GroupBox, 175, "Radix", 8, 110, 70, 76, 0),
-        DialogItem(CtlKind::RadioButton, 176, "Binary", 16, 122, 56, 10, kGroupStart),
-        DialogItem(CtlKind::RadioButton, 177, "Octal", 16, 146, 56, 10),
-        DialogItem(CtlKind::RadioButton, 178, "Hex", 16, 158, 56, 10),
-        DialogItem(CtlKind::RadioButton, 179, "Decimal", 16, 134, 56, 10),
-        DialogItem(CtlKind::RadioButton, 180, "Ascii", 16, 170, 56, 10),
-        DialogItem(CtlKind::GroupBox, 425, "Mnemonics", 86, 110, 164, 60, 0),
-        DialogItem(CtlKind::CheckBox, 181, "Use Mnemonics", 94, 122, 70, 10, kGroupStart),
-        DialogItem(CtlKind::ComboBox, 423, "", 170, 120, 74, 60),
-        DialogItem(CtlKind::LText, 426, "Mnemonic File:", 94, 140, 52, 8, 0),
-        DialogItem(CtlKind::Edit, 157, "", 94, 150, 130, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 409, "...", 226, 150, 18, 12),
-        DialogItem(CtlKind::CheckBox, 162, "Read Only", 86, 176, 60, 10, kGroupStart),
-        DialogItem(CtlKind::CheckBox, 163, "Import Signal to Document", 86, 190, 110, 10),
+        DialogItem(CtlKind::GroupBox, 175, "Radix", 8, 94, 70, 82, 0),
+        DialogItem(CtlKind::RadioButton, 176, "Binary", 16, 106, 56, 10, kGroupStart),
+        DialogItem(CtlKind::RadioButton, 177, "Octal", 16, 132, 56, 10),
+        DialogItem(CtlKind::RadioButton, 178, "Hex", 16, 145, 56, 10),
+        DialogItem(CtlKind::RadioButton, 179, "Decimal", 16, 119, 56, 10),
+        DialogItem(CtlKind::RadioButton, 180, "Ascii", 16, 158, 56, 10),
+        DialogItem(CtlKind::LText, IDC_STATIC, "Direction:", 88, 102, 40, 8, 0),
+        DialogItem(CtlKind::ComboBox, 273, "", 130, 100, 60, 60),
+        DialogItem(CtlKind::GroupBox, 425, "Mnemonics", 86, 118, 164, 58, DLG_HIDDEN),
+        DialogItem(CtlKind::CheckBox, 181, "Use Mnemonics", 94, 128, 70, 10, kGroupStart | DLG_HIDDEN),
+        DialogItem(CtlKind::ComboBox, 423, "", 170, 126, 74, 60, DLG_TABSTOP | DLG_HIDDEN),
+        DialogItem(CtlKind::LText, 426, "Mnemonic File:", 94, 142, 52, 8, DLG_HIDDEN),
+        DialogItem(CtlKind::Edit, 157, "", 94, 152, 130, 12, DLG_TABSTOP | DLG_HIDDEN, ES_AUTOHSCROLL),
+        DialogItem(CtlKind::PushButton, 409, "...", 226, 152, 18, 12, DLG_TABSTOP | DLG_HIDDEN),
+        DialogItem(CtlKind::LText, 427, "Data Source:", 94, 120, 44, 8, DLG_HIDDEN),
+        DialogItem(CtlKind::Edit, 298, "", 140, 118, 110, 12, DLG_TABSTOP | DLG_HIDDEN,
+                   ES_READONLY | ES_AUTOHSCROLL),
+        DialogItem(CtlKind::CheckBox, 162, "Read Only", 94, 134, 60, 10, kGroupStart | DLG_HIDDEN),
+        DialogItem(CtlKind::CheckBox, 163, "Import Signal to Document", 94, 148, 110, 10,
+                   DLG_TABSTOP | DLG_HIDDEN),
     };
-    addDirectionList(t, 273, 160, 174);
     addButtons(t, 272);
     return t;
 }

@@ -49,6 +49,10 @@ inline constexpr const char* kUnbundleTrigger =
 inline constexpr const char* kGroupSelect = "First select signals to group.";
 inline constexpr const char* kGroupSets = "Cannot create signal group from signals in multiple sets.";
 
+// Add Stimulator, when the simulator interface takes none
+inline constexpr const char* kNoStimulators =
+    "The simulator interface could not add stimulators for the selected signals.";
+
 // Properties
 inline constexpr const char* kPropertiesSelect =
     "Select one or more signals, a waveform edge or a stimulus generator.";

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 struct ScriptedUi : CScriptedUiDriver
 {
@@ -100,11 +102,16 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     // Commands that wait for something in the document: history, selected
-    // signals outside any set, stimulus to export.
-    const std::set<UINT> waiting = {PwCmd::EditUndo, PwCmd::EditRedo, PwCmd::SignalGroup,
-                                    PwCmd::FileExportTestbench};
+    // signals outside any set, stimulus to export, a range to go back to, a
+    // change to step to.
+    const std::set<UINT> waiting = {
+        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,   PwCmd::FileExportTestbench,
+        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange};
+    // Commands whose tool or feature is not built yet wait, disabled.
+    const std::set<UINT> unbuilt = {PwCmd::AddText, PwCmd::AddDelay, PwCmd::TimeMeasure, PwCmd::AddTimeMarker,
+                                    PwCmd::BrowseSignal};
     for (const auto& c : EditorCommands())
-        EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id)) << c.menuText;
+        EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id) && !unbuilt.count(c.id)) << c.menuText;
 }
 
 TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
@@ -125,19 +132,19 @@ TEST(Shell, ToolCommandsCheckTheirMenuItemAndToolButton)
     EXPECT_FALSE(checked(w, PwCmd::AddEdge));
     EXPECT_FALSE(edgeButton->isChecked());
     EXPECT_TRUE(checked(w, PwCmd::SelectObjects));
-    // The marker tool does not toggle.
-    w.RunCommand(PwCmd::AddTimeMarker);
-    w.RunCommand(PwCmd::AddTimeMarker);
-    EXPECT_TRUE(checked(w, PwCmd::AddTimeMarker));
+    // The add-signal tool does not toggle.
+    w.RunCommand(PwCmd::AddSignal);
+    w.RunCommand(PwCmd::AddSignal);
+    EXPECT_TRUE(checked(w, PwCmd::AddSignal));
 
     // Each tab has its own tool.
     w.NewDocument();
-    EXPECT_FALSE(checked(w, PwCmd::AddTimeMarker));
+    EXPECT_FALSE(checked(w, PwCmd::AddSignal));
     w.SetActiveTab(0);
-    EXPECT_TRUE(checked(w, PwCmd::AddTimeMarker));
+    EXPECT_TRUE(checked(w, PwCmd::AddSignal));
     w.CloseAll();
-    EXPECT_FALSE(checked(w, PwCmd::AddTimeMarker));
-    EXPECT_FALSE(enabled(w, PwCmd::AddTimeMarker));
+    EXPECT_FALSE(checked(w, PwCmd::AddSignal));
+    EXPECT_FALSE(enabled(w, PwCmd::AddSignal));
 }
 
 TEST(Shell, StatusPanesShowTheActiveEditorsTexts)

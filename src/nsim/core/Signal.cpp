@@ -235,7 +235,10 @@ const CStateTable& CSignal::GetStateMap() const
 StateCode CSignal::GetDisplayState() const
 {
     const StateCode code = GetState();
-    if (!IsSimResultSignal() || IsEnumerated() || IsRealKind() || IsEventKind() || !isValueCode(code))
+    // Very wide buses are not read bit by bit for every segment drawn.
+    constexpr std::uint32_t kWidestClassified = 4096;
+    if (!IsSimResultSignal() || IsEnumerated() || IsRealKind() || IsEventKind() || !isValueCode(code) ||
+        m_width > kWidestClassified)
         return code;
     std::string bits;
     if (!GetCursorBits(bits))

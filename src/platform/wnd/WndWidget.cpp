@@ -279,10 +279,16 @@ void PwWndWidget::wheelEvent(QWheelEvent* e)
         return;
     PwNoteInputState(e->modifiers(), e->buttons());
     const QPoint g = e->globalPosition().toPoint();
-    const short delta = static_cast<short>(e->angleDelta().y());
+    UINT flags = MouseFlags(e->buttons(), e->modifiers());
+    short delta = static_cast<short>(e->angleDelta().y());
+    if (delta == 0 && e->angleDelta().x() != 0) {
+        // A sideways wheel or swipe reads as Shift+wheel (windows scroll sideways).
+        delta = static_cast<short>(e->angleDelta().x());
+        flags |= MK_SHIFT;
+    }
     if (delta == 0)
         return;
-    m_owner->OnMouseWheel(MouseFlags(e->buttons(), e->modifiers()), delta, CPoint(g.x(), g.y()));
+    m_owner->OnMouseWheel(flags, delta, CPoint(g.x(), g.y()));
     e->accept();
 }
 

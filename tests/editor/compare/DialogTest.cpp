@@ -83,7 +83,7 @@ TEST(CompareDialog, StartsFromTheDocumentsDataFile)
         EXPECT_EQ(d.GetText(D::IDC_SCALE), "fs");
         d.PressCancel();
     });
-    runDialog(e);
+    e.manager.onToolsSimcomp(); // the host's command
     EXPECT_EQ(CSimCompDialog::LastExtension(), "vcd");
     EXPECT_EQ(CSimCompDialog::LastFilterIndex(), 2);
     EXPECT_TRUE(ui.Verify());

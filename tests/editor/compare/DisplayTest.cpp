@@ -123,3 +123,61 @@ TEST(CompareDisplay, EqualRunsLeaveTheDocumentAlone)
     EXPECT_EQ(r.mismatches, 0);
     EXPECT_EQ(e.nameAt(0), "/mine/stimulus");
 }
+
+TEST(CompareDisplay, AFullDocumentStopsShowingButNotComparing)
+{
+    // 1030 differing signals need 2060 rows: the last ones are logged, not shown.
+    constexpr int kCount = 1030;
+    std::string golden = "#0\n", compare = "#0\n";
+    auto id = [](int k) { return "s" + std::to_string(k); };
+    std::string header = "$timescale 1ns $end\n$scope module top $end\n";
+    for (int k = 0; k < kCount; ++k)
+        header += "$var wire 1 " + id(k) + " n" + std::to_string(k) + " $end\n";
+    header += "$upscope $end\n$enddefinitions $end\n";
+    for (int k = 0; k < kCount; ++k) {
+        golden += "0" + id(k) + "\n";
+        compare += "1" + id(k) + "\n";
+    }
+    Editor e(true);
+    TempDir dir;
+    SCompareArgs a;
+    a.golden = dir.file("golden.vcd");
+    a.compare = dir.file("compare.vcd");
+    a.log = dir.file("simcomp.log");
+    a.display = NWave::SimCompShowGolden | NWave::SimCompShowCompare;
+    a.max = 5000;
+    writeAll(a.golden, header + golden + "#100\n");
+    writeAll(a.compare, header + compare + "#100\n");
+    const SCompareResult r = runCompare(a, e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.mismatches, kCount);
+    EXPECT_NE(e.group()->rowHead(CWaveGroup::kRowCount - 1), nullptr);
+    EXPECT_NE(readAll(a.log).find("Mismatch for \"/top/n1029\" at Time 90"), std::string::npos);
+}
+
+TEST(CompareDisplay, AnUnstableOutputBeforeTheFirstMismatchKeepsItsRow)
+{
+    // At 90 the output changes 5 ns after the strobe (unstable); at 190 it differs.
+    Editor e(true);
+    TempDir dir;
+    e.add("/mine/stimulus");
+    SCompareArgs a;
+    a.golden = dir.file("golden.vcd");
+    a.compare = dir.file("compare.vcd");
+    a.log = dir.file("simcomp.log");
+    a.display = NWave::SimCompShowGolden | NWave::SimCompShowCompare;
+    a.mode = NWave::SimCompWindow;
+    writeAll(a.golden, vcdText({"1 a"}, "#0\n0!\n#300\n"));
+    writeAll(a.compare, vcdText({"1 a"}, "#0\n0!\n#95\n1!\n#300\n"));
+    const SCompareResult r = runCompare(a, e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.unstable, 1);
+    EXPECT_EQ(r.mismatches, 2);
+    // The compare row came first (for the unstable output), the golden row after it.
+    ASSERT_EQ(e.group()->rowChain(0).size(), 2u);
+    NSim::CSignal* base = e.group()->rowChain(0)[1]->GetSignal();
+    EXPECT_EQ(marks(base, NSim::State::Unstable), (std::vector<int>{90}));
+    EXPECT_EQ(marks(base, NSim::State::Mismatch), (std::vector<int>{190, 290}));
+    EXPECT_EQ(e.nameAt(1), "/top/a");
+    EXPECT_EQ(e.group()->findRowByName("/mine/stimulus", false), nullptr);
+}

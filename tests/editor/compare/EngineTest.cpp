@@ -104,6 +104,7 @@ TEST_F(CompareEngine, RangeLimits)
         {"any case of End of File", 0, "eNd Of fIlE", 200, 5},
         {"a stop before the data ends", 0, "300", 200, 3},
         {"a stop before start + cycle compares nothing", 250, "320", 200, 0},
+        {"a start after the data compares nothing", 2000, "End of File", 200, 0},
         {"a maximum of 0 stops before the first cycle", 0, "End of File", 0, 0},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "base/Globals.h"
+#include "base/WaveController.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveSignalValue.h"
 
@@ -80,4 +81,14 @@ TEST(ReadableDefaults, ValueColumnHoldsTheWidestValueAtEveryTime)
         QApplication::processEvents();
         EXPECT_NE(ed.editorImage(), before) << "the value changed back to 0";
     }
+}
+
+TEST(ReadableDefaults, PanesFollowTheDumpsUnit)
+{
+    DisplayEditor ed(1000, 300);
+    EXPECT_EQ(ed.impl()->getController()->statusText(3), "10 ns") << "a new document counts in ns";
+    ASSERT_TRUE(ed.doc()->open(std::string(PW_TEST_DATA) + "/vcd/fsm.vcd"));
+    EXPECT_EQ(ed.impl()->getController()->statusText(5), "fs");
+    EXPECT_EQ(ed.impl()->getController()->statusText(3), "10 fs") << "the grid is 10 units of the dump";
+    EXPECT_EQ(ed.impl()->getController()->statusText(1), "0");
 }

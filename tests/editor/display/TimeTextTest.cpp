@@ -1,9 +1,13 @@
 // Times with units, written and read back.
-#include <gtest/gtest.h>
+#include "DisplayFixture.h"
 
 #include <clocale>
 
 #include "base/TimeUnits.h"
+#include "base/WaveController.h"
+#include "display/WaveOptionDialog.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
 
 using namespace NWave;
 
@@ -104,4 +108,30 @@ TEST(TimeText, ReadsThePointUnderACommaLocale)
     std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_TRUE(ok);
     EXPECT_EQ(t, 2500);
+}
+
+// The option in Waveform Options switches every time text at once.
+TEST(TimeText, OptionSwitchesTheTimeBoxTabsAndPanes)
+{
+    DisplayEditor ed(1000, 300);
+    ScriptedDisplayUi ui;
+    CWaveWindow* w = ed.window();
+    w->SetVisibleRange(0, 10000);
+    w->MoveTimeLine(2500);
+    CWaveRuler* r = ed.impl()->getRuler();
+    CString shown;
+    r->GetTimeEdit()->GetWindowText(shown);
+    EXPECT_EQ(shown, "2.5 us");
+    EXPECT_EQ(ed.impl()->getController()->statusText(1), "2.5 us");
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& d) {
+        EXPECT_TRUE(d.IsChecked(CWaveOptionDialog::IDC_SHOW_TIME_UNITS)) << "on by default";
+        d.Click(CWaveOptionDialog::IDC_SHOW_TIME_UNITS);
+        d.PressOK();
+    });
+    CWaveOptionDialog::EditOptions(ed.impl());
+    r->GetTimeEdit()->GetWindowText(shown);
+    EXPECT_EQ(shown, "2500");
+    EXPECT_EQ(ed.impl()->getController()->statusText(1), "2500");
+    EXPECT_EQ(w->AddMarker(1000, false)->GetTabText(), "1000");
+    EXPECT_TRUE(ui.Verify());
 }

@@ -233,7 +233,7 @@ TEST(Document, TimeOptionsApplyEachChange)
     EXPECT_EQ(cycle, 250);
     EXPECT_EQ(e.group()->GetResolution(), "ps");
     EXPECT_TRUE(e.hostDoc.IsModified());
-    EXPECT_EQ(e.impl()->getController()->statusText(4), "250");
+    EXPECT_EQ(e.impl()->getController()->statusText(4), "250 ps") << "in the new units";
 
     // A cycle that is not a time is refused; the other changes still apply.
     e.hostDoc.SetModifiedFlag(FALSE);

@@ -29,8 +29,10 @@ CWaveSignal* EditEditor::add(const std::string& name, const std::string& evs, in
         const auto colon = item.find(':');
         const auto t = static_cast<NSim::SimTime>(std::stol(item.substr(0, colon)));
         const std::string v = item.substr(colon + 1);
-        if (v.size() == 1 && width == 1)
+        if (v.size() == 1 && (width == 1 || v == "N"))
             s->AddEvent(t, static_cast<NSim::StateCode>(v[0]));
+        else if (v.size() > 1 && v[0] == 'g') // a generator region's code, g1000
+            s->AddEvent(t, static_cast<NSim::StateCode>(std::stoi(v.substr(1))));
         else
             s->AddEvent(t, v);
     }

@@ -103,6 +103,7 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     EXPECT_EQ(e.group()->annotations().size(), 0u);
     EXPECT_EQ(e.group()->delays().size(), 0u);
     ASSERT_EQ(e.undo()->GetCount(), 1u);
+    EXPECT_EQ(e.undo()->UndoText(), "Undo Delete Signal");
 
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
@@ -190,4 +191,24 @@ TEST(Undo, GroupingJoinsPushesIntoOneEntry)
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(EditEditor::events(a), "0:0");
     EXPECT_EQ(EditEditor::events(b), "0:0");
+}
+
+TEST(Undo, ASignalDeletedOutsideTheHistoryTakesItsEntriesAlong)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0");
+    CWaveSignal* b = e.add("b", "0:0");
+    e.undo()->Clear();
+    b->AddEvent(10, '1', true);
+    a->AddEvent(10, '1', true);
+    ASSERT_EQ(e.undo()->GetCount(), 2u);
+    // Deleted with recording off (as a load or a result file's close does):
+    // nothing may undo into the freed signal afterwards.
+    const bool was = e.undo()->setEnabled(false);
+    ASSERT_EQ(e.group()->removeFromRow(0, a), 1);
+    e.undo()->setEnabled(was);
+    EXPECT_EQ(e.undo()->GetCount(), 0u);
+    EXPECT_FALSE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(b), "0:0 10:1");
 }

@@ -3,6 +3,7 @@
 #include "SigOpsFixture.h"
 
 #include "base/WaveController.h"
+#include "display/WaveMarkerDlg.h"
 #include "document/WaveSignalListDlgs.h"
 #include "document/WaveSignalPropertiesDlg.h"
 #include "document/WaveTimeOptionDlg.h"
@@ -202,9 +203,15 @@ TEST(SignalListDialogs, SaveShowsTheRowsAndChecksThem)
     ui.ExpectDialog("Save Signal List File", [](CDialogScript& d) {
         EXPECT_EQ(d.GetText(157), "0");
         EXPECT_EQ(d.GetText(365), "Number of Signals: 1");
+        d.Click(284);
+        EXPECT_EQ(d.GetText(364), "/tmp/new.sig");
         d.PressCancel();
     });
+    ui.ExpectFileDialog("/tmp/new.sig");
     none.DoModal();
+    ASSERT_FALSE(ui.FileDialogs().empty());
+    EXPECT_FALSE(ui.FileDialogs().back().open) << "a new file's name can be chosen";
+    EXPECT_EQ(ui.FileDialogs().back().defaultExt, "sig");
     EXPECT_TRUE(ui.Verify());
 }
 
@@ -246,4 +253,28 @@ TEST(SignalListDialogs, OpenCountsTheFileAndRefusesWhatDoesNotFit)
         EXPECT_EQ(dlg.DoModal(), c.fits ? IDOK : IDCANCEL);
         EXPECT_TRUE(ui.Verify());
     }
+}
+
+TEST(MarkerDialog, TimeMustBeAWholeNumber)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    CWaveMarkerDlg dlg(e.impl(), nullptr);
+    dlg.time = 50;
+    dlg.display = 1;
+    ui.ExpectDialog("Marker Properties", [](CDialogScript& d) {
+        EXPECT_EQ(d.GetText(409), "50");
+        d.SetText(409, "soon");
+        d.PressOK();
+        EXPECT_TRUE(d.IsOpen());
+        d.SetText(409, "75");
+        d.SetText(408, "edge");
+        d.PressOK();
+    });
+    ui.ExpectMessageBox(IDOK); // the data exchange's own refusal
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.time, 75);
+    EXPECT_EQ(dlg.label, "edge");
+    EXPECT_EQ(dlg.display, 1);
+    EXPECT_TRUE(ui.Verify());
 }

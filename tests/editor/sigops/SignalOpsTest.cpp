@@ -2,13 +2,24 @@
 // menu would, with the messages they show.
 #include "SigOpsFixture.h"
 
+#include "base/TimeText.h"
 #include "display/WaveWindow.h"
+#include "document/WaveSignalLabel.h"
+#include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
+#include "editing/WaveUndosContainer.h"
+#include "nhdl/HdlProject.h"
+#include "nsim/core/Replay.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
+#include "nsimui/EditLabel.h"
+#include "nsimui/InPlaceEdit.h"
 #include "platform/wnd/CmdTarget.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
+#include "resources/Strings.h"
 
 namespace {
 
@@ -185,6 +196,11 @@ TEST_F(SignalOps, ShiftUpAndDoubleClickOnAGap)
     run(ShiftUp);
     EXPECT_EQ(rowNames(e.group()), "a b - c");
     EXPECT_FALSE(enabled(ShiftUp)) << "the row above holds a";
+    e.group()->deselectAll();
+    ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
+    run(ShiftUp);
+    ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
+    run(Ungroup);
     // A double click on the empty row removes it.
     CWaveSignal* c = e.group()->rowHead(3);
     int top = 0, bottom = 0;
@@ -254,4 +270,265 @@ TEST_F(SignalOps, AddSignalToolClickOpensTheDialogAtThatRow)
     EXPECT_EQ(rowNames(e.group()), "a new b");
     EXPECT_TRUE(e.group()->rowHead(1)->IsSelected());
     EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, DoubleClickRenamesInPlace)
+{
+    CWaveSignal* a = stim("a", 0);
+    e.group()->refreshRows();
+    const CPoint name = client(CPoint(a->GetLabelPos().x + 2, a->GetLabelTop() + 4));
+    view->OnLButtonDblClk(0, name);
+    ASSERT_TRUE(NSim::CEditLabel::IsEditActive());
+    NSim::InPlaceEdit::SetText(" renamed ");
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "renamed");
+    EXPECT_EQ(a->GetSignal()->GetSignalList(), "renamed");
+
+    view->OnLButtonDblClk(0, name);
+    NSim::InPlaceEdit::SetText("9 bad");
+    ui.ExpectMessageBox("Invalid signal name \"9bad\"", IDOK);
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "renamed");
+    EXPECT_EQ(a->GetLabel()->GetText(), "renamed");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, DeleteClearAllAndAddStimulator)
+{
+    struct SSimulator : NHdl::Tolm
+    {
+        std::vector<std::string> asked;
+        bool addStimulators(const std::vector<std::string>& names, NHdl::HdlProject*) override
+        {
+            asked = names;
+            return true;
+        }
+    };
+    auto simulator = std::make_shared<SSimulator>();
+    std::shared_ptr<NHdl::Tolm> previous = NHdl::ITolmInterfacesHelper::getTolm();
+    stim("a", 0);
+    stim("b", 1);
+    stim("c", 2);
+    selectOnly(e.group(), {"a", "c"});
+    NHdl::ITolmInterfacesHelper::setTolm(std::make_shared<NHdl::Tolm>());
+    ui.ExpectMessageBox(NWave::SigStr::kNoStimulators, IDOK); // a simulator that takes none
+    run(AddStimulator);
+    NHdl::ITolmInterfacesHelper::setTolm(simulator);
+    run(AddStimulator);
+    EXPECT_EQ(simulator->asked, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(rowNames(e.group()), "a b c") << "the document does not change";
+    NHdl::ITolmInterfacesHelper::setTolm(previous);
+
+    run(Delete);
+    EXPECT_EQ(rowNames(e.group()), "b");
+    run(ClearAll);
+    EXPECT_EQ(e.group()->rowHead(0), nullptr);
+    EXPECT_EQ(e.group()->GetSignalCount(), 0);
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, MarkedEdgesForPropertiesAndTraceBack)
+{
+    CWaveSignal* a = stim("a", 0, {{0, '0'}, {40, '1'}});
+    CWaveSignal* b = stim("b", 1, {{0, '1'}, {20, '0'}});
+    auto* editing = dynamic_cast<CWaveEditing*>(e.impl()->getWaveWindow()->GetEditHooks());
+    ASSERT_NE(editing, nullptr);
+    editing->Marks().AddMark(nullptr, b, 20, 20);
+    editing->Marks().AddMark(nullptr, a, 40, 40);
+
+    selectOnly(e.group(), {"a"});
+    ui.ExpectMessageBox(NWave::SigStr::kPropertiesSelect, IDOK);
+    run(Properties);
+    e.group()->deselectAll();
+    ui.ExpectMessageBox(NWave::SigStr::kPropertiesSingle, IDOK);
+    run(Properties);
+
+    // Trace-back sends the topmost row's mark: a at 40, now high.
+    NSim::CCommunicator::ClearSent();
+    NSim::replayStop();
+    NSim::setReplayFileName("");
+    ui.ExpectMessageBox(NWave::SigStr::kNoReplayFile, IDOK);
+    e.doc()->traceBack();
+    EXPECT_TRUE(NSim::CCommunicator::Sent().empty()) << "nothing to replay";
+    EXPECT_EQ(ui.MessageBoxes().back().type & 0xF0, static_cast<UINT>(MB_ICONINFORMATION));
+    NSim::setReplayFileName("run.vcd");
+    e.doc()->traceBack();
+    ASSERT_FALSE(NSim::CCommunicator::Sent().empty());
+    const std::string& sent = NSim::CCommunicator::Sent().back().text;
+    EXPECT_NE(sent.find("a"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("40"), std::string::npos) << sent;
+    NSim::setReplayFileName("");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, RowCommandsUndoInOneStep)
+{
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    ASSERT_NE(history, nullptr);
+    stim("a", 0);
+    stim("b", 2);
+    e.group()->refreshRows();
+    history->Clear();
+
+    selectOnly(e.group(), {"b"});
+    run(ShiftUp);
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a - b");
+
+    ui.ExpectDialog("Add Stimulus Signal ", [](CDialogScript& d) {
+        d.SetText(111, "n1 n2");
+        d.PressOK();
+    });
+    e.doc()->addStimulusSignals(1);
+    EXPECT_EQ(rowNames(e.group()), "a n1 n2 b");
+    ASSERT_TRUE(history->Undo());
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b");
+
+    NSim::CSignal* a = e.group()->FindSignal("a");
+    selectOnly(e.group(), {"a"});
+    run(NWave::SigCmd::Group);
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    EXPECT_EQ(a->GetParentSet(), nullptr);
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_NE(a->GetParentSet(), nullptr);
+
+    selectOnly(e.group(), {"Group_0"});
+    run(Ungroup);
+    EXPECT_EQ(rowNames(e.group()), "a b");
+    EXPECT_EQ(a->GetParentSet(), nullptr);
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 a b");
+    ASSERT_NE(a->GetParentSet(), nullptr);
+    EXPECT_EQ(a->GetParentSet()->GetName(), "Group_0");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, UnbundleExpandsAGeneratorIntoItsMembers)
+{
+    CWaveSignal* bus = e.add("c<1:0>", 0);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    ASSERT_NE(gens, nullptr);
+    const int id = gens->addDefaultGenerator(0, 10, "c<1:0>", "c<1:0>"); // binary counter
+    ASSERT_NE(id, 0);
+    NSim::CStimGen* gen = gens->getGenerator(id);
+    gen->setParam("repeatCount", "1");
+    bus->AddEvent(0, static_cast<CWaveSignal::State>(id), false);
+    std::vector<NSim::SGenEvent> vectors;
+    gen->expandRange(0, 2, 0, NWave::kTimeEnd, vectors);
+    ASSERT_GE(vectors.size(), 4u);
+
+    selectOnly(e.group(), {"c<1:0>"});
+    ui.ExpectMessageBox(
+        "\"c<1:0>\" contains a generator that cannot be reconstructed once it is unbundled. Continue "
+        "with operation ?",
+        IDCANCEL);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "c<1:0>") << "Cancel leaves the bus";
+
+    ui.ExpectMessageBox(IDOK);
+    if (gen->getNumVectors() > 1500)
+        ui.ExpectMessageBox(IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "c<1> c<0>");
+    // Each member follows its bit of every counter value.
+    for (int bit = 0; bit < 2; ++bit) {
+        NSim::CSignal* m = e.group()->rowHead(bit)->GetSignal();
+        for (std::size_t k = 0; k < 4; ++k) {
+            m->SetTime(static_cast<CWaveSignal::Time>(vectors[k].time));
+            EXPECT_EQ(m->GetStateString(0), vectors[k].value.substr(static_cast<std::size_t>(bit), 1))
+                << "bit " << bit << " vector " << k;
+        }
+    }
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, ResultSignalsBundleAndUnbundle)
+{
+    ASSERT_EQ(e.doc()->connectDataFile(std::string(PW_TEST_DATA) + "/vcd/counter.vcd", 0, 0), 1);
+    ASSERT_EQ(view->AddSignalsByName({"/tb/clk", "/tb/rst", "/tb/q<7:0>"}), 3);
+    selectOnly(e.group(), {"/tb/clk", "/tb/rst"});
+    run(Bundle);
+    EXPECT_EQ(rowNames(e.group()), "/tb/clk,/tb/rst /tb/q<7:0>");
+    NSim::CSignal* b = e.group()->rowHead(0)->GetSignal();
+    EXPECT_TRUE(b->IsSimResultSignal());
+    EXPECT_EQ(b->GetBitWidth(), 2u);
+    b->SetTime(0);
+    EXPECT_EQ(b->GetStateString(0), "01") << "clk low, rst high";
+
+    // The file has no single bits of q: the refusal is said, the bus stays.
+    selectOnly(e.group(), {"/tb/q<7:0>"});
+    ui.ExpectMessageBox(std::string(NWave::Str::kCannotAdd) + "\n/tb/q<7>", IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "/tb/clk,/tb/rst /tb/q<7:0>");
+    EXPECT_EQ(e.group()->FindSignal("/tb/q<7:0>")->GetSignalList(), "/tb/q<7:0>");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, DraggingNamesMovesTheirRowsAndUndoes)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        stim(n, -1);
+    e.group()->refreshRows();
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    history->Clear();
+    CWaveSignal* a = e.group()->rowHead(0);
+    CWaveSignal* c = e.group()->rowHead(2);
+    const CPoint from = client(CPoint(a->GetLabelPos().x + 2, a->GetLabelTop() + 4));
+    const CPoint to = client(CPoint(c->GetLabelPos().x + 2, c->GetLabelTop() + 4));
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->OnMouseMove(MK_LBUTTON, CPoint(from.x, from.y + 10));
+    view->OnMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(rowNames(e.group()), "- b a c d") << "the row left stays empty";
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "a b c d");
+}
+
+TEST_F(SignalOps, DraggingASetTakesItsMembers)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        stim(n, -1);
+    selectOnly(e.group(), {"a", "b"});
+    run(NWave::SigCmd::Group);
+    ASSERT_EQ(rowNames(e.group()), "Group_0 a b c d");
+    CWaveSignal* set = e.group()->rowHead(0);
+    CWaveSignal* d = e.group()->rowHead(4);
+    const CPoint from = client(CPoint(set->GetLabelPos().x + 2, set->GetLabelTop() + 4));
+    int top = 0, bottom = 0;
+    d->GetBand(top, bottom);
+    const CPoint to = client(CPoint(20, bottom + 5)); // the row after d
+    e.group()->deselectAll();
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->OnMouseMove(MK_LBUTTON, CPoint(from.x, from.y + 10));
+    view->OnMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(rowNames(e.group()), "- - - c d Group_0 a b");
+}
+
+TEST_F(SignalOps, ABundleSurvivesTheSignalList)
+{
+    TempDir dir;
+    stim("x", 0, {{0, '1'}});
+    stim("y<1:0>", 1, {});
+    selectOnly(e.group(), {"x", "y<1:0>"});
+    run(Bundle);
+    ASSERT_EQ(rowNames(e.group()), "x,y<1:0>");
+    const std::string path = dir.file("b.sig");
+    ASSERT_EQ(e.doc()->writeSignalList(path, 0, -1), 1);
+    EXPECT_NE(readAll(path).find(".signalGroup (x,y<1:0>) \"x,y<1:0>\""), std::string::npos) << readAll(path);
+
+    Editor other(true);
+    int count = 0;
+    std::string error;
+    ASSERT_EQ(other.doc()->readSignalList(path, 0, &count, &error, false, nullptr), 1) << error;
+    ASSERT_NE(other.group()->rowHead(0), nullptr);
+    NSim::CSignal* b = other.group()->rowHead(0)->GetSignal();
+    EXPECT_EQ(b->GetName(), "x,y<1:0>");
+    EXPECT_EQ(b->GetSignalList(), "x y<1:0>");
+    EXPECT_EQ(b->GetBitWidth(), 3u) << "as wide as its members together";
 }
