@@ -279,8 +279,13 @@ TEST(SignalBrowser, BrowseSignalsCommandRunsTheDialog)
 {
     Editor e(true);
     ScriptedUi ui;
-    CCmdUI cmd;
+    struct : CCmdUI
+    {
+        void Enable(BOOL on) override { enabled.push_back(on != 0); }
+        std::vector<bool> enabled;
+    } cmd;
     e.manager.onBrowseSignalUpdateUI(&cmd);
+    EXPECT_EQ(cmd.enabled, std::vector<bool>{true});
     ui.ExpectDialog(D::IDD, [](CDialogScript& d) {
         EXPECT_TRUE(d.Items(D::IDC_DATA_FILE).empty());
         d.PressCancel();
