@@ -109,9 +109,13 @@ void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     using NWave::EUpdateHint;
     const auto h = static_cast<EUpdateHint>(hint);
-    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations ||
-        h == EUpdateHint::BrowserClosed)
+    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations)
         return;
+    // The browser has added signals: make room for their names (the repaint follows).
+    if (h == EUpdateHint::BrowserClosed) {
+        WidenToNames();
+        return;
+    }
     if (h == EUpdateHint::RedrawAllFit)
         FitWidth();
     Invalidate(TRUE);
