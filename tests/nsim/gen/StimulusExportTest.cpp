@@ -70,10 +70,8 @@ class StimulusExportTest : public ::testing::Test
         toc.Close();
         if (!m_group->GetGeneratorSet()->expandCustomGenerators(error))
             return false;
-        long cycle = 100;
-        g_simVars.Get(0, cycle);
         SimTime from = 0, to = 0;
-        DefaultStimulusRange(*m_group, cycle, from, to);
+        DefaultStimulusRange(*m_group, m_group->GetCycleTime(), from, to);
         return CollectStimulus(*m_group, from, to, stim, error);
     }
 
