@@ -62,6 +62,5 @@ class CPrintRangeDlg : public CDialog
     void RefreshTotal();
     int CheckedMode() const;
 
-    IWaveAccessor* m_accessor;
     std::string m_shown[4]; // texts of start, end, range, per row when last written
 };
