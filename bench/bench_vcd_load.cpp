@@ -39,7 +39,10 @@ void Load(benchmark::State& state, unsigned threads)
     std::size_t changes = 0, memory = 0;
     for (auto _ : state) {
         NSim::CSdsFile f;
-        if (!f.Open(path, NSim::kSdsFileAuto, {threads}))
+        NSim::SdsLoadOptions opt;
+        opt.threads = threads;
+        opt.tuneProcess = true;
+        if (!f.Open(path, NSim::kSdsFileAuto, opt))
             state.SkipWithError(f.GetError().c_str());
         changes = f.GetChangeCount();
         memory = f.MemoryBytes();

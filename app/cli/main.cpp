@@ -57,6 +57,7 @@ bool Load(NSim::CSdsFile& file, const std::string& path, unsigned threads)
 {
     NSim::SdsLoadOptions opt;
     opt.threads = threads;
+    opt.tuneProcess = true; // this program is only the load
     const bool ok = file.Open(path, NSim::kSdsFileAuto, opt);
     for (const auto& w : file.GetWarnings())
         std::fprintf(stderr, "warning: %s\n", w.c_str());
@@ -202,9 +203,7 @@ bool CollectDocument(const std::string& path, const std::string& range, NSim::CS
             return false;
         }
     } else {
-        long cycle = 100;
-        NSim::g_simVars.Get(0, cycle);
-        NSim::DefaultStimulusRange(group, cycle, from, to);
+        NSim::DefaultStimulusRange(group, group.GetCycleTime(), from, to);
     }
     std::string error;
     if (!NSim::CollectStimulus(group, from, to, stim, error)) {

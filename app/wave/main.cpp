@@ -2,6 +2,8 @@
 #include "wave/Application.h"
 #include "wave/DisplayCheck.h"
 
+#include "nsim/store/SdsFile.h"
+
 #include <QApplication>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 
 int main(int argc, char** argv)
 {
+    // Big dumps load faster and smaller when the load may tune this process.
+    NSim::AllowProcessTuningForLoads(true);
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

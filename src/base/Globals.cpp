@@ -80,6 +80,10 @@ const std::string& CGlobals::getBrowseCompareName() const
 {
     return m_impl->browseCompareName;
 }
+void CGlobals::setBrowseCompareName(const std::string& name)
+{
+    m_impl->browseCompareName = name;
+}
 const std::string& CGlobals::getBrowseInfoName() const
 {
     return m_impl->browseInfoName;

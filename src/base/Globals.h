@@ -34,6 +34,8 @@ class CGlobals
     const std::string& getSimCompLogName() const;
     void setSimCompLogName(const std::string& name);
     const std::string& getBrowseCompareName() const;
+    // The result file the signal browser's port filter is for.
+    void setBrowseCompareName(const std::string& name);
     const std::string& getBrowseInfoName() const;
     // Extra width the names column adds to its own (see CWaveView::setColumnWidth).
     int getExtraNameWidth() const;

@@ -42,8 +42,7 @@ bool ReadInt(const std::string& text, int& out)
 
 } // namespace
 
-CPrintRangeDlg::CPrintRangeDlg(IWaveAccessor* accessor, CWnd* parent)
-    : CDialog(IDD, parent), m_accessor(accessor)
+CPrintRangeDlg::CPrintRangeDlg(IWaveAccessor*, CWnd* parent) : CDialog(IDD, parent)
 {
     NWave::RegisterPrintResources();
 }

@@ -34,7 +34,6 @@ class CPrintRangeDlg : public CDialog
     };
 
     explicit CPrintRangeDlg(IWaveAccessor* accessor = nullptr, CWnd* parent = nullptr);
-    IWaveAccessor* accessor() const { return m_accessor; }
 
     // Fields, in the resolution's units.
     std::string startText, endText, rangeText;
@@ -63,6 +62,5 @@ class CPrintRangeDlg : public CDialog
     void RefreshTotal();
     int CheckedMode() const;
 
-    IWaveAccessor* m_accessor;
     std::string m_shown[4]; // texts of start, end, range, per row when last written
 };

@@ -86,6 +86,16 @@ void CWaveMarkerSet::DrawAll(CDC* dc)
         m->Draw(dc, false, false);
 }
 
+std::span<CWaveTimeMarker* const> CWaveMarkerSet::Between(Time t0, Time t1) const
+{
+    const std::vector<CWaveTimeMarker*>& all = Sorted();
+    const auto b = std::lower_bound(all.begin(), all.end(), t0,
+                                    [](const CWaveTimeMarker* m, Time t) { return m->GetTime() < t; });
+    const auto e =
+        std::upper_bound(b, all.end(), t1, [](Time t, const CWaveTimeMarker* m) { return t < m->GetTime(); });
+    return {all.data() + (b - all.begin()), static_cast<std::size_t>(e - b)};
+}
+
 void CWaveMarkerSet::SetExtentAll(int top, int bottom)
 {
     for (CWaveTimeMarker* m : m_markers)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "nsimui/VisibleObjSet.h"
@@ -31,6 +32,8 @@ class CWaveMarkerSet : public NSim::CVisibleObjSet
     CWaveTimeMarker* Previous(Time t);
     CWaveTimeMarker* FindInRange(Time t0, Time t1) const;
     void DrawAll(CDC* dc);
+    // The markers from t0 to t1 (both included), in time order.
+    std::span<CWaveTimeMarker* const> Between(Time t0, Time t1) const;
     void SetExtentAll(int top, int bottom);
     void Sort();
     void DeleteAll();

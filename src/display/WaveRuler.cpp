@@ -3,6 +3,7 @@
 #include "display/WaveRuler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -275,8 +276,26 @@ void CWaveRuler::PaintBar(CDC* dc)
     DrawScale(dc, 0, 0);
     if (w) {
         w->GetMainTimeLine()->DrawTab(dc, NSim::SpritePaint);
-        for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
-            m->DrawTab(dc, NSim::SpritePaint);
+        DrawMarkerTabs(dc, w);
+    }
+}
+
+void CWaveRuler::DrawMarkerTabs(CDC* dc, CWaveWindow* w)
+{
+    // Only the markers in view (a label's width beside it), and one tab a
+    // pixel: a document may hold hundreds of thousands of markers.
+    CWaveWindow::Time t0 = 0, t1 = 0;
+    w->GetVisibleRange(t0, t1);
+    const CWaveWindow::Time margin = std::max<CWaveWindow::Time>(w->PixelTolerance(), 1) * 100;
+    const CWaveWindow::Time from = t0 > margin ? t0 - margin : 0;
+    const CWaveWindow::Time to = NWave::AddSat(t1, margin);
+    int lastX = INT_MIN;
+    for (CWaveTimeMarker* m : w->GetMarkerSet()->Between(from, to)) {
+        const int x = w->TimeToX(m->GetTime());
+        if (x == lastX)
+            continue;
+        lastX = x;
+        m->DrawTab(dc, NSim::SpritePaint);
     }
 }
 
@@ -316,8 +335,7 @@ void CWaveRuler::Scroll(int dx)
     DrawScale(&dc, x0, x1 + 1);
     if (CWaveWindow* w = Window()) {
         w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
-        for (CWaveTimeMarker* m : w->GetMarkerSet()->Markers())
-            m->DrawTab(&dc, NSim::SpritePaint);
+        DrawMarkerTabs(&dc, w);
     }
     ValidateRect(&m_band);
 }

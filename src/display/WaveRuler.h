@@ -86,6 +86,7 @@ class CWaveRuler : public CDialogBar
     void OnMouseMove(UINT flags, CPoint p) override;
 
   private:
+    void DrawMarkerTabs(CDC* dc, CWaveWindow* w);
     CWaveWindow* Window() const;
     void DrawRangeBand(CDC* dc, int x0, int x1);
     void LayoutTimeEdit();

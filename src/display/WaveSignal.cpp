@@ -381,6 +381,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
     p.dc = dc;
     p.lb = window->GetLineBuffer();
     const bool printing = dc->IsPrinting();
+    const bool mono = printing && !dc->KeepsColour(); // paper: black-and-white patterns
     p.T = GetLabelTop();
     p.B = p.T + WaveHeight();
     p.M = (p.T + p.B) / 2;
@@ -395,10 +396,10 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
 
     if (g_lastX > p.a + p.s || g_lastX < p.a - p.s) {
         g_lastX = p.a - p.s;
-        g_lastShape = ShapeOf(prevState, printing);
+        g_lastShape = ShapeOf(prevState, mono);
     }
     const int prevShape = g_lastShape;
-    int shape = ShapeOf(state, printing);
+    int shape = ShapeOf(state, mono);
     g_lastShape = shape;
 
     p.w = p.b - p.a;
@@ -423,7 +424,7 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
             p.noTextNoFill = true;
     }
     Seg::CBrushes brushes(window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_BLACK),
-                          window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_RED), printing);
+                          window->GetPatternBitmap(CWaveWindow::IDB_CHECKER_RED), mono);
     if (!busy && !p.noTextNoFill) {
         p.prevBrush = p.room > 2 ? brushes.For(prevShape, true) : nullptr;
         p.curBrush = brushes.For(shape, false);

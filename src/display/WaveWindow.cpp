@@ -801,8 +801,12 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
     dc->SelectObject(oldPen);
     if (!printing)
         GetMainTimeLine()->Draw(dc, false, false);
-    if (m_markerSet)
-        m_markerSet->DrawAll(dc);
+    // Markers out of view are not drawn: a document may hold very many.
+    if (m_markerSet) {
+        const Time tol = std::max<Time>(PixelTolerance(), 1);
+        for (CWaveTimeMarker* m : m_markerSet->Between(t0 > tol ? t0 - tol : 0, NWave::AddSat(t1, tol)))
+            m->Draw(dc, false, false);
+    }
 }
 
 void CWaveWindow::DrawCycleBoundaries(CDC* dc)
@@ -835,6 +839,20 @@ void CWaveWindow::DrawSignalBoundaries(CDC* dc)
     NSim::g_pQvLineBuf->DrawColor(dc, 0xFFFF80, 0);
 }
 
+CRect CWaveWindow::AnnotationBox(CDC* dc, const SWaveAnnotation& a) const
+{
+    const int x = TimeToX(a.time);
+    CRect box(x, static_cast<int>(a.top), x + static_cast<int>(a.width), static_cast<int>(a.top + a.height));
+    if ((box.Width() <= 0 || box.Height() <= 0) && dc) {
+        CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
+        const CSize s = dc->GetTextExtent(a.text.empty() ? std::string(" ") : a.text);
+        dc->SelectObject(old);
+        box.right = box.left + s.cx + 4;
+        box.bottom = box.top + s.cy + 2;
+    }
+    return box;
+}
+
 void CWaveWindow::DrawAnnotations(CDC* dc)
 {
     CWaveGroup* g = GetGroup();
@@ -846,14 +864,7 @@ void CWaveWindow::DrawAnnotations(CDC* dc)
     const COLORREF oldColour = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
     CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
     for (const auto& a : g->annotations().items()) {
-        const int x = TimeToX(a->time);
-        CRect box(x, static_cast<int>(a->top), x + static_cast<int>(a->width),
-                  static_cast<int>(a->top + a->height));
-        if (box.Width() <= 0 || box.Height() <= 0) {
-            const CSize s = dc->GetTextExtent(a->text.empty() ? std::string(" ") : a->text);
-            box.right = box.left + s.cx + 4;
-            box.bottom = box.top + s.cy + 2;
-        }
+        const CRect box = AnnotationBox(dc, *a);
         if (a->anchorTime != 0 && a->signal) {
             int top, bottom;
             a->signal->GetWaveExtent(top, bottom);

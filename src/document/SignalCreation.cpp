@@ -13,6 +13,7 @@
 #include "document/WaveAddExpressionDlg.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
+#include "document/WaveSignalBrowseDlg.h"
 #include "document/WaveSignalListDlgs.h"
 #include "document/WaveSignalPropertiesDlg.h"
 #include "document/WaveViewLink.h"
@@ -279,7 +280,7 @@ void CWaveDoc::applySignalProperties()
     const std::string table = NSim::stripString(dlg->mnemonicTable, ' ', 0);
 
     if (dlg->importSignal && s->IsSimResultSignal()) {
-        // Importing result signals comes with the signal browser.
+        CWaveSignalBrowseDlg::importAsStimulus(p, m_group, 0, NSim::kEndOfTime);
         updateAllViews(nullptr, HintRedrawAll);
         return;
     }

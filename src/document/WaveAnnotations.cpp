@@ -37,3 +37,21 @@ int CWavevDelaysContainer::extraHeightFor(const CWaveSignal*) const
     // Arrows are drawn inside the row band until they learn to stack.
     return 0;
 }
+
+bool CWaveLabelsContainer::remove(const SWaveAnnotation* a)
+{
+    for (auto it = m_items.begin(); it != m_items.end(); ++it)
+        if (it->get() == a) {
+            m_items.erase(it);
+            return true;
+        }
+    return false;
+}
+
+bool CWaveLabelsContainer::contains(const SWaveAnnotation* a) const
+{
+    for (const auto& item : m_items)
+        if (item.get() == a)
+            return true;
+    return false;
+}

@@ -32,6 +32,9 @@ class CWaveLabelsContainer
     int removeAttachedTo(const CWaveSignal* painter);
     // Drops annotations whose text is empty.
     void deleteEmpty();
+    // Deletes one annotation; false when it is not in the container.
+    bool remove(const SWaveAnnotation* a);
+    bool contains(const SWaveAnnotation* a) const;
     const Items& items() const { return m_items; }
     std::size_t size() const { return m_items.size(); }
 

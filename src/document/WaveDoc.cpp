@@ -1,6 +1,7 @@
 #include "document/WaveDoc.h"
 #include "document/WaveGeneratorEditor.h"
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
+#include "document/WaveSignalBrowseDlg.h"
 #include "document/WaveTimeOptionDlg.h"
 
 #include <algorithm>
@@ -532,12 +533,16 @@ void CWaveDoc::onAddSignal()
     }
 }
 
-// These land in parts of the editor that are not built yet.
 void CWaveDoc::onAddExpression()
 {
     addExpressionSignal();
 }
-void CWaveDoc::onBrowseSignal() {}
+void CWaveDoc::onBrowseSignal()
+{
+    NWave::CDialogWrapper<CWaveSignalBrowseDlg> dlg(m_accessor, nullptr);
+    dlg->document = this;
+    dlg->DoModal();
+}
 void CWaveDoc::onToolsTraceback()
 {
     traceBack();

@@ -34,5 +34,5 @@ class CWaveScriptProgressDlg : public CDialog
   private:
     void Refresh();
 
-    IWaveAccessor* m_accessor;
+    [[maybe_unused]] IWaveAccessor* m_accessor; // the instance, for what the dialog may need of it
 };

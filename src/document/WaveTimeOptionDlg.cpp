@@ -10,9 +10,7 @@
 #include "resources/SigOpsStrings.h"
 #include "resources/Strings.h"
 
-const char* const CWaveTimeOptionDlg::kUnits[18] = {"fs", "10fs", "100fs",  "ps",  "10ps", "100ps",
-                                                    "ns", "10ns", "100ns",  "us",  "10us", "100us",
-                                                    "ms", "10ms", "100ms ", "sec", "min",  "hr"};
+#include "nsim/util/Units.h"
 
 CWaveTimeOptionDlg::CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent)
     : CDialog((NWave::RegisterDocResources(), static_cast<UINT>(IDD)), parent), m_accessor(accessor)
@@ -25,7 +23,7 @@ BOOL CWaveTimeOptionDlg::OnInitDialog()
 {
     for (int id : {IDC_RESOLUTION, IDC_PRECISION})
         if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(id)))
-            for (const char* u : kUnits)
+            for (const char* u : NSim::kUnitTexts)
                 box->AddString(u);
     return CDialog::OnInitDialog();
 }

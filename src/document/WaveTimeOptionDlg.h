@@ -26,9 +26,6 @@ class CWaveTimeOptionDlg : public CDialog
     std::string resolution;
     std::string precision;
 
-    // The unit texts of the two lists, in list order.
-    static const char* const kUnits[18];
-
   protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

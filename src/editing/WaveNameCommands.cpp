@@ -16,6 +16,7 @@
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
+#include "document/WaveSignalBrowseDlg.h"
 #include "document/WaveSignalLabel.h"
 #include "document/WaveSignalPropertiesDlg.h"
 #include "editing/WaveEdgeContainer.h"
@@ -661,8 +662,10 @@ void CWaveNameView::EditSelectedProperties()
     const bool hasDirection = NSim::sdsStringToDirection(dlg->direction, direction) != 0;
     for (CWaveSignal* p : sel) {
         NSim::CSignal* s = p->GetSignal();
-        if (dlg->importSignal && s->IsSimResultSignal())
-            continue; // importing result signals comes with the signal browser
+        if (dlg->importSignal && s->IsSimResultSignal()) {
+            CWaveSignalBrowseDlg::importAsStimulus(p, g, 0, NSim::kEndOfTime);
+            continue;
+        }
         if (dlg->radix >= 0 && dlg->radix <= 4)
             s->SetRadix(dlg->radix);
         s->SetMnemonicState(dlg->useMnemonics);

@@ -109,9 +109,13 @@ void CWaveNameView::OnUpdate(CView*, LPARAM hint, CObject*)
 {
     using NWave::EUpdateHint;
     const auto h = static_cast<EUpdateHint>(hint);
-    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations ||
-        h == EUpdateHint::BrowserClosed)
+    if (!GetSafeHwnd() || h == EUpdateHint::None || h == EUpdateHint::Annotations)
         return;
+    // The browser has added signals: make room for their names (the repaint follows).
+    if (h == EUpdateHint::BrowserClosed) {
+        WidenToNames();
+        return;
+    }
     if (h == EUpdateHint::RedrawAllFit)
         FitWidth();
     Invalidate(TRUE);
@@ -133,8 +137,17 @@ int CWaveNameView::NamesWidth()
 void CWaveNameView::FitWidth()
 {
     CWaveView* v = m_accessor ? m_accessor->getView() : nullptr;
-    if (v && Group())
-        v->setColumnWidth(0, NamesWidth());
+    if (!v || !Group())
+        return;
+    // Names of any length leave the waveforms at least half the row.
+    int width = NamesWidth();
+    if (CWnd* row = GetParent()) {
+        CRect r;
+        row->GetClientRect(&r);
+        if (r.Width() > 0)
+            width = std::min(width, std::max(120, r.Width() / 2));
+    }
+    v->setColumnWidth(0, width);
 }
 
 void CWaveNameView::WidenToNames()

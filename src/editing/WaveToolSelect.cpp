@@ -12,6 +12,7 @@
 #include "display/WaveWindow.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
+#include "editing/WaveEditing.h"
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"
@@ -35,6 +36,12 @@ CWaveToolSelect::~CWaveToolSelect()
 CWaveWindow* CWaveToolSelect::Window() const
 {
     return m_accessor ? m_accessor->getWaveWindow() : nullptr;
+}
+
+CWaveEditing* CWaveToolSelect::Editing() const
+{
+    CWaveWindow* w = Window();
+    return w ? dynamic_cast<CWaveEditing*>(w->GetEditHooks()) : nullptr;
 }
 
 CWaveEdgeContainer* CWaveToolSelect::Marks() const
@@ -87,6 +94,26 @@ void CWaveToolSelect::OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* d
     if (!w || !g || !marks)
         return;
 
+    // An annotation: typed into inside, picked up by its border.
+    if (CWaveEditing* editing = Editing()) {
+        CRect box;
+        if (SWaveAnnotation* a = editing->AnnotationAt(*point, &box)) {
+            CRect inner = box;
+            inner.DeflateRect(12, 12);
+            if (inner.PtInRect(*point)) {
+                editing->EditAnnotation(a, box);
+                return;
+            }
+            if (!editing->IsAnnotationSelected(a)) {
+                if (!shift)
+                    w->ClearSelection(dc);
+                editing->SelectAnnotation(dc, a);
+            }
+            editing->ArmAnnotationDrag(*point);
+            return;
+        }
+    }
+
     if (CWaveSignal* painter = g->painterAtY(point->y, true)) {
         CWaveEdgeMark* mark = marks->FindMark(time, painter);
         if (!mark) {
@@ -119,6 +146,11 @@ void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
     CWaveWindow* w = Window();
     if (!w)
         return;
+    CWaveEditing* editing = Editing();
+    if (editing && editing->AnnotationDragging()) {
+        editing->AnnotationDragTo(dc, *point);
+        return;
+    }
     if (m_pending) {
         CWaveSignal* painter = m_pending->GetSignal();
         int top, bottom;
@@ -165,6 +197,15 @@ void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
         return;
     }
     // Cursor feedback.
+    CRect box;
+    if (editing && editing->AnnotationAt(*point, &box)) {
+        CRect inner = box;
+        inner.DeflateRect(12, 12);
+        NWave::RegisterEditResources();
+        SetCursor(inner.PtInRect(*point) ? LoadStandardCursor(IDC_IBEAM)
+                                         : LoadResourceCursor(NWave::IDC_MOVE_OBJECT));
+        return;
+    }
     CWaveGroup* g = w->GetGroup();
     CWaveSignal* painter = g ? g->painterAtY(point->y, true) : nullptr;
     HCURSOR cursor = LoadStandardCursor(IDC_ARROW);
@@ -185,6 +226,10 @@ void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
     m_busy = false;
     CWaveWindow* w = Window();
     CWaveEdgeContainer* marks = Marks();
+    if (CWaveEditing* editing = Editing(); editing && editing->AnnotationDragging()) {
+        editing->AnnotationDragStop(dc, *point);
+        return;
+    }
     if (!w || !marks) {
         DropPending(dc);
         m_bandActive = false;

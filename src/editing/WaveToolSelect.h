@@ -8,6 +8,7 @@
 class CWaveEdgeMark;
 class CWaveWindow;
 class CWaveEdgeContainer;
+class CWaveEditing;
 
 class CWaveToolSelect : public CWaveTool
 {
@@ -26,6 +27,7 @@ class CWaveToolSelect : public CWaveTool
   private:
     CWaveWindow* Window() const;
     CWaveEdgeContainer* Marks() const;
+    CWaveEditing* Editing() const;
     void ReportRange() const;
     void DropPending(CDC* dc);
 

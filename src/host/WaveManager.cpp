@@ -275,11 +275,9 @@ void CWaveManager::onBrowseSignal()
 {
     m_impl->document->onBrowseSignal();
 }
-// The signal browser is not built yet: its command waits, disabled.
 void CWaveManager::onBrowseSignalUpdateUI(CCmdUI* ui)
 {
-    if (ui)
-        ui->Enable(FALSE);
+    CWaveFrame::enableUpdateUI(ui);
 }
 void CWaveManager::onCopyToClipboard()
 {

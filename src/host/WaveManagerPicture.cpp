@@ -34,6 +34,7 @@ bool CWaveManager::exportPicture(const std::string& path, std::string& error)
     auto draw = [&](QPainter& painter) {
         CDC dc;
         dc.AttachPainter(&painter, true);
+        dc.SetKeepColour(true); // a picture of the screen, not a printed page
         w->DrawPicture(&dc, size);
     };
     if (ext == "svg") {

@@ -25,29 +25,7 @@ namespace {
 
 std::string quote(const std::string& s)
 {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out + "\"";
+    return quoteField(s);
 }
 
 // Event state tokens: s:C a character state, g:ID a generator, v a stored

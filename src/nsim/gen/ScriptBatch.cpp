@@ -1,4 +1,5 @@
 #include "nsim/gen/ScriptBatch.h"
+#include "nsim/gen/TclRunner.h"
 
 #include <chrono>
 
@@ -13,6 +14,7 @@ constexpr const char* kNotRunCancelled = "not run: the opening of the document w
 
 CScriptBatch::CScriptBatch(CStimGenSet& set) : m_set(set), m_budget(set.scriptBudget())
 {
+    CTclRunner::prepare();
     for (const auto& [id, gen] : set.m_gens) {
         const CStimGen* g = gen.get();
         if (g->getGeneratorType() != eStimGenCustom)
@@ -69,7 +71,6 @@ std::string CScriptBatch::Current() const
 
 void CScriptBatch::Work()
 {
-    bool ranTcl = false;
     for (SJob& job : m_jobs) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -87,7 +88,6 @@ void CScriptBatch::Work()
             for (const auto& [name, width] : job.input.drives)
                 sigs.push_back({name, width});
             const auto began = std::chrono::steady_clock::now();
-            ranTcl = true;
             job.result.ok =
                 CTclRunner::run(job.input.code, job.input.initFile, sigs, job.input.start, job.input.stop,
                                 job.input.cycle, limits, job.result.result, job.result.error);
@@ -96,8 +96,7 @@ void CScriptBatch::Work()
         }
         m_done.fetch_add(1);
     }
-    if (ranTcl)
-        CTclRunner::endThread();
+    CTclRunner::releaseThread();
     m_finished.store(true);
 }
 

@@ -3,6 +3,7 @@
 #include <tcl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -32,9 +33,14 @@ std::once_flag g_tclOnce;
 // that a fork never happens while another run holds Tcl's locks.
 std::mutex g_runMutex;
 
+std::atomic<bool> g_tclReady{false};
+
 void initTcl()
 {
-    std::call_once(g_tclOnce, [] { Tcl_FindExecutable(nullptr); });
+    std::call_once(g_tclOnce, [] {
+        Tcl_FindExecutable(nullptr);
+        g_tclReady.store(true);
+    });
 }
 
 struct SDrive
@@ -728,9 +734,9 @@ bool CTclRunner::run(const std::string& script, const std::string& initFile,
     return runHere(script, initFile, tclSignals, start, stop, cycle, limits, result, error);
 }
 
-void CTclRunner::endThread()
+void CTclRunner::prepare()
 {
-    Tcl_FinalizeThread();
+    initTcl();
 }
 
 bool CTclRunner::check(const std::string& script, const std::string& initFile,
@@ -746,6 +752,12 @@ bool CTclRunner::check(const std::string& script, const std::string& initFile,
 }
 
 // ---- import files ------------------------------------------------------------
+
+void CTclRunner::releaseThread()
+{
+    if (g_tclReady.load())
+        Tcl_FinalizeThread();
+}
 
 bool CTclRunner::readTclImport(const std::string& path, std::vector<SImportEntry>& out, std::string& error)
 {

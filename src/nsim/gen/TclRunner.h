@@ -68,6 +68,9 @@ class CTclRunner
     static bool run(const std::string& script, const std::string& initFile,
                     const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
                     const STclLimits& limits, STclResult& result, std::string& error);
+    // Readies Tcl on the calling thread, so that runs made later from a
+    // worker thread leave no per-thread state of Tcl behind.
+    static void prepare();
     // Compile and dry run: the same run with the results dropped.
     static bool check(const std::string& script, const std::string& initFile,
                       const std::vector<STclSignal>& tclSignals, SimTime start, SimTime stop, long cycle,
@@ -81,11 +84,11 @@ class CTclRunner
         std::string tail; // its argument list
     };
     // Reads the procedures a Tcl file defines, without running anything else.
+    // Frees what Tcl keeps for the calling thread; a worker thread that ran
+    // scripts calls it before it ends (Tcl's per-thread data is not freed
+    // with the thread).
+    static void releaseThread();
     static bool readTclImport(const std::string& path, std::vector<SImportEntry>& out, std::string& error);
-
-    // Frees what Tcl keeps for the calling thread. A thread other than the
-    // main one that ran scripts calls it before it ends, or that is lost.
-    static void endThread();
 };
 
 } // namespace NSim

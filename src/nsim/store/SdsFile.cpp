@@ -3,7 +3,9 @@
 #include "nsim/store/VcdReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <new>
 
 namespace NSim {
 
@@ -27,6 +29,20 @@ std::string Extension(std::string_view path)
 }
 
 } // namespace
+
+namespace {
+std::atomic<bool> g_tuneProcess{false};
+} // namespace
+
+void AllowProcessTuningForLoads(bool allow)
+{
+    g_tuneProcess = allow;
+}
+
+bool ProcessTuningForLoadsAllowed()
+{
+    return g_tuneProcess;
+}
 
 CSdsFile::CSdsFile() = default;
 CSdsFile::~CSdsFile() = default;
@@ -84,8 +100,8 @@ bool CSdsFile::Open(const std::string& path, int fileType, const SdsLoadOptions&
         return false;
     }
     VcdData data;
-    const bool ok = ReadVcdFile(path, options.threads, data, 0, options.resolution);
-    return Take(data, ok);
+    const bool ok = ReadVcdFile(path, options.threads, data, 0, options.resolution, options.tuneProcess);
+    return TakeOrFail(data, ok);
 }
 
 bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const SdsLoadOptions& options)
@@ -94,8 +110,23 @@ bool CSdsFile::OpenVcdText(std::string_view text, const std::string& name, const
     m_path = name;
     m_fileType = kSdsFileVcd;
     VcdData data;
-    const bool ok = ReadVcdBuffer(text, name, options.threads, data, 0, options.resolution);
-    return Take(data, ok);
+    const bool ok =
+        ReadVcdBuffer(text, name, options.threads, data, 0, options.resolution, options.tuneProcess);
+    return TakeOrFail(data, ok);
+}
+
+bool CSdsFile::TakeOrFail(VcdData& data, bool ok)
+{
+    try {
+        return Take(data, ok);
+    } catch (const std::bad_alloc&) {
+        const std::string path = m_path;
+        data = VcdData{};
+        Clear();
+        m_path = path;
+        m_error = path + ": not enough memory to read this file";
+        return false;
+    }
 }
 
 bool CSdsFile::Take(VcdData& data, bool ok)

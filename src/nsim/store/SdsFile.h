@@ -56,12 +56,19 @@ struct SdsVariable
 
 struct VcdData;
 
+// Whether loads may tune the whole process for big files (allocator
+// thresholds, huge pages over the heap, returning freed memory): a host
+// program's choice, off unless it allows it.
+void AllowProcessTuningForLoads(bool allow);
+bool ProcessTuningForLoadsAllowed();
+
 struct SdsLoadOptions
 {
     unsigned threads = 0; // 0: every core
     // The unit to read the times in (a document's resolution); empty: the
     // file's own timescale.
     std::string resolution = {};
+    bool tuneProcess = ProcessTuningForLoadsAllowed();
 };
 
 class CSdsFile
@@ -121,6 +128,7 @@ class CSdsFile
   private:
     void Clear();
     bool Take(VcdData& data, bool ok);
+    bool TakeOrFail(VcdData& data, bool ok); // Take; running out of memory is an error
     void Index();
 
     std::string m_path;

@@ -35,10 +35,13 @@ long double ResolutionUnitFs(std::size_t index);
 // to split little files.
 // resolution, when given (a unit text such as "ps"), is the unit the times
 // are converted to (or the finest coarser one that holds them; a warning
-// says so either way when it loses precision).
+// says so either way when it loses precision). tuneProcess: the host program
+// lets the read tune the whole process for a big file (allocator
+// thresholds, huge pages over the heap, giving freed memory back); a library
+// alone never does.
 bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes = 0,
-                 const std::string& resolution = {});
+                 const std::string& resolution = {}, bool tuneProcess = false);
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
-                   std::size_t chunkBytes = 0, const std::string& resolution = {});
+                   std::size_t chunkBytes = 0, const std::string& resolution = {}, bool tuneProcess = false);
 
 } // namespace NSim

@@ -13,26 +13,18 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// A unit without a count: the table's texts that have none, and "s".
 bool unitFs(std::string_view u, std::int64_t& fs)
 {
-    const std::string w = toLowerAscii(u);
-    struct Entry
-    {
-        const char* name;
-        std::int64_t fs;
-    };
-    static constexpr Entry kUnits[] = {{"fs", 1},
-                                       {"ps", 1'000},
-                                       {"ns", 1'000'000},
-                                       {"us", 1'000'000'000},
-                                       {"ms", 1'000'000'000'000},
-                                       {"s", 1'000'000'000'000'000},
-                                       {"sec", 1'000'000'000'000'000},
-                                       {"min", 60'000'000'000'000'000},
-                                       {"hr", 3'600'000'000'000'000'000}};
-    for (const Entry& e : kUnits) {
-        if (w == e.name) {
-            fs = e.fs;
+    std::string w = toLowerAscii(u);
+    if (w == "s")
+        w = "sec";
+    for (const TimeUnit& e : kTimeUnits) {
+        std::string_view text = e.text;
+        while (!text.empty() && text.back() == ' ')
+            text.remove_suffix(1);
+        if (std::isdigit(static_cast<unsigned char>(text.front())) == 0 && w == text) {
+            fs = static_cast<std::int64_t>(e.fs);
             return true;
         }
     }

@@ -178,6 +178,10 @@ class CDC
     void SetDeviceClip(const QRegion& region);
 
     BOOL IsPrinting() const { return m_printing; }
+    // A printing DC that draws a picture for the screen's eyes (a PDF or SVG
+    // export): colours stay, where printing would use black-and-white patterns.
+    void SetKeepColour(bool on) { m_keepColour = on; }
+    BOOL KeepsColour() const { return m_keepColour; }
     int GetDeviceCaps(int index) const;
 
     int SaveDC();
@@ -354,6 +358,7 @@ class CDC
     QPaintDevice* m_metrics = nullptr;
     std::shared_ptr<void> m_keep;
     bool m_printing = false;
+    bool m_keepColour = false;
     std::function<void(const QRect&)> m_touched;
     std::optional<QRegion> m_deviceClip;
     std::optional<QRegion> m_userClip;

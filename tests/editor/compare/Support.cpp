@@ -5,20 +5,6 @@
 
 #include "compare/SimCompare.h"
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 std::string vcdText(const std::vector<std::string>& vars, const std::string& body)
 {
     std::string s = "$timescale 1ns $end\n$scope module top $end\n";

@@ -250,3 +250,47 @@ TEST(Clipboard, CopyPutsThePictureThereAndSelectsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A real dump printed over several pages: every page carries the names,
+// values and ruler.
+TEST(Printing, EveryPageOfARealDumpShowsNamesValuesAndRuler)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed (scripts/install-deps installs poppler-utils)";
+    NWave::Print::ResetSettings();
+    DisplayEditor ed;
+    ASSERT_TRUE(ed.manager.openDocument(std::string(PW_TEST_DATA) + "/vcd/fsm.vcd"));
+    ed.manager.showSignals(ed.manager.dataSignalNames());
+    QApplication::processEvents();
+    PdfPrinter pdf("print-fsm.pdf");
+    ScriptedDisplayUi ui;
+    ui.ExpectDialog("Print Waveforms", [](CDialogScript& d) {
+        d.Click(Dlg::IDC_ALL);
+        d.SetText(Dlg::IDC_START, "0");
+        d.SetText(Dlg::IDC_END, "400");
+        d.SetText(Dlg::IDC_PER_ROW, "3");
+        d.Focus(Dlg::IDC_START);
+        d.PressOK();
+    });
+    ed.manager.onFilePrint();
+    EXPECT_TRUE(ui.Verify());
+    ASSERT_EQ(pdf.pages(), 3);
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const std::string txt = pdf.path + "." + std::to_string(page) + ".txt";
+        ASSERT_EQ(std::system(("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" +
+                               pdf.path + "' '" + txt + "'")
+                                  .c_str()),
+                  0);
+        std::ifstream in(txt);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        for (const char* want :
+             {"/fsm_tb/clk", "/fsm_tb/data<3:0>", "/fsm_tb/i", " fs"} /* the dump counts in fs */)
+            EXPECT_NE(ss.str().find(want), std::string::npos) << want << " missing from\n" << ss.str();
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // Times with units, written and read back.
 #include "DisplayFixture.h"
+#include "NonCLocale.h"
 
 #include <clocale>
 
@@ -100,12 +101,11 @@ TEST(TimeText, ReadsNumbersWithAndWithoutUnits)
 
 TEST(TimeText, ReadsThePointUnderACommaLocale)
 {
-    const std::string old = std::setlocale(LC_NUMERIC, nullptr);
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no German locale here";
+    SNumericLocaleGuard guard;
+    if (const std::string why = useCommaDecimalLocale(); !why.empty())
+        GTEST_SKIP() << why;
     WaveTime t = 0;
     const bool ok = UnitTextToTime("2.5 ns", -12, t);
-    std::setlocale(LC_NUMERIC, old.c_str());
     EXPECT_TRUE(ok);
     EXPECT_EQ(t, 2500);
 }

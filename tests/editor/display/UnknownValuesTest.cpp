@@ -4,6 +4,7 @@
 #include "DisplayFixture.h"
 
 #include <QDir>
+#include <QPainter>
 
 #include <cstring>
 #include <fstream>
@@ -126,4 +127,37 @@ TEST(UnknownValues, ResultRowsDrawRedAndFloatingColours)
     EXPECT_EQ(CountColour(img2, 0, top(stim) - 2, img2.width(), top(stim) + h + 2, red), 0);
     EXPECT_EQ(CountColour(img2, 0, top(stim) - 2, img2.width(), top(stim) + h + 2, zc), 0);
     ed.save(img, "unknown-values.png");
+}
+
+TEST(UnknownValues, PaperKeepsBlackAndWhitePatterns)
+{
+    DisplayEditor ed(1300, 300);
+    ASSERT_TRUE(ed.doc()->open(WriteDump()));
+    CWaveGroup* g = ed.group();
+    CWaveSignal* bit = g->createSignalInRow("/t/bit", -1, 0, g->GetCurrentDataName());
+    CWaveSignal* tri = g->createSignalInRow("/t/tri", -1, 0, g->GetCurrentDataName());
+    ASSERT_TRUE(bit && tri);
+    CWaveWindow* win = ed.window();
+    g->refreshRows();
+    win->SetVisibleRange(0, 1000);
+    // Drawn as a page is: through a painter that reports printing.
+    QImage page(win->GetVisibleRightX() + 40, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.translate(-win->GetVisibleLeftX(), -(bit->GetLabelTop() - 10));
+        CDC dc;
+        dc.AttachPainter(&painter, true);
+        for (CWaveSignal* p : {bit, tri})
+            p->Draw(win, &dc, 0, 1000);
+    }
+    int coloured = 0, dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            coloured += (std::abs(c.red() - c.green()) > 40 || std::abs(c.green() - c.blue()) > 40) ? 1 : 0;
+            dark += c.lightness() < 100 ? 1 : 0;
+        }
+    EXPECT_EQ(coloured, 0) << "no red or blue on paper";
+    EXPECT_GT(dark, 400) << "the hatched unknown and the lines are there";
 }

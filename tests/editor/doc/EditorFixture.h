@@ -16,6 +16,7 @@
 
 #include <csignal>
 
+#include "FileText.h"
 #include "platform/ui/MessageBox.h"
 
 // The document tests' editor: panes only on request (not shown).
@@ -61,6 +62,3 @@ class FileSizeLimit
   private:
     rlimit m_saved{};
 };
-
-std::string readAll(const std::string& path);
-void writeAll(const std::string& path, const std::string& text);

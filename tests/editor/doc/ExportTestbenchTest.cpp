@@ -16,6 +16,7 @@ TEST(ExportTestbench, DialogRefusesBadFieldsThenWritesTheTestbench)
     ed.manager.onFileExportTestbenchUpdateUI(&ui0);
     EXPECT_FALSE(ui0.m_enabled);
 
+    ed.group()->SetCycleTime(100); // the default range ends a cycle after the last event
     CWaveSignal* d = ed.add("d<3:0>");
     ASSERT_NE(d, nullptr);
     d->GetSignal()->AddEvent(0, "0011");

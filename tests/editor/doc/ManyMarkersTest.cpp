@@ -34,4 +34,10 @@ TEST(ManyMarkers, ReadInAnyOrderAndSortedOnce)
     EXPECT_EQ(markers[2]->GetLabel(), "m2");
     EXPECT_EQ(set->Next(15)->GetTime(), 20);
     EXPECT_EQ(set->Previous(15)->GetTime(), 10);
+    // What is drawn is looked up, not scanned: the markers in a time range.
+    const auto inView = set->Between(15, 30);
+    ASSERT_EQ(inView.size(), 4u);
+    EXPECT_EQ(inView.front()->GetTime(), 20);
+    EXPECT_EQ(inView.back()->GetTime(), 30);
+    EXPECT_TRUE(set->Between(2000000, 3000000).empty());
 }

@@ -273,3 +273,19 @@ TEST(CreateSignals, TraceBackNeedsASelectedEvent)
     EXPECT_TRUE(NSim::CCommunicator::Sent().empty());
     EXPECT_TRUE(ui.Verify());
 }
+
+TEST(CreateSignals, EnumeratedSignalsStartWithTheirState)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    addSignalsDialog(ui, "st", 3, 1); // valid, enumerated
+    CWaveSignal* p = e.doc()->addStimulusSignals(-1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->GetSignal()->IsEnumerated());
+    // A valid region up to the cycle time, no value after it.
+    p->GetSignal()->SetTime(10);
+    EXPECT_NE(p->GetSignal()->GetState(), CWaveSignal::kNoValue);
+    p->GetSignal()->SetTime(100);
+    EXPECT_EQ(p->GetSignal()->GetState(), CWaveSignal::kNoValue);
+    EXPECT_TRUE(ui.Verify());
+}

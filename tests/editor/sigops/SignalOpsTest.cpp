@@ -532,3 +532,43 @@ TEST_F(SignalOps, ABundleSurvivesTheSignalList)
     EXPECT_EQ(b->GetSignalList(), "x y<1:0>");
     EXPECT_EQ(b->GetBitWidth(), 3u) << "as wide as its members together";
 }
+
+TEST_F(SignalOps, TheFacadeRoutesTheSignalCommands)
+{
+    stim("a<0>", 0);
+    stim("a<1>", 1);
+    selectOnly(e.group(), {"a<0>", "a<1>"});
+    CCmdUI update(0);
+    e.manager.onSignalGroupUpdateUI(&update);
+    EXPECT_TRUE(update.m_enabled);
+    e.manager.onSignalBundle();
+    EXPECT_EQ(rowNames(e.group()), "a<0:1>");
+    e.group()->deselectAll();
+    e.manager.onSignalGroupUpdateUI(&update);
+    EXPECT_FALSE(update.m_enabled) << "nothing selected to group";
+    ui.ExpectDialog("Save Signal List File", [](CDialogScript& d) { d.PressCancel(); });
+    e.manager.onSaveSignalList();
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST_F(SignalOps, UnbundleRefusesTriggerAndReadOnlyGenerators)
+{
+    CWaveSignal* bus = e.add("t<1:0>", 0);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    const int id = gens->addDefaultGenerator(0, 11, "t<1:0>", "t<1:0>"); // trigger
+    ASSERT_NE(id, 0);
+    bus->AddEvent(0, static_cast<CWaveSignal::State>(id), false);
+    const std::string gen = gens->getGenerator(id)->getGeneratorName();
+    selectOnly(e.group(), {"t<1:0>"});
+    ui.ExpectMessageBox(IDOK); // the generator cannot be rebuilt: go on
+    ui.ExpectMessageBox("\"t<1:0>\" contains a trigger generator \"" + gen + "\" that cannot be unbundled.",
+                        IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "t<1:0>");
+
+    bus->GetSignal()->SetReadOnly(true);
+    ui.ExpectMessageBox("\"t<1:0>\" is read-only. Cannot unbundle read-only generators.", IDOK);
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "t<1:0>");
+    EXPECT_TRUE(ui.Verify());
+}

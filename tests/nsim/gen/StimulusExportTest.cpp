@@ -70,10 +70,8 @@ class StimulusExportTest : public ::testing::Test
         toc.Close();
         if (!m_group->GetGeneratorSet()->expandCustomGenerators(error))
             return false;
-        long cycle = 100;
-        g_simVars.Get(0, cycle);
         SimTime from = 0, to = 0;
-        DefaultStimulusRange(*m_group, cycle, from, to);
+        DefaultStimulusRange(*m_group, m_group->GetCycleTime(), from, to);
         return CollectStimulus(*m_group, from, to, stim, error);
     }
 
@@ -98,6 +96,9 @@ class StimulusExportTest : public ::testing::Test
             s.name = HdlDumpName(s, module);
         return StimulusDumpText(stim);
     }
+
+    void RunIcarus(const std::string& document);
+    std::string RunGhdl(const std::string& document); // the document's dump
 
     fs::path m_dir;
     std::unique_ptr<CSdsGroup> m_group;
@@ -180,9 +181,18 @@ TEST_F(StimulusExportTest, IcarusRunsTheVerilogTestbenchToTheSameValues)
 {
     if (!HaveTool("iverilog") || !HaveTool("vvp"))
         GTEST_SKIP() << "iverilog is not installed (scripts/install-deps installs it)";
+    // Every generator kind (the trigger too), buses, Z and a bidirectional signal.
+    for (const char* doc : {"stimulus_all.toc", "every_generator.toc"}) {
+        SCOPED_TRACE(doc);
+        RunIcarus(ReadAll(fs::path(PW_TEST_DATA) / "toc" / doc));
+    }
+}
+
+void StimulusExportTest::RunIcarus(const std::string& document)
+{
     SStimulus stim;
     std::string error, text;
-    ASSERT_TRUE(Collect(AllKindsDocument(), stim, error)) << error;
+    ASSERT_TRUE(Collect(document, stim, error)) << error;
     SExportOptions opt;
     opt.module = "tb_all";
     opt.vcdFile = "sim.vcd";
@@ -207,21 +217,28 @@ TEST_F(StimulusExportTest, GhdlRunsTheVhdlTestbenchToTheSameValues)
     const std::string extra = ".signal \"weak\" 1 15 LOGIC\n.width 1\n.radix Binary\n.direction Input\n"
                               "0 s:U\n10 s:L\n20 s:H\n30 s:W\n40 s:-\n50 s:v\n60 s:i\n.signalEnd\n.tocEnd\n";
     doc.replace(doc.find(".tocEnd\n"), 8, extra);
+    const std::string dump = RunGhdl(doc);
+    EXPECT_NE(dump.find("signal weak 1\n0 u\n10 l\n20 h\n30 w\n40 -\n50 x\n"), std::string::npos);
+    RunGhdl(ReadAll(fs::path(PW_TEST_DATA) / "toc" / "every_generator.toc"));
+}
+
+std::string StimulusExportTest::RunGhdl(const std::string& document)
+{
+    SCOPED_TRACE(document.substr(0, 60));
     SStimulus stim;
     std::string error, text;
-    ASSERT_TRUE(Collect(doc, stim, error)) << error;
+    EXPECT_TRUE(Collect(document, stim, error)) << error;
     SExportOptions opt;
     opt.module = "tb_all";
     MakeHdlNames(stim, {opt.module});
-    ASSERT_TRUE(WriteVhdlTestbench(stim, opt, text, error)) << error;
+    EXPECT_TRUE(WriteVhdlTestbench(stim, opt, text, error)) << error;
     WriteAll(m_dir / "tb.vhd", text);
-    ASSERT_EQ(Run("ghdl -a --std=08 tb.vhd && ghdl -e --std=08 tb_all && "
+    EXPECT_EQ(Run("ghdl -a --std=08 tb.vhd && ghdl -e --std=08 tb_all && "
                   "ghdl -r --std=08 --time-resolution=ns tb_all --vcd=sim.vcd"),
               0)
         << ReadAll(m_dir / "run.log");
     EXPECT_EQ(DumpOf(m_dir / "sim.vcd"), ExpectedSimDump(stim, opt.module));
-    EXPECT_NE(StimulusDumpText(stim).find("signal weak 1\n0 u\n10 l\n20 h\n30 w\n40 -\n50 x\n"),
-              std::string::npos);
+    return StimulusDumpText(stim);
 }
 
 TEST_F(StimulusExportTest, HostileNamesStillCompile)

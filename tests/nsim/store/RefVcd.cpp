@@ -1,5 +1,6 @@
 #include "RefVcd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +77,10 @@ std::string Dump(const std::string& text, std::string& error)
             lineOf.push_back(line);
         }
     }
-    const bool endsInNewline = !text.empty() && std::isspace(static_cast<unsigned char>(text.back()));
+    // A last line without its line end is not read.
+    const int cutLine = !text.empty() && text.back() != '\n'
+                            ? static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1
+                            : 0;
 
     std::vector<Var> vars;
     std::map<std::string, int> slotOfId;
@@ -157,52 +161,58 @@ std::string Dump(const std::string& text, std::string& error)
     // Body: raw changes per identifier slot.
     std::vector<std::vector<Raw>> raw(slotOfId.size());
     unsigned long long now = 0;
-    while (defsDone && i < tokens.size()) {
+    // A damaged line is skipped.
+    auto skipLine = [&] {
+        const int l = lineOf[i - 1];
+        while (i < tokens.size() && lineOf[i] == l)
+            ++i;
+    };
+    while (defsDone && i < tokens.size() && lineOf[i] != cutLine) {
         const std::string tok = tokens[i++];
-        const bool last = i == tokens.size() && !endsInNewline;
         const char c = tok[0];
         if (c == '#') {
             if (tok.size() < 2 || tok.find_first_not_of("0123456789", 1) != std::string::npos ||
-                tok.size() > 20)
-                break;
+                tok.size() > 20) {
+                skipLine();
+                continue;
+            }
             const unsigned long long t = std::strtoull(tok.c_str() + 1, nullptr, 10);
             now = t > now ? t : now;
         } else if (IsValueChar(c)) {
             const std::string id = tok.substr(1);
-            if (id.empty())
-                break;
-            if (!slotOfId.count(id)) {
-                if (last)
-                    break;
+            if (id.empty()) {
+                skipLine();
                 continue;
             }
+            if (!slotOfId.count(id))
+                continue;
             raw[slotOfId[id]].push_back({now, std::string(1, c)});
         } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R') {
             if (i == tokens.size() || lineOf[i] != lineOf[i - 1])
-                break;
+                continue;
             const std::string id = tokens[i++];
-            const bool lastId = i == tokens.size() && !endsInNewline;
             std::string v = tok.substr(1);
             if (c == 'b' || c == 'B') {
                 bool good = true;
                 for (char ch : v)
                     good = good && IsValueChar(ch);
-                if (!good)
-                    break;
+                if (!good) {
+                    skipLine();
+                    continue;
+                }
             } else {
                 char* end = nullptr;
                 const double d = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end)
-                    break;
+                if (v.empty() || *end) {
+                    skipLine();
+                    continue;
+                }
                 char buf[40];
                 std::snprintf(buf, sizeof buf, "%.17g", d);
                 v = std::string("r") + buf;
             }
-            if (!slotOfId.count(id)) {
-                if (lastId)
-                    break;
+            if (!slotOfId.count(id))
                 continue;
-            }
             raw[slotOfId[id]].push_back({now, (c == 'b' || c == 'B') ? "b" + v : v});
         } else if (c == 's' || c == 'S') {
             if (i < tokens.size() && lineOf[i] == lineOf[i - 1])
@@ -214,7 +224,7 @@ std::string Dump(const std::string& text, std::string& error)
         } else if (c == '$') {
             continue;
         } else {
-            break;
+            skipLine();
         }
     }
 

@@ -49,7 +49,6 @@ TEST(SdsFile, UnreadableInputGivesFileAndLine)
         {"$timescale 1 ns $end\n$scope module m $end\n$var wire 1 ! $end\n",
          "3: $var: expected 'TYPE WIDTH ID NAME"},
         {"$scope module m $end\n\n$var wire 0 ! a $end\n", "3: $var: expected a width of at least 1"},
-        {"$scope module m $end\n$var wire 1 ! a $end\nb0 !\n", "3: expected a declaration keyword"},
     };
     for (const Case& c : cases) {
         CSdsFile f;
@@ -58,7 +57,7 @@ TEST(SdsFile, UnreadableInputGivesFileAndLine)
     }
 }
 
-TEST(SdsFile, DamagedBodyKeepsEverythingBeforeTheDamage)
+TEST(SdsFile, DamagedLinesAreSkippedAndTheRestIsRead)
 {
     struct Case
     {
@@ -68,16 +67,30 @@ TEST(SdsFile, DamagedBodyKeepsEverythingBeforeTheDamage)
     };
     const Case cases[] = {
         // Line numbers count the six header lines.
-        {"#0\nb0 \"\n#5\nb1 \"\n#7\n1!\ngarbage\nb11 \"\n", "in.vcd:13: unexpected 'garbage'",
-         "0 0000\n5 0001\n"},
+        {"#0\nb0 \"\n#5\nb1 \"\n#7\n1!\ngarbage\nb11 \"\n",
+         "in.vcd:13: unexpected 'garbage' where a time (#...) or a value change was expected; the line was "
+         "skipped and the rest of the file was read",
+         "0 0000\n5 0001\n7 0011\n"},
+        // Counted, the first one named.
+        {"#0\nb0 \"\n#5\nb1 \"\n@@\n#7\n%%\nb11 \"\n#8\nb2 \"\nb111 \"\n",
+         "in.vcd:11: unexpected '@@' where a time (#...) or a value change was expected; the line was "
+         "skipped "
+         "(3 damaged lines were skipped in all)",
+         "0 0000\n5 0001\n7 0011\n8 0111\n"},
         {"#0\nb0 \"\n#5\nb1 \"\n#9\nb10", "in.vcd:12: the file ends in the middle of a value change",
          "0 0000\n5 0001\n"},
         {"#0\nb0 \"\n#5\nb1 \"\n#9\n1", "in.vcd:12: the file ends in the middle", "0 0000\n5 0001\n"},
         {"#0\nb0 \"\n#5\nb102 \"\n", "in.vcd:10: expected a binary value after 'b', found '102'", "0 0000\n"},
-        {"#0\nb0 \"\n#x5\nb1 \"\n", "in.vcd:9: expected a time after '#'", "0 0000\n"},
+        {"#0\nb0 \"\n#x5\nb1 \"\n", "in.vcd:9: expected a time after '#'", "0 0001\n"},
+        {"#0\nb0 \"\n#99999999999999999999999\n#5\nb1 \"\n", "in.vcd:9: time '#9999", "0 0000\n5 0001\n"},
+        // A last line without its line end is dropped however well it reads:
+        // a cut identifier may name another signal.
+        {"#0\nb0 \"\n#5\nb1 \"\nb11 \"", "in.vcd:11: the file ends in the middle of a value change",
+         "0 0000\n5 0001\n"},
         {"#0\nb0 \"\n1?\n#5\nb1 \"\n", "in.vcd:9: unknown identifier '?'", "0 0000\n5 0001\n"},
         // Found by fuzzing: an identifier never reaches over a line end.
-        {"#0\nb0 \"\n#5\nb1\n#9\nb11 \"\n", "in.vcd:10: a value change without an identifier", "0 0000\n"},
+        {"#0\nb0 \"\n#5\nb1\n#9\nb11 \"\n", "in.vcd:10: a value change without an identifier",
+         "0 0000\n9 0011\n"},
         {"#0\nb0 \"\n#5\nb1 \"\n#3\nb11 \"\n", "in.vcd:11: time goes backwards", "0 0000\n5 0011\n"},
     };
     for (const Case& c : cases) {

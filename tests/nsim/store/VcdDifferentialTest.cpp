@@ -14,6 +14,8 @@
 #include <random>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 std::string ReadAll(const std::filesystem::path& p)
@@ -23,6 +25,8 @@ std::string ReadAll(const std::filesystem::path& p)
     ss << f.rdbuf();
     return ss.str();
 }
+
+std::string DumpOf(const NSim::VcdData& data);
 
 std::string OurDump(const std::string& text, unsigned threads, std::size_t chunk)
 {
@@ -39,6 +43,23 @@ std::string OurDump(const std::string& text, unsigned threads, std::size_t chunk
     // Small chunks only reach the reader directly; rebuild the dump from it.
     if (!NSim::ReadVcdBuffer(text, "gen.vcd", threads, data, chunk))
         return "error: " + data.error;
+    return DumpOf(data);
+}
+
+// The same read from a file on disk: the body then comes in pieces.
+std::string OurFileDump(const std::string& text, unsigned threads, std::size_t chunk)
+{
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pw_vcd_diff_" + std::to_string(::getpid()) + ".vcd");
+    std::ofstream(path, std::ios::binary) << text;
+    NSim::VcdData data;
+    const bool ok = NSim::ReadVcdFile(path.string(), threads, data, chunk);
+    std::filesystem::remove(path);
+    return ok ? DumpOf(data) : "error: " + data.error;
+}
+
+std::string DumpOf(const NSim::VcdData& data)
+{
     std::string unit = data.resolution;
     while (!unit.empty() && unit.back() == ' ')
         unit.pop_back();
@@ -324,4 +345,107 @@ TEST(VcdDifferential, DamageAfterTimeWentBackAcrossSplits)
     ASSERT_FALSE(ref.empty()) << err;
     for (std::size_t chunk = 1; chunk < 40; ++chunk)
         ASSERT_EQ(OurDump(text, 3, chunk), ref) << chunk;
+}
+
+namespace {
+
+// The shapes of real designs' dumps: thousands of signals with identifiers
+// of one to six characters, mostly scalars toggling in long runs, wide
+// vectors with x and z, a $dumpvars block of every signal, and times of ten
+// and more digits.
+std::string GenerateDesignLike(unsigned seed, int signals)
+{
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto id = [](int i) {
+        std::string s;
+        // Past a few thousand, six-character codes (longer than the dense table takes).
+        int v = i < 9000 ? i : i * 7919 + 900000;
+        do {
+            s += static_cast<char>('!' + v % 94);
+            v /= 94;
+        } while (v);
+        return s;
+    };
+    std::vector<int> widths(static_cast<std::size_t>(signals));
+    std::ostringstream o;
+    o << "$timescale 1ps $end\n$scope module tb $end\n$scope module dut $end\n";
+    for (int i = 0; i < signals; ++i) {
+        const int w = pick(10) == 0 ? (pick(2) ? 32 : 70 + pick(60)) : 1;
+        widths[static_cast<std::size_t>(i)] = w;
+        o << "$var wire " << w << " " << id(i) << " \\n" << i << "_" << (w > 1 ? "bus" : "net") << " $end\n";
+    }
+    o << "$upscope $end\n$upscope $end\n$enddefinitions $end\n#0\n$dumpvars\n";
+    auto value = [&](int w) {
+        std::string v;
+        const char* alpha = pick(4) == 0 ? "01xz" : "01";
+        for (int d = 0; d < w; ++d)
+            v += alpha[pick(static_cast<int>(std::strlen(alpha)))];
+        return v;
+    };
+    for (int i = 0; i < signals; ++i) {
+        const int w = widths[static_cast<std::size_t>(i)];
+        o << (w == 1 ? value(1) : "b" + value(w) + " ") << id(i) << "\n";
+    }
+    o << "$end\n";
+    unsigned long long t = 1000000000000ull; // thirteen digits
+    for (int step = 0; step < 300; ++step) {
+        t += 1 + static_cast<unsigned long long>(pick(5000));
+        o << "#" << t << "\n";
+        // A run of scalars across many nets, then a few vectors.
+        const int first = pick(signals);
+        for (int k = 0; k < 40; ++k) {
+            const int i = (first + k * 13) % signals;
+            const int w = widths[static_cast<std::size_t>(i)];
+            o << (w == 1 ? std::string(1, "01xz"[pick(10) ? pick(2) : 2 + pick(2)]) : "b" + value(w) + " ")
+              << id(i) << "\n";
+        }
+    }
+    return o.str();
+}
+
+} // namespace
+
+// Found by fuzzing: a piece that starts at a damaged time line holds
+// changes that happen at the time reached before it.
+TEST(VcdDifferential, DamagedTimeLineAtASplit)
+{
+    const std::string text = "$var wire 1 # clk $end\n$var wire 4 ! q [3:0] $end\n$enddefinitions $end\n"
+                             "#0\n0#\nb0 !\n#10\n1#\n#1x5\nb11 !\n0#\n#20\nb111 !\n";
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    for (std::size_t chunk = 1; chunk < 40; ++chunk) {
+        ASSERT_EQ(OurDump(text, 3, chunk), ref) << chunk;
+        ASSERT_EQ(OurFileDump(text, 3, chunk), ref) << chunk;
+    }
+}
+
+TEST(VcdDifferential, DesignLikeDumpsAgreeFromMemoryAndFromFile)
+{
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string text = GenerateDesignLike(seed, seed == 1 ? 12000 : 3000);
+        std::string err;
+        const std::string ref = RefVcd::Dump(text, err);
+        ASSERT_FALSE(ref.empty()) << err;
+        ASSERT_EQ(FirstDifference(OurDump(text, 1, 0), ref), "");
+        ASSERT_EQ(FirstDifference(OurDump(text, 3, 20000 + seed * 977), ref), "");
+        ASSERT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
+        ASSERT_EQ(FirstDifference(OurFileDump(text, 4, 30000 + seed * 331), ref), "");
+    }
+}
+
+// From a file the body is read in pieces that end at line ends: every
+// construct must read the same across a piece's end.
+TEST(VcdDifferential, FilesReadInPiecesAgree)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string text = Generate(seed);
+        std::string err;
+        const std::string ref = RefVcd::Dump(text, err);
+        ASSERT_FALSE(ref.empty()) << err;
+        ASSERT_EQ(OurFileDump(text, 3, 64 + seed * 7), ref) << text;
+    }
 }

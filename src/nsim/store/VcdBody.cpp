@@ -1,0 +1,809 @@
+// The body of a value change dump: time lines and value changes, parsed
+// into per-signal change stores, a fast lane for the lines that make up
+// nearly all of a dump and a full path for everything else.
+#include "nsim/store/VcdParts.h"
+
+#include "nsim/util/Hot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace NSim::VcdDetail {
+
+namespace {
+
+CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    CChangeStore* s = c.target[slot];
+    if (s)
+        return s;
+    // Chunk stores are reused from chunk to chunk: their memory stays put.
+    if (!c.owned[slot]) {
+        const Slot& sl = ctx.h->slots[slot];
+        c.owned[slot] = std::make_unique<CChangeStore>(sl.kind, sl.width);
+    }
+    c.touched.push_back(slot);
+    return c.target[slot] = c.owned[slot].get();
+}
+
+void StagePrepare(ChunkOut& c, std::size_t nslots, std::size_t bytes)
+{
+    if (!c.stageAt.empty() || nslots == 0)
+        return;
+    // Up to bytes of waiting changes in all (only the part a signal uses is
+    // ever touched): the longer a burst, the less often a store is touched.
+    // A power of two, so that where a signal's room starts and ends shows in
+    // the low bits of its next entry.
+    const std::size_t budget = bytes / (nslots * sizeof(ChunkOut::Staged));
+    std::size_t cap = 256;
+    while (cap > budget)
+        cap /= 2;
+    c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
+    c.stage.resize(nslots * c.stageCap);
+    c.stageBits.resize(nslots * c.stageCap);
+    c.stageAt.resize(nslots);
+    for (std::size_t s = 0; s < nslots; ++s)
+        c.stageAt[s] = static_cast<std::uint32_t>(s * c.stageCap);
+}
+
+inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    if (c.stageAt.empty())
+        return;
+    const std::uint32_t first = slot * c.stageCap;
+    const std::uint32_t n = c.stageAt[slot] - first;
+    if (n == 0)
+        return;
+    if (ctx.h->bitSlot[slot])
+        Target(c, ctx, slot)->AppendBits(&c.stageBits[first], n);
+    else
+        Target(c, ctx, slot)->AppendPacked(&c.stage[first], n);
+    c.stageAt[slot] = first;
+}
+
+void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
+{
+    for (std::uint32_t s : c.staged)
+        StageFlush(c, ctx, s);
+    c.staged.clear();
+}
+
+// len (<= 64) characters that are all 0 or 1 as bits, the last character
+// bit 0; false for anything else.
+inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
+{
+    std::uint64_t v = 0;
+    std::size_t j = 0;
+    const char* src = text + len;
+    for (; j + 8 <= len; j += 8, src -= 8) {
+        std::uint64_t w;
+        std::memcpy(&w, src - 8, sizeof w);
+        if ((w & 0xFEFEFEFEFEFEFEFEull) != 0x3030303030303030ull)
+            return false;
+        // The character at src[-8 + i] lands on bit 7 - i of the byte.
+        const std::uint64_t b = ((w & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56;
+        v |= b << j;
+    }
+    for (; j < len; ++j) {
+        const unsigned c = static_cast<unsigned char>(*--src) - '0';
+        if (c > 1)
+            return false;
+        v |= static_cast<std::uint64_t>(c) << j;
+    }
+    out = v;
+    return true;
+}
+
+// The staging room as plain pointers, copied once per piece: the parser's
+// byte stores would otherwise make the compiler reload them from the chunk
+// for every change.
+struct StageView
+{
+    ChunkOut::Staged* vals;
+    CChangeStore::BitChange* bits;
+    std::uint32_t* at;
+    std::uint32_t mask; // entries per signal - 1
+    bool on;            // staging at all
+    const std::uint8_t* bitSlot;
+};
+
+StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
+{
+    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
+                     c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
+}
+
+[[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    StageFlush(c, ctx, slot);
+}
+
+// Without staging, or a 1-bit signal given a longer value: straight to the
+// store. Out of line and by value, so that the hot path keeps its values in
+// registers.
+[[gnu::noinline]] void AppendNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
+                                 const char* text, std::size_t len)
+{
+    StageFlush(c, ctx, slot);
+    Target(c, ctx, slot)->Append(t, std::string_view(text, len));
+}
+
+[[gnu::noinline]] void AppendBinaryNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
+                                       std::size_t digits, std::uint64_t bits)
+{
+    CChangeStore::PackedChange one;
+    one.t = t;
+    one.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    one.bits = bits;
+    Target(c, ctx, slot)->AppendPacked(&one, 1);
+}
+
+[[gnu::noinline]] void AppendBitNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t, char ch)
+{
+    Target(c, ctx, slot)->Append(t, std::string_view(&ch, 1));
+}
+
+// By value and out of line: a reference would keep the slot in memory on
+// the hot path.
+[[gnu::noinline]] void NoteStaged(ChunkOut& c, std::uint32_t slot)
+{
+    c.staged.push_back(slot);
+}
+
+// The entry slot's next waiting change goes to (noting a signal whose room
+// was empty).
+[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, std::uint32_t slot)
+{
+    const std::uint32_t at = v.at[slot];
+    if ((at & v.mask) == 0)
+        NoteStaged(c, slot);
+    return at;
+}
+
+// Entry at of slot is written: the signal's changes go to its store once
+// its room is full.
+[[gnu::always_inline]] inline void StageTaken(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                              std::uint32_t slot, std::uint32_t at)
+{
+    v.at[slot] = at + 1;
+    if (((at + 1) & v.mask) == 0)
+        StageFlushFull(c, ctx, slot);
+}
+
+// A checked value change of a logic or event signal.
+// limit: how far text may be read past its end (null: not at all).
+[[gnu::always_inline]] inline void StagePush(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                             std::uint32_t slot, SimTime t, const char* text, std::size_t len,
+                                             const char* limit = nullptr,
+                                             const std::uint64_t* prepacked = nullptr)
+{
+    if (!v.on || v.bitSlot[slot]) {
+        // A 1-bit signal given more than one character goes after what waits.
+        AppendNow(c, ctx, slot, t, text, len);
+        return;
+    }
+    const std::uint32_t at = StageClaim(v, c, slot);
+    ChunkOut::Staged& e = v.vals[at];
+    e.t = t;
+    std::uint64_t bits;
+    if (prepacked) {
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kPackedBits;
+        e.bits = *prepacked;
+    } else if (len <= 64 && PackBinary(text, len, bits)) {
+        // A binary value is packed while its text is at hand: the burst
+        // would otherwise read it back from far away.
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kPackedBits;
+        e.bits = bits;
+    } else if (len <= sizeof e.inl) {
+        // A short value travels with the change: the burst need not reach
+        // back into the text.
+        if (limit && limit - text >= 8)
+            std::memcpy(e.inl, text, 8); // one move; only len bytes count
+        else
+            std::memcpy(e.inl, text, len);
+        e.len = static_cast<std::uint32_t>(len) | CChangeStore::kInlineText;
+    } else {
+        e.len = static_cast<std::uint32_t>(len);
+        e.text = text;
+    }
+    StageTaken(v, c, ctx, slot, at);
+}
+
+// A binary value of at most 64 digits, packed, of a logic signal wider than one bit.
+[[gnu::always_inline]] inline void StagePushBinary(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                   std::uint32_t slot, SimTime t, std::size_t digits,
+                                                   std::uint64_t bits)
+{
+    if (!v.on) {
+        AppendBinaryNow(c, ctx, slot, t, digits, bits);
+        return;
+    }
+    const std::uint32_t at = StageClaim(v, c, slot);
+    ChunkOut::Staged& e = v.vals[at];
+    e.t = t;
+    e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    e.bits = bits;
+    StageTaken(v, c, ctx, slot, at);
+}
+
+// A scalar change of a 1-bit logic signal.
+[[gnu::always_inline]] inline void StagePushBit(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                std::uint32_t slot, SimTime t, char ch)
+{
+    if (!v.on) {
+        AppendBitNow(c, ctx, slot, t, ch);
+        return;
+    }
+    const std::uint32_t at = StageClaim(v, c, slot);
+    v.bits[at] = CChangeStore::BitChange{t, ch};
+    StageTaken(v, c, ctx, slot, at);
+}
+
+} // namespace
+
+// Ready for the next chunk; stores keep their memory.
+void ResetChunk(ChunkOut& c)
+{
+    c.staged.clear();
+    for (std::uint32_t s : c.touched) {
+        c.owned[s]->Clear();
+        c.target[s] = nullptr;
+    }
+    c.touched.clear();
+    c.newlines = 0;
+    c.anyTime = false;
+    c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
+    c.overflow = c.unsafeEnd = c.backwards = c.cutTail = false;
+    c.damageCount = c.damageLine = c.tailLine = c.unknownCount = c.unknownLine = c.backLine = 0;
+    c.damageMsg.clear();
+    c.unknownId.clear();
+}
+
+void SwapStage(ChunkOut& c, StageBuffers& b)
+{
+    std::swap(c.stageCap, b.cap);
+    c.stage.swap(b.stage);
+    c.stageAt.swap(b.at);
+    c.staged.swap(b.staged);
+    c.stageBits.swap(b.bits);
+}
+
+namespace {
+
+// Room the fast lane may read ahead without looking for the end: a short
+// line, or 64 digits and a short identifier.
+constexpr std::ptrdiff_t kFastRoom = 96;
+
+// First characters the fast lane takes: 1 a scalar state, 2 a binary vector.
+struct FastFirstTable
+{
+    std::uint8_t cls[256];
+    constexpr FastFirstTable() : cls()
+    {
+        for (const char* v = "01xXzZuUwWlLhH-"; *v; ++v)
+            cls[static_cast<unsigned char>(*v)] = 1;
+        cls[static_cast<unsigned char>('b')] = 2;
+        cls[static_cast<unsigned char>('B')] = 2;
+    }
+};
+constexpr FastFirstTable kFastFirst;
+
+// The run of 0 and 1 at q (at most 16 characters, q + 16 readable), its
+// digits shifted into bits; returns its length.
+[[gnu::always_inline]] inline unsigned BinaryRun16(const char* q, std::uint64_t& bits)
+{
+#ifdef __SSE2__
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const unsigned bin = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(_mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(0x30))));
+    const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_slli_epi64(x, 7)));
+    const unsigned n = bin == 0xFFFFu ? 16u : static_cast<unsigned>(__builtin_ctz(~bin));
+    if (n) {
+        const unsigned rev = (static_cast<unsigned>(kRev8.r[ones & 0xFF]) << 8) | kRev8.r[(ones >> 8) & 0xFF];
+        bits = n == 16 ? (bits << 16) | rev : (bits << n) | (rev >> (16 - n));
+    }
+    return n;
+#else
+    unsigned n = 0;
+    while (n < 16 && (q[n] == '0' || q[n] == '1')) {
+        bits = (bits << 1) | static_cast<unsigned>(q[n] - '0');
+        ++n;
+    }
+    return n;
+#endif
+}
+
+// The identifier of n characters at q (white space follows it); false when
+// it is none the fast lane takes (longer, unknown, odd characters). entry as
+// in IdMap::twoChar.
+[[gnu::always_inline]] inline bool LineId(const char* q, std::size_t n, const std::int32_t* twoChar,
+                                          const std::uint8_t* kinds, const std::int32_t* dense,
+                                          std::uint64_t denseSize, std::int32_t& entry)
+{
+    std::uint32_t w;
+    std::memcpy(&w, q, sizeof w);
+    if (n <= 2) {
+        // One character is looked up with what ends it, two by themselves.
+        entry = twoChar[w & 0xFFFF];
+        return entry >= 0 && static_cast<std::size_t>((entry >> 2) & 3) == n;
+    }
+    if (n != 3 || (((w - 0x21212121u) | w | (w + 0x01010101u)) & 0x808080u))
+        return false;
+    const std::uint64_t code = DenseCodeOfPrintable(q, 3);
+    if (code >= denseSize)
+        return false;
+    const std::int32_t slot = dense[code];
+    if (slot < 0 || slot >= (1 << 27))
+        return false;
+    entry = (slot << 4) | (3 << 2) | kinds[slot];
+    return true;
+}
+
+// Bit i set when s[i] is a newline, for the 64 bytes at s.
+[[gnu::always_inline]] inline std::uint64_t NewlineMask64(const char* s)
+{
+#ifdef __SSE2__
+    const __m128i nl = _mm_set1_epi8('\n');
+    auto part = [&](int at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nl))));
+    };
+    return part(0) | part(16) << 16 | part(32) << 32 | part(48) << 48;
+#else
+    std::uint64_t r = 0;
+    for (int i = 0; i < 64; ++i)
+        r |= static_cast<std::uint64_t>(s[i] == '\n') << i;
+    return r;
+#endif
+}
+
+} // namespace
+
+// floorRaw: the latest time reached before this chunk; a time line below it
+// leaves the time where it is.
+namespace {
+
+// The identifier tables the fast lane reads, as plain pointers.
+struct FastIds
+{
+    const std::int32_t* twoChar;
+    const std::uint8_t* kinds;
+    const std::int32_t* dense;
+    std::uint64_t denseSize;
+};
+
+// The value of a fast-lane line at q: a scalar state (cls 1) or b and up to
+// 64 binary digits and one blank (cls 2, the digits in bits). q is left at
+// the identifier. False when the line is none of these.
+[[gnu::always_inline]] inline bool FastValue(const char*& q, unsigned& cls, std::size_t& digits,
+                                             std::uint64_t& bits)
+{
+    cls = kFastFirst.cls[static_cast<unsigned char>(*q)];
+    if (cls == 1) {
+        ++q;
+        return true;
+    }
+    if (cls != 2)
+        return false;
+    // b, then 0 and 1 sixteen at a time, then one blank.
+    ++q;
+    while (digits <= 64) {
+        const unsigned n = BinaryRun16(q, bits);
+        q += n;
+        digits += n;
+        if (n < 16)
+            break;
+    }
+    if (digits == 0 || digits > 64 || *q != ' ')
+        return false;
+    ++q;
+    return true;
+}
+
+// The lines that make up nearly all of a dump, from p, read without bounds
+// checks: a scalar or a binary vector change with a short identifier.
+// Stops at anything else, or any doubt, for the full path to take from
+// there; returns the lines read (p is past them). The lane keeps its own
+// line count, so that nothing it touches per line lives in memory. Line
+// ends come from a mask of the newlines of 64 bytes at a time, not from the
+// end of what was read: the next line's start then waits on nothing this
+// line looks up.
+[[gnu::always_inline]] inline std::size_t FastLane(const char*& p, const char* e, SimTime cur,
+                                                   const FastIds& ids, const StageView& sv, ChunkOut& c,
+                                                   const BodyCtx& ctx)
+{
+    std::size_t lines = 0;
+    const char* base = p;
+    std::uint64_t m = NewlineMask64(base);
+    while (true) {
+        while (m == 0) {
+            base += 64;
+            if (e - base < 64)
+                break;
+            m = NewlineMask64(base);
+        }
+        if (m == 0)
+            break;
+        const char* const le = base + __builtin_ctzll(m);
+        const char* q = p;
+        const char c0 = *q;
+        unsigned cls;
+        std::uint64_t bits = 0;
+        std::size_t digits = 0;
+        if (!FastValue(q, cls, digits, bits))
+            break;
+        const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
+        std::int32_t entry;
+        if (ie <= q ||
+            !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
+                    entry) ||
+            static_cast<unsigned>(entry & 3) != cls)
+            break;
+        const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+        if (cls == 2)
+            StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+        else
+            StagePushBit(sv, c, ctx, slot, cur, c0);
+        m &= m - 1;
+        p = le + 1;
+        ++lines;
+        if (e - p < kFastRoom)
+            break;
+    }
+    return lines;
+}
+
+// A real number; one beyond the range of a double is read as +-inf, or as
+// (+-)0 when too small. False when it is no number.
+bool ReadReal(const char* s, const char* e, double& v)
+{
+    const auto r = std::from_chars(s, e, v);
+    if (r.ptr != e)
+        return false;
+    if (r.ec == std::errc())
+        return true;
+    if (r.ec != std::errc::result_out_of_range)
+        return false;
+    // Its decimal magnitude tells which: digits before the point (less
+    // leading zeros) or zeros after it, and the exponent.
+    const bool negative = *s == '-';
+    const char* q = s + (*s == '-' || *s == '+');
+    long mag = 0;
+    bool seenDigit = false;
+    for (; q < e && *q >= '0' && *q <= '9'; ++q)
+        if (seenDigit || *q != '0') {
+            seenDigit = true;
+            ++mag;
+        }
+    if (q < e && *q == '.') {
+        for (++q; q < e && *q >= '0' && *q <= '9'; ++q) {
+            if (seenDigit)
+                continue;
+            --mag;
+            seenDigit = *q != '0';
+        }
+    }
+    long exp = 0;
+    if (q < e && (*q == 'e' || *q == 'E')) {
+        ++q;
+        const bool expNeg = q < e && *q == '-';
+        q += q < e && (*q == '-' || *q == '+');
+        for (; q < e && *q >= '0' && *q <= '9'; ++q)
+            exp = std::min(exp * 10 + (*q - '0'), 1000000L);
+        if (expNeg)
+            exp = -exp;
+    }
+    const double big = mag + exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    v = negative ? -big : big;
+    return true;
+}
+
+// True when [s, e) holds nothing, or only an $end: a last line that can be
+// dropped without a word.
+bool NothingOrEnd(const char* s, const char* e)
+{
+    while (s < e && IsWs(*s))
+        ++s;
+    while (e > s && IsWs(e[-1]))
+        --e;
+    return s == e || std::string_view(s, static_cast<std::size_t>(e - s)) == "$end";
+}
+
+} // namespace
+
+PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
+                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine)
+{
+    const char* p = b;
+    if (startsMidLine) {
+        // The rest of an over-long line: skipped.
+        const void* q = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+        p = q ? static_cast<const char*>(q) : e;
+    }
+    // A last line without its line end is incomplete, even when it reads
+    // well: a cut identifier may name another signal. It is dropped.
+    bool tailDropped = false;
+    if ((atEof || endsMidLine) && p < e && e[-1] != '\n') {
+        const char* last = static_cast<const char*>(::memrchr(p, '\n', static_cast<std::size_t>(e - p)));
+        const char* ts = last ? last + 1 : p;
+        // (All of a piece inside one over-long line was counted where it began.)
+        tailDropped = !(startsMidLine && !last) && !NothingOrEnd(ts, e);
+        e = ts;
+    }
+    std::size_t nl = 0;
+    const Scale& sc = ctx.scale;
+    // Changes before this piece's first time line happen at the time reached.
+    SimTime cur = floorRaw > sc.maxRaw ? kEndOfTime : sc.Of(floorRaw);
+    std::uint64_t lastRaw = floorRaw;
+    bool anyTime = false;
+    const IdMap& ids = ctx.h->ids;
+    StagePrepare(c, ctx.h->slots.size(), ctx.stageBytes);
+    const StageView sv = ViewOf(c, ctx);
+    const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
+    const Slot* const slots = ctx.h->slots.data();
+
+    // A damaged line is skipped; the first one is named.
+    auto damage = [&](std::string msg) {
+        if (c.damageCount++ == 0) {
+            c.damageLine = nl;
+            c.damageMsg = std::move(msg);
+        }
+        const void* q = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+        p = q ? static_cast<const char*>(q) : e;
+    };
+    // The identifier after a vector or real value: on the same line.
+    auto readSameLine = [&](const char*& s, const char*& t) {
+        while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
+            ++p;
+        s = p;
+        while (p < e && !IsWs(*p))
+            ++p;
+        t = p;
+    };
+    auto readToken = [&](const char*& s, const char*& t) {
+        while (p < e && IsWs(*p)) {
+            if (*p == '\n')
+                ++nl;
+            ++p;
+        }
+        s = p;
+        while (p < e && !IsWs(*p))
+            ++p;
+        t = p;
+    };
+    auto unknown = [&](const char* s, std::size_t n) {
+        if (c.unknownCount++ == 0) {
+            c.unknownLine = nl;
+            c.unknownId = Excerpt(std::string_view(s, n));
+        }
+    };
+    if (inComment) {
+        // The previous piece ended inside a comment: skip to its end.
+        const char *a, *z;
+        while (true) {
+            readToken(a, z);
+            if (a == z) {
+                c.unsafeEnd = !atEof;
+                break;
+            }
+            if (std::string_view(a, static_cast<std::size_t>(z - a)) == "$end")
+                break;
+        }
+    }
+    const bool fastIds = !ids.twoChar.empty();
+    const FastIds fast{ids.twoChar.data(), ids.kind.data(), ids.dense.data(),
+                       ids.useDense ? ids.dense.size() : 0};
+    while (true) {
+        while (p < e && IsWs(*p)) {
+            if (*p == '\n')
+                ++nl;
+            ++p;
+        }
+        if (p >= e)
+            break;
+        if (fastIds && e - p >= kFastRoom) {
+            const std::size_t lines = FastLane(p, e, cur, fast, sv, c, ctx);
+            nl += lines;
+            if (lines)
+                continue;
+        }
+        const char* ts = p;
+        const char ch = *p;
+        if (ch == '#') {
+            ++p;
+            std::uint64_t raw = 0;
+            const char* ds = p;
+            bool big = false;
+            // Nineteen digits always fit: only longer times are checked
+            // (a division a digit costs more than the rest of the line).
+            const char* const safe = e - p > 19 ? p + 19 : e;
+            while (p < safe && static_cast<unsigned>(*p - '0') < 10)
+                raw = raw * 10 + static_cast<std::uint64_t>(*p++ - '0');
+            while (p < e && static_cast<unsigned>(*p - '0') < 10) {
+                const std::uint64_t d = static_cast<std::uint64_t>(*p - '0');
+                if (raw > (~0ull - d) / 10)
+                    big = true;
+                else
+                    raw = raw * 10 + d;
+                ++p;
+            }
+            if (p == ds || (p < e && !IsWs(*p))) {
+                while (p < e && !IsWs(*p))
+                    ++p;
+                damage("expected a time after '#', found '" +
+                       Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) + "'");
+                continue;
+            }
+            if (big) {
+                damage("time '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+                       "' is too large");
+                continue;
+            }
+            if (!anyTime) {
+                anyTime = true;
+                c.firstRaw = raw;
+                c.minRaw = raw;
+            }
+            c.minRaw = std::min(c.minRaw, raw);
+            if (raw < lastRaw) {
+                if (!c.backwards) {
+                    c.backwards = true;
+                    c.backLine = nl;
+                }
+                raw = lastRaw;
+            }
+            if (raw > c.maxRaw)
+                c.maxRaw = raw;
+            lastRaw = raw;
+            if (raw > sc.maxRaw) {
+                c.overflow = true;
+                cur = kEndOfTime;
+            } else {
+                cur = sc.Of(raw);
+            }
+            continue;
+        }
+        if (IsLogicChar(ch)) {
+            ++p;
+            const char* is = p;
+            const std::int32_t slot = ids.Scan(p, e);
+            const std::size_t n = static_cast<std::size_t>(p - is);
+            if (n == 0) {
+                damage("a value change without an identifier");
+                continue;
+            }
+            if (slot < 0) {
+                unknown(is, n);
+                continue;
+            }
+            if (bitSlot[static_cast<std::size_t>(slot)])
+                StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, ch);
+            else if (slots[static_cast<std::size_t>(slot)].kind != EValueKind::Real)
+                StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, ts, 1, e);
+            continue;
+        }
+        if (ch == 'b' || ch == 'B' || ch == 'r' || ch == 'R') {
+            ++p;
+            const char* vs = p;
+            unsigned others = 0; // characters that are no state
+            // Runs of 0 and 1 sixteen at a time, packed on the way; the rest
+            // one by one.
+            std::uint64_t packed = 0;
+            std::size_t packedDigits = 0;
+            while (e - p >= 16) {
+                const unsigned n = BinaryRun16(p, packed);
+                packedDigits += n;
+                p += n;
+                if (n < 16)
+                    break;
+            }
+            const char* const fastEnd = p;
+            for (unsigned k; p < e && (k = kClass.cls[static_cast<unsigned char>(*p)]) != 1; ++p)
+                others |= k ^ 2u;
+            const char* ve = p;
+            // Packed whole when every digit went through the fast loop.
+            const bool prepacked = ve == fastEnd && packedDigits == static_cast<std::size_t>(ve - vs) &&
+                                   packedDigits > 0 && packedDigits <= 64;
+            // The identifier, on the same line.
+            while (p < e && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f'))
+                ++p;
+            const char* is = p;
+            const std::int32_t slot = ids.Scan(p, e);
+            const char* ie = p;
+            const std::size_t n = static_cast<std::size_t>(ie - is);
+            if (n == 0) {
+                damage("a value change without an identifier");
+                continue;
+            }
+            const bool real = ch == 'r' || ch == 'R';
+            std::string_view val(vs, static_cast<std::size_t>(ve - vs));
+            double rv = 0;
+            if (real) {
+                if (!ReadReal(vs, ve, rv)) {
+                    damage("expected a real number after 'r', found '" + Excerpt(val) + "'");
+                    continue;
+                }
+            }
+            const EValueKind kind = slot < 0 ? EValueKind::Logic : slots[static_cast<std::size_t>(slot)].kind;
+            if (!real && others) {
+                damage("expected a binary value after 'b', found '" + Excerpt(val) + "'");
+                continue;
+            }
+            if (slot < 0) {
+                unknown(is, n);
+                continue;
+            }
+            switch (kind) {
+            case EValueKind::Logic:
+                if (!real)
+                    StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, val.data(), val.size(), e,
+                              prepacked ? &packed : nullptr);
+                break;
+            case EValueKind::Real:
+                if (real)
+                    Target(c, ctx, static_cast<std::uint32_t>(slot))->AppendReal(cur, rv);
+                break;
+            case EValueKind::Event:
+                StagePush(sv, c, ctx, static_cast<std::uint32_t>(slot), cur, "1", 1);
+                break;
+            }
+            continue;
+        }
+        if (ch == 's' || ch == 'S') {
+            // String values (a writer's extension): not shown, skipped.
+            const char *a, *z;
+            while (p < e && !IsWs(*p))
+                ++p;
+            readSameLine(a, z);
+            continue;
+        }
+        if (ch == '$') {
+            while (p < e && !IsWs(*p))
+                ++p;
+            std::string_view kw(ts, static_cast<std::size_t>(p - ts));
+            if (kw == "$comment") {
+                bool closed = false;
+                const char *a, *z;
+                while (true) {
+                    readToken(a, z);
+                    if (a == z)
+                        break;
+                    if (std::string_view(a, static_cast<std::size_t>(z - a)) == "$end") {
+                        closed = true;
+                        break;
+                    }
+                }
+                if (!closed && !atEof)
+                    c.unsafeEnd = true;
+            }
+            // $dumpvars, $dumpall, $dumpon, $dumpoff and $end only frame values.
+            continue;
+        }
+        while (p < e && !IsWs(*p))
+            ++p;
+        damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
+               "' where a time (#...) or a value change was expected");
+    }
+    StageFlushAll(c, ctx);
+    if (tailDropped) {
+        if (atEof) {
+            c.cutTail = true;
+            c.tailLine = nl;
+        } else {
+            p = e;
+            damage("a line longer than " + std::to_string(kMaxLine >> 20) + " MB");
+        }
+    }
+    c.newlines = nl;
+    c.anyTime = anyTime;
+    c.lastRaw = lastRaw;
+}
+
+} // namespace NSim::VcdDetail

@@ -1,0 +1,355 @@
+// Pieces of the value change dump reader shared by its files: the tables of
+// the text's characters, the identifier map, the header's result, the time
+// scale, a chunk's output and the source of the body's bytes. Not for use
+// outside the reader.
+#pragma once
+
+#include "nsim/store/VcdReader.h"
+#include "nsim/util/LeftAsIs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace NSim::VcdDetail {
+
+using u128 = unsigned __int128;
+
+// 1 white space, 2 a state character, 0 anything else.
+struct ClassTable
+{
+    std::uint8_t cls[256];
+    constexpr ClassTable() : cls()
+    {
+        for (const char* w = " \t\n\r\v\f"; *w; ++w)
+            cls[static_cast<unsigned char>(*w)] = 1;
+        for (const char* v = "01xXzZuUwWlLhH-"; *v; ++v)
+            cls[static_cast<unsigned char>(*v)] = 2;
+    }
+};
+constexpr ClassTable kClass;
+
+struct WsTable
+{
+    bool ws[256];
+    constexpr WsTable() : ws()
+    {
+        ws[static_cast<unsigned char>(' ')] = true;
+        ws[static_cast<unsigned char>('\t')] = true;
+        ws[static_cast<unsigned char>('\n')] = true;
+        ws[static_cast<unsigned char>('\r')] = true;
+        ws[static_cast<unsigned char>('\v')] = true;
+        ws[static_cast<unsigned char>('\f')] = true;
+    }
+};
+constexpr WsTable kWs;
+
+inline bool IsWs(char c)
+{
+    return kWs.ws[static_cast<unsigned char>(c)];
+}
+
+inline bool IsLogicChar(char c)
+{
+    switch (c) {
+    case '0':
+    case '1':
+    case 'x':
+    case 'X':
+    case 'z':
+    case 'Z':
+    case 'u':
+    case 'U':
+    case 'w':
+    case 'W':
+    case 'l':
+    case 'L':
+    case 'h':
+    case 'H':
+    case '-':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A token shown in a message: short and printable.
+std::string Excerpt(std::string_view tok);
+
+struct Slot
+{
+    EValueKind kind;
+    std::uint32_t width;
+};
+
+// Identifier codes of up to four printable characters map to a dense index:
+// codes of one character first, then two, three and four.
+inline constexpr std::uint64_t kNoCode = ~0ull;
+inline constexpr std::uint64_t kDenseOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
+
+// The dense code of n (1..4) characters that are all printable (33..126).
+[[gnu::always_inline]] inline std::uint64_t DenseCodeOfPrintable(const char* s, std::size_t n)
+{
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        v = v * 94 + (static_cast<unsigned char>(s[i]) - 33u);
+    return kDenseOffset[n] + v;
+}
+
+// The dense code of any identifier; kNoCode when it has none.
+[[gnu::always_inline]] inline std::uint64_t DenseCode(const char* s, std::size_t n)
+{
+    if (n == 0 || n > 4)
+        return kNoCode;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned c = static_cast<unsigned char>(s[i]);
+        if (c < 33 || c > 126)
+            return kNoCode;
+    }
+    return DenseCodeOfPrintable(s, n);
+}
+
+// Bit order of a byte reversed.
+struct Rev8Table
+{
+    std::uint8_t r[256];
+    constexpr Rev8Table() : r()
+    {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned v = 0;
+            for (unsigned b = 0; b < 8; ++b)
+                v |= ((i >> b) & 1u) << (7 - b);
+            r[i] = static_cast<std::uint8_t>(v);
+        }
+    }
+};
+constexpr Rev8Table kRev8;
+
+// 0 white space, 1 a character of a dense identifier code, 2 anything else.
+struct IdCharTable
+{
+    std::uint8_t cls[256];
+    constexpr IdCharTable() : cls()
+    {
+        for (int i = 0; i < 256; ++i)
+            cls[i] = (i >= 33 && i <= 126) ? 1 : 2;
+        for (const char* w = " \t\n\r\v\f"; *w; ++w)
+            cls[static_cast<unsigned char>(*w)] = 0;
+    }
+};
+constexpr IdCharTable kIdChar;
+
+struct IdMap
+{
+    std::vector<std::int32_t> dense; // -1: no such identifier
+    // Identifiers of one or two characters by their first two bytes (the
+    // first one the low byte; for one character, it and the white space
+    // that ends it): the parser's fast lane finds them with one look-up.
+    // An entry is slot << 4 | length << 2 | the slot's kind below.
+    std::vector<std::int32_t> twoChar;
+    // Per slot: 1 a 1-bit logic signal, 2 a wider logic signal, 0 anything else.
+    std::vector<std::uint8_t> kind;
+    std::unordered_map<std::string, std::uint32_t> other;
+    bool useDense = false;
+
+    [[gnu::always_inline]] std::int32_t Find(const char* s, std::size_t n) const
+    {
+        if (useDense) {
+            const std::uint64_t c = DenseCode(s, n);
+            if (c < dense.size())
+                return dense[c];
+            if (c != kNoCode)
+                return -1;
+        }
+        auto it = other.find(std::string(s, n));
+        return it == other.end() ? -1 : static_cast<std::int32_t>(it->second);
+    }
+
+    // Reads an identifier from p up to white space and finds it.
+    [[gnu::always_inline]] std::int32_t Scan(const char*& p, const char* e) const
+    {
+        const char* s = p;
+        unsigned k, cls = 0;
+        for (; p < e && (k = kIdChar.cls[static_cast<unsigned char>(*p)]) != 0; ++p)
+            cls |= k;
+        const std::size_t n = static_cast<std::size_t>(p - s);
+        if (useDense && cls == 1 && n <= 4) {
+            const std::uint64_t c = DenseCodeOfPrintable(s, n);
+            return c < dense.size() ? dense[c] : -1;
+        }
+        return Find(s, n);
+    }
+};
+
+struct Header
+{
+    std::vector<Slot> slots;
+    std::vector<std::uint8_t> bitSlot; // 1: a 1-bit logic signal, staged without its text
+    IdMap ids;
+    std::size_t bodyOffset = 0;
+    std::size_t bodyLine = 1;
+    std::uint64_t timescaleFs = 1000000; // 1 ns unless the file says otherwise
+    bool complete = false;               // $enddefinitions seen
+};
+
+struct Scale
+{
+    std::uint64_t mul = 1;    // file units -> fs
+    std::uint64_t div = 1;    // fs per resolution unit
+    std::uint64_t maxRaw = 0; // largest raw time that fits
+
+    // raw (<= maxRaw) in resolution units; a whole ratio either way spares
+    // the 128-bit division.
+    SimTime Of(std::uint64_t raw) const
+    {
+        if (mul % div == 0)
+            return static_cast<SimTime>(raw * (mul / div)); // raw <= maxRaw: no overflow
+        if (div % mul == 0)
+            return static_cast<SimTime>(raw / (div / mul));
+        return static_cast<SimTime>(static_cast<u128>(raw) * mul / div);
+    }
+};
+
+struct ChunkOut
+{
+    std::vector<CChangeStore*> target;                // per slot
+    std::vector<std::unique_ptr<CChangeStore>> owned; // chunk-local stores
+    unsigned maker = 0;                               // the thread that first parsed into them
+    std::vector<std::uint32_t> touched;               // slots with a local store, first touch order
+    std::size_t newlines = 0;
+    bool anyTime = false;
+    std::uint64_t firstRaw = 0, lastRaw = 0, maxRaw = 0, minRaw = 0;
+    bool overflow = false;
+    std::size_t damageCount = 0; // damaged lines skipped
+    std::size_t damageLine = 0;  // local newlines before the first of them
+    std::string damageMsg;       // what is wrong with it
+    bool cutTail = false;        // the data ends inside a line, which was dropped
+    std::size_t tailLine = 0;
+    bool unsafeEnd = false; // ended inside a $comment: the split was not at a real time line
+    std::size_t unknownCount = 0;
+    std::size_t unknownLine = 0;
+    std::string unknownId;
+    bool backwards = false;
+    std::size_t backLine = 0;
+    // Changes wait a little per signal and go to its store in a burst, so
+    // that a store's memory is touched once per burst, not once per change.
+    // The rooms are written before they are read: not zeroed when made.
+    using Staged = CChangeStore::PackedChange;
+    using StageRoom = std::vector<Staged, LeftAsIs<Staged>>;
+    using BitRoom = std::vector<CChangeStore::BitChange, LeftAsIs<CChangeStore::BitChange>>;
+    std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
+    StageRoom stage;
+    // Per signal: where its next waiting change goes, in stage or stageBits
+    // (signal s has the entries from s * stageCap on).
+    std::vector<std::uint32_t> stageAt;
+    std::vector<std::uint32_t> staged; // signals that may have waiting changes
+    BitRoom stageBits;                 // the same for 1-bit signals, without text
+};
+
+struct BodyCtx
+{
+    const Header* h;
+    Scale scale;
+    // Room for the changes that wait per signal before they go to its store,
+    // per thread: the longer the bursts, the fewer the cache misses on the
+    // stores of a dump with many signals.
+    std::size_t stageBytes = 4u << 20;
+};
+
+// Ready for the next chunk; stores keep their memory.
+void ResetChunk(ChunkOut& c);
+
+// A thread's staging room, lent to each chunk it parses.
+struct StageBuffers
+{
+    std::uint32_t cap = 0;
+    ChunkOut::StageRoom stage;
+    std::vector<std::uint32_t> at;
+    std::vector<std::uint32_t> staged;
+    ChunkOut::BitRoom bits;
+};
+void SwapStage(ChunkOut& c, StageBuffers& b);
+
+// Parses the body text [b, e) into c. atEof: the text ends where the file
+// does. floorRaw: the latest time reached before this chunk; a time line
+// below it leaves the time where it is. inComment: the previous piece ended
+// inside a $comment.
+// startsMidLine: the piece starts inside a line too long to be one (split
+// there to bound memory; it was counted as damaged where it began);
+// endsMidLine: it ends inside one.
+void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
+               std::uint64_t floorRaw = 0, bool inComment = false, bool startsMidLine = false,
+               bool endsMidLine = false);
+
+// No line of a dump is longer: a value of the widest vector and its
+// identifier fit many times over. Pieces are split inside longer ones.
+inline constexpr std::size_t kMaxLine = 64u << 20;
+
+// Where the body comes from: text in memory, or a file read piece by piece
+// with pread so that memory holds only the pieces being parsed.
+struct Source
+{
+    const char* mem = nullptr;
+    int fd = -1;
+    std::size_t size = 0;
+
+    // Room for one piece of the file. Big pieces get pages of their own,
+    // huge ones where the system offers them: a piece is refilled for every
+    // chunk, and 4 KB faults on 16 MB add up.
+    struct Buffer
+    {
+        char* data = nullptr;
+        std::size_t cap = 0;
+        bool mapped = false;
+
+        Buffer() = default;
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        Buffer(Buffer&& o) noexcept : data(o.data), cap(o.cap), mapped(o.mapped)
+        {
+            o.data = nullptr;
+            o.cap = 0;
+        }
+        Buffer& operator=(Buffer&& o) noexcept
+        {
+            std::swap(data, o.data);
+            std::swap(cap, o.cap);
+            std::swap(mapped, o.mapped);
+            return *this;
+        }
+        ~Buffer() { Release(); }
+
+        void Release();
+        void Reserve(std::size_t len); // throws std::bad_alloc
+    };
+
+    // [off, off + len), or null when the file cannot be read.
+    const char* Get(std::size_t off, std::size_t len, Buffer& buf) const;
+
+    // Where the body may be split after from: the next line that starts
+    // with '#' (its '#'), else, past kMaxLine bytes, the start of a line, or
+    // failing that a point inside one. size if the body ends first.
+    enum class SplitKind : std::uint8_t
+    {
+        TimeLine,
+        LineStart,
+        MidLine
+    };
+    std::size_t NextSplit(std::size_t from, SplitKind& kind) const;
+};
+
+// Reads the declarations up to $enddefinitions (or the end of the data),
+// through a window of the source. False, with out.error set, when the data
+// is no dump at all.
+bool ParseHeader(const Source& src, const std::string& name, Header& h, VcdData& out);
+
+// Marks the heap for huge pages (once per growth of it): the stores just
+// reserved are filled with one fault per 2 MB instead of one per 4 KB page.
+// Tunes the whole process: only done when the host asks for it.
+void AdviseHugeHeap();
+
+} // namespace NSim::VcdDetail
