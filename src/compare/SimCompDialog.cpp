@@ -101,10 +101,10 @@ BOOL CSimCompDialog::OnInitDialog()
     compareFile = doc && doc->group() ? doc->group()->GetCurrentDataName() : std::string();
     signalChoice = NWave::SimCompAllSignals;
     compareMode = NWave::SimCompEdge;
-    NSim::g_simVars.Get(1, scaleFactor);
+    NSim::g_simVars.Get(NSim::kSimResolution, scaleFactor);
     stopTime = S::kEndOfFile;
     long cycle = 100;
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     cycleTime = std::to_string(cycle);
     maxMismatches = "200";
     const long strobe = static_cast<long>(static_cast<double>(cycle) * 0.9);

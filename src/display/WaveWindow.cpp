@@ -472,7 +472,7 @@ void CWaveWindow::SetTimeUnits(const std::string& units)
     if (m_accessor && m_accessor->getGlobals()) {
         NWave::Display::SetStatus(m_accessor, 3, FormatTime(Options(m_accessor).gridSize));
         long cycle = 0;
-        NSim::g_simVars.Get(0, cycle);
+        NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
         NWave::Display::SetStatus(m_accessor, 4, FormatTime(static_cast<double>(cycle)));
     }
     if (m_mainTimeLine)

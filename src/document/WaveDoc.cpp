@@ -499,7 +499,7 @@ void CWaveDoc::editTimeOptions()
     const bool newUnits = dlg->resolution != m_group->GetResolution();
     if (newUnits) {
         m_group->SetResolution(dlg->resolution);
-        NSim::g_simVars.Set(1, m_group->GetResolution());
+        NSim::g_simVars.Set(NSim::kSimResolution, m_group->GetResolution());
         m_group->SetTimeRange(0, 0);
         if (w)
             w->SetTimeUnits(dlg->resolution);
@@ -512,7 +512,7 @@ void CWaveDoc::editTimeOptions()
             NWave::CGlobals* g = m_accessor->getGlobals();
             NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
             long shown = 0;
-            NSim::g_simVars.Get(0, shown);
+            NSim::g_simVars.Get(NSim::kSimCycleTime, shown);
             const double grid = o ? o->gridSize : 10;
             c->SetStatusText(CWaveController::PaneGrid, w ? w->FormatTime(grid) : NWave::TimeToText(grid));
             c->SetStatusText(CWaveController::PaneCycle, w ? w->FormatTime(static_cast<double>(shown))

@@ -40,7 +40,7 @@ void CWaveTimeOptionDlg::OnResolutionChosen()
 {
     UpdateData(TRUE);
     // The resolution takes effect at once; Cancel keeps it.
-    NSim::g_simVars.Set(1, resolution);
+    NSim::g_simVars.Set(NSim::kSimResolution, resolution);
     if (CWaveController* c = m_accessor ? m_accessor->getController() : nullptr)
         c->SetStatusText(CWaveController::PaneUnits, resolution);
 }

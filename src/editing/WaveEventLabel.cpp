@@ -110,7 +110,7 @@ void CWaveEventLabel::OnEditDone(unsigned nChar, unsigned nFlags)
         if (at >= 0 && at < NSim::kEndOfTime) {
             if (state == 'N') {
                 long length = 100;
-                NSim::g_simVars.Get(0, length);
+                NSim::g_simVars.Get(NSim::kSimCycleTime, length);
                 signal->AddEventRange(T(at), T(at + std::max(1L, length)), value, true);
             }
             if (state == 'N' || NSim::isValueCode(state) || state == NSim::State::Valid) {

@@ -83,7 +83,7 @@ CWaveGroup* CStimGenDialog::Group() const
 long CStimGenDialog::GlobalCycleTime()
 {
     long cycle = 0;
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     return cycle;
 }
 

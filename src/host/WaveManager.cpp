@@ -334,9 +334,9 @@ void CWaveManager::activate()
     CWaveGroup* group = m_impl->document ? m_impl->document->group() : nullptr;
     if (!group)
         return;
-    NSim::g_simVars.Set(0, group->GetCycleTime());
-    NSim::g_simVars.Set(1, group->GetResolution());
-    NSim::g_simVars.Set(2, group->GetTimePrecision());
+    NSim::g_simVars.Set(NSim::kSimCycleTime, group->GetCycleTime());
+    NSim::g_simVars.Set(NSim::kSimResolution, group->GetResolution());
+    NSim::g_simVars.Set(NSim::kSimPrecision, group->GetTimePrecision());
 }
 
 void CWaveManager::onFileExportTestbench()

@@ -338,14 +338,14 @@ class CTocReader
     {
         if (!Need(2) || !m_group->SetResolution(m_words.Word(1)))
             return Fail("expected a resolution unit such as \"ns\"");
-        g_simVars.Set(1, m_group->GetResolution());
+        g_simVars.Set(kSimResolution, m_group->GetResolution());
         return true;
     }
     bool Precision()
     {
         if (!Need(2) || !m_group->SetTimePrecision(m_words.Word(1)))
             return Fail("expected a quoted time precision");
-        g_simVars.Set(2, m_group->GetTimePrecision());
+        g_simVars.Set(kSimPrecision, m_group->GetTimePrecision());
         return true;
     }
     bool CycleTime()
@@ -355,7 +355,7 @@ class CTocReader
             return Fail("expected a cycle time from 1 to 2147483647");
         // The document's own; the simulation variable shows the document read.
         m_group->SetCycleTime(c);
-        g_simVars.Set(0, c);
+        g_simVars.Set(kSimCycleTime, c);
         return true;
     }
     bool SignedData()
