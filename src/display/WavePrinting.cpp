@@ -17,6 +17,7 @@
 #include "display/DisplayAccess.h"
 #include "display/PrintRangeDlg.h"
 #include "display/WaveMarkerSet.h"
+#include "display/WavePrinting.h"
 #include "display/WaveRuler.h"
 #include "display/WaveSideColumn.h"
 #include "display/WaveSignalValue.h"
@@ -74,7 +75,6 @@ void RowSpan(CWaveGroup* g, bool selectedOnly, int& first, int& last)
 } // namespace
 
 namespace NWave::Print {
-// The print settings' page count (-1 when the next setup starts from the view).
 int TotalPages()
 {
     return g_print.total;
@@ -267,6 +267,7 @@ void CWaveWindow::RestoreAfterPrinting()
     NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }
 
+// All three panes follow the shared vertical position.
 void CWaveWindow::ScrollPanesTo(int y)
 {
     if (!GetSafeHwnd())

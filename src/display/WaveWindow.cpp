@@ -426,17 +426,8 @@ void CWaveWindow::ScrollRowIntoView(CWaveSignal* painter)
         GetVisibleArea(area);
         int top, bottom;
         painter->GetBand(top, bottom);
-        if (!(top > area.top && bottom < area.bottom)) {
-            // All three panes follow the shared vertical position.
-            const int y = std::max(top, 0);
-            ScrollToPosition(CPoint(GetScrollPosition().x, y));
-            if (m_accessor) {
-                if (CScrollView* nv = NamesColumn())
-                    nv->ScrollToPosition(CPoint(nv->GetScrollPosition().x, y));
-                if (CWaveSignalValue* vv = m_accessor->getValueView())
-                    vv->ScrollToPosition(CPoint(vv->GetScrollPosition().x, y));
-            }
-        }
+        if (!(top > area.top && bottom < area.bottom))
+            ScrollPanesTo(std::max(top, 0));
     }
     NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
 }

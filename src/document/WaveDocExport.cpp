@@ -1,6 +1,7 @@
 // The document's testbench export command.
 #include "document/WaveDoc.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/DialogWrapper.h"
@@ -16,10 +17,9 @@ bool CWaveDoc::hasStimulus() const
 {
     if (!m_group)
         return false;
-    for (const NSim::CSignal* s : m_group->GetSignals())
-        if (!s->IsSimResultSignal() && !s->IsSignalSet() && !s->IsDerived() && s->GetDataName() == "-d")
-            return true;
-    return false;
+    const auto& all = m_group->GetSignals();
+    return std::any_of(all.begin(), all.end(),
+                       [](const NSim::CSignal* s) { return NSim::IsDrivenStimulus(*s); });
 }
 
 int CWaveDoc::exportTestbench()

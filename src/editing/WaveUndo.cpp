@@ -22,13 +22,6 @@ NSim::SimTime T(long t)
     return static_cast<NSim::SimTime>(std::clamp<long>(t, -2147483647L, 2147483647L));
 }
 
-template <class Container> void CopyItems(const Container& from, Container& to)
-{
-    to.deleteAll();
-    for (const auto& item : from.items())
-        to.add(std::make_unique<typename Container::Items::value_type::element_type>(*item));
-}
-
 } // namespace
 
 CWaveGroup* CWaveUndoAction::Group() const
@@ -231,66 +224,6 @@ BOOL CWaveUndoSignalRow::Remove()
     if (!g->detachPainter(painter))
         return FALSE;
     removed = true;
-    return TRUE;
-}
-
-// ---------------------------------------------------------------------------
-// Delays and annotations
-
-void CWaveUndoDelayEdit::Capture(CWavevDelaysContainer* c, BOOL before)
-{
-    container = c;
-    if (!c)
-        return;
-    CopyItems(*c, before ? beforeCopy : afterCopy);
-    if (!before)
-        m_haveAfter = true;
-}
-
-BOOL CWaveUndoDelayEdit::Undo()
-{
-    if (!container)
-        return FALSE;
-    // What the change left is only known now: keep it for the redo.
-    CopyItems(*container, afterCopy);
-    m_haveAfter = true;
-    CopyItems(beforeCopy, *container);
-    return TRUE;
-}
-
-BOOL CWaveUndoDelayEdit::Redo()
-{
-    if (!container || !m_haveAfter)
-        return FALSE;
-    CopyItems(afterCopy, *container);
-    return TRUE;
-}
-
-void CWaveUndoLabelEdit::Capture(CWaveLabelsContainer* c, BOOL before)
-{
-    container = c;
-    if (!c)
-        return;
-    CopyItems(*c, before ? beforeCopy : afterCopy);
-    if (!before)
-        m_haveAfter = true;
-}
-
-BOOL CWaveUndoLabelEdit::Undo()
-{
-    if (!container)
-        return FALSE;
-    CopyItems(*container, afterCopy);
-    m_haveAfter = true;
-    CopyItems(beforeCopy, *container);
-    return TRUE;
-}
-
-BOOL CWaveUndoLabelEdit::Redo()
-{
-    if (!container || !m_haveAfter)
-        return FALSE;
-    CopyItems(afterCopy, *container);
     return TRUE;
 }
 

@@ -146,40 +146,65 @@ class CWaveUndoSignalAdd : public CWaveUndoSignalRow
     const char* Describe() const override { return "Add Signal"; }
 };
 
-class CWaveUndoDelayEdit : public CWaveUndoAction
+// A whole container copied before an edit; what the edit left is copied when
+// it is undone, for the redo (the recorder only announces the "before").
+template <class Container> class CWaveUndoContainerEdit : public CWaveUndoAction
 {
   public:
-    void Capture(CWavevDelaysContainer* container, BOOL before);
-    BOOL Undo() override;
-    BOOL Redo() override;
-    const char* Describe() const override { return "Edit Delays"; }
+    void Capture(Container* c, BOOL before)
+    {
+        container = c;
+        if (!c)
+            return;
+        CopyItems(*c, before ? beforeCopy : afterCopy);
+        if (!before)
+            m_haveAfter = true;
+    }
+    BOOL Undo() override
+    {
+        if (!container)
+            return FALSE;
+        CopyItems(*container, afterCopy);
+        m_haveAfter = true;
+        CopyItems(beforeCopy, *container);
+        return TRUE;
+    }
+    BOOL Redo() override
+    {
+        if (!container || !m_haveAfter)
+            return FALSE;
+        CopyItems(afterCopy, *container);
+        return TRUE;
+    }
     bool IsSideEffect() const override { return true; }
-    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
-    CWavevDelaysContainer* container = nullptr;
-    CWavevDelaysContainer beforeCopy;
-    CWavevDelaysContainer afterCopy;
+    Container* container = nullptr;
+    Container beforeCopy;
+    Container afterCopy;
 
   private:
+    static void CopyItems(const Container& from, Container& to)
+    {
+        to.deleteAll();
+        for (const auto& item : from.items())
+            to.add(std::make_unique<typename Container::Items::value_type::element_type>(*item));
+    }
+
     bool m_haveAfter = false;
 };
 
-class CWaveUndoLabelEdit : public CWaveUndoAction
+class CWaveUndoDelayEdit : public CWaveUndoContainerEdit<CWavevDelaysContainer>
 {
   public:
-    void Capture(CWaveLabelsContainer* container, BOOL before);
-    BOOL Undo() override;
-    BOOL Redo() override;
-    const char* Describe() const override { return "Edit Annotations"; }
-    bool IsSideEffect() const override { return true; }
+    const char* Describe() const override { return "Edit Delays"; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
+};
 
-    CWaveLabelsContainer* container = nullptr;
-    CWaveLabelsContainer beforeCopy;
-    CWaveLabelsContainer afterCopy;
-
-  private:
-    bool m_haveAfter = false;
+class CWaveUndoLabelEdit : public CWaveUndoContainerEdit<CWaveLabelsContainer>
+{
+  public:
+    const char* Describe() const override { return "Edit Annotations"; }
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 };
 
 class CWaveUndoSignalMove : public CWaveUndoAction

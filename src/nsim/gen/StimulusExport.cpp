@@ -75,11 +75,6 @@ void CollectChanges(CSignal& s, SimTime from, SimTime to, std::vector<SGenEvent>
     s.SetGenEventMode(mode);
 }
 
-bool IsStimulus(const CSignal& s)
-{
-    return !s.IsSimResultSignal() && !s.IsSignalSet() && s.GetDataName() == "-d";
-}
-
 // Reserved words of Verilog-2005 and VHDL-2008 (compared in lower case).
 const std::unordered_set<std::string>& ReservedWords()
 {
@@ -311,27 +306,31 @@ std::string QuoteVerilogString(const std::string& s)
 
 } // namespace
 
+bool IsDrivenStimulus(const CSignal& s)
+{
+    return !s.IsSimResultSignal() && !s.IsSignalSet() && !s.IsDerived() && s.GetDataName() == "-d";
+}
+
 void DefaultStimulusRange(const CSdsGroup& group, long cycleTime, SimTime& from, SimTime& to)
 {
     from = 0;
     SimTime last = 0;
     const CStimGenSet* gens = group.GetGeneratorSet();
     for (const CSignal* s : group.GetSignals()) {
-        if (!IsStimulus(*s))
+        if (!IsDrivenStimulus(*s))
             continue;
         std::vector<CSignal::SEventView> events;
         s->GetEvents(events);
         for (std::size_t i = 0; i < events.size(); ++i) {
             SimTime end = events[i].time;
-            if (isGeneratorCode(events[i].code) && gens) {
-                if (const CStimGen* g = gens->getGenerator(events[i].code)) {
-                    const SimTime d = g->getDuration();
-                    if (d != kEndOfTime)
-                        end = satAdd(events[i].time, d);
-                }
-                if (i + 1 < events.size())
-                    end = std::min(end == events[i].time ? events[i + 1].time : end, events[i + 1].time);
-            }
+            const CStimGen* g =
+                gens && isGeneratorCode(events[i].code) ? gens->getGenerator(events[i].code) : nullptr;
+            if (g && g->getDuration() != kEndOfTime)
+                end = satAdd(end, g->getDuration());
+            else if (g && i + 1 < events.size())
+                end = events[i + 1].time; // an endless region lasts to the next event
+            if (g && i + 1 < events.size())
+                end = std::min(end, events[i + 1].time);
             last = std::max(last, end);
         }
     }
@@ -388,11 +387,12 @@ bool CollectStimulus(CSdsGroup& group, SimTime from, SimTime to, SStimulus& out,
             if (!set)
                 continue;
             for (CSignal* m : set->GetMembers())
-                if (m && IsStimulus(*m) && !take(m))
+                if (m && IsDrivenStimulus(*m) && !take(m))
                     return false;
             continue;
         }
-        if (IsStimulus(*s) && !take(s))
+        // Derived signals reach take() too, to be reported as left out.
+        if ((IsDrivenStimulus(*s) || (s->IsDerived() && s->GetDataName() == "-d")) && !take(s))
             return false;
     }
     MakeHdlNames(out);

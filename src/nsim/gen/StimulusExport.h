@@ -15,6 +15,7 @@
 namespace NSim {
 
 class CSdsGroup;
+class CSignal;
 
 // One driven signal: its changes over [from, to), the first at `from`.
 // Values hold exactly `width` characters, MSB first, in the store alphabet
@@ -39,6 +40,10 @@ struct SStimulus
     std::vector<SStimulusSignal> driven; // in row order ("signals" is a Qt macro)
     std::vector<std::string> warnings;   // signals left out, names changed
 };
+
+// Whether a signal is driven stimulus: an editable plain signal of the
+// stimulus cache (not a result, set or derived signal).
+bool IsDrivenStimulus(const CSignal& signal);
 
 // The default range of a group's stimulus: from 0 to one cycle time (at
 // least one unit) past the last event or the end of the last finite

@@ -13,12 +13,8 @@
 #include <sstream>
 
 #include "display/PrintRangeDlg.h"
+#include "display/WavePrinting.h"
 #include "platform/wnd/Print.h"
-
-namespace NWave::Print {
-int TotalPages();
-void ResetSettings();
-} // namespace NWave::Print
 
 namespace {
 
