@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "editing/WaveVisibleObj.h"
+#include "document/WaveVisibleObj.h"
 
 class CWaveSignal;
 struct SWaveAnnotation;

@@ -1,4 +1,4 @@
-#include "editing/WaveVisibleObj.h"
+#include "document/WaveVisibleObj.h"
 
 #include <algorithm>
 
