@@ -1487,4 +1487,94 @@ bool CChangeStore::Cursor::Prev()
     return true;
 }
 
+namespace {
+
+// nbits (at most 64) of the value stream from bit p on, bit p lowest.
+inline std::uint64_t BitsAt(const std::uint8_t* v, std::size_t p, unsigned nbits)
+{
+    const std::uint8_t* q = v + (p >> 3);
+    const unsigned shift = p & 7;
+    const unsigned bytes = (shift + nbits + 7) >> 3; // at most 9
+    std::uint64_t x = 0;
+    for (unsigned i = 0; i < bytes && i < 8; ++i)
+        x |= static_cast<std::uint64_t>(q[i]) << (8 * i);
+    x >>= shift;
+    if (bytes == 9)
+        x |= static_cast<std::uint64_t>(q[8]) << (64 - shift);
+    return nbits == 64 ? x : x & ((std::uint64_t{1} << nbits) - 1);
+}
+
+// Up to 16 codes at bpb bits each spread to 4 bits each.
+inline std::uint64_t Nibbles(std::uint64_t x, std::uint32_t bpb)
+{
+    if (bpb == 1) {
+        x = (x | (x << 24)) & 0x000000FF000000FFull;
+        x = (x | (x << 12)) & 0x000F000F000F000Full;
+        x = (x | (x << 6)) & 0x0303030303030303ull;
+        return (x | (x << 3)) & 0x1111111111111111ull;
+    }
+    if (bpb == 2) {
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return (x | (x << 2)) & 0x3333333333333333ull;
+    }
+    // Codes 9 to 15 are no state; they read as x, as kCodeChar has them.
+    const std::uint64_t ones = 0x1111111111111111ull;
+    const std::uint64_t bad = (x >> 3) & (x | (x >> 1) | (x >> 2)) & ones;
+    return (x & ~(bad * 15)) | (bad * 2);
+}
+
+} // namespace
+
+std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std::size_t n)
+{
+    if (!m_valid || n == 0)
+        return 0;
+    const Impl& im = *m_store->m_impl;
+    if (im.kind != EValueKind::Logic)
+        return 0;
+    const std::uint32_t width = im.width;
+    const std::uint32_t words = CodeWords(width);
+    const std::uint8_t* vals = im.vals.data();
+    std::size_t k = 0;
+    for (;;) {
+        const Block& b = im.blocks[m_block];
+        const std::size_t end = im.BlockEnd(m_block);
+        const std::uint32_t bpb = b.bpb;
+        std::size_t pos = b.valBit + (m_index - b.first) * b.stride;
+        for (;;) {
+            times[k] = m_time;
+            std::uint64_t* out = codes + k * words;
+            if (width == 1) {
+                *out = Nibbles(BitsAt(vals, pos, bpb), bpb);
+            } else {
+                for (std::uint32_t w = 0; w < words; ++w) {
+                    const std::uint32_t bits = std::min<std::uint32_t>(16, width - 16 * w);
+                    out[w] = Nibbles(BitsAt(vals, pos + std::size_t{16} * w * bpb, bits * bpb), bpb);
+                }
+            }
+            ++k;
+            if (m_index + 1 >= im.count) {
+                m_index = im.count;
+                m_valid = false;
+                return k;
+            }
+            ++m_index;
+            if (m_index == end) {
+                ++m_block;
+                m_time = im.blocks[m_block].base;
+                m_off = im.blocks[m_block].timeOff;
+                if (k == n)
+                    return k;
+                break;
+            }
+            m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+            pos += b.stride;
+            if (k == n)
+                return k;
+        }
+    }
+}
+
 } // namespace NSim
