@@ -83,6 +83,10 @@ class CWaveDelay : public CWaveVisibleObj
     long ArrowY() const { return LabelTop() + NWave::kDelayBand - 3; }
     void DrawArrow(CDC* dc, const std::string& text);
 
+  public:
+    // Where the label text stands (empty without text or window).
+    CRect TextRect() const;
+
     CWavevDelaysContainer* m_container = nullptr;
     long m_labelOffset = 0;
     CWaveSignal* m_first;

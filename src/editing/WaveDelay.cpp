@@ -118,6 +118,19 @@ void CWaveDelay::GetInvalidRect(CRect& r) const
     }
 }
 
+CRect CWaveDelay::TextRect() const
+{
+    CWaveWindow* w = Window();
+    const std::string text = GetText();
+    if (!w || text.empty() || !w->GetSafeHwnd())
+        return CRect(0, 0, 0, 0);
+    CRect t;
+    w->MeasureText(text, t);
+    const int mid = (w->TimeToX(T(m_start)) + w->TimeToX(T(End()))) / 2;
+    const int y = static_cast<int>(ArrowY());
+    return CRect(mid - t.Width() / 2 - 1, y - t.Height(), mid + t.Width() / 2 + 2, y);
+}
+
 void CWaveDelay::Draw(CDC* dc, BOOL)
 {
     DrawArrow(dc, GetText());

@@ -245,9 +245,20 @@ void CWavevDelaysContainer::DragStart(CDC* dc)
         CPen pen(PS_SOLID, 1, bg);
         CPen* oldPen = dc->SelectObject(&pen);
         const int oldRop = dc->SetROP2(R2_COPYPEN);
+        // Smoothed text does not go by drawing it again in white: its box is
+        // cleared.
+        CBrush fill(bg);
+        for (std::size_t i = 0; i < m_items.size(); ++i)
+            if (Marked(At(i))) {
+                CRect t = At(i)->TextRect();
+                if (!t.IsRectEmpty())
+                    dc->FillRect(&t, &fill);
+            }
+        const int oldMode = dc->SetBkMode(TRANSPARENT);
         const COLORREF oldText = dc->SetTextColor(bg);
         DrawOutlines(dc, true);
         dc->SetTextColor(oldText);
+        dc->SetBkMode(oldMode);
         dc->SetROP2(R2_NOT);
         CWaveVisibleObjContainer::DragStart();
         DrawOutlines(dc, true);
