@@ -301,3 +301,45 @@ TEST(Delays, ASavedDocumentKeepsItsArrowsAndComments)
     // The reopened rows make the same room for the labels.
     EXPECT_EQ(delays.LabelDepth(d0->FirstSignal()), NWave::kDelayBand);
 }
+
+TEST(Delays, ArrowsHangBelowTheirFirstRowAndReachTheSecond)
+{
+    ScriptedEditUi ui;
+    Scene s;
+    struct
+    {
+        const char* what;
+        CWaveSignal* from;
+        Time t0;
+        CWaveSignal* to;
+        Time t1;
+    } cases[] = {
+        {"down to the next row", s.a, 100, s.b, 200},
+        {"up to the row above", s.b, 200, s.a, 300},
+        {"along one row", s.a, 100, s.a, 300},
+    };
+    for (const auto& c : cases) {
+        s.e.group()->delays().DeleteAll();
+        s.e.group()->refreshRows();
+        s.drawDelay(s.e.x(c.t0), c.from, s.e.x(c.t1), c.to);
+        ASSERT_EQ(s.delays().GetCount(), 1u) << c.what;
+        const CWaveDelay* d = s.delays().At(0);
+        int fromTop, fromBottom, toTop, toBottom;
+        c.from->GetWaveExtent(fromTop, fromBottom);
+        c.to->GetWaveExtent(toTop, toBottom);
+        EXPECT_EQ(d->Top(), fromBottom + 3) << c.what;
+        const long far = c.to->GetRow() > c.from->GetRow() ? toTop - 3 : toBottom + 3;
+        EXPECT_EQ(d->Top() + d->Height(), far) << c.what;
+        // The label sits in the room its first row makes below the wave.
+        EXPECT_EQ(d->LabelOffset(), 0) << c.what;
+        EXPECT_EQ(s.delays().LabelDepth(c.from), NWave::kDelayBand) << c.what;
+        int bandTop, bandBottom;
+        c.from->GetBand(bandTop, bandBottom);
+        EXPECT_LE(d->LabelTop() + NWave::kDelayBand, bandBottom + 1) << c.what;
+        // Its whole drawing is inside the area a repaint covers.
+        CRect box;
+        d->GetInvalidRect(box);
+        EXPECT_LE(box.top, std::min<long>(d->Top(), far)) << c.what;
+        EXPECT_GE(box.bottom, std::max<long>(far, d->LabelTop() + NWave::kDelayBand)) << c.what;
+    }
+}
