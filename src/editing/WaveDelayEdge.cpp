@@ -71,6 +71,10 @@ BOOL CWaveDelayEdge::EditProperties(CWaveWindow* window)
     const long want1 = firstLater ? hi : lo, want2 = firstLater ? lo : hi;
     CWaveGroup* g = window ? window->GetGroup() : nullptr;
     CWavevDelaysContainer* group = g ? &g->delays() : nullptr;
+    // One entry of the history takes back the moved edges and the arrows.
+    const int grouping = g ? g->undo().setGrouping(1) : 0;
+    if (g && group == m_container && g->undo().recording())
+        g->undo().recordDelayEditBefore();
     auto moveEnd = [&](bool firstEnd) {
         const long old = firstEnd ? m_start : End();
         const long want = firstEnd ? want1 : want2;
@@ -82,7 +86,11 @@ BOOL CWaveDelayEdge::EditProperties(CWaveWindow* window)
         // The edge itself moves, and every delay on it with it; an end on a
         // read-only signal or away from any edge just takes the new time.
         if (sig && !painter->IsReadOnly() && sig->EventCount(T(old), T(old)) > 0) {
+            if (g)
+                g->undo().recordSignalEditBefore(painter, std::min(old, want), std::max(old, want), false);
             reached = sig->SlideEvent(T(old), T(want));
+            if (g)
+                g->undo().recordSignalEditAfter(painter);
             if (group && reached != old)
                 group->MoveEdge(painter, old, reached);
         }
@@ -101,8 +109,10 @@ BOOL CWaveDelayEdge::EditProperties(CWaveWindow* window)
         moveEnd(true);
         moveEnd(false);
     }
-    if (g)
+    if (g) {
+        g->undo().setGrouping(grouping);
         g->EvaluateExpressions();
+    }
     if (m_container)
         m_container->Restack(this);
     return TRUE;

@@ -246,6 +246,23 @@ TEST(Delays, PropertiesMoveTheEdgesAndTheArrowsOnThem)
     EXPECT_EQ(other->Start(), 250); // it was on b's edge at 200
     EXPECT_EQ(other->End(), 300);
     EXPECT_TRUE(s.e.hostDoc.IsModified());
+    // One undo takes back both edges and every arrow on them.
+    const std::size_t entries = s.e.undo()->GetCount();
+    ASSERT_TRUE(s.e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(s.a), "0:0 100:1 300:0");
+    EXPECT_EQ(EditEditor::events(s.b), "0:0 200:1 400:0");
+    first = s.delays().At(0)->SecondSignal() == s.b ? s.delays().At(0) : s.delays().At(1);
+    other = first == s.delays().At(0) ? s.delays().At(1) : s.delays().At(0);
+    EXPECT_EQ(first->Start(), 100);
+    EXPECT_EQ(first->End(), 200);
+    EXPECT_EQ(other->Start(), 200);
+    ASSERT_TRUE(s.e.undo()->Redo());
+    EXPECT_EQ(s.e.undo()->GetCount(), entries);
+    EXPECT_EQ(EditEditor::events(s.b), "0:0 250:1 400:0");
+    first = s.delays().At(0)->SecondSignal() == s.b ? s.delays().At(0) : s.delays().At(1);
+    other = first == s.delays().At(0) ? s.delays().At(1) : s.delays().At(0);
+    EXPECT_EQ(first->End(), 250);
+    EXPECT_EQ(other->Start(), 250);
 
     // A time that does not read changes nothing.
     ui.ExpectDialog(CWaveDelayPropertiesDlg::IDD, [](CDialogScript& d) {
