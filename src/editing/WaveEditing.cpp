@@ -20,6 +20,7 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
+#include "editing/WaveToolMarker.h"
 #include "editing/WaveToolSelect.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
@@ -54,6 +55,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetValueEditor(&e->m_valueEditor);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
+    window->InstallTool(new CWaveToolMarker(accessor));
     // The add-signal tool comes with the names column, which it serves.
     return e;
 }
