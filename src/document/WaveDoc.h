@@ -130,6 +130,9 @@ class CWaveDoc
     int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
+    int readSignalListLines(const std::string& path, int startRow, int* count, std::string& err,
+                            bool countOnly, const std::vector<std::string>* dataNames);
+
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;

@@ -301,7 +301,10 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ASSERT_NE(group->rowHead(0), nullptr);
     EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
 
-    // Closing the document empties the browser.
+    // Closing the document empties the browser; the added signal is a
+    // change to keep or drop.
+    ui.ExpectMessageBox("Save changes to (New)?", IDNO);
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(ui.Verify());
 }
