@@ -117,12 +117,28 @@ struct BodyResult
     std::size_t damageLine = 0;  // the first of them
     std::string damageMsg;
     std::size_t tailLine = 0; // a last line cut short, 0: none
+    // Told once for the whole body, however it was split.
+    std::size_t unknownCount = 0; // changes of unknown identifiers
+    std::size_t unknownLine = 0;  // the first of them
+    std::string unknownId;
+    std::size_t backLine = 0; // the first time line going back, 0: none
 };
 
-// The warnings that wait for the end of the body: how many damaged lines
-// were skipped, and a last line cut short.
+// The warnings that wait for the end of the body, each told once however
+// the body was split: unknown identifiers, time going back, how many
+// damaged lines were skipped, and a last line cut short.
 void NoteBodyEnd(const std::string& name, BodyResult& r)
 {
+    if (r.unknownCount)
+        r.warnings.push_back(
+            name + ":" + std::to_string(r.unknownLine) + ": unknown identifier '" + r.unknownId + "'" +
+            (r.unknownCount > 1
+                 ? " (and " + std::to_string(r.unknownCount - 1) + " more changes of unknown identifiers)"
+                 : "") +
+            "; those changes were skipped");
+    if (r.backLine)
+        r.warnings.push_back(name + ":" + std::to_string(r.backLine) +
+                             ": time goes backwards; those changes were kept at the latest time reached");
     if (r.damageCount)
         r.warnings.push_back(
             name + ":" + std::to_string(r.damageLine) + ": " + r.damageMsg + "; the line was skipped" +
@@ -135,20 +151,18 @@ void NoteBodyEnd(const std::string& name, BodyResult& r)
                              "everything before this line was read");
 }
 
-void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r,
-               std::uint64_t& prevLast, bool& havePrev)
+void NoteChunk(const ChunkOut& c, std::size_t lineBase, BodyResult& r, std::uint64_t& prevLast,
+               bool& havePrev)
 {
     if (c.unknownCount) {
-        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.unknownLine) +
-                             ": unknown identifier '" + c.unknownId + "'" +
-                             (c.unknownCount > 1 ? " (and " + std::to_string(c.unknownCount - 1) +
-                                                       " more changes of unknown identifiers)"
-                                                 : "") +
-                             "; those changes were skipped");
+        if (r.unknownCount == 0) {
+            r.unknownLine = lineBase + c.unknownLine;
+            r.unknownId = c.unknownId;
+        }
+        r.unknownCount += c.unknownCount;
     }
-    if (c.backwards)
-        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.backLine) +
-                             ": time goes backwards; those changes were kept at the latest time reached");
+    if (c.backwards && r.backLine == 0)
+        r.backLine = lineBase + c.backLine;
     if (c.anyTime) {
         if (!r.anyTime) {
             r.anyTime = true;
@@ -314,7 +328,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment,
                       midLine(k), midLine(k + 1));
             inComment = c.unsafeEnd;
-            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            NoteChunk(c, lineBase, r, prevLast, havePrev);
             lineBase += c.newlines;
             if (k == 0 && nchunks > 2) {
                 // Room for the whole file at the first chunk's rate: the
@@ -408,7 +422,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 }
                 c.backwards = c.backwards || back;
             }
-            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            NoteChunk(c, lineBase, r, prevLast, havePrev);
             lineBase += c.newlines;
         }
         const bool last = k1 == nchunks;
