@@ -226,6 +226,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         return;
     }
     const std::uint32_t at = StageClaim(v, c, slot);
+    __builtin_prefetch(&v.vals[at + 64 / sizeof(ChunkOut::Staged)], 1);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
@@ -242,6 +243,9 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         return;
     }
     const std::uint32_t at = StageClaim(v, c, slot);
+    // The signal's next line of room is fetched while its next change is
+    // still thousands of lines away: written cold, it would stall the parse.
+    __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
     v.bits[at] = CChangeStore::BitChange{t, ch};
     StageTaken(v, c, ctx, slot, at);
 }

@@ -87,7 +87,10 @@ struct Slot
 };
 
 // Identifier codes of up to four printable characters map to a dense index:
-// codes of one character first, then two, three and four.
+// codes of one character first, then two, three and four. The last
+// character is the most significant digit: simulators count up from the
+// first one, so a design's codes then fill one small stretch of the table
+// (its look-ups stay in cache) instead of one entry in every 94 * 94.
 inline constexpr std::uint64_t kNoCode = ~0ull;
 inline constexpr std::uint64_t kDenseOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
 
@@ -95,7 +98,7 @@ inline constexpr std::uint64_t kDenseOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 9
 [[gnu::always_inline]] inline std::uint64_t DenseCodeOfPrintable(const char* s, std::size_t n)
 {
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = n; i-- > 0;)
         v = v * 94 + (static_cast<unsigned char>(s[i]) - 33u);
     return kDenseOffset[n] + v;
 }
@@ -214,6 +217,23 @@ struct Scale
     }
 };
 
+// Leaves new elements as they are, and gives rooms of 2 MB and more pages of
+// their own, huge ones where the system offers them: the parse writes all
+// over a room at once (one spot per signal), and with small pages nearly
+// every such write would miss the address cache.
+void* HugeRoomAlloc(std::size_t bytes); // throws std::bad_alloc
+void HugeRoomFree(void* p, std::size_t bytes) noexcept;
+template <class T> struct HugeRoom : LeftAsIs<T>
+{
+    template <class U> struct rebind
+    {
+        using other = HugeRoom<U>;
+    };
+    HugeRoom() = default;
+    template <class U> HugeRoom(const HugeRoom<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(HugeRoomAlloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { HugeRoomFree(p, n * sizeof(T)); }
+};
 struct ChunkOut
 {
     std::vector<CChangeStore*> target;                // per slot
@@ -239,8 +259,8 @@ struct ChunkOut
     // that a store's memory is touched once per burst, not once per change.
     // The rooms are written before they are read: not zeroed when made.
     using Staged = CChangeStore::PackedChange;
-    using StageRoom = std::vector<Staged, LeftAsIs<Staged>>;
-    using BitRoom = std::vector<CChangeStore::BitChange, LeftAsIs<CChangeStore::BitChange>>;
+    using StageRoom = std::vector<Staged, HugeRoom<Staged>>;
+    using BitRoom = std::vector<CChangeStore::BitChange, HugeRoom<CChangeStore::BitChange>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
