@@ -19,6 +19,8 @@ namespace NSim::VcdDetail {
 
 namespace {
 
+constexpr std::size_t kTextBlock = 64u << 10;
+
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
     CChangeStore* s = c.target[slot];
@@ -33,31 +35,34 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     return c.target[slot] = c.owned[slot].get();
 }
 
-void StagePrepare(ChunkOut& c, std::size_t nslots, std::size_t bytes)
+void StagePrepare(ChunkOut& c, const Header& h, std::size_t bytes)
 {
+    const std::size_t nslots = h.slots.size();
     if (!c.stageAt.empty() || nslots == 0)
         return;
-    // Up to bytes of waiting changes in all (only the part a signal uses is
-    // ever touched): the longer a burst, the less often a store is touched.
-    // A power of two, so that where a signal's room starts and ends shows in
-    // the low bits of its next entry.
-    const std::size_t budget = bytes / (nslots * sizeof(ChunkOut::Staged));
+    // Up to bytes of waiting changes in all: the longer a burst, the less
+    // often a store is touched. A power of two, so that where a signal's
+    // room starts and ends shows in the low bits of its next entry.
+    const std::size_t others = nslots - h.bitSlots;
+    const std::size_t perEntry =
+        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged);
+    const std::size_t budget = bytes / perEntry;
     std::size_t cap = 256;
     while (cap > budget)
         cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
-    c.stage.resize(nslots * c.stageCap);
-    c.stageBits.resize(nslots * c.stageCap);
+    c.stage.resize(others * c.stageCap);
+    c.stageBits.resize(h.bitSlots * c.stageCap);
     c.stageAt.resize(nslots);
     for (std::size_t s = 0; s < nslots; ++s)
-        c.stageAt[s] = static_cast<std::uint32_t>(s * c.stageCap);
+        c.stageAt[s] = h.room[s] * c.stageCap;
 }
 
 inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
     if (c.stageAt.empty())
         return;
-    const std::uint32_t first = slot * c.stageCap;
+    const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
     const std::uint32_t n = c.stageAt[slot] - first;
     if (n == 0)
         return;
@@ -73,6 +78,26 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+    c.textUsed = 0;
+    if (c.textBlocks.size() > 1) {
+        c.textBlocks.resize(1);
+        c.textCap = kTextBlock;
+    }
+}
+
+// A long value's text, copied to where it outlives the piece it is in.
+[[gnu::noinline]] const char* KeepText(ChunkOut& c, const char* text, std::size_t len)
+{
+    if (c.textUsed + len > c.textCap) {
+        const std::size_t cap = std::max(kTextBlock, len);
+        c.textBlocks.push_back(std::make_unique<char[]>(cap));
+        c.textUsed = 0;
+        c.textCap = cap;
+    }
+    char* at = c.textBlocks.back().get() + c.textUsed;
+    std::memcpy(at, text, len);
+    c.textUsed += len;
+    return at;
 }
 
 // len (<= 64) characters that are all 0 or 1 as bits, the last character
@@ -211,7 +236,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         e.len = static_cast<std::uint32_t>(len) | CChangeStore::kInlineText;
     } else {
         e.len = static_cast<std::uint32_t>(len);
-        e.text = text;
+        e.text = KeepText(c, text, len);
     }
     StageTaken(v, c, ctx, slot, at);
 }
@@ -261,6 +286,7 @@ void ResetChunk(ChunkOut& c)
         c.target[s] = nullptr;
     }
     c.touched.clear();
+    c.textUsed = 0;
     c.newlines = 0;
     c.anyTime = false;
     c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
@@ -523,7 +549,8 @@ bool NothingOrEnd(const char* s, const char* e)
 } // namespace
 
 PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine)
+                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine,
+                             bool flush)
 {
     const char* p = b;
     if (startsMidLine) {
@@ -548,7 +575,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
-    StagePrepare(c, ctx.h->slots.size(), ctx.stageBytes);
+    StagePrepare(c, *ctx.h, ctx.stageBytes);
     const StageView sv = ViewOf(c, ctx);
     const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
     const Slot* const slots = ctx.h->slots.data();
@@ -795,7 +822,8 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
                "' where a time (#...) or a value change was expected");
     }
-    StageFlushAll(c, ctx);
+    if (flush)
+        StageFlushAll(c, ctx);
     if (tailDropped) {
         if (atEof) {
             c.cutTail = true;

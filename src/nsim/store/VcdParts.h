@@ -192,6 +192,10 @@ struct Header
 {
     std::vector<Slot> slots;
     std::vector<std::uint8_t> bitSlot; // 1: a 1-bit logic signal, staged without its text
+    // Per slot, its place among the slots of its staging room (1-bit ones or
+    // the others): each room holds only its own kind.
+    std::vector<std::uint32_t> room;
+    std::size_t bitSlots = 0;
     IdMap ids;
     std::size_t bodyOffset = 0;
     std::size_t bodyLine = 1;
@@ -268,6 +272,10 @@ struct ChunkOut
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
     BitRoom stageBits;                 // the same for 1-bit signals, without text
+    // Copies of long values that wait: the text they came from is refilled
+    // piece by piece. Emptied once nothing waits.
+    std::vector<std::unique_ptr<char[]>> textBlocks;
+    std::size_t textUsed = 0, textCap = 0;
 };
 
 struct BodyCtx
@@ -301,9 +309,11 @@ void SwapStage(ChunkOut& c, StageBuffers& b);
 // startsMidLine: the piece starts inside a line too long to be one (split
 // there to bound memory; it was counted as damaged where it began);
 // endsMidLine: it ends inside one.
+// flush: what waits goes to the stores at the end (else a later piece of the
+// same chunk goes on with it).
 void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
                std::uint64_t floorRaw = 0, bool inComment = false, bool startsMidLine = false,
-               bool endsMidLine = false);
+               bool endsMidLine = false, bool flush = true);
 
 // No line of a dump is longer: a value of the widest vector and its
 // identifier fit many times over. Pieces are split inside longer ones.

@@ -193,14 +193,14 @@ constexpr std::size_t kPiece = 1u << 20;
 
 // Parses the next piece of a chunk into c, after the pieces before it.
 void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-               std::uint64_t floorRaw)
+               std::uint64_t floorRaw, bool flush)
 {
     const std::size_t newlines = c.newlines, unknowns = c.unknownCount, damages = c.damageCount;
     const bool anyTime = c.anyTime, backwards = c.backwards;
     const std::uint64_t firstRaw = c.firstRaw, minRaw = c.minRaw, lastRaw = c.lastRaw;
     const bool inComment = c.unsafeEnd;
     c.unsafeEnd = false;
-    ParseBody(b, e, atEof, ctx, c, anyTime ? lastRaw : floorRaw, inComment);
+    ParseBody(b, e, atEof, ctx, c, anyTime ? lastRaw : floorRaw, inComment, false, false, flush);
     // What ParseBody counts from its own start, counted from the chunk's.
     if (anyTime) {
         c.minRaw = c.anyTime ? std::min(minRaw, c.minRaw) : minRaw;
@@ -244,10 +244,11 @@ bool ParseChunk(const Source& src, std::size_t from, std::size_t to, bool atEof,
             }
             use = static_cast<std::size_t>(static_cast<const char*>(nl) - d) + 1;
         }
+        // What waits goes on to the next piece: bursts then span the chunk.
         if (first)
-            ParseBody(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+            ParseBody(d, d + use, atEof && lastPiece, ctx, c, floorRaw, false, false, false, lastPiece);
         else
-            ParseMore(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+            ParseMore(d, d + use, atEof && lastPiece, ctx, c, floorRaw, lastPiece);
         first = false;
         pos += use;
         want = piece;
