@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #ifdef __SSE2__
@@ -40,6 +41,21 @@ void StagePrepare(ChunkOut& c, const Header& h, std::size_t bytes)
     const std::size_t nslots = h.slots.size();
     if (!c.stageAt.empty() || nslots == 0)
         return;
+    if (c.keep) {
+        // Every block starts out wanted: its next entry is taken for 0.
+        c.stageCap = c.keepCap;
+        c.stageAt.assign(nslots, 0);
+        c.head.assign(nslots, ChunkOut::kNoSegment);
+        c.tail.assign(nslots, ChunkOut::kNoSegment);
+        // A change takes three bytes at least ("0!" and white space).
+        const std::size_t changes = (c.keepChunkBytes + 1) / 3 + 1;
+        const std::size_t others = nslots - h.bitSlots;
+        c.blockBits.resize(h.bitSlots ? changes + h.bitSlots * c.stageCap : 0);
+        c.blockVals.resize(others ? changes + others * c.stageCap : 0);
+        c.nextBits = c.nextVals = 0;
+        c.segments.clear();
+        return;
+    }
     // Up to bytes of waiting changes in all: the longer a burst, the less
     // often a store is touched. A power of two, so that where a signal's
     // room starts and ends shows in the low bits of its next entry.
@@ -73,8 +89,72 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     c.stageAt[slot] = first;
 }
 
+// A kept signal's block of entries [first, first + n) goes after its others.
+void KeepSegment(ChunkOut& c, std::uint32_t slot, std::uint32_t first, std::uint32_t n)
+{
+    const auto i = static_cast<std::uint32_t>(c.segments.size());
+    c.segments.push_back(ChunkOut::Segment{first, n, ChunkOut::kNoSegment});
+    if (c.head[slot] == ChunkOut::kNoSegment)
+        c.head[slot] = i;
+    else
+        c.segments[c.tail[slot]].next = i;
+    c.tail[slot] = i;
+}
+
+// The chunk is parsed: every signal's blocks, part filled ones too, are
+// copied into one run per signal, in slot order, and the rooms are free for
+// the thread's next chunk. (The text long values point to stays until the
+// chunk is reset.)
+void KeepAll(ChunkOut& c, const Header& h)
+{
+    const std::uint32_t mask = c.stageCap - 1;
+    const std::size_t nslots = h.slots.size();
+    c.keptN.assign(nslots, 0);
+    c.keptAt.resize(nslots);
+    for (std::uint32_t s : c.staged) {
+        const std::uint32_t at = c.stageAt[s];
+        if (at & mask)
+            KeepSegment(c, s, at - (at & mask), at & mask);
+        c.stageAt[s] = 0;
+        std::uint32_t n = 0;
+        for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment; i = c.segments[i].next)
+            n += c.segments[i].n;
+        c.keptN[s] = n;
+    }
+    std::size_t bits = 0, vals = 0;
+    for (std::size_t s = 0; s < nslots; ++s) {
+        std::size_t& at = h.bitSlot[s] ? bits : vals;
+        c.keptAt[s] = static_cast<std::uint32_t>(at);
+        at += c.keptN[s];
+    }
+    c.keptBits.resize(bits);
+    c.keptVals.resize(vals);
+    for (std::size_t s = 0; s < nslots; ++s) {
+        if (!c.keptN[s])
+            continue;
+        std::uint32_t to = c.keptAt[s];
+        for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
+            const ChunkOut::Segment& g = c.segments[i];
+            if (h.bitSlot[s])
+                std::memcpy(&c.keptBits[to], &c.blockBits[g.first], g.n * sizeof(CChangeStore::BitChange));
+            else
+                std::memcpy(&c.keptVals[to], &c.blockVals[g.first], g.n * sizeof(ChunkOut::Staged));
+            to += g.n;
+            i = g.next;
+        }
+        c.head[s] = ChunkOut::kNoSegment;
+    }
+    c.staged.clear();
+    c.segments.clear();
+    c.nextBits = c.nextVals = 0;
+}
+
 void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 {
+    if (c.keep) {
+        KeepAll(c, *ctx.h);
+        return;
+    }
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
@@ -141,12 +221,21 @@ struct StageView
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
+    if (c.keep)
+        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(), c.stageCap - 1, true,
+                         ctx.h->bitSlot.data()};
     return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
                      c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
+    if (c.keep) {
+        const std::uint32_t end = c.stageAt[slot];
+        KeepSegment(c, slot, end - c.stageCap, c.stageCap);
+        c.stageAt[slot] = 0;
+        return;
+    }
     StageFlush(c, ctx, slot);
 }
 
@@ -177,18 +266,34 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 
 // By value and out of line: a reference would keep the slot in memory on
 // the hot path.
-[[gnu::noinline]] void NoteStaged(ChunkOut& c, std::uint32_t slot)
+// Kept changes: at 0 a signal wants a new block, taken from its room.
+[[gnu::noinline]] std::uint32_t NoteStaged(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
+                                           std::uint32_t at)
 {
-    c.staged.push_back(slot);
+    if (!c.keep) {
+        c.staged.push_back(slot);
+        return at;
+    }
+    if (c.head[slot] == ChunkOut::kNoSegment)
+        c.staged.push_back(slot);
+    const bool bit = ctx.h->bitSlot[slot] != 0;
+    std::uint32_t& next = bit ? c.nextBits : c.nextVals;
+    const std::size_t size = bit ? c.blockBits.size() : c.blockVals.size();
+    if (next + static_cast<std::size_t>(c.stageCap) > size)
+        throw std::bad_alloc(); // (the rooms are sized for the chunk: never)
+    at = next;
+    next += c.stageCap;
+    return at;
 }
 
 // The entry slot's next waiting change goes to (noting a signal whose room
 // was empty).
-[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, std::uint32_t slot)
+[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                       std::uint32_t slot)
 {
     const std::uint32_t at = v.at[slot];
-    if ((at & v.mask) == 0)
-        NoteStaged(c, slot);
+    if ((at & v.mask) == 0) [[unlikely]]
+        return NoteStaged(c, ctx, slot, at);
     return at;
 }
 
@@ -210,11 +315,19 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                              const std::uint64_t* prepacked = nullptr)
 {
     if (!v.on || v.bitSlot[slot]) {
-        // A 1-bit signal given more than one character goes after what waits.
+        // A 1-bit signal given more than one character goes after what
+        // waits; kept, as the one character it stands for (the last, or 0
+        // for none).
+        if (c.keep && v.bitSlot[slot]) {
+            const std::uint32_t at = StageClaim(v, c, ctx, slot);
+            v.bits[at] = CChangeStore::BitChange{t, len ? text[len - 1] : '0'};
+            StageTaken(v, c, ctx, slot, at);
+            return;
+        }
         AppendNow(c, ctx, slot, t, text, len);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     std::uint64_t bits;
@@ -250,7 +363,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBinaryNow(c, ctx, slot, t, digits, bits);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     __builtin_prefetch(&v.vals[at + 64 / sizeof(ChunkOut::Staged)], 1);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
@@ -267,7 +380,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     // The signal's next line of room is fetched while its next change is
     // still thousands of lines away: written cold, it would stall the parse.
     __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
@@ -277,9 +390,29 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 
 } // namespace
 
+namespace {
+
+// No block claimed, none kept.
+void ClearBlocks(ChunkOut& c)
+{
+    for (std::uint32_t s : c.staged) {
+        if (!c.stageAt.empty())
+            c.stageAt[s] = 0;
+        if (!c.head.empty())
+            c.head[s] = ChunkOut::kNoSegment;
+    }
+    c.staged.clear();
+    c.segments.clear();
+    c.nextVals = c.nextBits = 0;
+}
+
+} // namespace
+
 // Ready for the next chunk; stores keep their memory.
 void ResetChunk(ChunkOut& c)
 {
+    if (c.keep)
+        ClearBlocks(c);
     c.staged.clear();
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
@@ -287,6 +420,15 @@ void ResetChunk(ChunkOut& c)
     }
     c.touched.clear();
     c.textUsed = 0;
+    if (c.textBlocks.size() > 1) {
+        c.textBlocks.resize(1);
+        c.textCap = kTextBlock;
+    }
+    if (c.keep) {
+        c.keptBits.clear();
+        c.keptVals.clear();
+        std::fill(c.keptN.begin(), c.keptN.end(), 0u);
+    }
     c.newlines = 0;
     c.anyTime = false;
     c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
@@ -296,6 +438,24 @@ void ResetChunk(ChunkOut& c)
     c.unknownId.clear();
 }
 
+void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
+{
+    const std::size_t nslots = h.slots.size();
+    const std::size_t others = nslots - h.bitSlots;
+    // Blocks short enough that the part-filled ones of every signal stay a
+    // small part of a chunk.
+    const std::size_t perEntry =
+        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged) + 1;
+    std::size_t cap = 256;
+    while (cap > 8 && cap * perEntry > (4u << 20))
+        cap /= 2;
+    c.keep = true;
+    c.keepCap = static_cast<std::uint32_t>(cap);
+    c.keepChunkBytes = chunkBytes;
+    c.keptN.assign(nslots, 0);
+    c.keptAt.assign(nslots, 0);
+}
+
 void SwapStage(ChunkOut& c, StageBuffers& b)
 {
     std::swap(c.stageCap, b.cap);
@@ -303,6 +463,14 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
     c.stageAt.swap(b.at);
     c.staged.swap(b.staged);
     c.stageBits.swap(b.bits);
+    c.segments.swap(b.segments);
+    c.head.swap(b.head);
+    c.tail.swap(b.tail);
+    c.blockBits.swap(b.blockBits);
+    c.blockVals.swap(b.blockVals);
+    // (A chunk whose read failed left its blocks claimed.)
+    if (c.keep)
+        ClearBlocks(c);
 }
 
 namespace {

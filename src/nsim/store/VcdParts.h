@@ -276,6 +276,32 @@ struct ChunkOut
     // piece by piece. Emptied once nothing waits.
     std::vector<std::unique_ptr<char[]>> textBlocks;
     std::size_t textUsed = 0, textCap = 0;
+
+    // Kept changes (a read on many threads): instead of going to a store of
+    // their own, a chunk's changes are kept, each signal's in one run
+    // (keptAt, keptN into keptBits or keptVals by its kind), and the join
+    // appends them to the whole stores one signal at a time. Reals go to
+    // chunk stores all the same. While the chunk is parsed its changes wait
+    // in blocks of stageCap entries, taken in turn from two rooms of the
+    // thread (blockBits, blockVals) and chained per signal.
+    bool keep = false;
+    std::uint32_t keepCap = 0;                // entries per block
+    std::size_t keepChunkBytes = 0;           // the longest chunk, which the rooms hold
+    std::vector<std::uint32_t> keptAt, keptN; // per slot
+    BitRoom keptBits;
+    StageRoom keptVals;
+    struct Segment
+    {
+        std::uint32_t first; // entry index in its room
+        std::uint32_t n;
+        std::uint32_t next; // the slot's next segment, kNoSegment: none
+    };
+    static constexpr std::uint32_t kNoSegment = ~0u;
+    std::vector<Segment> segments;
+    std::vector<std::uint32_t> head, tail; // per slot
+    BitRoom blockBits;
+    StageRoom blockVals;
+    std::uint32_t nextVals = 0, nextBits = 0; // next free block of each room
 };
 
 struct BodyCtx
@@ -291,6 +317,10 @@ struct BodyCtx
 // Ready for the next chunk; stores keep their memory.
 void ResetChunk(ChunkOut& c);
 
+// Makes c keep its changes (see ChunkOut::keep), with room for a chunk of up
+// to chunkBytes.
+void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes);
+
 // A thread's staging room, lent to each chunk it parses.
 struct StageBuffers
 {
@@ -299,6 +329,10 @@ struct StageBuffers
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
     ChunkOut::BitRoom bits;
+    std::vector<ChunkOut::Segment> segments;
+    std::vector<std::uint32_t> head, tail;
+    ChunkOut::BitRoom blockBits;
+    ChunkOut::StageRoom blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
 

@@ -353,11 +353,15 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // the same on any number of cores.
     BodyCtx ctx{&h, scale, std::max<std::size_t>(4u << 20, kStageBytes / threads)};
     const std::size_t wave = std::min<std::size_t>(nchunks, threads * ChunksPerThread(nslots));
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < nchunks; ++k)
+        longest = std::max(longest, chunkEnd(k) - starts[k]);
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {
         c = std::make_unique<ChunkOut>();
         c->target.assign(nslots, nullptr);
         c->owned.resize(nslots);
+        KeepChanges(*c, h, longest);
     }
     std::vector<char> got(wave, 0);
     std::vector<Source::Buffer> bufs(threads);
@@ -436,27 +440,45 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             std::vector<const CChangeStore*> parts;
-            for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
-                CChangeStore& dst = *r.stores[s];
-                parts.clear();
-                for (std::size_t k = k0; k < kEnd; ++k)
-                    if (outs[k - k0]->target[s])
-                        parts.push_back(outs[k - k0]->target[s]);
-                dst.ReserveFor(parts.data(), parts.size(), grow);
-                for (std::size_t k = k0; k < kEnd; ++k) {
-                    ChunkOut& c = *outs[k - k0];
-                    if (c.target[s]) {
-                        dst.AppendStore(std::move(*c.owned[s]));
-                        // Joined for the last time: its room goes at once, so
-                        // that the chunks' stores and the whole ones do not
-                        // peak together.
-                        if (last) {
-                            c.owned[s].reset();
-                            c.target[s] = nullptr;
+            // Runs of signals: each chunk's kept changes are then read as
+            // they lie, one after the other.
+            constexpr std::size_t kRun = 16;
+            for (std::size_t s0; (s0 = nextSlot.fetch_add(kRun, std::memory_order_relaxed)) < nslots;)
+                for (std::size_t s = s0; s < std::min(nslots, s0 + kRun); ++s) {
+                    CChangeStore& dst = *r.stores[s];
+                    parts.clear();
+                    for (std::size_t k = k0; k < kEnd; ++k)
+                        if (outs[k - k0]->target[s])
+                            parts.push_back(outs[k - k0]->target[s]);
+                    if (!parts.empty())
+                        dst.ReserveFor(parts.data(), parts.size(), grow);
+                    const bool bit = h.bitSlot[s] != 0;
+                    for (std::size_t k = k0; k < kEnd; ++k) {
+                        ChunkOut& c = *outs[k - k0];
+                        // The kept changes, in order, one store at a time: it
+                        // stays in cache for all of them.
+                        if (const std::uint32_t n = c.keptN[s]) {
+                            if (bit)
+                                dst.AppendBits(&c.keptBits[c.keptAt[s]], n);
+                            else
+                                dst.AppendPacked(&c.keptVals[c.keptAt[s]], n);
+                        }
+                        if (c.target[s]) {
+                            dst.AppendStore(std::move(*c.owned[s]));
+                            // Joined for the last time: its room goes at once, so
+                            // that the chunks' stores and the whole ones do not
+                            // peak together.
+                            if (last) {
+                                c.owned[s].reset();
+                                c.target[s] = nullptr;
+                            }
                         }
                     }
+                    // Room for the whole file at the rate so far, as the stores
+                    // of a read in order get it.
+                    if (k0 == 0 && !last && parts.empty())
+                        dst.ReserveScaled(grow);
                 }
-            }
         });
 
         if (last) {
@@ -464,8 +486,12 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             // all at once: each thread's heap then sees only its own thread.
             crew.Run([&](unsigned w) {
                 for (auto& c : outs)
-                    if (c->maker == w)
+                    if (c->maker == w) {
                         c->owned.clear();
+                        ChunkOut::StageRoom().swap(c->keptVals);
+                        ChunkOut::BitRoom().swap(c->keptBits);
+                        c->textBlocks.clear();
+                    }
             });
 #ifdef __GLIBC__
             // Their room goes back before the stores shed their slack: the
