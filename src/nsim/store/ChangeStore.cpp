@@ -1579,6 +1579,12 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
         const Block& b = im.blocks[m_block];
         const std::size_t end = im.BlockEnd(m_block);
         const std::size_t take = std::min(n - k, end - m_index);
+        const std::size_t pos = b.valBit + (m_index - b.first) * b.stride;
+        // Readers stream many stores at once, too many for the processor to
+        // see each stream: what the next calls read is asked for now.
+        __builtin_prefetch(T + m_off + 256);
+        __builtin_prefetch(im.vals.data() + pos / 8 + 256);
+        __builtin_prefetch(&b + 4);
         SimTime t = m_time;
         std::size_t off = m_off;
         times[k] = t;
@@ -1586,8 +1592,8 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
             t = AddDelta(t, GetVarint(T, off));
             times[k + j] = t;
         }
-        ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + (m_index - b.first) * b.stride,
-                  b.bpb, b.stride, im.width, take, codes + k * words);
+        ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), pos, b.bpb, b.stride, im.width, take,
+                  codes + k * words);
         k += take;
         m_index += take;
         if (m_index >= im.count) {
