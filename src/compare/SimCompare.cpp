@@ -126,7 +126,7 @@ struct SFinding
     int kind;
     long entry;
     long time;
-    std::string compare, golden;
+    std::size_t texts; // a mismatch's pair in the block's texts
 };
 
 class CRun
@@ -511,11 +511,12 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
     const long n = (stop - start) / cycleTime;
     const long stopShown = n * cycleTime + startTime;
     const long entries = static_cast<long>(m_entries.size());
-    const long block = std::clamp<long>(entries ? 65536 / entries : 1, 1, 256);
+    const long block = std::clamp<long>(entries ? (1L << 18) / entries : 1, 1, 4096);
     long lastStrobe = start;
     bool reported[101] = {};
     std::vector<NSim::SimTime> goldenTimes, compareTimes;
     std::vector<SFinding> found;
+    std::vector<std::string> texts; // compare and golden text of a stretch of mismatches
     bool done = false;
     for (long first = 1; first <= n && !done; first += block) {
         const long last = std::min(n, first + block - 1);
@@ -529,6 +530,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime)));
         }
         found.clear();
+        texts.clear();
         // Past this many of one signal in the block the limit is reached
         // before its next mismatch is taken: no texts are made for those.
         const long room = std::max(0L, maxMismatches - mismatches);
@@ -546,14 +548,18 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                     e.compared = true;
                 }
                 // The result holds for the strobes before either side changes.
-                const NSim::SimTime goldenUntil = e.golden.HoldsUntil();
-                const NSim::SimTime compareUntil = e.compare.HoldsUntil();
+                const std::int64_t goldenUntil = e.golden.HoldsUntil();
+                const std::int64_t compareUntil = e.compare.HoldsUntil();
                 long end = c + 1;
                 while (end < count && goldenTimes[static_cast<std::size_t>(end)] < goldenUntil &&
                        compareTimes[static_cast<std::size_t>(end)] < compareUntil)
                     ++end;
-                for (long i = c; e.mismatch && i < end && kept < room; ++i, ++kept)
-                    found.push_back({first + i, 0, k, 0, e.compare.Text(), e.golden.Text()});
+                if (e.mismatch && c < end && kept < room) {
+                    texts.push_back(e.compare.Text());
+                    texts.push_back(e.golden.Text());
+                    for (long i = c; i < end && kept < room; ++i, ++kept)
+                        found.push_back({first + i, 0, k, 0, texts.size() - 2});
+                }
                 if (window) {
                     const NSim::SimTime next = e.compare.NextChangeTime();
                     // The change is in the compare file's units; the window is
@@ -564,7 +570,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                         while (i > c && nextScaled < strobeAt(i - 1) + strobeWidth)
                             --i;
                         for (; i < end; ++i)
-                            found.push_back({first + i, 1, k, nextScaled, {}, {}});
+                            found.push_back({first + i, 1, k, nextScaled, 0});
                     }
                 }
                 c = end;
@@ -618,8 +624,8 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 ++mismatches;
                 if (!ClearDisplay())
                     return false;
-                std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, next->compare.c_str(),
-                             next->golden.c_str());
+                std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, texts[next->texts].c_str(),
+                             texts[next->texts + 1].c_str());
                 if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))
                     return false;
             }
