@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
@@ -77,6 +82,33 @@ bool differs(const std::uint64_t* golden, const std::uint64_t* compare, std::uin
         }
     }
     return false;
+}
+
+// The first strobe from `from` on (before count) at which the golden or the
+// compare side reaches the time its state holds until. Strobe times are
+// clamped to at least -1, so a limit at or below it stops at once.
+long stretchEnd(const NSim::SimTime* golden, const NSim::SimTime* compare, long from, long count,
+                std::int64_t goldenUntil, std::int64_t compareUntil)
+{
+    // t < until as t <= last, in 32 bits.
+    const auto last = [](std::int64_t until) {
+        return static_cast<std::int32_t>(until <= -1 ? -2 : std::min<std::int64_t>(until - 1, INT32_MAX));
+    };
+    const std::int32_t g = last(goldenUntil), c = last(compareUntil);
+    long e = from;
+#ifdef __SSE2__
+    const __m128i gl = _mm_set1_epi32(g), cl = _mm_set1_epi32(c);
+    for (; e + 4 <= count; e += 4) {
+        const __m128i gt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(golden + e));
+        const __m128i ct = _mm_loadu_si128(reinterpret_cast<const __m128i*>(compare + e));
+        const __m128i past = _mm_or_si128(_mm_cmpgt_epi32(gt, gl), _mm_cmpgt_epi32(ct, cl));
+        if (const int m = _mm_movemask_ps(_mm_castsi128_ps(past)))
+            return e + std::countr_zero(static_cast<unsigned>(m));
+    }
+#endif
+    while (e < count && golden[e] <= g && compare[e] <= c)
+        ++e;
+    return e;
 }
 
 struct SEntry
@@ -550,10 +582,8 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 // The result holds for the strobes before either side changes.
                 const std::int64_t goldenUntil = e.golden.HoldsUntil();
                 const std::int64_t compareUntil = e.compare.HoldsUntil();
-                long end = c + 1;
-                while (end < count && goldenTimes[static_cast<std::size_t>(end)] < goldenUntil &&
-                       compareTimes[static_cast<std::size_t>(end)] < compareUntil)
-                    ++end;
+                const long end = stretchEnd(goldenTimes.data(), compareTimes.data(), c + 1, count,
+                                            goldenUntil, compareUntil);
                 if (e.mismatch && c < end && kept < room) {
                     texts.push_back(e.compare.Text());
                     texts.push_back(e.golden.Text());
