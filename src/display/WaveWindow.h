@@ -29,7 +29,6 @@ class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
 class IWaveEditHooks;
-struct SWaveAnnotation;
 namespace NWave {
 struct SWaveOptions;
 }
@@ -184,9 +183,6 @@ class CWaveWindow : public CScrollView
     void DrawLineBuffer(CDC* dc);
     // The group's text annotations at their times.
     void DrawAnnotations(CDC* dc);
-    // Where an annotation stands, in logical pixels (a box without a size
-    // fits its text in the window's font).
-    CRect AnnotationBox(CDC* dc, const SWaveAnnotation& a) const;
     void DrawLineBuffer(CDC* dc, COLORREF colour);
     // Paints the whole client area into dc (used for rendering and printing).
     void PaintAll(CDC* dc);

@@ -1,6 +1,7 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Globals.h"
@@ -49,7 +50,8 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
     return r;
 }
 
-CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
+CWaveGroup::CWaveGroup(IWaveAccessor* accessor)
+    : m_accessor(accessor), m_annotations(accessor), m_undo(new CWaveNullUndoRecorder)
 {
     if (NWave::SWaveOptions* o = options())
         SetSignedData(o->signedDisplay == 0);
@@ -58,7 +60,7 @@ CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(n
 CWaveGroup::~CWaveGroup()
 {
     m_delays.deleteAll();
-    m_annotations.deleteAll();
+    m_annotations.DeleteAll();
     for (auto& head : m_rows) {
         CWaveSignal* p = head;
         head = nullptr;
@@ -260,10 +262,11 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
         m_undo->recordDelayEditBefore();
         m_undo->recordLabelEditBefore();
     }
-    m_delays.removeAttachedTo(painter);
-    m_annotations.removeAttachedTo(painter);
+    // The highlights go while their objects are still there.
     if (IWaveViewLink* w = viewLink())
         w->ClearSelection();
+    m_delays.removeAttachedTo(painter);
+    m_annotations.DeleteForSignal(painter);
     if (sig) {
         if (NSim::SdsSignalSet* parent = sig->GetParentSet()) {
             if (record)
@@ -392,7 +395,7 @@ int CWaveGroup::deleteSelectedSignals()
 void CWaveGroup::clearAll()
 {
     m_delays.deleteAll();
-    m_annotations.deleteAll();
+    m_annotations.DeleteAll();
     for (CWaveSignal* head : m_rows)
         if (head)
             head->GetSignal()->Select(true);
@@ -1109,13 +1112,10 @@ NSim::CSignal* CWaveGroup::AddSignalInRow(const std::string& name, int kindFlags
 
 int CWaveGroup::AddTextAnnotation(const std::string& text, Time time, long y, long width, long height)
 {
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
-    a->time = time;
-    a->top = y;
-    a->width = width;
-    a->height = height;
-    m_annotations.add(std::move(a));
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(time, y, width, height);
+    m_annotations.AddLabel(a);
     markModified();
     return NSim::CSdsGroup::AddTextAnnotation(text, time, y, width, height);
 }
@@ -1126,15 +1126,15 @@ int CWaveGroup::AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::
     CWaveSignal* p = painterOfSignal(signal);
     if (!p)
         return 0;
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(static_cast<long>(std::clamp<std::int64_t>(std::int64_t{edgeTime} + timeOffset, -0x7fffffff, 0x7fffffff)),
+                p->GetLabelTop() + yOffset, width, height);
     a->anchorTime = edgeTime;
-    a->time = edgeTime + timeOffset;
-    a->top = p->GetLabelTop() + yOffset;
-    a->width = width;
-    a->height = height;
+    a->SetAnchor(CPoint(0, p->GetLabelTop()));
     a->signal = p;
-    m_annotations.add(std::move(a));
+    a->Replace();
+    m_annotations.AddLabel(a);
     markModified();
     signal->AddTextAnnotation();
     return 1;

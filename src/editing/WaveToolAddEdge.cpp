@@ -6,6 +6,7 @@
 #include "editing/WaveToolAddEdge.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "base/WaveAccessor.h"
@@ -218,7 +219,13 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     NWave::Display::SetStatus(m_accessor, 2, NWave::Display::FormatTime(m_accessor, 0));
     NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
-    m_attached = marks->AttachedAnnotations();
+    if (CWaveWindow* w = Window())
+        if (CWaveGroup* g = w->GetGroup()) {
+            CWaveLabelsContainer& labels = g->annotations();
+            if (labels.GetSelectCount() > 0)
+                labels.DeselectAll(dc); // their highlights go first
+            m_attached = labels.SelectAttachedTo(*marks) != FALSE;
+        }
     marks->DragStart(dc);
     if (CWaveWindow* w = Window())
         if (CWaveDoc* d = w->GetDoc())
@@ -326,9 +333,11 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
             if (undo->recording())
                 undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
-    if (CWaveEdgeContainer::MoveAnchoredBy(m_attached, distance))
+    if (std::exchange(m_attached, false)) {
+        g->annotations().MoveAnchoredBy(distance);
+        g->annotations().DeselectAll();
         w->Invalidate(TRUE); // annotations may stand anywhere
-    m_attached.clear();
+    }
     marks->InvalidateRows(w);
     if (marks->GetCount() == 1)
         marks->Clear(); // a lone dragged edge does not stay selected

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/WaveAnnotations.h"
+#include "document/WaveLabels.h"
 #include "editing/WaveEdgeContainer.h"
 
 class CWaveGroup;
@@ -200,11 +201,25 @@ class CWaveUndoDelayEdit : public CWaveUndoContainerEdit<CWavevDelaysContainer>
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 };
 
-class CWaveUndoLabelEdit : public CWaveUndoContainerEdit<CWaveLabelsContainer>
+// The annotations copied before an edit; what the edit left is copied when
+// it is undone, for the redo.
+class CWaveUndoLabelEdit : public CWaveUndoAction
 {
   public:
+    explicit CWaveUndoLabelEdit(IWaveAccessor* accessor) : beforeCopy(accessor), afterCopy(accessor) {}
+    void Capture(CWaveLabelsContainer* c, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
     const char* Describe() const override { return "Edit Annotations"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
+
+    CWaveLabelsContainer* container = nullptr;
+    CWaveLabelsContainer beforeCopy;
+    CWaveLabelsContainer afterCopy;
+
+  private:
+    bool m_haveAfter = false;
 };
 
 class CWaveUndoSignalMove : public CWaveUndoAction
