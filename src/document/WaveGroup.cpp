@@ -1128,7 +1128,8 @@ int CWaveGroup::AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::
         return 0;
     auto* a = new CWaveLabel(m_accessor);
     a->SetText(text);
-    a->SetPlace(static_cast<long>(std::clamp<std::int64_t>(std::int64_t{edgeTime} + timeOffset, -0x7fffffff, 0x7fffffff)),
+    a->SetPlace(static_cast<long>(
+                    std::clamp<std::int64_t>(std::int64_t{edgeTime} + timeOffset, -0x7fffffff, 0x7fffffff)),
                 p->GetLabelTop() + yOffset, width, height);
     a->anchorTime = edgeTime;
     a->SetAnchor(CPoint(0, p->GetLabelTop()));

@@ -87,6 +87,8 @@ class CWaveLabelsContainer : public NSim::CLabelSet
 
     // A new label with the set's look at the end of the list.
     CWaveLabel* AddLabel(CWaveLabel* label);
+    // The annotations' font, frame and fill.
+    void ApplyLook(CWaveLabel* label) const;
     // The label under a logical point, the one drawn last first, with the
     // boxes re-placed for the current scale.
     CWaveLabel* FindLabel(const CPoint& p);

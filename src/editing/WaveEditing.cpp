@@ -306,7 +306,21 @@ BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const
 BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
 {
     long a = 0, b = 0;
-    if (!m_marks.GetTimeRange(a, b))
+    bool any = m_marks.GetTimeRange(a, b) != FALSE;
+    // Selected annotations count with their time and their width.
+    if (CWaveLabelsContainer* labels = Labels())
+        for (std::size_t i = 0; i < labels->Count(); ++i) {
+            const CWaveLabel* l = labels->Label(i);
+            if (!l->IsSelected())
+                continue;
+            const long from = l->time;
+            const long to =
+                std::max<long>(from, from + std::lround(l->BoxWidth() * m_window->GetTimePerPixel()));
+            a = any ? std::min(a, from) : from;
+            b = any ? std::max(b, to) : to;
+            any = true;
+        }
+    if (!any)
         return FALSE;
     start = T(a);
     end = T(b);

@@ -51,9 +51,14 @@ CWaveLabel* CWaveLabelsContainer::AddLabel(CWaveLabel* label)
 {
     if (!label)
         return nullptr;
-    ApplyLook(label, m_accessor ? NWave::Display::Font(m_accessor) : nullptr);
+    ApplyLook(label);
     Add(label);
     return label;
+}
+
+void CWaveLabelsContainer::ApplyLook(CWaveLabel* label) const
+{
+    ::ApplyLook(label, m_accessor ? NWave::Display::Font(m_accessor) : nullptr);
 }
 
 bool CWaveLabelsContainer::Contains(const CWaveLabel* label) const
@@ -82,7 +87,7 @@ void CWaveLabelsContainer::RedrawAll(CDC* dc)
     CFont* font = m_accessor ? NWave::Display::Font(m_accessor) : nullptr;
     for (NSim::CVisibleObj* o : m_objects) {
         auto* l = static_cast<CWaveLabel*>(o);
-        ApplyLook(l, font);
+        ::ApplyLook(l, font);
         // A record without a size fits its text.
         if (l->BoxWidth() <= 0 || l->BoxHeight() <= 0)
             l->FitToText(dc);

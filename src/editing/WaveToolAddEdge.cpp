@@ -6,8 +6,8 @@
 #include "editing/WaveToolAddEdge.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"

@@ -109,6 +109,7 @@ void CWaveToolAnnotate::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
     if (click)
         box = CRect(box.left, box.top, box.left + kClickWidth, box.top + kClickHeight);
     label->SetBBox(box);
+    labels->ApplyLook(label);
     // Its time from the box, then every label from its time (the other
     // labels' times stay as they are).
     label->time = std::max<long>(0, w->XToTime(box.left));
