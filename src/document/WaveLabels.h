@@ -27,6 +27,8 @@ class CWaveLabel : public NSim::CEditLabel
     // The typed text is in: the document is modified, the box re-placed and
     // the change recorded for undo.
     void OnEditDone(unsigned nChar, unsigned nFlags) override;
+    // Escape on a label just placed takes it away again.
+    void OnEditCancel() override;
 
     // Moves the box so that its left edge is at the time's pixel, the anchor
     // to the anchor time's pixel (0 without an anchor time).

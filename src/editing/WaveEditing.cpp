@@ -277,6 +277,9 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
 
 BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
 {
+    // An annotation has no menu, and the one under it is not shown either.
+    if (CWaveLabelsContainer* labels = Labels(); labels && labels->FindLabel(lp))
+        return TRUE;
     CWaveGroup* g = m_window->GetGroup();
     CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;

@@ -97,6 +97,8 @@ void CWaveLabel::DrawSelectMark(CDC* dc)
 
 void CWaveLabel::StartEdit(CView* window, CDC* dc, bool fresh, bool fit)
 {
+    if (ActiveLabel() == this)
+        return;
     m_textBefore = m_text;
     m_fresh = fresh;
     m_fitOnEdit = fit;
@@ -166,4 +168,19 @@ void CWaveLabel::OnEditDone(unsigned, unsigned)
         set->InvalidateArea(oldArea);
         set->InvalidateArea(CWaveLabelsContainer::AreaOf(this));
     }
+}
+
+void CWaveLabel::OnEditCancel()
+{
+    m_textBefore.clear();
+    m_fitOnEdit = false;
+    if (!std::exchange(m_fresh, false))
+        return;
+    CWaveDoc* d = m_accessor ? m_accessor->getDocument() : nullptr;
+    CWaveGroup* g = d ? d->group() : nullptr;
+    if (!g || !g->annotations().Contains(this))
+        return;
+    g->annotations().InvalidateArea(CWaveLabelsContainer::AreaOf(this));
+    g->annotations().Remove(this);
+    delete this;
 }

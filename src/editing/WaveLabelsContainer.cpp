@@ -84,6 +84,9 @@ void CWaveLabelsContainer::RedrawAll(CDC* dc)
 {
     if (!dc)
         return;
+    // Rows may have moved since the last drawing: anchors follow them.
+    if (m_dragState != NSim::QvDragging)
+        Reposition(TRUE);
     CFont* font = m_accessor ? NWave::Display::Font(m_accessor) : nullptr;
     for (NSim::CVisibleObj* o : m_objects) {
         auto* l = static_cast<CWaveLabel*>(o);

@@ -10,6 +10,10 @@
 #include "nsimui/InPlaceEdit.h"
 #include "platform/wnd/CmdTarget.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -125,6 +129,20 @@ TEST(AnnotateTool, PlacesFreeAndAttachedAnnotationsAndOpensThemForTyping)
     EXPECT_EQ(notes.Count(), 2u);
     EXPECT_EQ(e.undo()->GetCount(), entries);
 
+    // Escape while typing into a new one takes it away again.
+    e.click(e.x(250), e.y(b) + 5);
+    ASSERT_EQ(notes.Count(), 3u);
+    QWidget* editBox = nullptr;
+    for (QWidget* c : w->GetWidget()->findChildren<QWidget*>())
+        if (c->isVisible() && (qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QLineEdit*>(c)))
+            editBox = c;
+    ASSERT_NE(editBox, nullptr);
+    QTest::keyClicks(editBox, "gone");
+    QTest::keyClick(editBox, Qt::Key_Escape);
+    EXPECT_FALSE(NSim::CEditLabel::IsEditActive());
+    EXPECT_EQ(notes.Count(), 2u);
+    EXPECT_EQ(e.undo()->GetCount(), entries);
+
     // A press on an annotation opens it for typing, and places nothing.
     const CRect box = Box(notes.Label(0));
     const CPoint sp = w->GetScrollPosition();
@@ -134,6 +152,13 @@ TEST(AnnotateTool, PlacesFreeAndAttachedAnnotationsAndOpensThemForTyping)
     EXPECT_EQ(notes.Label(0)->GetText(), "free words, edited");
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(notes.Label(0)->GetText(), "free words");
+
+    // A double click places one annotation and keeps it open for typing.
+    ASSERT_EQ(w->GetCurrentTool()->GetToolCode(), CWaveWindow::ToolAnnotate);
+    e.doubleClick(e.x(330), e.y(b) + 20);
+    ASSERT_EQ(notes.Count(), 3u);
+    Type("twice");
+    EXPECT_EQ(notes.Label(2)->GetText(), "twice");
 }
 
 TEST(AnnotateTool, AttachedAnnotationFollowsItsEdgeAndSurvivesASave)
@@ -217,7 +242,14 @@ TEST(AnnotateTool, RubberBandSelectsAnnotationsAndZoomShowsTheSelection)
     EXPECT_GE(w->GetVisibleEnd(), notes.Label(0)->time + 50);
     EXPECT_LT(w->GetVisibleEnd() - w->GetVisibleStart(), 400);
 
+    // A right press on it opens no menu (the scripted driver refuses any).
+    w->OnRButtonDown(0, CPoint(e.x(notes.Label(0)->time) + 5, 205 - sp.y));
+    EXPECT_EQ(notes.GetSelectCount(), 0);
+
     // Deleted and back: the window's Delete takes the selected annotation.
+    e.show(0, 1000);
+    e.drag(x0, 190 - sp.y, x1, 230 - sp.y);
+    ASSERT_EQ(notes.GetSelectCount(), 1);
     e.command(CWaveWindow::ID_EDIT_DELETE);
     EXPECT_EQ(notes.Count(), 0u);
     ASSERT_TRUE(e.undo()->Undo());
