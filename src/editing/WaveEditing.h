@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/WaveEditHooks.h"
+#include "document/WaveDelaysContainer.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveEventLabel.h"
 
@@ -47,14 +48,19 @@ class CWaveEditing : public IWaveEditHooks
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }
+    CWavevDelaysContainer& Measurements() { return m_measurements; }
 
   private:
     // The generator the first mark lies on, or null.
     NSim::CStimGen* SelectedGenerator() const;
     void AfterObjectEdit();
+    // The group's delay arrows (empty without a group).
+    CWavevDelaysContainer* Delays() const;
+    CWaveDelay* DelayAt(CPoint lp, Time t) const;
 
     CWaveWindow* m_window;
     IWaveAccessor* m_accessor;
     CWaveEdgeContainer m_marks;
     CWaveEventLabel m_valueEditor;
+    CWavevDelaysContainer m_measurements;
 };
