@@ -158,6 +158,7 @@ CWaveWindow::~CWaveWindow()
             d->setViewLink(nullptr);
     delete m_mainTimeLine;
     delete m_markerSet;
+    m_ghostMarker = nullptr; // the marker tool's, deleted with it
     for (CWaveTool*& t : m_tools) {
         delete t;
         t = nullptr;
@@ -270,6 +271,8 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
     }
     if (m_markerSet)
         m_markerSet->SetExtentAll(0, 2048 * RowPitch());
+    if (m_ghostMarker)
+        m_ghostMarker->SetVerticalExtent(0, 2048 * RowPitch());
 }
 
 BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
@@ -572,8 +575,11 @@ void CWaveWindow::InstallTool(CWaveTool* tool)
         return;
     for (int i = 0; i < 7; ++i)
         if (kToolCodes[i] == tool->GetToolCode()) {
-            if (m_currentTool == m_tools[i])
+            if (m_currentTool == m_tools[i]) {
+                if (m_tools[i])
+                    m_tools[i]->Deactivate(); // it may have something on show
                 m_currentTool = tool;
+            }
             if (m_previousTool == m_tools[i])
                 m_previousTool = tool;
             delete m_tools[i];
@@ -799,6 +805,8 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
         for (CWaveTimeMarker* m : m_markerSet->Between(t0 > tol ? t0 - tol : 0, NWave::AddSat(t1, tol)))
             m->Draw(dc, false, false);
     }
+    if (m_ghostMarker && !printing)
+        m_ghostMarker->Draw(dc, false, false);
 }
 
 void CWaveWindow::DrawCycleBoundaries(CDC* dc)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,21 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     std::string localError;
     std::string& err = error ? *error : localError;
     err.clear();
+    try {
+        return readSignalListLines(path, startRow, count, err, countOnly, dataNames);
+    } catch (const std::bad_alloc&) {
+        // What was made before stays, laid out; the rest is said.
+        err = path + ": not enough memory to read this file";
+        m_group->refreshRows();
+        if (m_viewLink)
+            m_viewLink->Repaint();
+        return 0;
+    }
+}
+
+int CWaveDoc::readSignalListLines(const std::string& path, int startRow, int* count, std::string& err,
+                                  bool countOnly, const std::vector<std::string>* dataNames)
+{
     CWaitCursor wait;
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {

@@ -197,7 +197,7 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 }
 
 CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int kindFlags,
-                                           const std::string& dataName)
+                                           const std::string& dataName, NSim::SdsSignalSet* joinSet)
 {
     if (NSim::CCache* cache = GetDefaultCache(dataName, (kindFlags & KindEditable) ? 0 : 1))
         if (cache->GetDataBase() && cache->GetDataBase()->GetKind() == 1)
@@ -205,10 +205,16 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
+    if (joinSet)
+        joinSet->AddToSet(sig);
     if (!addPainterToRow(painter, row, dataName)) {
+        if (joinSet)
+            joinSet->RemoveFromSet(sig);
         delete painter;
         return nullptr;
     }
+    if (joinSet)
+        return painter;
 
     // A set shown already may be waiting for this signal.
     std::vector<std::string> tokens = NWave::splitNames(sig->GetName());

@@ -22,6 +22,7 @@
 #include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
 #include "editing/WaveToolDelay.h"
+#include "editing/WaveToolMarker.h"
 #include "editing/WaveToolMeasure.h"
 #include "editing/WaveToolSelect.h"
 #include "platform/gfx/DC.h"
@@ -60,6 +61,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->InstallTool(new CWaveToolAddEdge(accessor));
     window->InstallTool(new CWaveToolDelay(accessor));
     window->InstallTool(new CWaveToolMeasure(accessor));
+    window->InstallTool(new CWaveToolMarker(accessor));
     // The add-signal tool comes with the names column, which it serves.
     return e;
 }
