@@ -334,7 +334,8 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
             }
         return;
     }
-    g->refreshRows();
+    if (g->refreshRows())
+        w->Invalidate(TRUE); // arrows restacked: the rows below moved
     long a = 0, b = 0;
     marks->GetTimeRange(a, b);
     const long distance = a - s_dragOriginMin;
