@@ -35,6 +35,8 @@ TEST(AddSignalTool, TheNewSignalJoinsTheSetAtItsRowAndIsTheOnlyOneSelected)
     } cases[] = {
         {"b", "Group_0 a new b c", true},
         {"c", "Group_0 a b new c", false},
+        // The set's own row: it joins the set, below its members.
+        {"Group_0", "Group_0 a b new c", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pressedOn);
