@@ -201,11 +201,18 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
-    if (joinSet)
+    if (joinSet) {
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, sig);
         joinSet->AddToSet(sig);
+    }
     if (!addPainterToRow(painter, row, dataName)) {
-        if (joinSet)
+        if (joinSet) {
             joinSet->RemoveFromSet(sig);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
