@@ -184,6 +184,9 @@ class CWaveWindow : public CScrollView
     void DrawLineBuffer(CDC* dc);
     // The group's text annotations at their times.
     void DrawAnnotations(CDC* dc);
+    // The group's delay arrows and the measurements (no highlights when
+    // printing).
+    void DrawDelays(CDC* dc, bool printing);
     // Where an annotation stands, in logical pixels (a box without a size
     // fits its text in the window's font).
     CRect AnnotationBox(CDC* dc, const SWaveAnnotation& a) const;

@@ -11,6 +11,7 @@
 
 #include "base/WaveAccessor.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "document/WaveViewLink.h"
@@ -474,20 +475,20 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
         std::fprintf(f, "\"%s\"\n", text.c_str());
         std::fprintf(f, ".textEnd\n");
     }
-    if (g->delays().size() > 0) {
+    if (!g->delays().IsEmpty()) {
         std::fprintf(f, "\n");
-        for (const auto& d : g->delays().items()) {
-            if (!d->second || !d->first || d->second->GetSignal()->IsReadOnly())
+        for (const CWaveVisibleObj* o : g->delays().Items()) {
+            const auto* d = dynamic_cast<const CWaveDelayEdge*>(o);
+            if (!d || !d->SecondSignal() || !d->FirstSignal() || d->SecondSignal()->GetSignal()->IsReadOnly())
                 continue;
-            const std::string n1 = NSim::quoteField(d->first->GetSignal()->GetName());
-            const std::string n2 = NSim::quoteField(d->second->GetSignal()->GetName());
-            if (!d->comment.empty())
-                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld %s\n", static_cast<long>(d->startTime),
-                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number,
-                             NSim::quoteField(d->comment).c_str());
+            const std::string n1 = NSim::quoteField(d->FirstSignal()->GetSignal()->GetName());
+            const std::string n2 = NSim::quoteField(d->SecondSignal()->GetSignal()->GetName());
+            if (!d->Comment().empty())
+                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld %s\n", d->Start(), n1.c_str(),
+                             d->End(), n2.c_str(), d->Number(), NSim::quoteField(d->Comment()).c_str());
             else
-                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime),
-                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);
+                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", d->Start(), n1.c_str(), d->End(),
+                             n2.c_str(), d->Number());
         }
     }
     writeMarkers(f, m_viewLink);

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "base/Globals.h"
+#include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
 #include "base/WaveOptions.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "document/WaveSignalLabel.h"
@@ -51,13 +53,15 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
 
 CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
 {
+    m_delays.SetAccessor(accessor);
+    m_delays.SetArrowColour(NWave::sharedColours().delayColour);
     if (NWave::SWaveOptions* o = options())
         SetSignedData(o->signedDisplay == 0);
 }
 
 CWaveGroup::~CWaveGroup()
 {
-    m_delays.deleteAll();
+    m_delays.DeleteAll();
     m_annotations.deleteAll();
     for (auto& head : m_rows) {
         CWaveSignal* p = head;
@@ -273,7 +277,7 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
         m_undo->recordDelayEditBefore();
         m_undo->recordLabelEditBefore();
     }
-    m_delays.removeAttachedTo(painter);
+    m_delays.DeleteForSignal(painter);
     m_annotations.removeAttachedTo(painter);
     if (IWaveViewLink* w = viewLink())
         w->ClearSelection();
@@ -404,7 +408,7 @@ int CWaveGroup::deleteSelectedSignals()
 
 void CWaveGroup::clearAll()
 {
-    m_delays.deleteAll();
+    m_delays.DeleteAll();
     m_annotations.deleteAll();
     for (CWaveSignal* head : m_rows)
         if (head)
@@ -707,7 +711,7 @@ int CWaveGroup::refreshRows()
         if (head->GetLabelTop() != y + margin)
             moved = true;
         for (CWaveSignal* p = head; p; p = p->GetNext()) {
-            int h = spacing + m_delays.extraHeightFor(p);
+            int h = spacing + static_cast<int>(m_delays.LabelDepth(p));
             p->SetRow(r);
             p->SetLabelPos(CPoint(indent[r], y + margin));
             p->SetHeight(h);
@@ -716,6 +720,8 @@ int CWaveGroup::refreshRows()
         }
         y += height;
     }
+    // The arrows hang from their rows: they go where the rows went.
+    m_delays.RelayoutAll();
     return moved ? 1 : 0;
 }
 
@@ -1172,15 +1178,15 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
     CWaveSignal* b = painterOfSignal(second);
     if (!a || !b)
         return 0;
-    auto d = std::make_unique<SWaveDelay>();
-    d->startTime = startTime;
-    d->first = a;
-    d->endTime = endTime;
-    d->second = b;
-    d->number = number;
-    d->comment = comment;
-    d->displayMode = comment.empty() ? 0 : 2;
-    m_delays.add(std::move(d));
+    auto* d = new CWaveDelayEdge(m_accessor, startTime, a, endTime, b);
+    d->SetComment(comment);
+    d->SetNumber(number);
+    if (!comment.empty())
+        d->SetDisplayMode(CWaveDelayEdge::ShowComment);
+    // The rows read so far are laid out, so the label stacks where it shows.
+    refreshRows();
+    d->ComputePlacement(true);
+    m_delays.Insert(d);
     markModified();
     return 1;
 }

@@ -11,6 +11,7 @@
 
 #include "base/UpdateHint.h"
 #include "document/WaveAnnotations.h"
+#include "document/WaveDelaysContainer.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
 #include "platform/gfx/Geometry.h"

@@ -108,7 +108,7 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
         PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,   PwCmd::FileExportTestbench,
         PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange};
     // Commands whose tool or feature is not built yet wait, disabled.
-    const std::set<UINT> unbuilt = {PwCmd::AddText, PwCmd::AddDelay, PwCmd::TimeMeasure};
+    const std::set<UINT> unbuilt = {PwCmd::AddText};
     for (const auto& c : EditorCommands())
         EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id) && !unbuilt.count(c.id)) << c.menuText;
 }
