@@ -207,11 +207,18 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
-    if (joinSet)
+    if (joinSet) {
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, sig);
         joinSet->AddToSet(sig);
+    }
     if (!addPainterToRow(painter, row, dataName)) {
-        if (joinSet)
+        if (joinSet) {
             joinSet->RemoveFromSet(sig);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
@@ -638,14 +645,15 @@ int CWaveGroup::refreshRows()
             b.put(nullptr, 0); // a member taken up by its set
             continue;
         }
-        b.used[src] = true;
         CWaveSignal* p = m_rows[src];
+        // Placed with its set, also when it stands above the set's head.
+        if (p && shown(p->GetSignal()->GetParentSet()))
+            continue;
+        b.used[src] = true;
         if (!p) {
             b.put(nullptr, 0);
             continue;
         }
-        if (shown(p->GetSignal()->GetParentSet()))
-            continue; // placed with its set
         p->SetFlags(0);
         std::size_t headIndex = b.out.size();
         b.put(p, kTopIndent);
@@ -667,6 +675,17 @@ int CWaveGroup::refreshRows()
                 break;
             }
     }
+    // A member its set's walk did not reach still keeps a row, after the
+    // last one shown.
+    for (int r = 0; r < kRowCount; ++r)
+        if (m_rows[r] && !b.used[r]) {
+            b.used[r] = true;
+            std::size_t at = b.out.size();
+            while (at > 0 && !b.out[at - 1])
+                --at;
+            b.out.insert(b.out.begin() + static_cast<long>(at), m_rows[r]);
+            b.indent.insert(b.indent.begin() + static_cast<long>(at), kTopIndent);
+        }
     // Pulling members up may push the table past its end: give up gaps from
     // the bottom rather than rows.
     for (std::size_t i = b.out.size(); b.out.size() > kRowCount && i-- > 0;)
