@@ -158,6 +158,7 @@ CWaveWindow::~CWaveWindow()
             d->setViewLink(nullptr);
     delete m_mainTimeLine;
     delete m_markerSet;
+    m_ghostMarker = nullptr; // the marker tool's, deleted with it
     for (CWaveTool*& t : m_tools) {
         delete t;
         t = nullptr;
@@ -270,6 +271,8 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
     }
     if (m_markerSet)
         m_markerSet->SetExtentAll(0, 2048 * RowPitch());
+    if (m_ghostMarker)
+        m_ghostMarker->SetVerticalExtent(0, 2048 * RowPitch());
 }
 
 BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
@@ -572,8 +575,11 @@ void CWaveWindow::InstallTool(CWaveTool* tool)
         return;
     for (int i = 0; i < 7; ++i)
         if (kToolCodes[i] == tool->GetToolCode()) {
-            if (m_currentTool == m_tools[i])
+            if (m_currentTool == m_tools[i]) {
+                if (m_tools[i])
+                    m_tools[i]->Deactivate(); // it may have something on show
                 m_currentTool = tool;
+            }
             if (m_previousTool == m_tools[i])
                 m_previousTool = tool;
             delete m_tools[i];
@@ -750,6 +756,7 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     } else
         DrawSignals(target, t0, t1, 0, -2);
     DrawAnnotations(target);
+    DrawDelays(target, printing);
     const NWave::SWaveOptions& o = Options(m_accessor);
     if (o.showCycleBoundaries)
         DrawCycleBoundaries(target);
@@ -798,6 +805,8 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
         for (CWaveTimeMarker* m : m_markerSet->Between(t0 > tol ? t0 - tol : 0, NWave::AddSat(t1, tol)))
             m->Draw(dc, false, false);
     }
+    if (m_ghostMarker && !printing)
+        m_ghostMarker->Draw(dc, false, false);
 }
 
 void CWaveWindow::DrawCycleBoundaries(CDC* dc)
@@ -842,6 +851,26 @@ CRect CWaveWindow::AnnotationBox(CDC* dc, const SWaveAnnotation& a) const
         box.bottom = box.top + s.cy + 2;
     }
     return box;
+}
+
+void CWaveWindow::DrawDelays(CDC* dc, bool printing)
+{
+    CWaveGroup* g = GetGroup();
+    if (g)
+        g->delays().DrawAll(dc, !printing);
+    if (!m_measurements || m_measurements->IsEmpty())
+        return;
+    // A measurement whose row went away goes with it; the others follow
+    // their rows.
+    std::vector<const CWaveSignal*> shown;
+    if (g)
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            for (CWaveSignal* p : g->rowChain(r))
+                shown.push_back(p);
+    m_measurements->DeleteUnless(
+        [&shown](const CWaveSignal* p) { return std::find(shown.begin(), shown.end(), p) != shown.end(); });
+    m_measurements->RelayoutAll();
+    m_measurements->DrawAll(dc, !printing);
 }
 
 void CWaveWindow::DrawAnnotations(CDC* dc)
@@ -978,6 +1007,13 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
         break;
     case EUpdateHint::DropSelection:
     case EUpdateHint::TocLoaded:
+        if (g)
+            g->delays().DeselectAll();
+        // The measured rows may be gone.
+        if (m_measurements && static_cast<EUpdateHint>(hint) == EUpdateHint::TocLoaded)
+            m_measurements->DeleteAll();
+        Invalidate(TRUE);
+        break;
     case EUpdateHint::RedrawAllFit:
     case EUpdateHint::RedrawAll:
         Invalidate(TRUE);
@@ -1042,8 +1078,8 @@ void CWaveWindow::SetTool(int kind)
         if (kind == ToolSelect) {
             SetCursor(LoadStandardCursor(IDC_ARROW));
             // Measurements are temporary: back to selecting drops them.
-            if (m_measurements && m_measurements->size() > 0) {
-                m_measurements->deleteAll();
+            if (m_measurements && !m_measurements->IsEmpty()) {
+                m_measurements->DeleteAll();
                 if (GetSafeHwnd())
                     Invalidate(TRUE);
             }

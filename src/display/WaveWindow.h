@@ -184,6 +184,9 @@ class CWaveWindow : public CScrollView
     void DrawLineBuffer(CDC* dc);
     // The group's text annotations at their times.
     void DrawAnnotations(CDC* dc);
+    // The group's delay arrows and the measurements (no highlights when
+    // printing).
+    void DrawDelays(CDC* dc, bool printing);
     // Where an annotation stands, in logical pixels (a box without a size
     // fits its text in the window's font).
     CRect AnnotationBox(CDC* dc, const SWaveAnnotation& a) const;
@@ -229,6 +232,10 @@ class CWaveWindow : public CScrollView
     CWaveTimeMarker* AddMarker(Time t, bool draw);
     void RemoveMarker(CWaveTimeMarker* marker);
     CWaveTimeLine* FindTimeLineOrMarker(Time t, bool markersOnly);
+    // A marker shown over the others but not one of them (the marker tool's
+    // ghost): painted with them while set; not owned.
+    void SetGhostMarker(CWaveTimeMarker* ghost) { m_ghostMarker = ghost; }
+    CWaveTimeMarker* GetGhostMarker() const { return m_ghostMarker; }
 
     // --- handlers -----------------------------------------------------------
     void OnInitialUpdate() override;
@@ -262,6 +269,7 @@ class CWaveWindow : public CScrollView
     IWaveAccessor* m_accessor = nullptr;
     CWaveMainTimeLine* m_mainTimeLine = nullptr;
     CWaveMarkerSet* m_markerSet = nullptr;
+    CWaveTimeMarker* m_ghostMarker = nullptr;
     CWaveEdgeContainer* m_selected = nullptr;
     int m_canvasWidth = 3200;
     int m_visibleLeftX = 0;

@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "base/Globals.h"
+#include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
 #include "base/WaveOptions.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "document/WaveSignalLabel.h"
@@ -51,13 +53,15 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
 
 CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
 {
+    m_delays.SetAccessor(accessor);
+    m_delays.SetArrowColour(NWave::sharedColours().delayColour);
     if (NWave::SWaveOptions* o = options())
         SetSignedData(o->signedDisplay == 0);
 }
 
 CWaveGroup::~CWaveGroup()
 {
-    m_delays.deleteAll();
+    m_delays.DeleteAll();
     m_annotations.deleteAll();
     for (auto& head : m_rows) {
         CWaveSignal* p = head;
@@ -193,7 +197,7 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 }
 
 CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int kindFlags,
-                                           const std::string& dataName)
+                                           const std::string& dataName, NSim::SdsSignalSet* joinSet)
 {
     if (NSim::CCache* cache = GetDefaultCache(dataName, (kindFlags & KindEditable) ? 0 : 1))
         if (cache->GetDataBase() && cache->GetDataBase()->GetKind() == 1)
@@ -201,10 +205,16 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
+    if (joinSet)
+        joinSet->AddToSet(sig);
     if (!addPainterToRow(painter, row, dataName)) {
+        if (joinSet)
+            joinSet->RemoveFromSet(sig);
         delete painter;
         return nullptr;
     }
+    if (joinSet)
+        return painter;
 
     // A set shown already may be waiting for this signal.
     std::vector<std::string> tokens = NWave::splitNames(sig->GetName());
@@ -260,7 +270,7 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
         m_undo->recordDelayEditBefore();
         m_undo->recordLabelEditBefore();
     }
-    m_delays.removeAttachedTo(painter);
+    m_delays.DeleteForSignal(painter);
     m_annotations.removeAttachedTo(painter);
     if (IWaveViewLink* w = viewLink())
         w->ClearSelection();
@@ -391,7 +401,7 @@ int CWaveGroup::deleteSelectedSignals()
 
 void CWaveGroup::clearAll()
 {
-    m_delays.deleteAll();
+    m_delays.DeleteAll();
     m_annotations.deleteAll();
     for (CWaveSignal* head : m_rows)
         if (head)
@@ -682,7 +692,7 @@ int CWaveGroup::refreshRows()
         if (head->GetLabelTop() != y + margin)
             moved = true;
         for (CWaveSignal* p = head; p; p = p->GetNext()) {
-            int h = spacing + m_delays.extraHeightFor(p);
+            int h = spacing + static_cast<int>(m_delays.LabelDepth(p));
             p->SetRow(r);
             p->SetLabelPos(CPoint(indent[r], y + margin));
             p->SetHeight(h);
@@ -691,6 +701,8 @@ int CWaveGroup::refreshRows()
         }
         y += height;
     }
+    // The arrows hang from their rows: they go where the rows went.
+    m_delays.RelayoutAll();
     return moved ? 1 : 0;
 }
 
@@ -1147,15 +1159,15 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
     CWaveSignal* b = painterOfSignal(second);
     if (!a || !b)
         return 0;
-    auto d = std::make_unique<SWaveDelay>();
-    d->startTime = startTime;
-    d->first = a;
-    d->endTime = endTime;
-    d->second = b;
-    d->number = number;
-    d->comment = comment;
-    d->displayMode = comment.empty() ? 0 : 2;
-    m_delays.add(std::move(d));
+    auto* d = new CWaveDelayEdge(m_accessor, startTime, a, endTime, b);
+    d->SetComment(comment);
+    d->SetNumber(number);
+    if (!comment.empty())
+        d->SetDisplayMode(CWaveDelayEdge::ShowComment);
+    // The rows read so far are laid out, so the label stacks where it shows.
+    refreshRows();
+    d->ComputePlacement(true);
+    m_delays.Insert(d);
     markModified();
     return 1;
 }

@@ -247,7 +247,11 @@ CWaveEdgeMark* CWaveEdgeContainer::PickEdge(CDC* dc, CWaveSignal* signal, long t
     }
     if (!found)
         return nullptr;
-    return AddMark(dc, signal, a, b);
+    CWaveEdgeMark* mark = AddMark(dc, signal, a, b);
+    // The delay ends on the marked edges move with them.
+    if (CWaveGroup* g = w ? w->GetGroup() : nullptr)
+        g->delays().SelectAttachedTo(dc, mark);
+    return mark;
 }
 
 CWaveEdgeMark* CWaveEdgeContainer::FindMark(long time, CWaveSignal* signal) const

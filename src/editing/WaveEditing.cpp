@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
@@ -20,6 +21,9 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
+#include "editing/WaveToolDelay.h"
+#include "editing/WaveToolMarker.h"
+#include "editing/WaveToolMeasure.h"
 #include "editing/WaveToolSelect.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
@@ -52,16 +56,21 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetEditHooks(e);
     window->SetSelectedObjects(&e->m_marks);
     window->SetValueEditor(&e->m_valueEditor);
+    window->SetMeasurements(&e->m_measurements);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
+    window->InstallTool(new CWaveToolDelay(accessor));
+    window->InstallTool(new CWaveToolMeasure(accessor));
+    window->InstallTool(new CWaveToolMarker(accessor));
     // The add-signal tool comes with the names column, which it serves.
     return e;
 }
 
 CWaveEditing::CWaveEditing(CWaveWindow* window, IWaveAccessor* accessor)
     : m_window(window), m_accessor(accessor), m_marks(accessor), m_valueEditor(accessor),
-      m_annotationEditor(accessor)
+      m_measurements(accessor), m_annotationEditor(accessor)
 {
+    m_measurements.SetArrowColour(NWave::sharedColours().highlightRed);
 }
 
 CWaveEditing::~CWaveEditing()
@@ -72,11 +81,26 @@ CWaveEditing::~CWaveEditing()
     if (m_window) {
         m_window->SetSelectedObjects(nullptr);
         m_window->SetValueEditor(nullptr);
+        m_window->SetMeasurements(nullptr);
     }
+}
+
+CWavevDelaysContainer* CWaveEditing::Delays() const
+{
+    CWaveGroup* g = m_window->GetGroup();
+    return g ? &g->delays() : nullptr;
+}
+
+CWaveDelay* CWaveEditing::DelayAt(CPoint lp, Time t) const
+{
+    CWavevDelaysContainer* delays = Delays();
+    return delays ? delays->HitTest(t, lp.y) : nullptr;
 }
 
 void CWaveEditing::DeselectAll(CDC* dc)
 {
+    if (CWavevDelaysContainer* delays = Delays())
+        delays->Deselect(dc);
     PruneAnnotations();
     if (!m_labels.empty()) {
         if (dc && m_labelDrag != 3)
@@ -148,6 +172,19 @@ BOOL CWaveEditing::SetEdgeState(unsigned state)
 
 BOOL CWaveEditing::DeleteSelection()
 {
+    CWavevDelaysContainer* delays = Delays();
+    if (delays && delays->GetSelectCount() > 0) {
+        CWaveGroup* g = m_window->GetGroup();
+        if (g->undo().recording())
+            g->undo().recordDelayEditBefore();
+        delays->DeleteSelected();
+        g->refreshRows();
+        if (CWaveDoc* d = m_window->GetDoc())
+            d->setModified(true);
+        m_window->Invalidate(TRUE);
+        if (m_marks.IsEmpty() && SelectedAnnotationCount() == 0)
+            return TRUE;
+    }
     PruneAnnotations();
     if (!m_labels.empty()) {
         CWaveGroup* g = m_window->GetGroup();
@@ -196,8 +233,17 @@ void CWaveEditing::AfterObjectEdit()
 
 BOOL CWaveEditing::EditSelection()
 {
-    if (m_marks.IsEmpty())
-        return FALSE;
+    if (m_marks.IsEmpty()) {
+        CWavevDelaysContainer* delays = Delays();
+        CWaveVisibleObj* d = delays ? delays->GetFirstSelected() : nullptr;
+        if (!d)
+            return FALSE;
+        const BOOL changed = d->EditProperties(m_window);
+        if (changed)
+            AfterObjectEdit();
+        m_window->ClearSelection();
+        return changed;
+    }
     CWaveEdgeMark* m = static_cast<CWaveEdgeMark*>(m_marks.GetFirstSelected());
     if (!m)
         m = m_marks.MarkAt(0);
@@ -229,14 +275,17 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
     switch (id) {
     case CWaveWindow::ID_OBJ_PROPERTIES:
         // On a generator region it opens the generator's dialog.
-        ui->Enable(!m_marks.IsEmpty() ? TRUE : FALSE);
+        ui->Enable(!m_marks.IsEmpty() || (Delays() && Delays()->GetSelectCount() > 0) ? TRUE : FALSE);
         break;
     case CWaveWindow::ID_SHOW_VECTORS:
         ui->Enable(gen && gen->getGeneratorType() != NSim::eStimGenTrigger ? TRUE : FALSE);
         ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
         break;
     case CWaveWindow::ID_EDIT_DELETE:
-        ui->Enable(!m_marks.IsEmpty() || SelectedAnnotationCount() > 0 ? TRUE : FALSE);
+        ui->Enable(!m_marks.IsEmpty() || SelectedAnnotationCount() > 0 ||
+                           (Delays() && Delays()->GetSelectCount() > 0)
+                       ? TRUE
+                       : FALSE);
         break;
     case CWaveWindow::ID_STATE_LOW:
     case CWaveWindow::ID_STATE_HIGH:
@@ -276,6 +325,13 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
         EditAnnotation(a, box);
         return FALSE;
     }
+    if (CWaveDelay* delay = DelayAt(lp, t)) {
+        const BOOL changed = delay->EditProperties(m_window);
+        if (changed)
+            AfterObjectEdit();
+        m_window->ClearSelection(dc);
+        return changed;
+    }
     CWaveGroup* g = m_window->GetGroup();
     CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
@@ -290,6 +346,15 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
 
 BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
 {
+    if (CWaveDelay* delay = DelayAt(lp, t)) {
+        if (!delay->IsSelected()) {
+            delay->Select(TRUE);
+            delay->DrawHighlight(dc);
+        }
+        m_window->InvalidateObject(delay);
+        delay->ShowContextMenu(m_window, client);
+        return TRUE;
+    }
     CWaveGroup* g = m_window->GetGroup();
     CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
@@ -302,6 +367,8 @@ BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
 
 void CWaveEditing::EndDrag(CDC* dc)
 {
+    if (CWavevDelaysContainer* delays = Delays())
+        delays->DragStop(dc);
     if (m_marks.GetDragState() == CWaveVisibleObjContainer::Dragging)
         m_marks.DragStop(dc);
     else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/WaveEditHooks.h"
+#include "document/WaveDelaysContainer.h"
 #include "editing/WaveAnnotationEditor.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveEventLabel.h"
@@ -53,6 +54,7 @@ class CWaveEditing : public IWaveEditHooks
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }
+    CWavevDelaysContainer& Measurements() { return m_measurements; }
 
   private:
     // The generator the first mark lies on, or null.
@@ -61,11 +63,15 @@ class CWaveEditing : public IWaveEditHooks
     // Drops selected annotations that are no longer the group's.
     void PruneAnnotations();
     void DrawAnnotationMarks(CDC* dc, CPoint offset);
+    // The group's delay arrows (empty without a group).
+    CWavevDelaysContainer* Delays() const;
+    CWaveDelay* DelayAt(CPoint lp, Time t) const;
 
     CWaveWindow* m_window;
     IWaveAccessor* m_accessor;
     CWaveEdgeContainer m_marks;
     CWaveEventLabel m_valueEditor;
+    CWavevDelaysContainer m_measurements;
     CWaveAnnotationEditor m_annotationEditor;
     std::vector<SWaveAnnotation*> m_labels; // selected annotations
     int m_labelDrag = 0;                    // 0 idle, 2 pressed, 3 dragging

@@ -148,6 +148,7 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
         const long lo = std::min(hit->Start(), hit->End()), hi = std::max(hit->Start(), hit->End());
         const long at = (time >= lo && time <= hi) ? time : hit->Start();
         marks->DragInit(at, point->y);
+        w->GetGroup()->delays().DragInit(at, point->y);
         return;
     }
     w->ClearSelection(dc);
@@ -156,6 +157,7 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
         if (marks->PickEdge(dc, painter, t, t, FALSE)) {
             RecordOrigin();
             marks->DragInit(t, point->y);
+            w->GetGroup()->delays().DragInit(t, point->y);
         }
         return;
     }
@@ -207,6 +209,8 @@ BOOL CWaveToolAddEdge::InsertEdge(CDC* dc, CWaveSignal* painter, Time t, long y)
         return FALSE;
     RecordOrigin();
     marks->DragInit(t, y);
+    if (CWaveGroup* group = w->GetGroup())
+        group->delays().DragInit(t, y);
     return TRUE;
 }
 
@@ -220,9 +224,12 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     m_dragged = marks->GetTopMark();
     m_attached = marks->AttachedAnnotations();
     marks->DragStart(dc);
-    if (CWaveWindow* w = Window())
+    if (CWaveWindow* w = Window()) {
+        if (CWaveGroup* g = w->GetGroup())
+            g->delays().DragStart(dc);
         if (CWaveDoc* d = w->GetDoc())
             d->setModified(true);
+    }
 }
 
 void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc)
@@ -235,7 +242,9 @@ void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc
         OnDragBegin(flags, point, w->XToTime(point->x), dc);
     if (m_dragged && marks->GetDragState() == CWaveVisibleObjContainer::Dragging) {
         const Time t = w->SnapToGrid(time);
-        marks->DragTo(dc, t);
+        const long d = marks->DragTo(dc, t);
+        if (CWaveGroup* g = w->GetGroup())
+            g->delays().DragMove(dc, d);
         long a = 0, b = 0;
         if (marks->GetTimeRange(a, b)) {
             NWave::Display::SetStatus(m_accessor, 2,
@@ -330,8 +339,18 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         w->Invalidate(TRUE); // annotations may stand anywhere
     m_attached.clear();
     marks->InvalidateRows(w);
-    if (marks->GetCount() == 1)
+    if (g->delays().GetSelectCount() > 0) {
+        CRect r;
+        g->delays().GetBBoxUnion(&r, TRUE);
+        const CPoint sp = w->GetScrollPosition();
+        r.OffsetRect(-sp.x, -sp.y);
+        r.InflateRect(2, 2);
+        w->InvalidateRect(&r, TRUE);
+    }
+    if (marks->GetCount() == 1) {
         marks->Clear(); // a lone dragged edge does not stay selected
+        g->delays().Deselect(nullptr);
+    }
     if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
         values->Invalidate(FALSE);
     m_dragged = nullptr;

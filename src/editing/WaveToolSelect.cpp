@@ -94,6 +94,17 @@ void CWaveToolSelect::OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* d
     if (!w || !g || !marks)
         return;
 
+    // A delay arrow, by its label.
+    if (CWaveDelay* d = g->delays().HitTest(time, point->y)) {
+        if (!shift)
+            w->ClearSelection(dc);
+        if (!d->IsSelected()) {
+            d->Select(TRUE);
+            d->DrawHighlight(dc);
+        }
+        return;
+    }
+
     // An annotation: typed into inside, picked up by its border.
     if (CWaveEditing* editing = Editing()) {
         CRect box;

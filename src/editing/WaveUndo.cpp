@@ -47,10 +47,21 @@ CWaveUndoDragEdge::CWaveUndoDragEdge(IWaveAccessor* accessor, long distance,
 void CWaveUndoDragEdge::Move(long d)
 {
     // The copied marks describe the edges where they are now: the
-    // annotations attached to them go along.
+    // annotations and delay ends attached to them go along.
     const bool labels = CWaveEdgeContainer::MoveAnchoredBy(marks.AttachedAnnotations(), d);
+    bool delays = false;
+    if (CWaveGroup* g = Group()) {
+        CWavevDelaysContainer& c = g->delays();
+        c.DeselectAll();
+        for (std::size_t i = 0; i < marks.GetCount(); ++i)
+            delays = c.SelectAttachedTo(nullptr, marks.MarkAt(i)) || delays;
+        c.MoveMarkedEnds(d);
+        c.DeselectAll();
+        if (delays)
+            g->refreshRows();
+    }
     marks.ApplyDelta(d);
-    if (labels)
+    if (labels || delays)
         if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
             if (w->GetSafeHwnd())
                 w->Invalidate(TRUE);
@@ -73,6 +84,48 @@ BOOL CWaveUndoDragEdge::Redo()
 bool CWaveUndoDragEdge::ChangedSpan(long& a, long& b) const
 {
     return marks.GetTimeRange(a, b) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Delay edit
+
+void CWaveUndoDelayEdit::Capture(CWavevDelaysContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    (before ? beforeCopy : afterCopy).CopyFrom(*c);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoDelayEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    afterCopy.CopyFrom(*container);
+    m_haveAfter = true;
+    container->CopyFrom(beforeCopy);
+    AfterChange();
+    return TRUE;
+}
+
+BOOL CWaveUndoDelayEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    container->CopyFrom(afterCopy);
+    AfterChange();
+    return TRUE;
+}
+
+void CWaveUndoDelayEdit::AfterChange()
+{
+    if (CWaveGroup* g = Group())
+        g->refreshRows();
+    if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
+        if (w->GetSafeHwnd())
+            w->Invalidate(TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -300,8 +353,8 @@ bool CWaveUndoDragEdge::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 bool CWaveUndoDelayEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 {
     for (const CWavevDelaysContainer* c : {&beforeCopy, &afterCopy})
-        for (const auto& d : c->items())
-            if (d->first == p || d->second == p)
+        for (std::size_t i = 0; i < c->GetCount(); ++i)
+            if (c->At(i)->FirstSignal() == p || c->At(i)->SecondSignal() == p)
                 return true;
     return false;
 }

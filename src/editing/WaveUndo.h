@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/WaveAnnotations.h"
+#include "document/WaveDelaysContainer.h"
 #include "editing/WaveEdgeContainer.h"
 
 class CWaveGroup;
@@ -193,11 +194,26 @@ template <class Container> class CWaveUndoContainerEdit : public CWaveUndoAction
     bool m_haveAfter = false;
 };
 
-class CWaveUndoDelayEdit : public CWaveUndoContainerEdit<CWavevDelaysContainer>
+// The group's delays before an edit; the state after it is taken when the
+// edit is undone, for the redo.
+class CWaveUndoDelayEdit : public CWaveUndoAction
 {
   public:
+    void Capture(CWavevDelaysContainer* c, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
     const char* Describe() const override { return "Edit Delays"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
+
+    CWavevDelaysContainer* container = nullptr;
+    CWavevDelaysContainer beforeCopy;
+    CWavevDelaysContainer afterCopy;
+
+  private:
+    // The rows make room for the labels again.
+    void AfterChange();
+    bool m_haveAfter = false;
 };
 
 class CWaveUndoLabelEdit : public CWaveUndoContainerEdit<CWaveLabelsContainer>

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "base/WaveController.h"
+#include "document/WaveDelayEdge.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
 #include "resources/Strings.h"
@@ -63,9 +64,11 @@ TEST(Document, SavedTocReopensWithTheSameRowsAndRecords)
     ASSERT_NE(edge.signal, nullptr);
     EXPECT_EQ(edge.signal->GetName(), "a");
     EXPECT_EQ(edge.top, edge.signal->GetLabelTop() + 3);
-    ASSERT_EQ(back.group()->delays().size(), 1u);
-    EXPECT_EQ(back.group()->delays().items()[0]->comment, "setup");
-    EXPECT_EQ(back.group()->delays().items()[0]->displayMode, 2);
+    ASSERT_EQ(back.group()->delays().GetCount(), 1u);
+    const auto* arrow = dynamic_cast<const CWaveDelayEdge*>(back.group()->delays().At(0));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->Comment(), "setup");
+    EXPECT_EQ(arrow->DisplayMode(), CWaveDelayEdge::ShowComment);
 }
 
 TEST(Document, SaveAsAcceptsOnlyToc)

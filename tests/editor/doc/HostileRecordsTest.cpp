@@ -5,6 +5,7 @@
 
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "nsim/core/SignalSet.h"
 
 #include <sys/stat.h>
@@ -39,10 +40,11 @@ SSaved collect(Editor& e)
         s.annotationText = a->text;
         s.annotationSignal = a->signal ? a->signal->GetName() : "";
     }
-    for (const auto& d : g->delays().items()) {
-        s.delaySignals.push_back(d->first ? d->first->GetName() : "?");
-        s.delaySignals.push_back(d->second ? d->second->GetName() : "?");
-        s.delayComments.push_back(d->comment);
+    for (const CWaveVisibleObj* o : g->delays().Items()) {
+        const auto* d = dynamic_cast<const CWaveDelayEdge*>(o);
+        s.delaySignals.push_back(d && d->FirstSignal() ? d->FirstSignal()->GetName() : "?");
+        s.delaySignals.push_back(d && d->SecondSignal() ? d->SecondSignal()->GetName() : "?");
+        s.delayComments.push_back(d ? d->Comment() : "?");
     }
     for (const NWave::SMarkerRecord& m : e.doc()->viewLink()->Markers())
         s.markerLabels.push_back(m.label);

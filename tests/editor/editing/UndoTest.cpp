@@ -2,6 +2,7 @@
 // moves, and the limits of the history itself.
 #include "EditFixture.h"
 
+#include "document/WaveDelayEdge.h"
 #include "editing/WaveUndo.h"
 
 namespace {
@@ -89,19 +90,16 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     note->anchorTime = 40;
     note->signal = b;
     e.group()->annotations().add(std::move(note));
-    auto arrow = std::make_unique<SWaveDelay>();
-    arrow->startTime = 40;
-    arrow->first = b;
-    arrow->endTime = 0;
-    arrow->second = c;
-    e.group()->delays().add(std::move(arrow));
+    auto* arrow = new CWaveDelayEdge(e.impl(), 40, b, 0, c);
+    arrow->ComputePlacement(true);
+    e.group()->delays().Insert(arrow);
 
     b->Select(true);
     c->Select(true);
     ASSERT_EQ(e.group()->deleteSelectedSignals(), 1);
     EXPECT_EQ(Rows(e.group()), "a d");
     EXPECT_EQ(e.group()->annotations().size(), 0u);
-    EXPECT_EQ(e.group()->delays().size(), 0u);
+    EXPECT_EQ(e.group()->delays().GetCount(), 0u);
     ASSERT_EQ(e.undo()->GetCount(), 1u);
     EXPECT_EQ(e.undo()->UndoText(), "Undo Delete Signal");
 
@@ -109,8 +107,8 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     EXPECT_EQ(Rows(e.group()), "a b c d");
     EXPECT_EQ(EditEditor::events(e.group()->rowHead(1)), "0:1 40:0");
     EXPECT_EQ(e.group()->annotations().size(), 1u);
-    ASSERT_EQ(e.group()->delays().size(), 1u);
-    EXPECT_EQ(e.group()->delays().items()[0]->second, c);
+    ASSERT_EQ(e.group()->delays().GetCount(), 1u);
+    EXPECT_EQ(e.group()->delays().At(0)->SecondSignal(), c);
     EXPECT_FALSE(e.undo()->Undo());
 
     ASSERT_TRUE(e.undo()->Redo());
