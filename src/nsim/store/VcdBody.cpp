@@ -443,11 +443,11 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
     const std::size_t nslots = h.slots.size();
     const std::size_t others = nslots - h.bitSlots;
     // Blocks short enough that the part-filled ones of every signal stay a
-    // small part of a chunk.
+    // small part of a chunk (and of the cache).
     const std::size_t perEntry =
         h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged) + 1;
     std::size_t cap = 256;
-    while (cap > 8 && cap * perEntry > (4u << 20))
+    while (cap > 8 && cap * perEntry > (1u << 20))
         cap /= 2;
     c.keep = true;
     c.keepCap = static_cast<std::uint32_t>(cap);

@@ -51,22 +51,13 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
     return s;
 }
 
-// Chunks per thread in one wave. Waves are small so that the chunk stores,
-// kept from wave to wave, stop allocating after the first one: threads that
-// grow their heaps at the same time wait on each other in the kernel.
-// With many signals every chunk in flight holds a store for most of them:
-// one chunk per thread then.
-constexpr std::size_t ChunksPerThread(std::size_t signals)
-{
-    return signals > 4096 ? 1 : 2;
-}
-// Waves over a file: a few for files up to a few hundred MB, where joining
-// every piece of every signal is what costs; more for big files, so that the
-// pieces in flight stay a small part of memory.
-constexpr std::size_t WavesFor(std::size_t bodyBytes)
-{
-    return bodyBytes < (512u << 20) ? 2 : 8;
-}
+// Chunks per thread in one wave: two, so that a thread held up (the
+// machine is shared) leaves its second one to the others.
+constexpr std::size_t kChunksPerThread = 2;
+// Text a wave covers: what its chunks keep until they are joined is a
+// bounded part of memory, whatever the file's size. (Waves wait on their
+// slowest chunk: not much smaller.)
+constexpr std::size_t kWaveBytes = 24u << 20;
 
 // Finds the last "#digits" time near the end: a good first guess of the
 // largest time, so that rescaling rarely needs a second pass.
@@ -281,8 +272,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(
-            bodySize / (threads * ChunksPerThread(nslots) * WavesFor(bodySize)), 256u << 10, 8u << 20);
+        chunkSize = std::clamp<std::size_t>(kWaveBytes / (threads * kChunksPerThread), 256u << 10, 8u << 20);
     // Split at time lines; a body without them is split at line starts, or
     // inside over-long lines, so that no piece grows without bound. Such
     // pieces are read in order: each needs the time and state the one
@@ -352,7 +342,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // The threads share the room for waiting changes: a load's memory stays
     // the same on any number of cores.
     BodyCtx ctx{&h, scale, std::max<std::size_t>(4u << 20, kStageBytes / threads)};
-    const std::size_t wave = std::min<std::size_t>(nchunks, threads * ChunksPerThread(nslots));
+    const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
     std::size_t longest = 0;
     for (std::size_t k = 0; k < nchunks; ++k)
         longest = std::max(longest, chunkEnd(k) - starts[k]);
