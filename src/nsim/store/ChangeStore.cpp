@@ -1536,6 +1536,13 @@ inline std::uint64_t Nibbles(std::uint64_t x, std::uint32_t bpb)
     return (x & ~(bad * 15)) | (bad * 2);
 }
 
+// Asks for the line bytes past p (which may be past the end of its array:
+// the address is only a hint).
+inline void PrefetchAhead(const void* p, std::size_t bytes)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes));
+}
+
 // The codes of n values of one block from bit pos on.
 void ReadCodes(const std::uint8_t* vals, const std::uint8_t* end, std::size_t pos, std::uint32_t bpb,
                std::uint32_t stride, std::uint32_t width, std::size_t n, std::uint64_t* out)
@@ -1579,6 +1586,12 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
         const Block& b = im.blocks[m_block];
         const std::size_t end = im.BlockEnd(m_block);
         const std::size_t take = std::min(n - k, end - m_index);
+        const std::size_t pos = b.valBit + (m_index - b.first) * b.stride;
+        // Readers stream many stores at once, too many for the processor to
+        // see each stream: what the next calls read is asked for now.
+        PrefetchAhead(T + m_off, 256);
+        PrefetchAhead(im.vals.data() + pos / 8, 256);
+        PrefetchAhead(&b, 4 * sizeof b);
         SimTime t = m_time;
         std::size_t off = m_off;
         times[k] = t;
@@ -1586,8 +1599,8 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
             t = AddDelta(t, GetVarint(T, off));
             times[k + j] = t;
         }
-        ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + (m_index - b.first) * b.stride,
-                  b.bpb, b.stride, im.width, take, codes + k * words);
+        ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), pos, b.bpb, b.stride, im.width, take,
+                  codes + k * words);
         k += take;
         m_index += take;
         if (m_index >= im.count) {
