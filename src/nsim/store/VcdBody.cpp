@@ -135,10 +135,11 @@ void KeepAll(ChunkOut& c, const Header& h)
         std::uint32_t to = c.keptAt[s];
         for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
             const ChunkOut::Segment& g = c.segments[i];
+            // Short blocks: copied in line, a call each would cost more.
             if (h.bitSlot[s])
-                std::memcpy(&c.keptBits[to], &c.blockBits[g.first], g.n * sizeof(CChangeStore::BitChange));
+                std::copy_n(&c.blockBits[g.first], g.n, &c.keptBits[to]);
             else
-                std::memcpy(&c.keptVals[to], &c.blockVals[g.first], g.n * sizeof(ChunkOut::Staged));
+                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[to]);
             to += g.n;
             i = g.next;
         }
@@ -447,7 +448,7 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
     const std::size_t perEntry =
         h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged) + 1;
     std::size_t cap = 256;
-    while (cap > 8 && cap * perEntry > (1u << 20))
+    while (cap > 8 && cap * perEntry > (2u << 20))
         cap /= 2;
     c.keep = true;
     c.keepCap = static_cast<std::uint32_t>(cap);
