@@ -527,3 +527,23 @@ TEST(VcdDifferential, ShortFourStateVectorsBetweenTimeLines)
     EXPECT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
     EXPECT_EQ(FirstDifference(OurFileDump(text, 4, 9000), ref), "");
 }
+
+// A 1-bit signal given vector values ("b10", "bx1", "bZ", none at all): read
+// the same however the body is split.
+TEST(VcdDifferential, OneBitSignalGivenVectorValues)
+{
+    std::string text = "$var wire 1 # c $end\n$var wire 1 % d $end\n$enddefinitions $end\n#0\n0#\n";
+    const char* values[] = {"b10 #", "bx1 #", "bZ #", "b1 #", "b #", "B0 #", "b01x %", "1#", "bzz #"};
+    for (int t = 1; t < 400; ++t)
+        text += "#" + std::to_string(t * 10) + "\n" + values[t % 9] + "\n" + (t % 3 ? "1%\n" : "0%\n");
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    const std::string one = OurDump(text, 1, 0);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(one, ref), "");
+    for (std::size_t chunk : {50u, 333u, 2000u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(FirstDifference(OurDump(text, 3, chunk), one), "");
+        EXPECT_EQ(FirstDifference(OurFileDump(text, 4, chunk), one), "");
+    }
+}
