@@ -1,14 +1,21 @@
 // Where a loaded dump's bytes go: per store and per stream, time deltas and
 // their spread, distinct times of the file, widths and value states. A
 // measuring aid for the change store's layout (not run by any test).
-// usage: store_stats FILE.vcd [THREADS]
+// usage: store_stats FILE.vcd [THREADS [peak|peaktuned]]
+//   peak: only load (tuned: as the programs do) and print the resident and
+//   peak memory and the stored bytes.
 #include "nsim/store/VcdReader.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <atomic>
 #include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,16 @@ unsigned Log2Bucket(std::uint64_t d)
     return b;
 }
 
+long StatusKb(const char* key)
+{
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atol(line.c_str() + std::strlen(key));
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -45,10 +62,40 @@ int main(int argc, char** argv)
         return 2;
     }
     const unsigned threads = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
+    const std::string mode = argc > 3 ? argv[3] : "";
     VcdData d;
-    if (!ReadVcdFile(argv[1], threads, d)) {
+    const auto t0 = std::chrono::steady_clock::now();
+    // With PW_SAMPLE set, the resident memory every 50 ms while loading.
+    std::atomic<bool> done{false};
+    std::thread sampler;
+    if (std::getenv("PW_SAMPLE"))
+        sampler = std::thread([&] {
+            while (!done) {
+                const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                std::fprintf(stderr, "%.2f %ld\n", at, StatusKb("VmRSS:") / 1024);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    if (!ReadVcdFile(argv[1], threads, d, 0, {}, mode == "peaktuned")) {
+        done = true;
+        if (sampler.joinable())
+            sampler.join();
         std::fprintf(stderr, "%s\n", d.error.c_str());
         return 1;
+    }
+    done = true;
+    if (sampler.joinable())
+        sampler.join();
+    if (!mode.empty()) {
+        std::size_t mem = 0;
+        std::set<const CChangeStore*> once;
+        for (const auto& v : d.vars)
+            if (v.store && once.insert(v.store.get()).second)
+                mem += v.store->MemoryBytes();
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("%s threads %u: load %.3f s, stored %zu bytes, rss %ld kB, peak %ld kB\n", argv[1], threads,
+                    secs, mem, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+        return 0;
     }
     std::set<const CChangeStore*> seen;
     std::vector<const CChangeStore*> stores;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace NSim {
@@ -235,6 +236,8 @@ inline void CopyCodes(const std::uint8_t* src, std::size_t sBit, std::uint32_t s
 // then the two streams it writes and the value being appended.
 struct alignas(64) CChangeStore::Impl
 {
+    // (Three cache lines: chunk stores of a many-signal dump number in the
+    // hundreds of thousands.)
     EValueKind kind = EValueKind::Logic;
     std::uint32_t width = 1;
     // Packing of the last block, the one appends go to.
@@ -244,6 +247,7 @@ struct alignas(64) CChangeStore::Impl
     bool lastPacked = false;  // the last block's deltas are packed (after Seal or a join)
     std::size_t count = 0;
     SimTime lastTime = 0;
+    std::uint32_t bigBytes = 0;    // size of bigScratch
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
     // Kept beside the hot fields so that an append reads no block entry.
     std::size_t lastPos = 0;         // bit position of the last change's value
@@ -254,8 +258,8 @@ struct alignas(64) CChangeStore::Impl
     // The value being appended, encoded at bit 0 (small values stay inline).
     std::uint8_t smallScratch[16] = {};
     std::vector<Block> blocks;
-    std::vector<std::uint8_t> bigScratch;
-    std::uint32_t strides[5] = {}; // slot bits at 1, 2 and 4 bits a bit
+    std::unique_ptr<std::uint8_t[]> bigScratch; // (a vector would cost every store 16 bytes more)
+    std::uint32_t strides[5] = {};              // slot bits at 1, 2 and 4 bits a bit
 
     std::uint32_t StrideOf(unsigned b) const { return strides[b]; }
     void SetStrides()
@@ -407,13 +411,15 @@ struct alignas(64) CChangeStore::Impl
     }
 
     // Room for a value at the widest packing, so that packing changes never move it.
-    std::uint8_t* Scratch() { return bigScratch.empty() ? smallScratch : bigScratch.data(); }
+    std::uint8_t* Scratch() { return bigScratch ? bigScratch.get() : smallScratch; }
     void ResetScratch()
     {
         const std::uint32_t most = StrideBits(kind, width, 4);
         const std::size_t bytes = most >= 8 ? most / 8 : 1;
-        if (bytes > sizeof smallScratch)
-            bigScratch.assign(bytes, 0);
+        if (bytes > sizeof smallScratch) {
+            bigScratch = std::make_unique<std::uint8_t[]>(bytes);
+            bigBytes = static_cast<std::uint32_t>(bytes);
+        }
     }
     // Empty again, keeping the memory (chunk stores are reused).
     void Clear()
@@ -1149,6 +1155,7 @@ const CChangeStore::Impl* CChangeStore::EmptyImpl()
 
 CChangeStore::CChangeStore(EValueKind kind, std::uint32_t width) : m_impl(new Impl)
 {
+    static_assert(sizeof(Impl) <= 192);
     m_impl->kind = kind;
     m_impl->width =
         kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
@@ -1565,7 +1572,7 @@ std::size_t CChangeStore::MemoryBytes() const
         return sizeof(*this);
     const Impl& im = *m_impl;
     return sizeof(*this) + sizeof(Impl) + im.blocks.capacity() * sizeof(Block) + im.times.capacity() +
-           im.vals.capacity() + im.bigScratch.capacity();
+           im.vals.capacity() + im.bigBytes;
 }
 
 CChangeStore::Footprint CChangeStore::Parts() const
@@ -1575,7 +1582,7 @@ CChangeStore::Footprint CChangeStore::Parts() const
     if (!m_impl)
         return f;
     const Impl& im = *m_impl;
-    f.fixed += sizeof(Impl) + im.bigScratch.capacity();
+    f.fixed += sizeof(Impl) + im.bigBytes;
     f.times = im.times.size();
     f.values = im.vals.size();
     f.index = im.blocks.size() * sizeof(Block);
