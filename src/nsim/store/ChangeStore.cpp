@@ -581,6 +581,40 @@ struct alignas(64) CChangeStore::Impl
         return t;
     }
 
+    // The last change of block b whose time is at most t (the block's
+    // first change is).
+    std::size_t LastAtOrBefore(std::size_t b, SimTime t) const
+    {
+        const Block& k = blocks[b];
+        const std::size_t end = BlockEnd(b);
+        std::size_t i = k.first;
+        SimTime cur = k.base;
+        if (k.packed) {
+            const std::uint32_t step = k.step;
+            const unsigned tw = static_cast<unsigned>(k.tw);
+            if (tw == 0) // every delta the same (a clock)
+                return std::min<std::size_t>(
+                    i + (static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(cur)) / step, end - 1);
+            const std::uint8_t* T = times.data();
+            const std::size_t size = times.size();
+            for (std::size_t pos = std::size_t{k.timeOff} * 8; i + 1 < end; ++i, pos += tw) {
+                const SimTime next = AddDelta(cur, PackedDelta(T, size, pos, tw, step));
+                if (next > t)
+                    break;
+                cur = next;
+            }
+            return i;
+        }
+        std::size_t off = k.timeOff;
+        for (; i + 1 < end; ++i) {
+            const SimTime next = AddDelta(cur, GetVarint(times.data(), off));
+            if (next > t)
+                break;
+            cur = next;
+        }
+        return i;
+    }
+
     // Re-packs the last block's values at more bits a bit once a value
     // needs them; earlier blocks keep their packing.
     void Widen(std::uint32_t to)
@@ -1530,16 +1564,9 @@ std::size_t CChangeStore::LowerBound(SimTime t) const
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return 0;
-    const std::size_t b = bi - 1;
-    const std::size_t end = im.BlockEnd(b);
-    SimTime cur = im.blocks[b].base;
-    Impl::DeltaWalk w = im.Walk(b);
-    for (std::size_t i = im.blocks[b].first + 1; i < end; ++i) {
-        cur = AddDelta(cur, w.Next());
-        if (cur >= t)
-            return i;
-    }
-    return end;
+    // The block's first change is before t (so t - 1 does not wrap): the
+    // first at or after t follows the last one at or before t - 1.
+    return im.LastAtOrBefore(bi - 1, t - 1) + 1;
 }
 
 std::size_t CChangeStore::IndexAt(SimTime t) const
@@ -1552,18 +1579,7 @@ std::size_t CChangeStore::IndexAt(SimTime t) const
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return npos;
-    const std::size_t b = bi - 1;
-    const std::size_t end = im.BlockEnd(b);
-    SimTime cur = im.blocks[b].base;
-    Impl::DeltaWalk w = im.Walk(b);
-    std::size_t i = im.blocks[b].first;
-    for (; i + 1 < end; ++i) {
-        const SimTime next = AddDelta(cur, w.Next());
-        if (next > t)
-            break;
-        cur = next;
-    }
-    return i;
+    return im.LastAtOrBefore(bi - 1, t);
 }
 
 std::size_t CChangeStore::MemoryBytes() const
@@ -1621,7 +1637,9 @@ void CChangeStore::Cursor::Seek(std::size_t index)
     }
     EnterBlock(im.BlockOf(index));
     const std::size_t k = index - im.blocks[m_block].first;
-    if (m_packed) {
+    if (m_packed && m_tw == 0) {
+        m_time = AddDelta(m_time, static_cast<std::uint32_t>(k) * m_step);
+    } else if (m_packed) {
         for (std::size_t i = 0; i < k; ++i, m_off += m_tw)
             m_time = AddDelta(m_time, PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
     } else {
@@ -1715,7 +1733,9 @@ bool CChangeStore::Cursor::Next()
     if (m_index == m_end) {
         EnterBlock(m_block + 1);
     } else if (m_packed) {
-        m_time = AddDelta(m_time, PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
+        // A clock's deltas are all the step: nothing to read.
+        m_time = AddDelta(m_time,
+                          m_tw ? PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step) : m_step);
         m_off += m_tw;
     } else {
         m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
