@@ -159,13 +159,15 @@ struct Block
     SimTime base;              // time of its first change (no delta stored)
     std::uint32_t step;        // packed: every delta is a multiple of it
     std::uint32_t timeOff;     // byte offset of its deltas in the time stream
-    std::uint64_t valBit : 54; // bit offset of its first value (blocks joined
+    std::uint64_t valBit : 53; // bit offset of its first value (blocks joined
                                // from another store may start inside a byte)
     // Packing of this block's values: one x early in a dump then costs only
     // its own block, not the whole column.
-    std::uint64_t bpb : 3;    // bits per value bit
+    std::uint64_t bpb : 3;    // bits per value bit; 0: a closed block of 1-bit
+                              // 0/1 values, which toggle from firstBit (no value bits)
     std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else varints
     std::uint64_t tw : 6;
+    std::uint64_t firstBit : 1;
 };
 static_assert(sizeof(Block) == 24);
 
@@ -280,6 +282,7 @@ struct alignas(64) CChangeStore::Impl
         k.bpb = b & 7;
         k.packed = 0;
         k.tw = 0;
+        k.firstBit = 0;
         return k;
     }
 
@@ -399,6 +402,36 @@ struct alignas(64) CChangeStore::Impl
         k.packed = 0;
         k.tw = 0;
         k.step = 1;
+        if (k.bpb == 0) {
+            const std::size_t vb = k.valBit, m = count - k.first;
+            vals.resize((vb + 7) / 8);
+            vals.resize((vb + m + 7) / 8, 0);
+            for (std::size_t j = 0; j < m; ++j) {
+                const std::size_t p = vb + j;
+                const unsigned bit = (static_cast<unsigned>(k.firstBit) ^ static_cast<unsigned>(j)) & 1u;
+                vals[p >> 3] =
+                    static_cast<std::uint8_t>((vals[p >> 3] & ~(1u << (p & 7))) | (bit << (p & 7)));
+            }
+            k.bpb = 1;
+        }
+        Recache();
+    }
+
+    // A closed 1-bit block whose values are 0 and 1 only keeps no value
+    // bits: one differs from the next, so they toggle. Its values must be
+    // the last of vals (V; its used size is worked out from the block).
+    // Returns where vals now end, in bytes.
+    std::size_t ToggleBlock(std::size_t b, std::uint8_t* V)
+    {
+        Block& k = blocks[b];
+        const std::size_t vb = k.valBit;
+        if (kind != EValueKind::Logic || width != 1 || k.bpb != 1)
+            return (vb + (BlockEnd(b) - k.first) * StrideOf(static_cast<unsigned>(k.bpb)) + 7) / 8;
+        k.firstBit = (V[vb >> 3] >> (vb & 7)) & 1u;
+        k.bpb = 0;
+        if (vb & 7)
+            V[vb >> 3] = static_cast<std::uint8_t>(V[vb >> 3] & ((1u << (vb & 7)) - 1));
+        return (vb + 7) / 8;
     }
 
     // Packs the last block once no change is to come into it.
@@ -407,6 +440,7 @@ struct alignas(64) CChangeStore::Impl
         if (blocks.empty() || blocks.back().packed)
             return;
         times.resize(PackBlock(blocks.size() - 1, times.size(), count - lastBlockFirst - 1));
+        vals.resize(ToggleBlock(blocks.size() - 1, vals.data()));
         lastPacked = true;
     }
 
@@ -444,7 +478,8 @@ struct alignas(64) CChangeStore::Impl
         }
         lastBlockFirst = blocks.back().first;
         lastBlockValBit = blocks.back().valBit;
-        bpb = static_cast<std::uint32_t>(blocks.back().bpb);
+        // (A toggling block is reopened at 1 bit a bit before it takes a change.)
+        bpb = std::max<std::uint32_t>(static_cast<std::uint32_t>(blocks.back().bpb), 1);
         stride = StrideOf(bpb);
         lastPos = lastBlockValBit + (count - 1 - lastBlockFirst) * stride;
     }
@@ -473,15 +508,24 @@ struct alignas(64) CChangeStore::Impl
         return (vals[p >> 3] >> (p & 7)) & ((1u << w) - 1);
     }
 
-    // Whether the value at pos in block b equals enc (at the last block's packing).
-    bool SlotEqualsIn(std::size_t b, std::size_t pos, const std::uint8_t* enc) const
+    // Code of one bit of change k of block b.
+    unsigned CodeOf(std::size_t b, std::size_t k, std::uint32_t bit) const
+    {
+        const Block& bl = blocks[b];
+        if (bl.bpb == 0)
+            return (static_cast<unsigned>(bl.firstBit) ^ static_cast<unsigned>(k)) & 1u;
+        return CodeAt(b, SlotPos(b, k), bit);
+    }
+
+    // Whether change k of block b equals enc (at the last block's packing).
+    bool SlotEqualsIn(std::size_t b, std::size_t k, const std::uint8_t* enc) const
     {
         if (blocks[b].bpb == bpb)
-            return SlotEquals(pos, enc);
+            return SlotEquals(SlotPos(b, k), enc);
         const unsigned mask = (1u << bpb) - 1;
         for (std::uint32_t j = 0; j < width; ++j) {
             const std::size_t q = static_cast<std::size_t>(j) * bpb;
-            if (CodeAt(b, pos, j) != ((enc[q >> 3] >> (q & 7)) & mask))
+            if (CodeOf(b, k, j) != ((enc[q >> 3] >> (q & 7)) & mask))
                 return false;
         }
         return true;
@@ -621,6 +665,8 @@ struct alignas(64) CChangeStore::Impl
     {
         if (kind != EValueKind::Logic || to <= bpb)
             return;
+        if (lastPacked)
+            Reopen();
         const std::uint32_t newStride = StrideBits(kind, width, to);
         maxBpb = std::max(maxBpb, to);
         if (count == 0) {
@@ -828,8 +874,10 @@ struct alignas(64) CChangeStore::Impl
     void Push(SimTime t)
     {
         if (count == 0 || count - lastBlockFirst == kBlock) {
-            if (count > 0)
+            if (count > 0 && !blocks.back().packed) {
                 times.resize(PackBlock(blocks.size() - 1, times.size(), kBlock - 1));
+                vals.resize(ToggleBlock(blocks.size() - 1, vals.data()));
+            }
             lastPacked = false;
             if (bpb > 1) {
                 // A new block packs as tightly as its first value allows.
@@ -916,7 +964,7 @@ struct alignas(64) CChangeStore::Impl
     {
         if (count > 0 && t < lastTime)
             t = lastTime;
-        if (lastPacked && (t == lastTime || count - lastBlockFirst < kBlock))
+        if (lastPacked)
             Reopen();
         if (count == 0) {
             Push(t);
@@ -933,7 +981,7 @@ struct alignas(64) CChangeStore::Impl
                     same = SlotEquals(lastBlockValBit + (count - 2 - lastBlockFirst) * stride, Scratch());
                 } else {
                     const std::size_t pb = blocks.size() - 2;
-                    same = SlotEqualsIn(pb, SlotPos(pb, count - 2 - blocks[pb].first), Scratch());
+                    same = SlotEqualsIn(pb, count - 2 - blocks[pb].first, Scratch());
                 }
                 if (same)
                     Pop();
@@ -1056,11 +1104,11 @@ struct alignas(64) CChangeStore::Impl
             if (fill == kBlock) {
                 blockNeed |= need;
                 const unsigned want = blockNeed >= 4 ? 4u : (blockNeed >= 2 ? 2u : 1u);
-                const std::size_t vEnd = (pos + b + 7) / 8;
+                tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
+                const std::size_t vEnd = b == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + b + 7) / 8;
                 b = want;
                 bmask = (1u << b) - 1;
                 lastBlockFirst += kBlock;
-                tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
                 blocks.push_back(MakeBlock(lastBlockFirst, t, tp, vEnd * 8, b));
                 lastBlockValBit = vEnd * 8;
                 lts = tp;
@@ -1139,9 +1187,10 @@ struct alignas(64) CChangeStore::Impl
             if (t <= lt)
                 break;
             if (fill == kBlock) {
-                const std::size_t vEnd = (pos + endSt + 7) / 8;
-                endSt = st;
                 tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
+                const std::size_t vEnd =
+                    width == 1 && endSt == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + endSt + 7) / 8;
+                endSt = st;
                 blocks.push_back(MakeBlock(cnt, t, tp, vEnd * 8, 1));
                 lastBlockFirst = cnt;
                 lastBlockValBit = vEnd * 8;
@@ -1363,8 +1412,14 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     }
     // The other's first value in scratch, at this store's packing (widened
     // when it needs more).
-    auto take = [&](std::size_t pos, unsigned obpb) {
-        if (a.kind == EValueKind::Logic) {
+    auto take = [&](std::size_t b, std::size_t k) {
+        const unsigned obpb = static_cast<unsigned>(o.blocks[b].bpb);
+        if (a.kind != EValueKind::Logic) {
+            o.ReadSlot(o.SlotPos(b, k), a.Scratch()); // reals and events: one slot size throughout
+        } else if (obpb == 0) {
+            a.Scratch()[0] = static_cast<std::uint8_t>(o.CodeOf(b, k, 0));
+        } else {
+            const std::size_t pos = o.SlotPos(b, k);
             std::uint32_t need = 1;
             const unsigned mask = (1u << obpb) - 1;
             for (std::uint32_t j = 0; j < o.width && need < obpb; ++j) {
@@ -1374,8 +1429,6 @@ void CChangeStore::AppendStore(CChangeStore&& other)
             a.Widen(need);
             std::memset(a.Scratch(), 0, a.SlotBytes());
             CopyCodes(o.vals.data(), pos, obpb, a.Scratch(), 0, a.bpb, a.width);
-        } else {
-            o.ReadSlot(pos, a.Scratch()); // reals and events: one slot size throughout
         }
     };
     // The first change goes through the append rules (it may repeat or
@@ -1384,8 +1437,9 @@ void CChangeStore::AppendStore(CChangeStore&& other)
     // later. The blocks after it are copied as they stand, each at its own
     // packing.
     const Block& ob0 = o.blocks[0];
-    const unsigned b0 = static_cast<unsigned>(ob0.bpb);
-    take(ob0.valBit, b0);
+    if (a.lastPacked)
+        a.Reopen(); // before the value is encoded at its packing
+    take(0, 0);
     a.AppendScratch(ob0.base);
     a.maxBpb = std::max(a.maxBpb, o.maxBpb);
     const std::size_t n0 = o.BlockEnd(0);
@@ -1394,7 +1448,7 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         Impl::DeltaWalk w = o.Walk(0);
         for (std::size_t i = 1; i < n0; ++i) {
             t = AddDelta(t, w.Next());
-            take(o.SlotPos(0, i), b0);
+            take(0, i);
             a.Push(t);
         }
     }
@@ -1518,10 +1572,10 @@ void CChangeStore::ValueAt(std::size_t i, std::string& out) const
         break;
     }
     const std::size_t b = im.BlockOf(i);
-    const std::size_t pos = im.SlotPos(b, i - im.blocks[b].first);
+    const std::size_t k = i - im.blocks[b].first;
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(b, pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeOf(b, k, j)];
 }
 
 double CChangeStore::RealAt(std::size_t i) const
@@ -1545,7 +1599,7 @@ char CChangeStore::BitAt(std::size_t i, std::uint32_t bit) const
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
     const std::size_t b = im.BlockOf(i);
-    return kCodeChar[im.CodeAt(b, im.SlotPos(b, i - im.blocks[b].first), bit)];
+    return kCodeChar[im.CodeOf(b, i - im.blocks[b].first, bit)];
 }
 
 SimTime CChangeStore::LastTime() const
@@ -1689,10 +1743,10 @@ void CChangeStore::Cursor::Value(std::string& out) const
         m_store->ValueAt(m_index, out);
         return;
     }
-    const std::size_t pos = im.SlotPos(m_block, m_index - im.blocks[m_block].first);
+    const std::size_t k = m_index - im.blocks[m_block].first;
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(m_block, pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeOf(m_block, k, j)];
 }
 
 double CChangeStore::Cursor::Real() const
@@ -1716,7 +1770,7 @@ char CChangeStore::Cursor::Bit(std::uint32_t bit) const
         return bit == 0 ? '1' : 'x';
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
-    return kCodeChar[im.CodeAt(m_block, im.SlotPos(m_block, m_index - im.blocks[m_block].first), bit)];
+    return kCodeChar[im.CodeOf(m_block, m_index - im.blocks[m_block].first, bit)];
 }
 
 bool CChangeStore::Cursor::Next()
