@@ -1531,6 +1531,12 @@ void CChangeStore::ReserveFor(const CChangeStore* const* parts, std::size_t n, d
     room(im.vals, vals);
 }
 
+void CChangeStore::Close()
+{
+    if (m_impl)
+        m_impl->CloseLast();
+}
+
 void CChangeStore::Seal()
 {
     if (!m_impl)

@@ -96,6 +96,10 @@ class CChangeStore
     void MatchPacking(const CChangeStore& other);
     // Releases growth slack once loading is done.
     void Seal();
+    // Packs what is kept open for appends (as Seal does, but keeping the
+    // room): for a chunk's store before it is measured and joined. Appending
+    // afterwards still works.
+    void Close();
     // Removes every change but keeps the memory for reuse.
     void Clear();
     // Makes room for factor times what the store holds now, for a reader
