@@ -60,12 +60,14 @@ constexpr std::size_t ChunksPerThread(std::size_t signals)
 {
     return signals > 4096 ? 1 : 2;
 }
-// Waves over a file: a few for files up to a few hundred MB, where joining
-// every piece of every signal is what costs; more for big files, so that the
-// pieces in flight stay a small part of memory.
+// Waves over a file: at least two (joining every piece of every signal is
+// what costs), and one per so much text, so that the chunks' stores in
+// flight hold a bounded part of the file whatever its size: they and the
+// whole stores are what a load's peak is made of.
+constexpr std::size_t kWaveText = 64u << 20;
 constexpr std::size_t WavesFor(std::size_t bodyBytes)
 {
-    return bodyBytes < (512u << 20) ? 2 : 8;
+    return std::max<std::size_t>(2, (bodyBytes + kWaveText - 1) / kWaveText);
 }
 
 // Finds the last "#digits" time near the end: a good first guess of the
@@ -425,8 +427,12 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 CChangeStore& dst = *r.stores[s];
                 parts.clear();
                 for (std::size_t k = k0; k < kEnd; ++k)
-                    if (outs[k - k0]->target[s])
-                        parts.push_back(outs[k - k0]->target[s]);
+                    if (CChangeStore* part = outs[k - k0]->target[s]) {
+                        // Packed first: the room is sized from what they
+                        // keep, and their blocks are copied as they stand.
+                        part->Close();
+                        parts.push_back(part);
+                    }
                 dst.ReserveFor(parts.data(), parts.size(), grow);
                 for (std::size_t k = k0; k < kEnd; ++k) {
                     ChunkOut& c = *outs[k - k0];
