@@ -2,6 +2,7 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +60,32 @@ bool differs(const std::string& golden, const std::string& compare)
     return false;
 }
 
+// The same rule on state codes of one width (4 bits a bit): a golden x - u
+// or w matches anything, "no value" only itself.
+bool differs(const std::uint64_t* golden, const std::uint64_t* compare, std::uint32_t words)
+{
+    // Codes 2 4 5 8: x u w -.
+    constexpr unsigned kDontCare = (1u << 2) | (1u << 4) | (1u << 5) | (1u << 8);
+    for (std::uint32_t w = 0; w < words; ++w) {
+        std::uint64_t d = golden[w] ^ compare[w];
+        while (d) {
+            const int nibble = std::countr_zero(d) / 4;
+            const unsigned g = static_cast<unsigned>(golden[w] >> (4 * nibble)) & 15;
+            if (!(kDontCare >> g & 1))
+                return true;
+            d &= ~(std::uint64_t{15} << (4 * nibble));
+        }
+    }
+    return false;
+}
+
 struct SEntry
 {
     std::string name; // editor's naming, as the golden (or port) list gives it
     int goldenSignal = 0;
     int compareSignal = 0;
     CStrobeReader golden, compare;
+    bool codes = false;    // both read as state codes of one width
     bool mismatch = false; // result of the last comparison (reused while neither side moves)
     bool compared = false;
     int goldenRow = -1;
@@ -474,8 +495,12 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
             return Fail(S::kDisplayRes);
     }
     for (auto& e : m_entries) {
-        e->golden.Bind(NSim::g_signalMap.Get<NSim::CSignal>(e->goldenSignal));
-        e->compare.Bind(NSim::g_signalMap.Get<NSim::CSignal>(e->compareSignal));
+        NSim::CSignal* golden = NSim::g_signalMap.Get<NSim::CSignal>(e->goldenSignal);
+        NSim::CSignal* compare = NSim::g_signalMap.Get<NSim::CSignal>(e->compareSignal);
+        const std::uint32_t width = CStrobeReader::CodesWidth(golden);
+        e->codes = width != 0 && width == CStrobeReader::CodesWidth(compare);
+        e->golden.Bind(golden, e->codes);
+        e->compare.Bind(compare, e->codes);
     }
 
     // 10: the strobe loop. A block of cycles is compared signal by signal, so
@@ -504,26 +529,45 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime)));
         }
         found.clear();
+        // Past this many of one signal in the block the limit is reached
+        // before its next mismatch is taken: no texts are made for those.
+        const long room = std::max(0L, maxMismatches - mismatches);
+        const long count = last - first + 1;
+        const auto strobeAt = [&](long c) { return start + strobeTime + (first + c - 1) * cycleTime; };
         for (long k = 0; k < entries; ++k) {
             SEntry& e = *m_entries[static_cast<std::size_t>(k)];
-            for (long c = 0; c <= last - first; ++c) {
-                const long t = start + strobeTime + (first + c - 1) * cycleTime;
+            long kept = 0;
+            for (long c = 0; c < count;) {
                 const bool movedG = e.golden.MoveTo(goldenTimes[static_cast<std::size_t>(c)]);
                 const bool movedC = e.compare.MoveTo(compareTimes[static_cast<std::size_t>(c)]);
                 if (movedG || movedC || !e.compared) {
-                    e.mismatch = differs(e.golden.Text(), e.compare.Text());
+                    e.mismatch = e.codes ? differs(e.golden.Codes(), e.compare.Codes(), e.golden.Words())
+                                         : differs(e.golden.TextRef(), e.compare.TextRef());
                     e.compared = true;
                 }
-                if (e.mismatch)
-                    found.push_back({first + c, 0, k, 0, e.compare.Text(), e.golden.Text()});
+                // The result holds for the strobes before either side changes.
+                const NSim::SimTime goldenUntil = e.golden.HoldsUntil();
+                const NSim::SimTime compareUntil = e.compare.HoldsUntil();
+                long end = c + 1;
+                while (end < count && goldenTimes[static_cast<std::size_t>(end)] < goldenUntil &&
+                       compareTimes[static_cast<std::size_t>(end)] < compareUntil)
+                    ++end;
+                for (long i = c; e.mismatch && i < end && kept < room; ++i, ++kept)
+                    found.push_back({first + i, 0, k, 0, e.compare.Text(), e.golden.Text()});
                 if (window) {
                     const NSim::SimTime next = e.compare.NextChangeTime();
-                    // The change is in the compare file's units; the window is in scale units.
-                    const long nextScaled =
-                        next == NSim::kEndOfTime ? 0 : static_cast<long>(next / m_compare.factor);
-                    if (next != NSim::kEndOfTime && nextScaled < t + strobeWidth)
-                        found.push_back({first + c, 1, k, nextScaled, {}, {}});
+                    // The change is in the compare file's units; the window is
+                    // in scale units. The strobes it is close to end the stretch.
+                    if (next != NSim::kEndOfTime) {
+                        const long nextScaled = static_cast<long>(next / m_compare.factor);
+                        long i = end;
+                        while (i > c && nextScaled < strobeAt(i - 1) + strobeWidth)
+                            --i;
+                        for (; i < end; ++i)
+                            found.push_back({first + i, 1, k, nextScaled, {}, {}});
+                    }
                 }
+                c = end;
             }
         }
         std::sort(found.begin(), found.end(), [](const SFinding& a, const SFinding& b) {

@@ -277,6 +277,8 @@ void CWaveRuler::PaintBar(CDC* dc)
     if (w) {
         w->GetMainTimeLine()->DrawTab(dc, NSim::SpritePaint);
         DrawMarkerTabs(dc, w);
+        if (CWaveTimeMarker* ghost = printing ? nullptr : w->GetGhostMarker())
+            ghost->DrawTab(dc, NSim::SpritePaint);
     }
 }
 
@@ -336,6 +338,8 @@ void CWaveRuler::Scroll(int dx)
     if (CWaveWindow* w = Window()) {
         w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
         DrawMarkerTabs(&dc, w);
+        if (CWaveTimeMarker* ghost = w->GetGhostMarker())
+            ghost->DrawTab(&dc, NSim::SpritePaint);
     }
     ValidateRect(&m_band);
 }

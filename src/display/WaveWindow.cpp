@@ -158,6 +158,7 @@ CWaveWindow::~CWaveWindow()
             d->setViewLink(nullptr);
     delete m_mainTimeLine;
     delete m_markerSet;
+    m_ghostMarker = nullptr; // the marker tool's, deleted with it
     for (CWaveTool*& t : m_tools) {
         delete t;
         t = nullptr;
@@ -270,6 +271,8 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
     }
     if (m_markerSet)
         m_markerSet->SetExtentAll(0, 2048 * RowPitch());
+    if (m_ghostMarker)
+        m_ghostMarker->SetVerticalExtent(0, 2048 * RowPitch());
 }
 
 BOOL CWaveWindow::SetVisibleRange(Time start, Time end)
@@ -572,8 +575,11 @@ void CWaveWindow::InstallTool(CWaveTool* tool)
         return;
     for (int i = 0; i < 7; ++i)
         if (kToolCodes[i] == tool->GetToolCode()) {
-            if (m_currentTool == m_tools[i])
+            if (m_currentTool == m_tools[i]) {
+                if (m_tools[i])
+                    m_tools[i]->Deactivate(); // it may have something on show
                 m_currentTool = tool;
+            }
             if (m_previousTool == m_tools[i])
                 m_previousTool = tool;
             delete m_tools[i];
@@ -610,6 +616,8 @@ void CWaveWindow::OnInitialUpdate()
     GetMarkerSet()->SetExtentAll(0, 2048 * RowPitch());
     GetMainTimeLine()->SetVerticalExtent(0, 2048 * RowPitch());
     NSim::initEditBox(NWave::Display::Font(m_accessor));
+    if (CWaveGroup* g = GetGroup())
+        g->annotations().SetParent(this);
     {
         CClientDC dc(this);
         m_background = 0xFFFFFF;
@@ -750,6 +758,7 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     } else
         DrawSignals(target, t0, t1, 0, -2);
     DrawAnnotations(target);
+    DrawDelays(target, printing);
     const NWave::SWaveOptions& o = Options(m_accessor);
     if (o.showCycleBoundaries)
         DrawCycleBoundaries(target);
@@ -798,6 +807,8 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
         for (CWaveTimeMarker* m : m_markerSet->Between(t0 > tol ? t0 - tol : 0, NWave::AddSat(t1, tol)))
             m->Draw(dc, false, false);
     }
+    if (m_ghostMarker && !printing)
+        m_ghostMarker->Draw(dc, false, false);
 }
 
 void CWaveWindow::DrawCycleBoundaries(CDC* dc)
@@ -830,18 +841,24 @@ void CWaveWindow::DrawSignalBoundaries(CDC* dc)
     NSim::g_pQvLineBuf->DrawColor(dc, 0xFFFF80, 0);
 }
 
-CRect CWaveWindow::AnnotationBox(CDC* dc, const SWaveAnnotation& a) const
+void CWaveWindow::DrawDelays(CDC* dc, bool printing)
 {
-    const int x = TimeToX(a.time);
-    CRect box(x, static_cast<int>(a.top), x + static_cast<int>(a.width), static_cast<int>(a.top + a.height));
-    if ((box.Width() <= 0 || box.Height() <= 0) && dc) {
-        CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
-        const CSize s = dc->GetTextExtent(a.text.empty() ? std::string(" ") : a.text);
-        dc->SelectObject(old);
-        box.right = box.left + s.cx + 4;
-        box.bottom = box.top + s.cy + 2;
-    }
-    return box;
+    CWaveGroup* g = GetGroup();
+    if (g)
+        g->delays().DrawAll(dc, !printing);
+    if (!m_measurements || m_measurements->IsEmpty())
+        return;
+    // A measurement whose row went away goes with it; the others follow
+    // their rows.
+    std::vector<const CWaveSignal*> shown;
+    if (g)
+        for (int r = 0; r <= g->lastUsedRow(); ++r)
+            for (CWaveSignal* p : g->rowChain(r))
+                shown.push_back(p);
+    m_measurements->DeleteUnless(
+        [&shown](const CWaveSignal* p) { return std::find(shown.begin(), shown.end(), p) != shown.end(); });
+    m_measurements->RelayoutAll();
+    m_measurements->DrawAll(dc, !printing);
 }
 
 void CWaveWindow::DrawAnnotations(CDC* dc)
@@ -849,26 +866,10 @@ void CWaveWindow::DrawAnnotations(CDC* dc)
     CWaveGroup* g = GetGroup();
     if (!dc || !g)
         return;
-    // Boxes keep their time; x follows the scale.
+    // Each label re-places its box from its time, so x follows the scale.
     CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
-    for (const auto& a : g->annotations().items()) {
-        const CRect box = AnnotationBox(dc, *a);
-        if (a->anchorTime != 0 && a->signal) {
-            int top, bottom;
-            a->signal->GetWaveExtent(top, bottom);
-            dc->MoveTo(box.left, box.bottom - 1);
-            dc->LineTo(TimeToX(a->anchorTime), (top + bottom) / 2);
-        }
-        dc->FillSolidRect(&box, 0x80FFFF);
-        dc->FrameRect(&box, &frame);
-        CRect text = box;
-        text.DeflateRect(2, 1);
-        dc->DrawText(a->text, &text, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    }
-    dc->SetTextColor(oldColour);
+    g->annotations().RedrawAll(dc);
     dc->SetBkMode(oldMode);
     dc->SelectObject(old);
 }
@@ -978,6 +979,13 @@ void CWaveWindow::OnUpdate(CView*, LPARAM hint, CObject*)
         break;
     case EUpdateHint::DropSelection:
     case EUpdateHint::TocLoaded:
+        if (g)
+            g->delays().DeselectAll();
+        // The measured rows may be gone.
+        if (m_measurements && static_cast<EUpdateHint>(hint) == EUpdateHint::TocLoaded)
+            m_measurements->DeleteAll();
+        Invalidate(TRUE);
+        break;
     case EUpdateHint::RedrawAllFit:
     case EUpdateHint::RedrawAll:
         Invalidate(TRUE);
@@ -1042,8 +1050,8 @@ void CWaveWindow::SetTool(int kind)
         if (kind == ToolSelect) {
             SetCursor(LoadStandardCursor(IDC_ARROW));
             // Measurements are temporary: back to selecting drops them.
-            if (m_measurements && m_measurements->size() > 0) {
-                m_measurements->deleteAll();
+            if (m_measurements && !m_measurements->IsEmpty()) {
+                m_measurements->DeleteAll();
                 if (GetSafeHwnd())
                     Invalidate(TRUE);
             }

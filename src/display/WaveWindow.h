@@ -29,7 +29,6 @@ class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
 class IWaveEditHooks;
-struct SWaveAnnotation;
 namespace NWave {
 struct SWaveOptions;
 }
@@ -184,9 +183,9 @@ class CWaveWindow : public CScrollView
     void DrawLineBuffer(CDC* dc);
     // The group's text annotations at their times.
     void DrawAnnotations(CDC* dc);
-    // Where an annotation stands, in logical pixels (a box without a size
-    // fits its text in the window's font).
-    CRect AnnotationBox(CDC* dc, const SWaveAnnotation& a) const;
+    // The group's delay arrows and the measurements (no highlights when
+    // printing).
+    void DrawDelays(CDC* dc, bool printing);
     void DrawLineBuffer(CDC* dc, COLORREF colour);
     // Paints the whole client area into dc (used for rendering and printing).
     void PaintAll(CDC* dc);
@@ -229,6 +228,10 @@ class CWaveWindow : public CScrollView
     CWaveTimeMarker* AddMarker(Time t, bool draw);
     void RemoveMarker(CWaveTimeMarker* marker);
     CWaveTimeLine* FindTimeLineOrMarker(Time t, bool markersOnly);
+    // A marker shown over the others but not one of them (the marker tool's
+    // ghost): painted with them while set; not owned.
+    void SetGhostMarker(CWaveTimeMarker* ghost) { m_ghostMarker = ghost; }
+    CWaveTimeMarker* GetGhostMarker() const { return m_ghostMarker; }
 
     // --- handlers -----------------------------------------------------------
     void OnInitialUpdate() override;
@@ -262,6 +265,7 @@ class CWaveWindow : public CScrollView
     IWaveAccessor* m_accessor = nullptr;
     CWaveMainTimeLine* m_mainTimeLine = nullptr;
     CWaveMarkerSet* m_markerSet = nullptr;
+    CWaveTimeMarker* m_ghostMarker = nullptr;
     CWaveEdgeContainer* m_selected = nullptr;
     int m_canvasWidth = 3200;
     int m_visibleLeftX = 0;

@@ -105,7 +105,7 @@ int startReplay(CWaveGroup* group)
 
 // --- stimulus signals by name -----------------------------------------------------
 
-CWaveSignal* CWaveDoc::addStimulusSignals(int row)
+CWaveSignal* CWaveDoc::addStimulusSignals(int row, NSim::SdsSignalSet* joinSet)
 {
     if (row == -1)
         row = m_group->findFreeRow();
@@ -155,7 +155,7 @@ CWaveSignal* CWaveDoc::addStimulusSignals(int row)
                 continue;
             }
         const int grouping = undo.setGrouping(1);
-        CWaveSignal* p = m_group->createSignalInRow(name, row, flags, "-d");
+        CWaveSignal* p = m_group->createSignalInRow(name, row, flags, "-d", joinSet);
         ++row;
         if (p) {
             if (!(flags & CWaveGroup::KindExpression)) {

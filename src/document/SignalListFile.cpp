@@ -5,11 +5,13 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "base/WaveAccessor.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "document/WaveViewLink.h"
@@ -198,6 +200,21 @@ int CWaveDoc::readSignalList(const std::string& path, int startRow, int* count, 
     std::string localError;
     std::string& err = error ? *error : localError;
     err.clear();
+    try {
+        return readSignalListLines(path, startRow, count, err, countOnly, dataNames);
+    } catch (const std::bad_alloc&) {
+        // What was made before stays, laid out; the rest is said.
+        err = path + ": not enough memory to read this file";
+        m_group->refreshRows();
+        if (m_viewLink)
+            m_viewLink->Repaint();
+        return 0;
+    }
+}
+
+int CWaveDoc::readSignalListLines(const std::string& path, int startRow, int* count, std::string& err,
+                                  bool countOnly, const std::vector<std::string>* dataNames)
+{
     CWaitCursor wait;
     std::FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
@@ -441,37 +458,39 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
     if (!f)
         return;
     CWaveGroup* g = m_group;
-    for (const auto& a : g->annotations().items()) {
-        const std::string text = NSim::convertHardToSoftNewLine(a->text);
+    const CWaveLabelsContainer& labels = g->annotations();
+    for (std::size_t i = 0; i < labels.Count(); ++i) {
+        const CWaveLabel* a = labels.Label(i);
+        const std::string text = NSim::convertHardToSoftNewLine(a->GetText());
         if (a->signal) {
             NSim::CSignal* s = a->signal->GetSignal();
             if (!g->painterOfSignal(s) || s->IsSimResultSignal())
                 continue;
             std::fprintf(f, ".textEdgeAnnotation (%ld, %s) (%ld, %ld) (%ld, %ld)\n",
                          static_cast<long>(a->anchorTime), NSim::quoteField(s->GetName()).c_str(),
-                         static_cast<long>(a->time - a->anchorTime), a->top - a->signal->GetLabelTop(),
-                         a->width, a->height);
+                         static_cast<long>(a->time - a->anchorTime), a->Top() - a->signal->GetLabelTop(),
+                         a->BoxWidth(), a->BoxHeight());
         } else {
-            std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->top,
-                         a->width, a->height);
+            std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->Top(),
+                         a->BoxWidth(), a->BoxHeight());
         }
         std::fprintf(f, "\"%s\"\n", text.c_str());
         std::fprintf(f, ".textEnd\n");
     }
-    if (g->delays().size() > 0) {
+    if (!g->delays().IsEmpty()) {
         std::fprintf(f, "\n");
-        for (const auto& d : g->delays().items()) {
-            if (!d->second || !d->first || d->second->GetSignal()->IsReadOnly())
+        for (const CWaveVisibleObj* o : g->delays().Items()) {
+            const auto* d = dynamic_cast<const CWaveDelayEdge*>(o);
+            if (!d || !d->SecondSignal() || !d->FirstSignal() || d->SecondSignal()->GetSignal()->IsReadOnly())
                 continue;
-            const std::string n1 = NSim::quoteField(d->first->GetSignal()->GetName());
-            const std::string n2 = NSim::quoteField(d->second->GetSignal()->GetName());
-            if (!d->comment.empty())
-                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld %s\n", static_cast<long>(d->startTime),
-                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number,
-                             NSim::quoteField(d->comment).c_str());
+            const std::string n1 = NSim::quoteField(d->FirstSignal()->GetSignal()->GetName());
+            const std::string n2 = NSim::quoteField(d->SecondSignal()->GetSignal()->GetName());
+            if (!d->Comment().empty())
+                std::fprintf(f, ".delayComment (%ld, %s) (%ld, %s) %ld %s\n", d->Start(), n1.c_str(),
+                             d->End(), n2.c_str(), d->Number(), NSim::quoteField(d->Comment()).c_str());
             else
-                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", static_cast<long>(d->startTime),
-                             n1.c_str(), static_cast<long>(d->endTime), n2.c_str(), d->number);
+                std::fprintf(f, ".delayArrow (%ld, %s) (%ld, %s) %ld\n", d->Start(), n1.c_str(), d->End(),
+                             n2.c_str(), d->Number());
         }
     }
     writeMarkers(f, m_viewLink);

@@ -126,9 +126,12 @@ int CWaveDoc::openToc(const std::string& path)
     closeData();
     int result = readToc(path);
     if (m_hostDocument) {
-        m_hostDocument->SetPathName(path, FALSE);
+        // A file that could not be read is not what the emptied document
+        // holds: saving it must not write over that file.
+        m_hostDocument->SetPathName(result ? path : std::string(), FALSE);
         m_hostDocument->SetModifiedFlag(FALSE);
     }
+    setTitle(getPathName()); // keeps title() current for hosts that show it
     return result;
 }
 

@@ -18,7 +18,8 @@ class IWaveAccessor;
 class IWaveGeneratorEditor;
 namespace NSim {
 class CStimGen;
-}
+class SdsSignalSet;
+} // namespace NSim
 class IWaveViewLink;
 
 class CWaveDoc
@@ -117,7 +118,8 @@ class CWaveDoc
 
     // Signal creation and one signal's definition (SignalCreation.cpp).
     // Row -1: the free row. Returns the last painter made, or null.
-    CWaveSignal* addStimulusSignals(int row);
+    // With joinSet every new signal becomes its member.
+    CWaveSignal* addStimulusSignals(int row, NSim::SdsSignalSet* joinSet = nullptr);
     void addExpressionSignal();
     void applySignalProperties();
     void traceBack();
@@ -128,6 +130,9 @@ class CWaveDoc
     int showFile(const std::string& path, const std::string& kind, int flags);
 
   private:
+    int readSignalListLines(const std::string& path, int startRow, int* count, std::string& err,
+                            bool countOnly, const std::vector<std::string>* dataNames);
+
     CWaveGroup* m_group;
     IWaveAccessor* m_accessor;
     CDocument* m_hostDocument = nullptr;

@@ -1,12 +1,15 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Globals.h"
+#include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
 #include "base/WaveOptions.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "document/WaveSignalLabel.h"
@@ -49,16 +52,19 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
     return r;
 }
 
-CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
+CWaveGroup::CWaveGroup(IWaveAccessor* accessor)
+    : m_accessor(accessor), m_annotations(accessor), m_undo(new CWaveNullUndoRecorder)
 {
+    m_delays.SetAccessor(accessor);
+    m_delays.SetArrowColour(NWave::sharedColours().delayColour);
     if (NWave::SWaveOptions* o = options())
         SetSignedData(o->signedDisplay == 0);
 }
 
 CWaveGroup::~CWaveGroup()
 {
-    m_delays.deleteAll();
-    m_annotations.deleteAll();
+    m_delays.DeleteAll();
+    m_annotations.DeleteAll();
     for (auto& head : m_rows) {
         CWaveSignal* p = head;
         head = nullptr;
@@ -193,7 +199,7 @@ int CWaveGroup::addPainterToRow(CWaveSignal* painter, int row, const std::string
 }
 
 CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int kindFlags,
-                                           const std::string& dataName)
+                                           const std::string& dataName, NSim::SdsSignalSet* joinSet)
 {
     if (NSim::CCache* cache = GetDefaultCache(dataName, (kindFlags & KindEditable) ? 0 : 1))
         if (cache->GetDataBase() && cache->GetDataBase()->GetKind() == 1)
@@ -201,10 +207,23 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
+    if (joinSet) {
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, sig);
+        joinSet->AddToSet(sig);
+    }
     if (!addPainterToRow(painter, row, dataName)) {
+        if (joinSet) {
+            joinSet->RemoveFromSet(sig);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
+    if (joinSet)
+        return painter;
 
     // A set shown already may be waiting for this signal.
     std::vector<std::string> tokens = NWave::splitNames(sig->GetName());
@@ -260,10 +279,11 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
         m_undo->recordDelayEditBefore();
         m_undo->recordLabelEditBefore();
     }
-    m_delays.removeAttachedTo(painter);
-    m_annotations.removeAttachedTo(painter);
+    // The highlights go while their objects are still there.
     if (IWaveViewLink* w = viewLink())
         w->ClearSelection();
+    m_delays.DeleteForSignal(painter);
+    m_annotations.DeleteForSignal(painter);
     if (sig) {
         if (NSim::SdsSignalSet* parent = sig->GetParentSet()) {
             if (record)
@@ -391,8 +411,8 @@ int CWaveGroup::deleteSelectedSignals()
 
 void CWaveGroup::clearAll()
 {
-    m_delays.deleteAll();
-    m_annotations.deleteAll();
+    m_delays.DeleteAll();
+    m_annotations.DeleteAll();
     for (CWaveSignal* head : m_rows)
         if (head)
             head->GetSignal()->Select(true);
@@ -625,14 +645,15 @@ int CWaveGroup::refreshRows()
             b.put(nullptr, 0); // a member taken up by its set
             continue;
         }
-        b.used[src] = true;
         CWaveSignal* p = m_rows[src];
+        // Placed with its set, also when it stands above the set's head.
+        if (p && shown(p->GetSignal()->GetParentSet()))
+            continue;
+        b.used[src] = true;
         if (!p) {
             b.put(nullptr, 0);
             continue;
         }
-        if (shown(p->GetSignal()->GetParentSet()))
-            continue; // placed with its set
         p->SetFlags(0);
         std::size_t headIndex = b.out.size();
         b.put(p, kTopIndent);
@@ -654,6 +675,17 @@ int CWaveGroup::refreshRows()
                 break;
             }
     }
+    // A member its set's walk did not reach still keeps a row, after the
+    // last one shown.
+    for (int r = 0; r < kRowCount; ++r)
+        if (m_rows[r] && !b.used[r]) {
+            b.used[r] = true;
+            std::size_t at = b.out.size();
+            while (at > 0 && !b.out[at - 1])
+                --at;
+            b.out.insert(b.out.begin() + static_cast<long>(at), m_rows[r]);
+            b.indent.insert(b.indent.begin() + static_cast<long>(at), kTopIndent);
+        }
     // Pulling members up may push the table past its end: give up gaps from
     // the bottom rather than rows.
     for (std::size_t i = b.out.size(); b.out.size() > kRowCount && i-- > 0;)
@@ -682,7 +714,7 @@ int CWaveGroup::refreshRows()
         if (head->GetLabelTop() != y + margin)
             moved = true;
         for (CWaveSignal* p = head; p; p = p->GetNext()) {
-            int h = spacing + m_delays.extraHeightFor(p);
+            int h = spacing + static_cast<int>(m_delays.LabelDepth(p));
             p->SetRow(r);
             p->SetLabelPos(CPoint(indent[r], y + margin));
             p->SetHeight(h);
@@ -691,6 +723,8 @@ int CWaveGroup::refreshRows()
         }
         y += height;
     }
+    // The arrows hang from their rows: they go where the rows went.
+    m_delays.RelayoutAll();
     return moved ? 1 : 0;
 }
 
@@ -1109,13 +1143,10 @@ NSim::CSignal* CWaveGroup::AddSignalInRow(const std::string& name, int kindFlags
 
 int CWaveGroup::AddTextAnnotation(const std::string& text, Time time, long y, long width, long height)
 {
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
-    a->time = time;
-    a->top = y;
-    a->width = width;
-    a->height = height;
-    m_annotations.add(std::move(a));
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(time, y, width, height);
+    m_annotations.AddLabel(a);
     markModified();
     return NSim::CSdsGroup::AddTextAnnotation(text, time, y, width, height);
 }
@@ -1126,15 +1157,16 @@ int CWaveGroup::AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::
     CWaveSignal* p = painterOfSignal(signal);
     if (!p)
         return 0;
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(static_cast<long>(
+                    std::clamp<std::int64_t>(std::int64_t{edgeTime} + timeOffset, -0x7fffffff, 0x7fffffff)),
+                p->GetLabelTop() + yOffset, width, height);
     a->anchorTime = edgeTime;
-    a->time = edgeTime + timeOffset;
-    a->top = p->GetLabelTop() + yOffset;
-    a->width = width;
-    a->height = height;
+    a->SetAnchor(CPoint(0, p->GetLabelTop()));
     a->signal = p;
-    m_annotations.add(std::move(a));
+    a->Replace();
+    m_annotations.AddLabel(a);
     markModified();
     signal->AddTextAnnotation();
     return 1;
@@ -1147,15 +1179,15 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
     CWaveSignal* b = painterOfSignal(second);
     if (!a || !b)
         return 0;
-    auto d = std::make_unique<SWaveDelay>();
-    d->startTime = startTime;
-    d->first = a;
-    d->endTime = endTime;
-    d->second = b;
-    d->number = number;
-    d->comment = comment;
-    d->displayMode = comment.empty() ? 0 : 2;
-    m_delays.add(std::move(d));
+    auto* d = new CWaveDelayEdge(m_accessor, startTime, a, endTime, b);
+    d->SetComment(comment);
+    d->SetNumber(number);
+    if (!comment.empty())
+        d->SetDisplayMode(CWaveDelayEdge::ShowComment);
+    // The rows read so far are laid out, so the label stacks where it shows.
+    refreshRows();
+    d->ComputePlacement(true);
+    m_delays.Insert(d);
     markModified();
     return 1;
 }

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "base/UpdateHint.h"
-#include "document/WaveAnnotations.h"
+#include "document/WaveDelaysContainer.h"
+#include "document/WaveLabels.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
 #include "platform/gfx/Geometry.h"
@@ -61,8 +62,10 @@ class CWaveGroup : public NSim::CSdsGroup
 
     // --- changing the rows -------------------------------------------------
     int addPainterToRow(CWaveSignal* painter, int row, const std::string& dataName);
+    // With joinSet the signal is its member before it is laid out, so it
+    // stays where it was put inside the set's block.
     CWaveSignal* createSignalInRow(const std::string& name, int row, int kindFlags,
-                                   const std::string& dataName);
+                                   const std::string& dataName, NSim::SdsSignalSet* joinSet = nullptr);
     CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row);
     int removeFromRow(int row, CWaveSignal* painter = nullptr);
     int removeSignal(NSim::CSignal* signal);

@@ -535,6 +535,7 @@ void CWaveSignalBrowseDlg::AddSelection()
         int row = rows.empty() ? g->findFreeRow() : *std::max_element(rows.begin(), rows.end()) + 1;
         // The signals come from the current data base: bind them to it by name.
         const std::string dataName = db->GetFileName();
+        int added = 0;
         for (int i = 0; i < selected->GetCount(); ++i) {
             CString name;
             selected->GetText(i, name);
@@ -542,6 +543,7 @@ void CWaveSignalBrowseDlg::AddSelection()
             if (!p)
                 break;
             ++row;
+            ++added;
             if (auto it = m_portKinds.find(name); it != m_portKinds.end()) {
                 int direction = 0;
                 if (NSim::sdsStringToDirection(it->second, direction))
@@ -549,6 +551,9 @@ void CWaveSignalBrowseDlg::AddSelection()
             }
         }
         g->SetTimeRange(0, 0);
+        // Result signals shown are part of the document: it has changed.
+        if (added && document)
+            document->setModified(true);
     }
     EndDialog(IDOK);
     if (document) {

@@ -423,6 +423,9 @@ int CWaveNameView::AddSignalsByName(const std::vector<std::string>& names, int r
         ++added;
     }
     doc->writeCompanionList();
+    // Result signals shown are part of the document: it has changed.
+    if (added)
+        doc->setModified(true);
     // Long hierarchical names would be cut off; a column the user made
     // wider stays as it is.
     if (added)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
@@ -148,6 +149,7 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
         const long lo = std::min(hit->Start(), hit->End()), hi = std::max(hit->Start(), hit->End());
         const long at = (time >= lo && time <= hi) ? time : hit->Start();
         marks->DragInit(at, point->y);
+        w->GetGroup()->delays().DragInit(at, point->y);
         return;
     }
     w->ClearSelection(dc);
@@ -156,6 +158,7 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
         if (marks->PickEdge(dc, painter, t, t, FALSE)) {
             RecordOrigin();
             marks->DragInit(t, point->y);
+            w->GetGroup()->delays().DragInit(t, point->y);
         }
         return;
     }
@@ -207,6 +210,8 @@ BOOL CWaveToolAddEdge::InsertEdge(CDC* dc, CWaveSignal* painter, Time t, long y)
         return FALSE;
     RecordOrigin();
     marks->DragInit(t, y);
+    if (CWaveGroup* group = w->GetGroup())
+        group->delays().DragInit(t, y);
     return TRUE;
 }
 
@@ -218,11 +223,20 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     NWave::Display::SetStatus(m_accessor, 2, NWave::Display::FormatTime(m_accessor, 0));
     NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
-    m_attached = marks->AttachedAnnotations();
-    marks->DragStart(dc);
     if (CWaveWindow* w = Window())
+        if (CWaveGroup* g = w->GetGroup()) {
+            CWaveLabelsContainer& labels = g->annotations();
+            if (labels.GetSelectCount() > 0)
+                labels.DeselectAll(dc); // their highlights go first
+            m_attached = labels.SelectAttachedTo(*marks) != FALSE;
+        }
+    marks->DragStart(dc);
+    if (CWaveWindow* w = Window()) {
+        if (CWaveGroup* g = w->GetGroup())
+            g->delays().DragStart(dc);
         if (CWaveDoc* d = w->GetDoc())
             d->setModified(true);
+    }
 }
 
 void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc)
@@ -235,7 +249,9 @@ void CWaveToolAddEdge::OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc
         OnDragBegin(flags, point, w->XToTime(point->x), dc);
     if (m_dragged && marks->GetDragState() == CWaveVisibleObjContainer::Dragging) {
         const Time t = w->SnapToGrid(time);
-        marks->DragTo(dc, t);
+        const long d = marks->DragTo(dc, t);
+        if (CWaveGroup* g = w->GetGroup())
+            g->delays().DragMove(dc, d);
         long a = 0, b = 0;
         if (marks->GetTimeRange(a, b)) {
             NWave::Display::SetStatus(m_accessor, 2,
@@ -318,7 +334,8 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
             }
         return;
     }
-    g->refreshRows();
+    if (g->refreshRows())
+        w->Invalidate(TRUE); // arrows restacked: the rows below moved
     long a = 0, b = 0;
     marks->GetTimeRange(a, b);
     const long distance = a - s_dragOriginMin;
@@ -326,12 +343,24 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
             if (undo->recording())
                 undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
-    if (CWaveEdgeContainer::MoveAnchoredBy(m_attached, distance))
+    if (std::exchange(m_attached, false)) {
+        g->annotations().MoveAnchoredBy(distance);
+        g->annotations().DeselectAll();
         w->Invalidate(TRUE); // annotations may stand anywhere
-    m_attached.clear();
+    }
     marks->InvalidateRows(w);
-    if (marks->GetCount() == 1)
+    if (g->delays().GetSelectCount() > 0) {
+        CRect r;
+        g->delays().GetBBoxUnion(&r, TRUE);
+        const CPoint sp = w->GetScrollPosition();
+        r.OffsetRect(-sp.x, -sp.y);
+        r.InflateRect(2, 2);
+        w->InvalidateRect(&r, TRUE);
+    }
+    if (marks->GetCount() == 1) {
         marks->Clear(); // a lone dragged edge does not stay selected
+        g->delays().Deselect(nullptr);
+    }
     if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
         values->Invalidate(FALSE);
     m_dragged = nullptr;

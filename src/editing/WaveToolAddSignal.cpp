@@ -6,6 +6,15 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "nsim/core/SignalSet.h"
+#include "platform/wnd/Cursor.h"
+#include "resources/EditResources.h"
+
+void CWaveToolAddSignal::OnMouseMove(UINT, CPoint*, Time, CDC*)
+{
+    NWave::RegisterEditResources();
+    if (HCURSOR c = LoadResourceCursor(NWave::IDC_ADD_SIGNAL))
+        SetCursor(c);
+}
 
 CWaveSignal* CWaveToolAddSignal::AddAtPoint(const CPoint& p)
 {
@@ -15,13 +24,12 @@ CWaveSignal* CWaveToolAddSignal::AddAtPoint(const CPoint& p)
         return nullptr;
     const int row = g->rowAtY(p.y);
     NSim::SdsSignalSet* set = g->parentSetAt(row, false);
-    CWaveSignal* made = doc->addStimulusSignals(row);
+    // Joined as they are made: a stranger inside the set's block would split it.
+    CWaveSignal* made = doc->addStimulusSignals(row, set);
     if (!made)
         return nullptr;
     g->deselectAll();
     made->Select(true);
-    if (set && set != made->GetSignal())
-        set->AddToSet(made->GetSignal());
     g->refreshRows();
     doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
     return made;

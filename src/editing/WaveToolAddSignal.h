@@ -15,6 +15,8 @@ class CWaveToolAddSignal : public CWaveTool
     // Presses in the waveform area add nothing: the names column passes its
     // presses to AddAtPoint.
     void OnLButtonDown(UINT, CPoint*, Time, CDC*) override {}
+    // Over the waveforms it shows where the tool works: its own cursor.
+    void OnMouseMove(UINT, CPoint*, Time, CDC*) override;
     // Asks for the names of new signals at the row under logical point p;
     // the last one made, or null.
     CWaveSignal* AddAtPoint(const CPoint& p);

@@ -47,10 +47,24 @@ CWaveUndoDragEdge::CWaveUndoDragEdge(IWaveAccessor* accessor, long distance,
 void CWaveUndoDragEdge::Move(long d)
 {
     // The copied marks describe the edges where they are now: the
-    // annotations attached to them go along.
-    const bool labels = CWaveEdgeContainer::MoveAnchoredBy(marks.AttachedAnnotations(), d);
+    // annotations and delay ends attached to them go along.
+    bool labels = false;
+    bool delays = false;
+    if (CWaveGroup* g = Group()) {
+        CWaveLabelsContainer& set = g->annotations();
+        labels = set.SelectAttachedTo(marks) && set.MoveAnchoredBy(d);
+        set.DeselectAll();
+        CWavevDelaysContainer& c = g->delays();
+        c.DeselectAll();
+        for (std::size_t i = 0; i < marks.GetCount(); ++i)
+            delays = c.SelectAttachedTo(nullptr, marks.MarkAt(i)) || delays;
+        c.MoveMarkedEnds(d);
+        c.DeselectAll();
+        if (delays)
+            g->refreshRows();
+    }
     marks.ApplyDelta(d);
-    if (labels)
+    if (labels || delays)
         if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
             if (w->GetSafeHwnd())
                 w->Invalidate(TRUE);
@@ -73,6 +87,79 @@ BOOL CWaveUndoDragEdge::Redo()
 bool CWaveUndoDragEdge::ChangedSpan(long& a, long& b) const
 {
     return marks.GetTimeRange(a, b) != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Delay edit
+
+void CWaveUndoDelayEdit::Capture(CWavevDelaysContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    (before ? beforeCopy : afterCopy).CopyFrom(*c);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoDelayEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    afterCopy.CopyFrom(*container);
+    m_haveAfter = true;
+    container->CopyFrom(beforeCopy);
+    AfterChange();
+    return TRUE;
+}
+
+BOOL CWaveUndoDelayEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    container->CopyFrom(afterCopy);
+    AfterChange();
+    return TRUE;
+}
+
+void CWaveUndoDelayEdit::AfterChange()
+{
+    if (CWaveGroup* g = Group())
+        g->refreshRows();
+    if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
+        if (w->GetSafeHwnd())
+            w->Invalidate(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Annotations
+
+void CWaveUndoLabelEdit::Capture(CWaveLabelsContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    (before ? beforeCopy : afterCopy).CopyFrom(*c);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoLabelEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    afterCopy.CopyFrom(*container);
+    m_haveAfter = true;
+    container->CopyFrom(beforeCopy);
+    return TRUE;
+}
+
+BOOL CWaveUndoLabelEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    container->CopyFrom(afterCopy);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -300,8 +387,8 @@ bool CWaveUndoDragEdge::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 bool CWaveUndoDelayEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 {
     for (const CWavevDelaysContainer* c : {&beforeCopy, &afterCopy})
-        for (const auto& d : c->items())
-            if (d->first == p || d->second == p)
+        for (std::size_t i = 0; i < c->GetCount(); ++i)
+            if (c->At(i)->FirstSignal() == p || c->At(i)->SecondSignal() == p)
                 return true;
     return false;
 }
@@ -309,8 +396,8 @@ bool CWaveUndoDelayEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) cons
 bool CWaveUndoLabelEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 {
     for (const CWaveLabelsContainer* c : {&beforeCopy, &afterCopy})
-        for (const auto& a : c->items())
-            if (a->signal == p)
+        for (std::size_t i = 0; i < c->Count(); ++i)
+            if (c->Label(i)->signal == p)
                 return true;
     return false;
 }

@@ -30,13 +30,13 @@ TEST(ActiveTabSettings, SwitchingTabsShowsThatDocumentsSettings)
     std::string resolution;
     for (int round = 0; round < 2; ++round) {
         w.SetActiveTab(0);
-        NSim::g_simVars.Get(0, cycle);
-        NSim::g_simVars.Get(1, resolution);
+        NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
+        NSim::g_simVars.Get(NSim::kSimResolution, resolution);
         EXPECT_EQ(cycle, 100);
         EXPECT_EQ(resolution, "ps");
         w.SetActiveTab(1);
-        NSim::g_simVars.Get(0, cycle);
-        NSim::g_simVars.Get(1, resolution);
+        NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
+        NSim::g_simVars.Get(NSim::kSimResolution, resolution);
         EXPECT_EQ(cycle, 250);
         EXPECT_EQ(resolution, "ns");
     }

@@ -105,11 +105,10 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     // signals outside any set, stimulus to export, a range to go back to, a
     // change to step to.
     const std::set<UINT> waiting = {
-        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,   PwCmd::FileExportTestbench,
-        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange};
+        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,    PwCmd::FileExportTestbench,
+        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange, PwCmd::ZoomSelection};
     // Commands whose tool or feature is not built yet wait, disabled.
-    const std::set<UINT> unbuilt = {PwCmd::AddText, PwCmd::AddDelay, PwCmd::TimeMeasure,
-                                    PwCmd::AddTimeMarker};
+    const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
         EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id) && !unbuilt.count(c.id)) << c.menuText;
 }
@@ -302,7 +301,10 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ASSERT_NE(group->rowHead(0), nullptr);
     EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
 
-    // Closing the document empties the browser.
+    // Closing the document empties the browser; the added signal is a
+    // change to keep or drop.
+    ui.ExpectMessageBox("Save changes to (New)?", IDNO);
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(ui.Verify());
 }

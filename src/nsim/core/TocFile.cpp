@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,22 +246,30 @@ int CTocFile::ReadFile(CSdsGroup* group, int)
         return 0;
     }
     std::string content;
-    {
+    try {
         char buf[65536];
         std::size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, m_file)) > 0)
             content.append(buf, n);
-        if (std::ferror(m_file)) {
-            m_error = m_path + ": read error";
-            return 0;
-        }
+    } catch (const std::bad_alloc&) {
+        m_error = m_path + ": not enough memory to read this file";
+        return 0;
+    }
+    if (std::ferror(m_file)) {
+        m_error = m_path + ": read error";
+        return 0;
     }
     return ReadText(group, content);
 }
 
 int CTocFile::ReadText(CSdsGroup* group, const std::string& content)
 {
-    return readTocText(m_path, group, content, m_error);
+    try {
+        return readTocText(m_path, group, content, m_error);
+    } catch (const std::bad_alloc&) {
+        m_error = m_path + ": not enough memory to read this file";
+        return 0;
+    }
 }
 
 } // namespace NSim

@@ -5,6 +5,7 @@
 #include "nsim/util/NumberUtil.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -1839,6 +1840,136 @@ bool CChangeStore::Cursor::Prev()
     }
     --m_index;
     return true;
+}
+
+namespace {
+
+// nbits (at most 64) of the value stream from bit p on, bit p lowest; the
+// stream ends at end.
+inline std::uint64_t BitsAt(const std::uint8_t* v, const std::uint8_t* end, std::size_t p, unsigned nbits)
+{
+    const std::uint8_t* q = v + (p >> 3);
+    const unsigned shift = p & 7;
+    std::uint64_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (end - q >= 8) {
+            std::memcpy(&x, q, sizeof x);
+            x >>= shift;
+            if (shift + nbits > 64)
+                x |= static_cast<std::uint64_t>(q[8]) << (64 - shift);
+            return nbits == 64 ? x : x & ((std::uint64_t{1} << nbits) - 1);
+        }
+    }
+    const unsigned bytes = (shift + nbits + 7) >> 3; // at most 9
+    for (unsigned i = 0; i < bytes && i < 8; ++i)
+        x |= static_cast<std::uint64_t>(q[i]) << (8 * i);
+    x >>= shift;
+    if (bytes == 9)
+        x |= static_cast<std::uint64_t>(q[8]) << (64 - shift);
+    return nbits == 64 ? x : x & ((std::uint64_t{1} << nbits) - 1);
+}
+
+// Up to 16 codes at bpb bits each spread to 4 bits each.
+inline std::uint64_t Nibbles(std::uint64_t x, std::uint32_t bpb)
+{
+    if (bpb == 1) {
+        x = (x | (x << 24)) & 0x000000FF000000FFull;
+        x = (x | (x << 12)) & 0x000F000F000F000Full;
+        x = (x | (x << 6)) & 0x0303030303030303ull;
+        return (x | (x << 3)) & 0x1111111111111111ull;
+    }
+    if (bpb == 2) {
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return (x | (x << 2)) & 0x3333333333333333ull;
+    }
+    // Codes 9 to 15 are no state; they read as x, as kCodeChar has them.
+    const std::uint64_t ones = 0x1111111111111111ull;
+    const std::uint64_t bad = (x >> 3) & (x | (x >> 1) | (x >> 2)) & ones;
+    return (x & ~(bad * 15)) | (bad * 2);
+}
+
+// The codes of n values of one block from bit pos on.
+void ReadCodes(const std::uint8_t* vals, const std::uint8_t* end, std::size_t pos, std::uint32_t bpb,
+               std::uint32_t stride, std::uint32_t width, std::size_t n, std::uint64_t* out)
+{
+    if (width == 1) {
+        // A code is its own nibble; stride is bpb.
+        const unsigned mask = (1u << bpb) - 1;
+        for (std::size_t k = 0; k < n; ++k, pos += stride) {
+            const unsigned c = (vals[pos >> 3] >> (pos & 7)) & mask;
+            out[k] = c > 8 ? 2 : c;
+        }
+        return;
+    }
+    if (width <= 16) {
+        for (std::size_t k = 0; k < n; ++k, pos += stride)
+            out[k] = Nibbles(BitsAt(vals, end, pos, width * bpb), bpb);
+        return;
+    }
+    const std::uint32_t words = CChangeStore::Cursor::CodeWords(width);
+    for (std::size_t k = 0; k < n; ++k, pos += stride)
+        for (std::uint32_t w = 0; w < words; ++w) {
+            const std::uint32_t bits = std::min<std::uint32_t>(16, width - 16 * w);
+            *out++ = Nibbles(BitsAt(vals, end, pos + std::size_t{16} * w * bpb, bits * bpb), bpb);
+        }
+}
+
+} // namespace
+
+std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std::size_t n)
+{
+    if (!m_valid || n == 0)
+        return 0;
+    const Impl& im = *m_store->m_impl;
+    if (im.kind != EValueKind::Logic)
+        return 0;
+    const std::uint32_t words = CodeWords(im.width);
+    const std::uint8_t* T = im.times.data();
+    const std::size_t tSize = im.times.size();
+    // The delta to the next change, the offset moved past it.
+    auto next = [&] {
+        if (!m_packed)
+            return GetVarint(T, m_off);
+        const std::uint32_t d = m_tw ? PackedDelta(T, tSize, m_off, m_tw, m_step) : m_step;
+        m_off += m_tw;
+        return d;
+    };
+    std::size_t k = 0;
+    // A block at a time: one packing, and deltas only.
+    while (k < n) {
+        const Block& b = im.blocks[m_block];
+        const std::size_t take = std::min(n - k, m_end - m_index);
+        SimTime t = m_time;
+        times[k] = t;
+        for (std::size_t j = 1; j < take; ++j) {
+            t = AddDelta(t, next());
+            times[k + j] = t;
+        }
+        const std::size_t first = m_index - b.first;
+        if (b.bpb == 0) {
+            for (std::size_t j = 0; j < take; ++j)
+                codes[(k + j) * words] = (static_cast<unsigned>(b.firstBit) ^ (first + j)) & 1u;
+        } else {
+            const std::uint32_t stride = im.StrideOf(static_cast<unsigned>(b.bpb));
+            ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + first * stride,
+                      static_cast<std::uint32_t>(b.bpb), stride, im.width, take, codes + k * words);
+        }
+        k += take;
+        m_index += take;
+        if (m_index >= im.count) {
+            m_index = im.count;
+            m_valid = false;
+            break;
+        }
+        if (m_index == m_end) {
+            EnterBlock(m_block + 1);
+        } else {
+            m_time = AddDelta(t, next());
+        }
+    }
+    return k;
 }
 
 } // namespace NSim

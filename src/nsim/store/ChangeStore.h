@@ -154,6 +154,15 @@ class CChangeStore
         // cursor invalid and return false; Seek makes it valid again.
         bool Next();
         bool Prev();
+        // Reads a run of a logic store: the change at the cursor and those
+        // after it, at most n, each as its time and its value's state codes,
+        // CodeWords(Width()) words a change, 4 bits a bit from bit 0 up in
+        // the low bits of each word (0 1 x z u w l h - as 0 to 8). The cursor
+        // ends on the change after the last one read, invalid past the end.
+        // Returns how many were read; 0 when invalid or not a logic store.
+        // For readers that want many changes without a call per change.
+        std::size_t Read(SimTime* times, std::uint64_t* codes, std::size_t n);
+        static constexpr std::uint32_t CodeWords(std::uint32_t width) { return (width + 15) / 16; }
 
       private:
         void EnterBlock(std::size_t block); // at its first change

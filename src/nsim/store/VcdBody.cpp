@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #ifdef __SSE2__
@@ -18,6 +19,8 @@
 namespace NSim::VcdDetail {
 
 namespace {
+
+constexpr std::size_t kTextBlock = 64u << 10;
 
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
@@ -33,31 +36,49 @@ CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     return c.target[slot] = c.owned[slot].get();
 }
 
-void StagePrepare(ChunkOut& c, std::size_t nslots, std::size_t bytes)
+void StagePrepare(ChunkOut& c, const Header& h, std::size_t bytes)
 {
+    const std::size_t nslots = h.slots.size();
     if (!c.stageAt.empty() || nslots == 0)
         return;
-    // Up to bytes of waiting changes in all (only the part a signal uses is
-    // ever touched): the longer a burst, the less often a store is touched.
-    // A power of two, so that where a signal's room starts and ends shows in
-    // the low bits of its next entry.
-    const std::size_t budget = bytes / (nslots * sizeof(ChunkOut::Staged));
+    if (c.keep) {
+        // Every block starts out wanted: its next entry is taken for 0.
+        c.stageCap = c.keepCap;
+        c.stageAt.assign(nslots, 0);
+        c.head.assign(nslots, ChunkOut::kNoSegment);
+        c.tail.assign(nslots, ChunkOut::kNoSegment);
+        // A change takes three bytes at least ("0!" and white space).
+        const std::size_t changes = (c.keepChunkBytes + 1) / 3 + 1;
+        const std::size_t others = nslots - h.bitSlots;
+        c.blockBits.resize(h.bitSlots ? changes + h.bitSlots * c.stageCap : 0);
+        c.blockVals.resize(others ? changes + others * c.stageCap : 0);
+        c.nextBits = c.nextVals = 0;
+        c.segments.clear();
+        return;
+    }
+    // Up to bytes of waiting changes in all: the longer a burst, the less
+    // often a store is touched. A power of two, so that where a signal's
+    // room starts and ends shows in the low bits of its next entry.
+    const std::size_t others = nslots - h.bitSlots;
+    const std::size_t perEntry =
+        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged);
+    const std::size_t budget = bytes / perEntry;
     std::size_t cap = 256;
     while (cap > budget)
         cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
-    c.stage.resize(nslots * c.stageCap);
-    c.stageBits.resize(nslots * c.stageCap);
+    c.stage.resize(others * c.stageCap);
+    c.stageBits.resize(h.bitSlots * c.stageCap);
     c.stageAt.resize(nslots);
     for (std::size_t s = 0; s < nslots; ++s)
-        c.stageAt[s] = static_cast<std::uint32_t>(s * c.stageCap);
+        c.stageAt[s] = h.room[s] * c.stageCap;
 }
 
 inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
     if (c.stageAt.empty())
         return;
-    const std::uint32_t first = slot * c.stageCap;
+    const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
     const std::uint32_t n = c.stageAt[slot] - first;
     if (n == 0)
         return;
@@ -68,11 +89,95 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     c.stageAt[slot] = first;
 }
 
+// A kept signal's block of entries [first, first + n) goes after its others.
+void KeepSegment(ChunkOut& c, std::uint32_t slot, std::uint32_t first, std::uint32_t n)
+{
+    const auto i = static_cast<std::uint32_t>(c.segments.size());
+    c.segments.push_back(ChunkOut::Segment{first, n, ChunkOut::kNoSegment});
+    if (c.head[slot] == ChunkOut::kNoSegment)
+        c.head[slot] = i;
+    else
+        c.segments[c.tail[slot]].next = i;
+    c.tail[slot] = i;
+}
+
+// The chunk is parsed: every signal's blocks, part filled ones too, are
+// copied into one run per signal, in slot order, and the rooms are free for
+// the thread's next chunk. (The text long values point to stays until the
+// chunk is reset.)
+void KeepAll(ChunkOut& c, const Header& h)
+{
+    const std::uint32_t mask = c.stageCap - 1;
+    const std::size_t nslots = h.slots.size();
+    c.keptN.assign(nslots, 0);
+    c.keptAt.resize(nslots);
+    for (std::uint32_t s : c.staged) {
+        const std::uint32_t at = c.stageAt[s];
+        if (at & mask)
+            KeepSegment(c, s, at - (at & mask), at & mask);
+        c.stageAt[s] = 0;
+        std::uint32_t n = 0;
+        for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment; i = c.segments[i].next)
+            n += c.segments[i].n;
+        c.keptN[s] = n;
+    }
+    std::size_t bits = 0, vals = 0;
+    for (std::size_t s = 0; s < nslots; ++s) {
+        std::size_t& at = h.bitSlot[s] ? bits : vals;
+        c.keptAt[s] = static_cast<std::uint32_t>(at);
+        at += c.keptN[s];
+    }
+    c.keptBits.resize(bits);
+    c.keptVals.resize(vals);
+    for (std::size_t s = 0; s < nslots; ++s) {
+        if (!c.keptN[s])
+            continue;
+        std::uint32_t to = c.keptAt[s];
+        for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
+            const ChunkOut::Segment& g = c.segments[i];
+            if (h.bitSlot[s])
+                std::memcpy(&c.keptBits[to], &c.blockBits[g.first], g.n * sizeof(CChangeStore::BitChange));
+            else
+                std::memcpy(&c.keptVals[to], &c.blockVals[g.first], g.n * sizeof(ChunkOut::Staged));
+            to += g.n;
+            i = g.next;
+        }
+        c.head[s] = ChunkOut::kNoSegment;
+    }
+    c.staged.clear();
+    c.segments.clear();
+    c.nextBits = c.nextVals = 0;
+}
+
 void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
 {
+    if (c.keep) {
+        KeepAll(c, *ctx.h);
+        return;
+    }
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+    c.textUsed = 0;
+    if (c.textBlocks.size() > 1) {
+        c.textBlocks.resize(1);
+        c.textCap = kTextBlock;
+    }
+}
+
+// A long value's text, copied to where it outlives the piece it is in.
+[[gnu::noinline]] const char* KeepText(ChunkOut& c, const char* text, std::size_t len)
+{
+    if (c.textUsed + len > c.textCap) {
+        const std::size_t cap = std::max(kTextBlock, len);
+        c.textBlocks.push_back(std::make_unique<char[]>(cap));
+        c.textUsed = 0;
+        c.textCap = cap;
+    }
+    char* at = c.textBlocks.back().get() + c.textUsed;
+    std::memcpy(at, text, len);
+    c.textUsed += len;
+    return at;
 }
 
 // len (<= 64) characters that are all 0 or 1 as bits, the last character
@@ -116,12 +221,21 @@ struct StageView
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
+    if (c.keep)
+        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(), c.stageCap - 1, true,
+                         ctx.h->bitSlot.data()};
     return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
                      c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
+    if (c.keep) {
+        const std::uint32_t end = c.stageAt[slot];
+        KeepSegment(c, slot, end - c.stageCap, c.stageCap);
+        c.stageAt[slot] = 0;
+        return;
+    }
     StageFlush(c, ctx, slot);
 }
 
@@ -152,18 +266,34 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 
 // By value and out of line: a reference would keep the slot in memory on
 // the hot path.
-[[gnu::noinline]] void NoteStaged(ChunkOut& c, std::uint32_t slot)
+// Kept changes: at 0 a signal wants a new block, taken from its room.
+[[gnu::noinline]] std::uint32_t NoteStaged(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot,
+                                           std::uint32_t at)
 {
-    c.staged.push_back(slot);
+    if (!c.keep) {
+        c.staged.push_back(slot);
+        return at;
+    }
+    if (c.head[slot] == ChunkOut::kNoSegment)
+        c.staged.push_back(slot);
+    const bool bit = ctx.h->bitSlot[slot] != 0;
+    std::uint32_t& next = bit ? c.nextBits : c.nextVals;
+    const std::size_t size = bit ? c.blockBits.size() : c.blockVals.size();
+    if (next + static_cast<std::size_t>(c.stageCap) > size)
+        throw std::bad_alloc(); // (the rooms are sized for the chunk: never)
+    at = next;
+    next += c.stageCap;
+    return at;
 }
 
 // The entry slot's next waiting change goes to (noting a signal whose room
 // was empty).
-[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, std::uint32_t slot)
+[[gnu::always_inline]] inline std::uint32_t StageClaim(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
+                                                       std::uint32_t slot)
 {
     const std::uint32_t at = v.at[slot];
-    if ((at & v.mask) == 0)
-        NoteStaged(c, slot);
+    if ((at & v.mask) == 0) [[unlikely]]
+        return NoteStaged(c, ctx, slot, at);
     return at;
 }
 
@@ -185,11 +315,19 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                              const std::uint64_t* prepacked = nullptr)
 {
     if (!v.on || v.bitSlot[slot]) {
-        // A 1-bit signal given more than one character goes after what waits.
+        // A 1-bit signal given more than one character goes after what
+        // waits; kept, as the one character it stands for (the last, or 0
+        // for none).
+        if (c.keep && v.bitSlot[slot]) {
+            const std::uint32_t at = StageClaim(v, c, ctx, slot);
+            v.bits[at] = CChangeStore::BitChange{t, len ? text[len - 1] : '0'};
+            StageTaken(v, c, ctx, slot, at);
+            return;
+        }
         AppendNow(c, ctx, slot, t, text, len);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     std::uint64_t bits;
@@ -211,7 +349,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         e.len = static_cast<std::uint32_t>(len) | CChangeStore::kInlineText;
     } else {
         e.len = static_cast<std::uint32_t>(len);
-        e.text = text;
+        e.text = KeepText(c, text, len);
     }
     StageTaken(v, c, ctx, slot, at);
 }
@@ -225,7 +363,8 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBinaryNow(c, ctx, slot, t, digits, bits);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
+    __builtin_prefetch(&v.vals[at + 64 / sizeof(ChunkOut::Staged)], 1);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
     e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
@@ -241,9 +380,30 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, slot);
+    const std::uint32_t at = StageClaim(v, c, ctx, slot);
+    // The signal's next line of room is fetched while its next change is
+    // still thousands of lines away: written cold, it would stall the parse.
+    __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
     v.bits[at] = CChangeStore::BitChange{t, ch};
     StageTaken(v, c, ctx, slot, at);
+}
+
+} // namespace
+
+namespace {
+
+// No block claimed, none kept.
+void ClearBlocks(ChunkOut& c)
+{
+    for (std::uint32_t s : c.staged) {
+        if (!c.stageAt.empty())
+            c.stageAt[s] = 0;
+        if (!c.head.empty())
+            c.head[s] = ChunkOut::kNoSegment;
+    }
+    c.staged.clear();
+    c.segments.clear();
+    c.nextVals = c.nextBits = 0;
 }
 
 } // namespace
@@ -251,12 +411,24 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 // Ready for the next chunk; stores keep their memory.
 void ResetChunk(ChunkOut& c)
 {
+    if (c.keep)
+        ClearBlocks(c);
     c.staged.clear();
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
         c.target[s] = nullptr;
     }
     c.touched.clear();
+    c.textUsed = 0;
+    if (c.textBlocks.size() > 1) {
+        c.textBlocks.resize(1);
+        c.textCap = kTextBlock;
+    }
+    if (c.keep) {
+        c.keptBits.clear();
+        c.keptVals.clear();
+        std::fill(c.keptN.begin(), c.keptN.end(), 0u);
+    }
     c.newlines = 0;
     c.anyTime = false;
     c.firstRaw = c.lastRaw = c.maxRaw = c.minRaw = 0;
@@ -266,6 +438,24 @@ void ResetChunk(ChunkOut& c)
     c.unknownId.clear();
 }
 
+void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
+{
+    const std::size_t nslots = h.slots.size();
+    const std::size_t others = nslots - h.bitSlots;
+    // Blocks short enough that the part-filled ones of every signal stay a
+    // small part of a chunk (and of the cache).
+    const std::size_t perEntry =
+        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged) + 1;
+    std::size_t cap = 256;
+    while (cap > 8 && cap * perEntry > (1u << 20))
+        cap /= 2;
+    c.keep = true;
+    c.keepCap = static_cast<std::uint32_t>(cap);
+    c.keepChunkBytes = chunkBytes;
+    c.keptN.assign(nslots, 0);
+    c.keptAt.assign(nslots, 0);
+}
+
 void SwapStage(ChunkOut& c, StageBuffers& b)
 {
     std::swap(c.stageCap, b.cap);
@@ -273,6 +463,14 @@ void SwapStage(ChunkOut& c, StageBuffers& b)
     c.stageAt.swap(b.at);
     c.staged.swap(b.staged);
     c.stageBits.swap(b.bits);
+    c.segments.swap(b.segments);
+    c.head.swap(b.head);
+    c.tail.swap(b.tail);
+    c.blockBits.swap(b.blockBits);
+    c.blockVals.swap(b.blockVals);
+    // (A chunk whose read failed left its blocks claimed.)
+    if (c.keep)
+        ClearBlocks(c);
 }
 
 namespace {
@@ -519,7 +717,8 @@ bool NothingOrEnd(const char* s, const char* e)
 } // namespace
 
 PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine)
+                             std::uint64_t floorRaw, bool inComment, bool startsMidLine, bool endsMidLine,
+                             bool flush)
 {
     const char* p = b;
     if (startsMidLine) {
@@ -544,7 +743,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
     std::uint64_t lastRaw = floorRaw;
     bool anyTime = false;
     const IdMap& ids = ctx.h->ids;
-    StagePrepare(c, ctx.h->slots.size(), ctx.stageBytes);
+    StagePrepare(c, *ctx.h, ctx.stageBytes);
     const StageView sv = ViewOf(c, ctx);
     const std::uint8_t* const bitSlot = ctx.h->bitSlot.data();
     const Slot* const slots = ctx.h->slots.data();
@@ -791,7 +990,8 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         damage("unexpected '" + Excerpt(std::string_view(ts, static_cast<std::size_t>(p - ts))) +
                "' where a time (#...) or a value change was expected");
     }
-    StageFlushAll(c, ctx);
+    if (flush)
+        StageFlushAll(c, ctx);
     if (tailDropped) {
         if (atEof) {
             c.cutTail = true;

@@ -396,8 +396,13 @@ bool ParseHeader(const Source& src, const std::string& name, Header& h, VcdData&
     }
 
     h.bitSlot.resize(h.slots.size());
-    for (std::size_t i = 0; i < h.slots.size(); ++i)
+    h.room.resize(h.slots.size());
+    std::uint32_t others = 0;
+    h.bitSlots = 0;
+    for (std::size_t i = 0; i < h.slots.size(); ++i) {
         h.bitSlot[i] = h.slots[i].kind == EValueKind::Logic && h.slots[i].width == 1;
+        h.room[i] = h.bitSlot[i] ? static_cast<std::uint32_t>(h.bitSlots++) : others++;
+    }
     // Identifier look-up: dense when the codes are short and not sparse.
     std::uint64_t maxCode = 0;
     for (const auto& [id, slot] : byId) {

@@ -87,7 +87,10 @@ struct Slot
 };
 
 // Identifier codes of up to four printable characters map to a dense index:
-// codes of one character first, then two, three and four.
+// codes of one character first, then two, three and four. The last
+// character is the most significant digit: simulators count up from the
+// first one, so a design's codes then fill one small stretch of the table
+// (its look-ups stay in cache) instead of one entry in every 94 * 94.
 inline constexpr std::uint64_t kNoCode = ~0ull;
 inline constexpr std::uint64_t kDenseOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 94 * 94 + 94 * 94 * 94};
 
@@ -95,7 +98,7 @@ inline constexpr std::uint64_t kDenseOffset[5] = {0, 0, 94, 94 + 94 * 94, 94 + 9
 [[gnu::always_inline]] inline std::uint64_t DenseCodeOfPrintable(const char* s, std::size_t n)
 {
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = n; i-- > 0;)
         v = v * 94 + (static_cast<unsigned char>(s[i]) - 33u);
     return kDenseOffset[n] + v;
 }
@@ -189,6 +192,10 @@ struct Header
 {
     std::vector<Slot> slots;
     std::vector<std::uint8_t> bitSlot; // 1: a 1-bit logic signal, staged without its text
+    // Per slot, its place among the slots of its staging room (1-bit ones or
+    // the others): each room holds only its own kind.
+    std::vector<std::uint32_t> room;
+    std::size_t bitSlots = 0;
     IdMap ids;
     std::size_t bodyOffset = 0;
     std::size_t bodyLine = 1;
@@ -214,6 +221,23 @@ struct Scale
     }
 };
 
+// Leaves new elements as they are, and gives rooms of 2 MB and more pages of
+// their own, huge ones where the system offers them: the parse writes all
+// over a room at once (one spot per signal), and with small pages nearly
+// every such write would miss the address cache.
+void* HugeRoomAlloc(std::size_t bytes); // throws std::bad_alloc
+void HugeRoomFree(void* p, std::size_t bytes) noexcept;
+template <class T> struct HugeRoom : LeftAsIs<T>
+{
+    template <class U> struct rebind
+    {
+        using other = HugeRoom<U>;
+    };
+    HugeRoom() = default;
+    template <class U> HugeRoom(const HugeRoom<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(HugeRoomAlloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { HugeRoomFree(p, n * sizeof(T)); }
+};
 struct ChunkOut
 {
     std::vector<CChangeStore*> target;                // per slot
@@ -239,8 +263,8 @@ struct ChunkOut
     // that a store's memory is touched once per burst, not once per change.
     // The rooms are written before they are read: not zeroed when made.
     using Staged = CChangeStore::PackedChange;
-    using StageRoom = std::vector<Staged, LeftAsIs<Staged>>;
-    using BitRoom = std::vector<CChangeStore::BitChange, LeftAsIs<CChangeStore::BitChange>>;
+    using StageRoom = std::vector<Staged, HugeRoom<Staged>>;
+    using BitRoom = std::vector<CChangeStore::BitChange, HugeRoom<CChangeStore::BitChange>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
@@ -248,6 +272,36 @@ struct ChunkOut
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
     BitRoom stageBits;                 // the same for 1-bit signals, without text
+    // Copies of long values that wait: the text they came from is refilled
+    // piece by piece. Emptied once nothing waits.
+    std::vector<std::unique_ptr<char[]>> textBlocks;
+    std::size_t textUsed = 0, textCap = 0;
+
+    // Kept changes (a read on many threads): instead of going to a store of
+    // their own, a chunk's changes are kept, each signal's in one run
+    // (keptAt, keptN into keptBits or keptVals by its kind), and the join
+    // appends them to the whole stores one signal at a time. Reals go to
+    // chunk stores all the same. While the chunk is parsed its changes wait
+    // in blocks of stageCap entries, taken in turn from two rooms of the
+    // thread (blockBits, blockVals) and chained per signal.
+    bool keep = false;
+    std::uint32_t keepCap = 0;                // entries per block
+    std::size_t keepChunkBytes = 0;           // the longest chunk, which the rooms hold
+    std::vector<std::uint32_t> keptAt, keptN; // per slot
+    BitRoom keptBits;
+    StageRoom keptVals;
+    struct Segment
+    {
+        std::uint32_t first; // entry index in its room
+        std::uint32_t n;
+        std::uint32_t next; // the slot's next segment, kNoSegment: none
+    };
+    static constexpr std::uint32_t kNoSegment = ~0u;
+    std::vector<Segment> segments;
+    std::vector<std::uint32_t> head, tail; // per slot
+    BitRoom blockBits;
+    StageRoom blockVals;
+    std::uint32_t nextVals = 0, nextBits = 0; // next free block of each room
 };
 
 struct BodyCtx
@@ -263,6 +317,10 @@ struct BodyCtx
 // Ready for the next chunk; stores keep their memory.
 void ResetChunk(ChunkOut& c);
 
+// Makes c keep its changes (see ChunkOut::keep), with room for a chunk of up
+// to chunkBytes.
+void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes);
+
 // A thread's staging room, lent to each chunk it parses.
 struct StageBuffers
 {
@@ -271,6 +329,10 @@ struct StageBuffers
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
     ChunkOut::BitRoom bits;
+    std::vector<ChunkOut::Segment> segments;
+    std::vector<std::uint32_t> head, tail;
+    ChunkOut::BitRoom blockBits;
+    ChunkOut::StageRoom blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
 
@@ -281,9 +343,11 @@ void SwapStage(ChunkOut& c, StageBuffers& b);
 // startsMidLine: the piece starts inside a line too long to be one (split
 // there to bound memory; it was counted as damaged where it began);
 // endsMidLine: it ends inside one.
+// flush: what waits goes to the stores at the end (else a later piece of the
+// same chunk goes on with it).
 void ParseBody(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
                std::uint64_t floorRaw = 0, bool inComment = false, bool startsMidLine = false,
-               bool endsMidLine = false);
+               bool endsMidLine = false, bool flush = true);
 
 // No line of a dump is longer: a value of the widest vector and its
 // identifier fit many times over. Pieces are split inside longer ones.

@@ -51,24 +51,13 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
     return s;
 }
 
-// Chunks per thread in one wave. Waves are small so that the chunk stores,
-// kept from wave to wave, stop allocating after the first one: threads that
-// grow their heaps at the same time wait on each other in the kernel.
-// With many signals every chunk in flight holds a store for most of them:
-// one chunk per thread then.
-constexpr std::size_t ChunksPerThread(std::size_t signals)
-{
-    return signals > 4096 ? 1 : 2;
-}
-// Waves over a file: at least two (joining every piece of every signal is
-// what costs), and one per so much text, so that the chunks' stores in
-// flight hold a bounded part of the file whatever its size: they and the
-// whole stores are what a load's peak is made of.
-constexpr std::size_t kWaveText = 64u << 20;
-constexpr std::size_t WavesFor(std::size_t bodyBytes)
-{
-    return std::max<std::size_t>(2, (bodyBytes + kWaveText - 1) / kWaveText);
-}
+// Chunks per thread in one wave: two, so that a thread held up (the
+// machine is shared) leaves its second one to the others.
+constexpr std::size_t kChunksPerThread = 2;
+// Text a wave covers: what its chunks keep until they are joined is a
+// bounded part of memory, whatever the file's size. (Waves wait on their
+// slowest chunk: not much smaller.)
+constexpr std::size_t kWaveBytes = 24u << 20;
 
 // Finds the last "#digits" time near the end: a good first guess of the
 // largest time, so that rescaling rarely needs a second pass.
@@ -119,12 +108,28 @@ struct BodyResult
     std::size_t damageLine = 0;  // the first of them
     std::string damageMsg;
     std::size_t tailLine = 0; // a last line cut short, 0: none
+    // Told once for the whole body, however it was split.
+    std::size_t unknownCount = 0; // changes of unknown identifiers
+    std::size_t unknownLine = 0;  // the first of them
+    std::string unknownId;
+    std::size_t backLine = 0; // the first time line going back, 0: none
 };
 
-// The warnings that wait for the end of the body: how many damaged lines
-// were skipped, and a last line cut short.
+// The warnings that wait for the end of the body, each told once however
+// the body was split: unknown identifiers, time going back, how many
+// damaged lines were skipped, and a last line cut short.
 void NoteBodyEnd(const std::string& name, BodyResult& r)
 {
+    if (r.unknownCount)
+        r.warnings.push_back(
+            name + ":" + std::to_string(r.unknownLine) + ": unknown identifier '" + r.unknownId + "'" +
+            (r.unknownCount > 1
+                 ? " (and " + std::to_string(r.unknownCount - 1) + " more changes of unknown identifiers)"
+                 : "") +
+            "; those changes were skipped");
+    if (r.backLine)
+        r.warnings.push_back(name + ":" + std::to_string(r.backLine) +
+                             ": time goes backwards; those changes were kept at the latest time reached");
     if (r.damageCount)
         r.warnings.push_back(
             name + ":" + std::to_string(r.damageLine) + ": " + r.damageMsg + "; the line was skipped" +
@@ -137,20 +142,18 @@ void NoteBodyEnd(const std::string& name, BodyResult& r)
                              "everything before this line was read");
 }
 
-void NoteChunk(const ChunkOut& c, std::size_t lineBase, const std::string& name, BodyResult& r,
-               std::uint64_t& prevLast, bool& havePrev)
+void NoteChunk(const ChunkOut& c, std::size_t lineBase, BodyResult& r, std::uint64_t& prevLast,
+               bool& havePrev)
 {
     if (c.unknownCount) {
-        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.unknownLine) +
-                             ": unknown identifier '" + c.unknownId + "'" +
-                             (c.unknownCount > 1 ? " (and " + std::to_string(c.unknownCount - 1) +
-                                                       " more changes of unknown identifiers)"
-                                                 : "") +
-                             "; those changes were skipped");
+        if (r.unknownCount == 0) {
+            r.unknownLine = lineBase + c.unknownLine;
+            r.unknownId = c.unknownId;
+        }
+        r.unknownCount += c.unknownCount;
     }
-    if (c.backwards)
-        r.warnings.push_back(name + ":" + std::to_string(lineBase + c.backLine) +
-                             ": time goes backwards; those changes were kept at the latest time reached");
+    if (c.backwards && r.backLine == 0)
+        r.backLine = lineBase + c.backLine;
     if (c.anyTime) {
         if (!r.anyTime) {
             r.anyTime = true;
@@ -181,14 +184,14 @@ constexpr std::size_t kPiece = 1u << 20;
 
 // Parses the next piece of a chunk into c, after the pieces before it.
 void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
-               std::uint64_t floorRaw)
+               std::uint64_t floorRaw, bool flush)
 {
     const std::size_t newlines = c.newlines, unknowns = c.unknownCount, damages = c.damageCount;
     const bool anyTime = c.anyTime, backwards = c.backwards;
     const std::uint64_t firstRaw = c.firstRaw, minRaw = c.minRaw, lastRaw = c.lastRaw;
     const bool inComment = c.unsafeEnd;
     c.unsafeEnd = false;
-    ParseBody(b, e, atEof, ctx, c, anyTime ? lastRaw : floorRaw, inComment);
+    ParseBody(b, e, atEof, ctx, c, anyTime ? lastRaw : floorRaw, inComment, false, false, flush);
     // What ParseBody counts from its own start, counted from the chunk's.
     if (anyTime) {
         c.minRaw = c.anyTime ? std::min(minRaw, c.minRaw) : minRaw;
@@ -232,10 +235,11 @@ bool ParseChunk(const Source& src, std::size_t from, std::size_t to, bool atEof,
             }
             use = static_cast<std::size_t>(static_cast<const char*>(nl) - d) + 1;
         }
+        // What waits goes on to the next piece: bursts then span the chunk.
         if (first)
-            ParseBody(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+            ParseBody(d, d + use, atEof && lastPiece, ctx, c, floorRaw, false, false, false, lastPiece);
         else
-            ParseMore(d, d + use, atEof && lastPiece, ctx, c, floorRaw);
+            ParseMore(d, d + use, atEof && lastPiece, ctx, c, floorRaw, lastPiece);
         first = false;
         pos += use;
         want = piece;
@@ -268,8 +272,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     else if (threads <= 1)
         chunkSize = src.mem ? bodySize : (16u << 20);
     else
-        chunkSize = std::clamp<std::size_t>(
-            bodySize / (threads * ChunksPerThread(nslots) * WavesFor(bodySize)), 256u << 10, 8u << 20);
+        chunkSize = std::clamp<std::size_t>(kWaveBytes / (threads * kChunksPerThread), 256u << 10, 8u << 20);
     // Split at time lines; a body without them is split at line starts, or
     // inside over-long lines, so that no piece grows without bound. Such
     // pieces are read in order: each needs the time and state the one
@@ -316,7 +319,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             ParseBody(d, d + (chunkEnd(k) - starts[k]), k + 1 == nchunks, ctx, c, prevLast, inComment,
                       midLine(k), midLine(k + 1));
             inComment = c.unsafeEnd;
-            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            NoteChunk(c, lineBase, r, prevLast, havePrev);
             lineBase += c.newlines;
             if (k == 0 && nchunks > 2) {
                 // Room for the whole file at the first chunk's rate: the
@@ -339,12 +342,16 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // The threads share the room for waiting changes: a load's memory stays
     // the same on any number of cores.
     BodyCtx ctx{&h, scale, std::max<std::size_t>(4u << 20, kStageBytes / threads)};
-    const std::size_t wave = std::min<std::size_t>(nchunks, threads * ChunksPerThread(nslots));
+    const std::size_t wave = std::min<std::size_t>(nchunks, threads * kChunksPerThread);
+    std::size_t longest = 0;
+    for (std::size_t k = 0; k < nchunks; ++k)
+        longest = std::max(longest, chunkEnd(k) - starts[k]);
     std::vector<std::unique_ptr<ChunkOut>> outs(wave);
     for (auto& c : outs) {
         c = std::make_unique<ChunkOut>();
         c->target.assign(nslots, nullptr);
         c->owned.resize(nslots);
+        KeepChanges(*c, h, longest);
     }
     std::vector<char> got(wave, 0);
     std::vector<Source::Buffer> bufs(threads);
@@ -410,7 +417,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 }
                 c.backwards = c.backwards || back;
             }
-            NoteChunk(c, lineBase, name, r, prevLast, havePrev);
+            NoteChunk(c, lineBase, r, prevLast, havePrev);
             lineBase += c.newlines;
         }
         const bool last = k1 == nchunks;
@@ -423,31 +430,49 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             std::vector<const CChangeStore*> parts;
-            for (std::size_t s; (s = nextSlot.fetch_add(1, std::memory_order_relaxed)) < nslots;) {
-                CChangeStore& dst = *r.stores[s];
-                parts.clear();
-                for (std::size_t k = k0; k < kEnd; ++k)
-                    if (CChangeStore* part = outs[k - k0]->target[s]) {
-                        // Packed first: the room is sized from what they
-                        // keep, and their blocks are copied as they stand.
-                        part->Close();
-                        parts.push_back(part);
-                    }
-                dst.ReserveFor(parts.data(), parts.size(), grow);
-                for (std::size_t k = k0; k < kEnd; ++k) {
-                    ChunkOut& c = *outs[k - k0];
-                    if (c.target[s]) {
-                        dst.AppendStore(std::move(*c.owned[s]));
-                        // Joined for the last time: its room goes at once, so
-                        // that the chunks' stores and the whole ones do not
-                        // peak together.
-                        if (last) {
-                            c.owned[s].reset();
-                            c.target[s] = nullptr;
+            // Runs of signals: each chunk's kept changes are then read as
+            // they lie, one after the other.
+            constexpr std::size_t kRun = 16;
+            for (std::size_t s0; (s0 = nextSlot.fetch_add(kRun, std::memory_order_relaxed)) < nslots;)
+                for (std::size_t s = s0; s < std::min(nslots, s0 + kRun); ++s) {
+                    CChangeStore& dst = *r.stores[s];
+                    parts.clear();
+                    for (std::size_t k = k0; k < kEnd; ++k)
+                        if (CChangeStore* part = outs[k - k0]->target[s]) {
+                            // Packed first: the room is sized from what they
+                            // keep, and their blocks are copied as they stand.
+                            part->Close();
+                            parts.push_back(part);
+                        }
+                    if (!parts.empty())
+                        dst.ReserveFor(parts.data(), parts.size(), grow);
+                    const bool bit = h.bitSlot[s] != 0;
+                    for (std::size_t k = k0; k < kEnd; ++k) {
+                        ChunkOut& c = *outs[k - k0];
+                        // The kept changes, in order, one store at a time: it
+                        // stays in cache for all of them.
+                        if (const std::uint32_t n = c.keptN[s]) {
+                            if (bit)
+                                dst.AppendBits(&c.keptBits[c.keptAt[s]], n);
+                            else
+                                dst.AppendPacked(&c.keptVals[c.keptAt[s]], n);
+                        }
+                        if (c.target[s]) {
+                            dst.AppendStore(std::move(*c.owned[s]));
+                            // Joined for the last time: its room goes at once, so
+                            // that the chunks' stores and the whole ones do not
+                            // peak together.
+                            if (last) {
+                                c.owned[s].reset();
+                                c.target[s] = nullptr;
+                            }
                         }
                     }
+                    // Room for the whole file at the rate so far, as the stores
+                    // of a read in order get it.
+                    if (k0 == 0 && !last && parts.empty())
+                        dst.ReserveScaled(grow);
                 }
-            }
         });
 
         if (last) {
@@ -455,8 +480,12 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             // all at once: each thread's heap then sees only its own thread.
             crew.Run([&](unsigned w) {
                 for (auto& c : outs)
-                    if (c->maker == w)
+                    if (c->maker == w) {
                         c->owned.clear();
+                        ChunkOut::StageRoom().swap(c->keptVals);
+                        ChunkOut::BitRoom().swap(c->keptBits);
+                        c->textBlocks.clear();
+                    }
             });
 #ifdef __GLIBC__
             // Their room goes back before the stores shed their slack: the
@@ -679,6 +708,45 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
+}
+
+bool ReadVcdHeader(const std::string& path, VcdData& out)
+{
+    out = VcdData{};
+    // As a full read opens it: never a FIFO, never blocking.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.error = path + ": not a readable regular file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        out.error = path + ": cannot open the file: " + std::strerror(errno);
+        return false;
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    Source src;
+    src.fd = fd;
+    src.size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    if (src.size == 0) {
+        out.error = path + ":1: empty file, not a value change dump";
+        return false;
+    }
+    try {
+        Header h;
+        if (!ParseHeader(src, path, h, out))
+            return false;
+        out.resolution = kTimeUnits[NativeUnit(h.timescaleFs)].text;
+        return true;
+    } catch (const std::bad_alloc&) {
+        out = VcdData{};
+        out.error = path + ": not enough memory to read this file";
+        return false;
+    }
 }
 
 } // namespace NSim

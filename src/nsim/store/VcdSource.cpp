@@ -49,6 +49,38 @@ void Source::Buffer::Reserve(std::size_t len)
     cap = len;
 }
 
+namespace {
+constexpr std::size_t kHuge = 2u << 20;
+} // namespace
+
+void* HugeRoomAlloc(std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHuge) {
+        const std::size_t size = (bytes + kHuge - 1) / kHuge * kHuge;
+        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        ::madvise(m, size, MADV_HUGEPAGE);
+        return m;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void HugeRoomFree(void* p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHuge) {
+        ::munmap(p, (bytes + kHuge - 1) / kHuge * kHuge);
+        return;
+    }
+#endif
+    ::operator delete(p);
+}
+
 const char* Source::Get(std::size_t off, std::size_t len, Buffer& buf) const
 {
     if (mem)

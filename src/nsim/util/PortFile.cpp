@@ -4,7 +4,7 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <new>
 
 namespace NSim {
 
@@ -61,18 +61,43 @@ bool CPortFile::Read(const std::string& path)
         m_error = path + ": cannot open the port file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read by hand: a stream copy would stop short, silently, when memory
+    // runs out.
+    std::string text;
+    try {
+        char buf[65536];
+        while (in.read(buf, sizeof buf) || in.gcount() > 0)
+            text.append(buf, static_cast<std::size_t>(in.gcount()));
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(path);
+    }
     if (in.bad()) {
         m_ports = {};
         m_version = 0;
         m_error = path + ": read error";
         return false;
     }
-    return ReadText(text.str(), path);
+    return ReadText(text, path);
+}
+
+bool CPortFile::OutOfMemory(const std::string& name)
+{
+    m_ports = {};
+    m_version = 0;
+    m_error = name + ": not enough memory to read this file";
+    return false;
 }
 
 bool CPortFile::ReadText(std::string_view text, const std::string& name)
+{
+    try {
+        return ReadLines(text, name);
+    } catch (const std::bad_alloc&) {
+        return OutOfMemory(name);
+    }
+}
+
+bool CPortFile::ReadLines(std::string_view text, const std::string& name)
 {
     std::array<std::vector<std::string>, kDirectionCount> ports;
     std::map<std::string, long> seen; // port name -> line it was listed on

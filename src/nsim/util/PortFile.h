@@ -28,6 +28,9 @@ class CPortFile
     const std::string& GetError() const { return m_error; }
 
   private:
+    bool ReadLines(std::string_view text, const std::string& name);
+    bool OutOfMemory(const std::string& name);
+
     std::array<std::vector<std::string>, kDirectionCount> m_ports;
     int m_version = 0;
     std::string m_error;

@@ -3,6 +3,7 @@
 #include "EditorFixture.h"
 
 #include "base/WaveController.h"
+#include "document/WaveDelayEdge.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
 #include "resources/Strings.h"
@@ -54,18 +55,20 @@ TEST(Document, SavedTocReopensWithTheSameRowsAndRecords)
     NSim::CSignal* a = back.group()->FindSignal("a", true);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->EventCount(), 2);
-    ASSERT_EQ(back.group()->annotations().size(), 2u);
-    EXPECT_EQ(back.group()->annotations().items()[0]->text, "free\nnote");
-    const SWaveAnnotation& edge = *back.group()->annotations().items()[1];
-    EXPECT_EQ(edge.text, "rise");
+    ASSERT_EQ(back.group()->annotations().Count(), 2u);
+    EXPECT_EQ(back.group()->annotations().Label(0)->GetText(), "free\nnote");
+    const CWaveLabel& edge = *back.group()->annotations().Label(1);
+    EXPECT_EQ(edge.GetText(), "rise");
     EXPECT_EQ(edge.anchorTime, 10);
     EXPECT_EQ(edge.time, 15);
     ASSERT_NE(edge.signal, nullptr);
     EXPECT_EQ(edge.signal->GetName(), "a");
-    EXPECT_EQ(edge.top, edge.signal->GetLabelTop() + 3);
-    ASSERT_EQ(back.group()->delays().size(), 1u);
-    EXPECT_EQ(back.group()->delays().items()[0]->comment, "setup");
-    EXPECT_EQ(back.group()->delays().items()[0]->displayMode, 2);
+    EXPECT_EQ(edge.Top(), edge.signal->GetLabelTop() + 3);
+    ASSERT_EQ(back.group()->delays().GetCount(), 1u);
+    const auto* arrow = dynamic_cast<const CWaveDelayEdge*>(back.group()->delays().At(0));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->Comment(), "setup");
+    EXPECT_EQ(arrow->DisplayMode(), CWaveDelayEdge::ShowComment);
 }
 
 TEST(Document, SaveAsAcceptsOnlyToc)

@@ -5,6 +5,7 @@
 
 #include "display/WaveWindow.h"
 #include "document/SignalFactory.h"
+#include "document/WaveDelayEdge.h"
 #include "nsim/core/SignalSet.h"
 
 #include <sys/stat.h>
@@ -35,14 +36,16 @@ SSaved collect(Editor& e)
     g->beginRows(-1, -1);
     while (CWaveSignal* p = g->nextPainter())
         s.names.push_back(p->GetName());
-    for (const auto& a : g->annotations().items()) {
-        s.annotationText = a->text;
+    for (std::size_t i = 0; i < g->annotations().Count(); ++i) {
+        const CWaveLabel* a = g->annotations().Label(i);
+        s.annotationText = a->GetText();
         s.annotationSignal = a->signal ? a->signal->GetName() : "";
     }
-    for (const auto& d : g->delays().items()) {
-        s.delaySignals.push_back(d->first ? d->first->GetName() : "?");
-        s.delaySignals.push_back(d->second ? d->second->GetName() : "?");
-        s.delayComments.push_back(d->comment);
+    for (const CWaveVisibleObj* o : g->delays().Items()) {
+        const auto* d = dynamic_cast<const CWaveDelayEdge*>(o);
+        s.delaySignals.push_back(d && d->FirstSignal() ? d->FirstSignal()->GetName() : "?");
+        s.delaySignals.push_back(d && d->SecondSignal() ? d->SecondSignal()->GetName() : "?");
+        s.delayComments.push_back(d ? d->Comment() : "?");
     }
     for (const NWave::SMarkerRecord& m : e.doc()->viewLink()->Markers())
         s.markerLabels.push_back(m.label);

@@ -41,14 +41,14 @@ TEST(InstanceSettings, TwoOpenDocumentsSaveTheirOwnSettings)
     a.manager.activate();
     long cycle = 0;
     std::string resolution, precision;
-    NSim::g_simVars.Get(0, cycle);
-    NSim::g_simVars.Get(1, resolution);
-    NSim::g_simVars.Get(2, precision);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
+    NSim::g_simVars.Get(NSim::kSimResolution, resolution);
+    NSim::g_simVars.Get(NSim::kSimPrecision, precision);
     EXPECT_EQ(cycle, 50);
     EXPECT_EQ(resolution, "ps");
     EXPECT_EQ(precision, "ps");
     b.manager.activate();
-    NSim::g_simVars.Get(0, cycle);
+    NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
     EXPECT_EQ(cycle, 70);
     NSim::g_simVars.Reset();
 }

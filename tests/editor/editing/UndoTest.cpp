@@ -2,6 +2,7 @@
 // moves, and the limits of the history itself.
 #include "EditFixture.h"
 
+#include "document/WaveDelayEdge.h"
 #include "editing/WaveUndo.h"
 
 namespace {
@@ -83,39 +84,31 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     CWaveSignal* b = e.add("b", "0:1 40:0");
     CWaveSignal* c = e.add("c", "0:Z");
     e.add("d", "0:0 70:1");
-    auto note = std::make_unique<SWaveAnnotation>();
-    note->text = "reset";
-    note->time = 40;
-    note->anchorTime = 40;
-    note->signal = b;
-    e.group()->annotations().add(std::move(note));
-    auto arrow = std::make_unique<SWaveDelay>();
-    arrow->startTime = 40;
-    arrow->first = b;
-    arrow->endTime = 0;
-    arrow->second = c;
-    e.group()->delays().add(std::move(arrow));
+    e.group()->AddEdgeAnnotation("reset", 40, b->GetSignal(), 0, 0, 40, 16);
+    auto* arrow = new CWaveDelayEdge(e.impl(), 40, b, 0, c);
+    arrow->ComputePlacement(true);
+    e.group()->delays().Insert(arrow);
 
     b->Select(true);
     c->Select(true);
     ASSERT_EQ(e.group()->deleteSelectedSignals(), 1);
     EXPECT_EQ(Rows(e.group()), "a d");
-    EXPECT_EQ(e.group()->annotations().size(), 0u);
-    EXPECT_EQ(e.group()->delays().size(), 0u);
+    EXPECT_EQ(e.group()->annotations().Count(), 0u);
+    EXPECT_EQ(e.group()->delays().GetCount(), 0u);
     ASSERT_EQ(e.undo()->GetCount(), 1u);
     EXPECT_EQ(e.undo()->UndoText(), "Undo Delete Signal");
 
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
     EXPECT_EQ(EditEditor::events(e.group()->rowHead(1)), "0:1 40:0");
-    EXPECT_EQ(e.group()->annotations().size(), 1u);
-    ASSERT_EQ(e.group()->delays().size(), 1u);
-    EXPECT_EQ(e.group()->delays().items()[0]->second, c);
+    EXPECT_EQ(e.group()->annotations().Count(), 1u);
+    ASSERT_EQ(e.group()->delays().GetCount(), 1u);
+    EXPECT_EQ(e.group()->delays().At(0)->SecondSignal(), c);
     EXPECT_FALSE(e.undo()->Undo());
 
     ASSERT_TRUE(e.undo()->Redo());
     EXPECT_EQ(Rows(e.group()), "a d");
-    EXPECT_EQ(e.group()->annotations().size(), 0u);
+    EXPECT_EQ(e.group()->annotations().Count(), 0u);
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
 }

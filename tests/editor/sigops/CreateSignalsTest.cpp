@@ -29,7 +29,7 @@ TEST(CreateSignals, NamesBecomeRowsWithTheInitialStateUpToTheCycle)
 {
     ScriptedUi ui;
     Editor e(true);
-    NSim::g_simVars.Set(0, 100L);
+    NSim::g_simVars.Set(NSim::kSimCycleTime, 100L);
     e.add("first", 0);
     addSignalsDialog(ui, "a b<3:0> c", 1);
     CWaveSignal* last = e.doc()->addStimulusSignals(-1);

@@ -134,7 +134,7 @@ TEST(TimeOptionsDialog, PrecisionNoCoarserThanResolution)
 {
     ScriptedUi ui;
     Editor e(true);
-    NSim::g_simVars.Set(1, "ns");
+    NSim::g_simVars.Set(NSim::kSimResolution, "ns");
     {
         CWaveTimeOptionDlg dlg(e.impl(), nullptr);
         dlg.cycleText = "100";
@@ -162,7 +162,7 @@ TEST(TimeOptionsDialog, PrecisionNoCoarserThanResolution)
         });
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         std::string unit;
-        NSim::g_simVars.Get(1, unit);
+        NSim::g_simVars.Get(NSim::kSimResolution, unit);
         EXPECT_EQ(unit, "us");
         EXPECT_EQ(e.impl()->getController()->statusText(5), "us");
     }

@@ -449,3 +449,51 @@ TEST(VcdDifferential, FilesReadInPiecesAgree)
         ASSERT_EQ(OurFileDump(text, 3, 64 + seed * 7), ref) << text;
     }
 }
+
+namespace {
+
+std::vector<std::string> WarningsOf(const std::string& text, unsigned threads, std::size_t chunk,
+                                    bool fromFile)
+{
+    NSim::VcdData data;
+    if (!fromFile) {
+        EXPECT_TRUE(NSim::ReadVcdBuffer(text, "w.vcd", threads, data, chunk)) << data.error;
+        return data.warnings;
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pw_vcd_warn_" + std::to_string(::getpid()) + ".vcd");
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_TRUE(NSim::ReadVcdFile(path.string(), threads, data, chunk)) << data.error;
+    std::filesystem::remove(path);
+    for (auto& w : data.warnings)
+        if (w.rfind(path.string(), 0) == 0)
+            w = "w.vcd" + w.substr(path.string().size());
+    return data.warnings;
+}
+
+} // namespace
+
+// Time that goes back and stays below the latest time for many splits, and
+// unknown identifiers all over: each is told once, at its first line, however
+// many pieces the body is read in.
+TEST(VcdDifferential, WarningsAreTheSameHoweverTheBodyIsSplit)
+{
+    std::string text = "$var wire 1 # clk $end\n$var wire 4 ! q [3:0] $end\n$enddefinitions $end\n"
+                       "#0\n0#\nb0 !\n#5000\n1#\n";
+    for (int t = 100; t < 1500; t += 10)
+        text += "#" + std::to_string(t) + "\n" + (t % 20 ? "1#\n" : "0#\n") + (t % 70 ? "b1 !\n" : "1?\n");
+    text += "#6000\n0#\n";
+    const std::vector<std::string> one = WarningsOf(text, 1, 0, false);
+    const std::vector<std::string> want = {
+        "w.vcd:23: unknown identifier '?' (and 19 more changes of unknown identifiers); those changes "
+        "were skipped",
+        "w.vcd:9: time goes backwards; those changes were kept at the latest time reached"};
+    EXPECT_EQ(one, want);
+    for (std::size_t chunk : {13u, 40u, 97u, 300u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(WarningsOf(text, 3, chunk, false), one);
+        EXPECT_EQ(WarningsOf(text, 1, chunk, false), one);
+        EXPECT_EQ(WarningsOf(text, 4, chunk, true), one);
+        EXPECT_EQ(WarningsOf(text, 1, chunk, true), one);
+    }
+}
