@@ -432,9 +432,10 @@ void ExpectLookups(const CChangeStore& s, const Model& m, std::mt19937& rng)
         if (k % 3 == 0)
             t = m.changes[rng() % m.changes.size()].first; // on a change
         else
-            t = static_cast<SimTime>(lo + static_cast<SimTime>(static_cast<std::uint32_t>(rng()) %
-                                                               (static_cast<std::uint32_t>(hi) -
-                                                                static_cast<std::uint32_t>(lo) + 1)));
+            t = static_cast<SimTime>(
+                static_cast<std::uint32_t>(lo) +
+                static_cast<std::uint32_t>(rng()) %
+                    (static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1));
         auto it = std::upper_bound(m.changes.begin(), m.changes.end(), t,
                                    [](SimTime v, const auto& c) { return v < c.first; });
         const std::size_t at = it == m.changes.begin() ? CChangeStore::npos
