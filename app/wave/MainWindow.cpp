@@ -261,8 +261,8 @@ void CMainWindow::buildMenus()
                         SignalProperties, SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup,
                         SignalShiftUp, SignalClearAll});
     QMenu* view = menu("&View");
-    add(view, {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, 0, PreviousChange, NextChange, 0, ViewRedrawAll, 0,
-               ViewToolBar, ViewStatusBar});
+    add(view, {ZoomIn, ZoomOut, ZoomToFit, ZoomSelection, ZoomPrevious, 0, PreviousChange, NextChange, 0,
+               ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});
     QAction* browser = m_browser->toggleViewAction();
     browser->setText("&Design Browser");
     browser->setStatusTip("Show or hide the hierarchy of the connected result files");
@@ -294,7 +294,8 @@ void CMainWindow::buildToolBars()
     bar("Standard", {FileNew, FileOpen, FileSave, 0, CopyToClipboard, FilePrint});
     bar("Tools", {SelectObjects, AddEdge, AddText, AddDelay, TimeMeasure, AddTimeMarker, 0, AddSignal,
                   BrowseSignal, AddExpression});
-    bar("View", {ZoomIn, ZoomOut, ZoomToFit, ZoomPrevious, PreviousChange, NextChange, ViewRedrawAll});
+    bar("View",
+        {ZoomIn, ZoomOut, ZoomToFit, ZoomSelection, ZoomPrevious, PreviousChange, NextChange, ViewRedrawAll});
     bar("Generators",
         {GeneratorsClock, GeneratorsCompoundClock, GeneratorsPulse, GeneratorsRange, GeneratorsFixed,
          GeneratorsRandom, GeneratorsOneHot, GeneratorsZeroHot, GeneratorsJohnson, GeneratorsGrayCount,

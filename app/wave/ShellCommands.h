@@ -76,7 +76,8 @@ enum : UINT
     ZoomPrevious,
     NextChange,
     PreviousChange,
-    EditorLast = PreviousChange,
+    ZoomSelection,
+    EditorLast = ZoomSelection,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

@@ -267,6 +267,8 @@ QIcon PwCommandIcon(UINT id)
         return draw([](QPainter& p) { magnifier(p, "-"); });
     case ZoomToFit:
         return draw([](QPainter& p) { magnifier(p, "fit"); });
+    case ZoomSelection:
+        return draw([](QPainter& p) { magnifier(p, "[ ]"); });
     case ZoomPrevious:
         return draw([](QPainter& p) {
             magnifier(p, "");

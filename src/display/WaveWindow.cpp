@@ -616,6 +616,8 @@ void CWaveWindow::OnInitialUpdate()
     GetMarkerSet()->SetExtentAll(0, 2048 * RowPitch());
     GetMainTimeLine()->SetVerticalExtent(0, 2048 * RowPitch());
     NSim::initEditBox(NWave::Display::Font(m_accessor));
+    if (CWaveGroup* g = GetGroup())
+        g->annotations().SetParent(this);
     {
         CClientDC dc(this);
         m_background = 0xFFFFFF;
@@ -839,20 +841,6 @@ void CWaveWindow::DrawSignalBoundaries(CDC* dc)
     NSim::g_pQvLineBuf->DrawColor(dc, 0xFFFF80, 0);
 }
 
-CRect CWaveWindow::AnnotationBox(CDC* dc, const SWaveAnnotation& a) const
-{
-    const int x = TimeToX(a.time);
-    CRect box(x, static_cast<int>(a.top), x + static_cast<int>(a.width), static_cast<int>(a.top + a.height));
-    if ((box.Width() <= 0 || box.Height() <= 0) && dc) {
-        CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
-        const CSize s = dc->GetTextExtent(a.text.empty() ? std::string(" ") : a.text);
-        dc->SelectObject(old);
-        box.right = box.left + s.cx + 4;
-        box.bottom = box.top + s.cy + 2;
-    }
-    return box;
-}
-
 void CWaveWindow::DrawDelays(CDC* dc, bool printing)
 {
     CWaveGroup* g = GetGroup();
@@ -878,26 +866,10 @@ void CWaveWindow::DrawAnnotations(CDC* dc)
     CWaveGroup* g = GetGroup();
     if (!dc || !g)
         return;
-    // Boxes keep their time; x follows the scale.
+    // Each label re-places its box from its time, so x follows the scale.
     CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
-    CBrush frame(GetSysColor(COLOR_WINDOWTEXT));
-    for (const auto& a : g->annotations().items()) {
-        const CRect box = AnnotationBox(dc, *a);
-        if (a->anchorTime != 0 && a->signal) {
-            int top, bottom;
-            a->signal->GetWaveExtent(top, bottom);
-            dc->MoveTo(box.left, box.bottom - 1);
-            dc->LineTo(TimeToX(a->anchorTime), (top + bottom) / 2);
-        }
-        dc->FillSolidRect(&box, 0x80FFFF);
-        dc->FrameRect(&box, &frame);
-        CRect text = box;
-        text.DeflateRect(2, 1);
-        dc->DrawText(a->text, &text, DT_LEFT | DT_TOP | DT_NOPREFIX);
-    }
-    dc->SetTextColor(oldColour);
+    g->annotations().RedrawAll(dc);
     dc->SetBkMode(oldMode);
     dc->SelectObject(old);
 }

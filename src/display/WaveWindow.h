@@ -29,7 +29,6 @@ class CWavevDelaysContainer;
 class CWaveEventLabel;
 class CWaveVisibleObj;
 class IWaveEditHooks;
-struct SWaveAnnotation;
 namespace NWave {
 struct SWaveOptions;
 }
@@ -187,9 +186,6 @@ class CWaveWindow : public CScrollView
     // The group's delay arrows and the measurements (no highlights when
     // printing).
     void DrawDelays(CDC* dc, bool printing);
-    // Where an annotation stands, in logical pixels (a box without a size
-    // fits its text in the window's font).
-    CRect AnnotationBox(CDC* dc, const SWaveAnnotation& a) const;
     void DrawLineBuffer(CDC* dc, COLORREF colour);
     // Paints the whole client area into dc (used for rendering and printing).
     void PaintAll(CDC* dc);

@@ -458,19 +458,21 @@ void CWaveDoc::writeTocRecords(std::FILE* f)
     if (!f)
         return;
     CWaveGroup* g = m_group;
-    for (const auto& a : g->annotations().items()) {
-        const std::string text = NSim::convertHardToSoftNewLine(a->text);
+    const CWaveLabelsContainer& labels = g->annotations();
+    for (std::size_t i = 0; i < labels.Count(); ++i) {
+        const CWaveLabel* a = labels.Label(i);
+        const std::string text = NSim::convertHardToSoftNewLine(a->GetText());
         if (a->signal) {
             NSim::CSignal* s = a->signal->GetSignal();
             if (!g->painterOfSignal(s) || s->IsSimResultSignal())
                 continue;
             std::fprintf(f, ".textEdgeAnnotation (%ld, %s) (%ld, %ld) (%ld, %ld)\n",
                          static_cast<long>(a->anchorTime), NSim::quoteField(s->GetName()).c_str(),
-                         static_cast<long>(a->time - a->anchorTime), a->top - a->signal->GetLabelTop(),
-                         a->width, a->height);
+                         static_cast<long>(a->time - a->anchorTime), a->Top() - a->signal->GetLabelTop(),
+                         a->BoxWidth(), a->BoxHeight());
         } else {
-            std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->top,
-                         a->width, a->height);
+            std::fprintf(f, ".textAnnotation (%ld, %ld) (%ld, %ld)\n", static_cast<long>(a->time), a->Top(),
+                         a->BoxWidth(), a->BoxHeight());
         }
         std::fprintf(f, "\"%s\"\n", text.c_str());
         std::fprintf(f, ".textEnd\n");

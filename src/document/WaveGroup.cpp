@@ -1,6 +1,7 @@
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/Globals.h"
@@ -51,7 +52,8 @@ CRect CWaveGroup::labelRect(const CWaveSignal* p) const
     return r;
 }
 
-CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(new CWaveNullUndoRecorder)
+CWaveGroup::CWaveGroup(IWaveAccessor* accessor)
+    : m_accessor(accessor), m_annotations(accessor), m_undo(new CWaveNullUndoRecorder)
 {
     m_delays.SetAccessor(accessor);
     m_delays.SetArrowColour(NWave::sharedColours().delayColour);
@@ -62,7 +64,7 @@ CWaveGroup::CWaveGroup(IWaveAccessor* accessor) : m_accessor(accessor), m_undo(n
 CWaveGroup::~CWaveGroup()
 {
     m_delays.DeleteAll();
-    m_annotations.deleteAll();
+    m_annotations.DeleteAll();
     for (auto& head : m_rows) {
         CWaveSignal* p = head;
         head = nullptr;
@@ -205,11 +207,18 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
 
     NSim::CSignal* sig = NWave::makeSignal(name, kindFlags);
     auto* painter = new CWaveSignal(m_accessor, name, sig);
-    if (joinSet)
+    if (joinSet) {
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, sig);
         joinSet->AddToSet(sig);
+    }
     if (!addPainterToRow(painter, row, dataName)) {
-        if (joinSet)
+        if (joinSet) {
             joinSet->RemoveFromSet(sig);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
@@ -270,10 +279,11 @@ void CWaveGroup::deletePainter(CWaveSignal* painter, int row)
         m_undo->recordDelayEditBefore();
         m_undo->recordLabelEditBefore();
     }
-    m_delays.DeleteForSignal(painter);
-    m_annotations.removeAttachedTo(painter);
+    // The highlights go while their objects are still there.
     if (IWaveViewLink* w = viewLink())
         w->ClearSelection();
+    m_delays.DeleteForSignal(painter);
+    m_annotations.DeleteForSignal(painter);
     if (sig) {
         if (NSim::SdsSignalSet* parent = sig->GetParentSet()) {
             if (record)
@@ -402,7 +412,7 @@ int CWaveGroup::deleteSelectedSignals()
 void CWaveGroup::clearAll()
 {
     m_delays.DeleteAll();
-    m_annotations.deleteAll();
+    m_annotations.DeleteAll();
     for (CWaveSignal* head : m_rows)
         if (head)
             head->GetSignal()->Select(true);
@@ -635,14 +645,15 @@ int CWaveGroup::refreshRows()
             b.put(nullptr, 0); // a member taken up by its set
             continue;
         }
-        b.used[src] = true;
         CWaveSignal* p = m_rows[src];
+        // Placed with its set, also when it stands above the set's head.
+        if (p && shown(p->GetSignal()->GetParentSet()))
+            continue;
+        b.used[src] = true;
         if (!p) {
             b.put(nullptr, 0);
             continue;
         }
-        if (shown(p->GetSignal()->GetParentSet()))
-            continue; // placed with its set
         p->SetFlags(0);
         std::size_t headIndex = b.out.size();
         b.put(p, kTopIndent);
@@ -664,6 +675,17 @@ int CWaveGroup::refreshRows()
                 break;
             }
     }
+    // A member its set's walk did not reach still keeps a row, after the
+    // last one shown.
+    for (int r = 0; r < kRowCount; ++r)
+        if (m_rows[r] && !b.used[r]) {
+            b.used[r] = true;
+            std::size_t at = b.out.size();
+            while (at > 0 && !b.out[at - 1])
+                --at;
+            b.out.insert(b.out.begin() + static_cast<long>(at), m_rows[r]);
+            b.indent.insert(b.indent.begin() + static_cast<long>(at), kTopIndent);
+        }
     // Pulling members up may push the table past its end: give up gaps from
     // the bottom rather than rows.
     for (std::size_t i = b.out.size(); b.out.size() > kRowCount && i-- > 0;)
@@ -1121,13 +1143,10 @@ NSim::CSignal* CWaveGroup::AddSignalInRow(const std::string& name, int kindFlags
 
 int CWaveGroup::AddTextAnnotation(const std::string& text, Time time, long y, long width, long height)
 {
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
-    a->time = time;
-    a->top = y;
-    a->width = width;
-    a->height = height;
-    m_annotations.add(std::move(a));
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(time, y, width, height);
+    m_annotations.AddLabel(a);
     markModified();
     return NSim::CSdsGroup::AddTextAnnotation(text, time, y, width, height);
 }
@@ -1138,15 +1157,16 @@ int CWaveGroup::AddEdgeAnnotation(const std::string& text, Time edgeTime, NSim::
     CWaveSignal* p = painterOfSignal(signal);
     if (!p)
         return 0;
-    auto a = std::make_unique<SWaveAnnotation>();
-    a->text = text;
+    auto* a = new CWaveLabel(m_accessor);
+    a->SetText(text);
+    a->SetPlace(static_cast<long>(
+                    std::clamp<std::int64_t>(std::int64_t{edgeTime} + timeOffset, -0x7fffffff, 0x7fffffff)),
+                p->GetLabelTop() + yOffset, width, height);
     a->anchorTime = edgeTime;
-    a->time = edgeTime + timeOffset;
-    a->top = p->GetLabelTop() + yOffset;
-    a->width = width;
-    a->height = height;
+    a->SetAnchor(CPoint(0, p->GetLabelTop()));
     a->signal = p;
-    m_annotations.add(std::move(a));
+    a->Replace();
+    m_annotations.AddLabel(a);
     markModified();
     signal->AddTextAnnotation();
     return 1;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/UpdateHint.h"
-#include "document/WaveAnnotations.h"
 #include "document/WaveDelaysContainer.h"
+#include "document/WaveLabels.h"
 #include "document/WaveUndoRecorder.h"
 #include "nsim/core/Group.h"
 #include "platform/gfx/Geometry.h"

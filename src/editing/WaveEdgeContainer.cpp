@@ -530,34 +530,3 @@ void CWaveEdgeContainer::InvalidateRows(CWaveWindow* window)
     for (CWaveSignal* s : m_signals)
         window->InvalidateRow(s->GetRow(), window->GetVisibleStart(), window->GetVisibleStart());
 }
-
-std::vector<SWaveAnnotation*> CWaveEdgeContainer::AttachedAnnotations() const
-{
-    std::vector<SWaveAnnotation*> out;
-    CWaveWindow* w = Window();
-    CWaveGroup* g = w ? w->GetGroup() : nullptr;
-    if (!g)
-        return out;
-    for (const auto& a : g->annotations().items()) {
-        if (!a->signal || a->anchorTime == 0)
-            continue;
-        for (std::size_t i = 0; i < m_items.size(); ++i) {
-            const CWaveEdgeMark* m = MarkAt(i);
-            const long lo = std::min(m->Start(), m->End()), hi = std::max(m->Start(), m->End());
-            if (m->GetSignal() == a->signal && a->anchorTime >= lo && a->anchorTime <= hi) {
-                out.push_back(a.get());
-                break;
-            }
-        }
-    }
-    return out;
-}
-
-bool CWaveEdgeContainer::MoveAnchoredBy(const std::vector<SWaveAnnotation*>& labels, long dt)
-{
-    for (SWaveAnnotation* a : labels) {
-        a->time = T(a->time + dt);
-        a->anchorTime = T(a->anchorTime + dt);
-    }
-    return !labels.empty();
-}

@@ -8,7 +8,6 @@
 #include "document/WaveVisibleObj.h"
 
 class CWaveSignal;
-struct SWaveAnnotation;
 
 class CWaveEdgeMark : public CWaveVisibleObj
 {
@@ -50,12 +49,6 @@ class CWaveEdgeContainer : public CWaveVisibleObjContainer
     void DrawSignals(CDC* dc, long a, long b, BOOL flush);
     // Drops the marks of one signal (its row is going away).
     void RemoveSignal(CWaveSignal* signal);
-
-    // Annotations attached to an edge inside one of the marks (anchor time
-    // within the mark's span, both ends included).
-    std::vector<SWaveAnnotation*> AttachedAnnotations() const;
-    // Moves the annotations with their edges; true when there were any.
-    static bool MoveAnchoredBy(const std::vector<SWaveAnnotation*>& labels, long dt);
 
     CWaveEdgeMark* MarkAt(std::size_t i) const { return static_cast<CWaveEdgeMark*>(m_items[i]); }
     const std::vector<CWaveSignal*>& Signals() const { return m_signals; }

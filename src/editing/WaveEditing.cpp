@@ -21,6 +21,7 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveToolAddEdge.h"
+#include "editing/WaveToolAnnotate.h"
 #include "editing/WaveToolDelay.h"
 #include "editing/WaveToolMarker.h"
 #include "editing/WaveToolMeasure.h"
@@ -34,11 +35,6 @@
 namespace {
 
 using Time = IWaveEditHooks::Time;
-
-CPoint Offset(CPoint to, CPoint from)
-{
-    return CPoint(to.x - from.x, to.y - from.y);
-}
 
 Time T(long t)
 {
@@ -59,6 +55,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
     window->SetMeasurements(&e->m_measurements);
     window->InstallTool(new CWaveToolSelect(accessor));
     window->InstallTool(new CWaveToolAddEdge(accessor));
+    window->InstallTool(new CWaveToolAnnotate(accessor));
     window->InstallTool(new CWaveToolDelay(accessor));
     window->InstallTool(new CWaveToolMeasure(accessor));
     window->InstallTool(new CWaveToolMarker(accessor));
@@ -68,16 +65,17 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
 
 CWaveEditing::CWaveEditing(CWaveWindow* window, IWaveAccessor* accessor)
     : m_window(window), m_accessor(accessor), m_marks(accessor), m_valueEditor(accessor),
-      m_measurements(accessor), m_annotationEditor(accessor)
+      m_measurements(accessor)
 {
     m_measurements.SetArrowColour(NWave::sharedColours().highlightRed);
 }
 
 CWaveEditing::~CWaveEditing()
 {
-    if (NSim::CEditLabel::ActiveLabel() == &m_valueEditor ||
-        NSim::CEditLabel::ActiveLabel() == &m_annotationEditor)
-        NSim::CEditLabel::CancelEdit();
+    // Typing over this window ends with it: the edit box goes with the window.
+    if (auto* l = dynamic_cast<CWaveLabel*>(NSim::CEditLabel::ActiveLabel()))
+        if (l == &m_valueEditor || l->Accessor() == m_accessor)
+            NSim::CEditLabel::CancelEdit();
     if (m_window) {
         m_window->SetSelectedObjects(nullptr);
         m_window->SetValueEditor(nullptr);
@@ -101,13 +99,8 @@ void CWaveEditing::DeselectAll(CDC* dc)
 {
     if (CWavevDelaysContainer* delays = Delays())
         delays->Deselect(dc);
-    PruneAnnotations();
-    if (!m_labels.empty()) {
-        if (dc && m_labelDrag != 3)
-            DrawAnnotationMarks(dc, CPoint(0, 0));
-        m_labels.clear();
-        m_labelDrag = 0;
-    }
+    if (CWaveLabelsContainer* labels = Labels())
+        labels->DeselectAll(dc);
     if (m_marks.IsEmpty())
         return;
     if (dc && m_marks.GetDragState() != CWaveVisibleObjContainer::Dragging)
@@ -117,9 +110,8 @@ void CWaveEditing::DeselectAll(CDC* dc)
 
 void CWaveEditing::DrawSelection(CDC* dc)
 {
-    PruneAnnotations();
-    if (m_labelDrag != 3)
-        DrawAnnotationMarks(dc, CPoint(0, 0));
+    if (CWaveLabelsContainer* labels = Labels())
+        labels->RedrawSelectMarks(dc);
     if (m_marks.GetDragState() == CWaveVisibleObjContainer::Dragging)
         return;
     for (CWaveVisibleObj* o : m_marks.Items())
@@ -172,6 +164,7 @@ BOOL CWaveEditing::SetEdgeState(unsigned state)
 
 BOOL CWaveEditing::DeleteSelection()
 {
+    CWaveLabelsContainer* labels = Labels();
     CWavevDelaysContainer* delays = Delays();
     if (delays && delays->GetSelectCount() > 0) {
         CWaveGroup* g = m_window->GetGroup();
@@ -182,21 +175,16 @@ BOOL CWaveEditing::DeleteSelection()
         if (CWaveDoc* d = m_window->GetDoc())
             d->setModified(true);
         m_window->Invalidate(TRUE);
-        if (m_marks.IsEmpty() && SelectedAnnotationCount() == 0)
+        if (m_marks.IsEmpty() && (!labels || labels->GetSelectCount() == 0))
             return TRUE;
     }
-    PruneAnnotations();
-    if (!m_labels.empty()) {
+    if (labels && labels->GetSelectCount() > 0) {
         CWaveGroup* g = m_window->GetGroup();
         if (g->undo().recording())
             g->undo().recordLabelEditBefore();
-        for (SWaveAnnotation* a : m_labels)
-            g->annotations().remove(a);
-        m_labels.clear();
-        m_labelDrag = 0;
+        labels->DeleteSelected(nullptr);
         if (CWaveDoc* d = m_window->GetDoc())
             d->setModified(true);
-        m_window->Invalidate(TRUE);
         if (m_marks.IsEmpty())
             return TRUE;
     }
@@ -282,7 +270,7 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
         ui->SetCheck(gen && gen->getGeneratorExpand() ? 1 : 0);
         break;
     case CWaveWindow::ID_EDIT_DELETE:
-        ui->Enable(!m_marks.IsEmpty() || SelectedAnnotationCount() > 0 ||
+        ui->Enable(!m_marks.IsEmpty() || (Labels() && Labels()->GetSelectCount() > 0) ||
                            (Delays() && Delays()->GetSelectCount() > 0)
                        ? TRUE
                        : FALSE);
@@ -320,11 +308,11 @@ void CWaveEditing::ShowVectors()
 
 BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
 {
-    CRect box;
-    if (SWaveAnnotation* a = AnnotationAt(lp, &box)) {
-        EditAnnotation(a, box);
-        return FALSE;
-    }
+    if (CWaveLabelsContainer* labels = Labels())
+        if (CWaveLabel* label = labels->FindLabel(lp)) {
+            EditAnnotation(label);
+            return TRUE; // typing: nothing else opens
+        }
     if (CWaveDelay* delay = DelayAt(lp, t)) {
         const BOOL changed = delay->EditProperties(m_window);
         if (changed)
@@ -346,6 +334,9 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
 
 BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)
 {
+    // An annotation has no menu, and the one under it is not shown either.
+    if (CWaveLabelsContainer* labels = Labels(); labels && labels->FindLabel(lp))
+        return TRUE;
     if (CWaveDelay* delay = DelayAt(lp, t)) {
         if (!delay->IsSelected()) {
             delay->Select(TRUE);
@@ -386,7 +377,21 @@ BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const
 BOOL CWaveEditing::GetSelectionRange(Time& start, Time& end) const
 {
     long a = 0, b = 0;
-    if (!m_marks.GetTimeRange(a, b))
+    bool any = m_marks.GetTimeRange(a, b) != FALSE;
+    // Selected annotations count with their time and their width.
+    if (CWaveLabelsContainer* labels = Labels())
+        for (std::size_t i = 0; i < labels->Count(); ++i) {
+            const CWaveLabel* l = labels->Label(i);
+            if (!l->IsSelected())
+                continue;
+            const long from = l->time;
+            const long to =
+                std::max<long>(from, from + std::lround(l->BoxWidth() * m_window->GetTimePerPixel()));
+            a = any ? std::min(a, from) : from;
+            b = any ? std::max(b, to) : to;
+            any = true;
+        }
+    if (!any)
         return FALSE;
     start = T(a);
     end = T(b);
@@ -406,112 +411,19 @@ BOOL CWaveEditing::GetTopMark(CWaveSignal*& painter, Time& start) const
 // ---------------------------------------------------------------------------
 // Text annotations
 
-void CWaveEditing::PruneAnnotations()
+CWaveLabelsContainer* CWaveEditing::Labels() const
 {
     CWaveGroup* g = m_window->GetGroup();
-    std::erase_if(m_labels, [g](SWaveAnnotation* a) { return !g || !g->annotations().contains(a); });
-    if (m_labels.empty())
-        m_labelDrag = 0;
+    return g ? &g->annotations() : nullptr;
 }
 
-std::size_t CWaveEditing::SelectedAnnotationCount()
+void CWaveEditing::EditAnnotation(CWaveLabel* label)
 {
-    PruneAnnotations();
-    return m_labels.size();
-}
-
-SWaveAnnotation* CWaveEditing::AnnotationAt(CPoint lp, CRect* box)
-{
-    CWaveGroup* g = m_window->GetGroup();
-    if (!g || !m_window->GetSafeHwnd())
-        return nullptr;
+    if (!label || !m_window->GetSafeHwnd())
+        return;
+    if (CWaveDoc* d = m_window->GetDoc())
+        d->setModified(true);
     CClientDC dc(m_window);
-    const auto& items = g->annotations().items();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const CRect r = m_window->AnnotationBox(&dc, **it);
-        if (r.PtInRect(lp)) {
-            if (box)
-                *box = r;
-            return it->get();
-        }
-    }
-    return nullptr;
-}
-
-bool CWaveEditing::IsAnnotationSelected(const SWaveAnnotation* a) const
-{
-    return std::find(m_labels.begin(), m_labels.end(), a) != m_labels.end();
-}
-
-void CWaveEditing::DrawAnnotationMarks(CDC* dc, CPoint offset)
-{
-    if (!dc)
-        return;
-    for (SWaveAnnotation* a : m_labels) {
-        CRect r = m_window->AnnotationBox(dc, *a);
-        r.OffsetRect(offset.x, offset.y);
-        r.InflateRect(2, 2);
-        dc->DrawFocusRect(&r);
-    }
-}
-
-void CWaveEditing::SelectAnnotation(CDC* dc, SWaveAnnotation* a)
-{
-    if (!a || IsAnnotationSelected(a))
-        return;
-    m_labels.push_back(a);
-    if (dc) {
-        CRect r = m_window->AnnotationBox(dc, *a);
-        r.InflateRect(2, 2);
-        dc->DrawFocusRect(&r);
-    }
-}
-
-void CWaveEditing::ArmAnnotationDrag(CPoint lp)
-{
-    m_labelDrag = 2;
-    m_labelFrom = m_labelLast = lp;
-}
-
-void CWaveEditing::AnnotationDragTo(CDC* dc, CPoint lp)
-{
-    if (!m_labelDrag || !dc || lp == m_labelLast)
-        return;
-    if (m_labelDrag == 2) {
-        DrawAnnotationMarks(dc, CPoint(0, 0)); // the outline takes the highlight's place
-        m_labelDrag = 3;
-    } else
-        DrawAnnotationMarks(dc, Offset(m_labelLast, m_labelFrom));
-    m_labelLast = lp;
-    DrawAnnotationMarks(dc, Offset(m_labelLast, m_labelFrom));
-}
-
-void CWaveEditing::AnnotationDragStop(CDC* dc, CPoint lp)
-{
-    const int state = std::exchange(m_labelDrag, 0);
-    if (state != 3)
-        return;
-    DrawAnnotationMarks(dc, Offset(m_labelLast, m_labelFrom));
-    const CPoint d = Offset(lp, m_labelFrom);
-    CWaveGroup* g = m_window->GetGroup();
-    PruneAnnotations();
-    if (!g || (d.x == 0 && d.y == 0) || m_labels.empty()) {
-        DrawAnnotationMarks(dc, CPoint(0, 0));
-        return;
-    }
-    if (g->undo().recording())
-        g->undo().recordLabelEditBefore();
-    for (SWaveAnnotation* a : m_labels) {
-        const CRect r = m_window->AnnotationBox(dc, *a);
-        a->time = std::max<Time>(0, m_window->XToTime(r.left + d.x));
-        a->top += d.y;
-    }
-    if (CWaveDoc* doc = m_window->GetDoc())
-        doc->setModified(true);
-    m_window->Invalidate(TRUE);
-}
-
-void CWaveEditing::EditAnnotation(SWaveAnnotation* a, const CRect& box)
-{
-    m_annotationEditor.Start(m_window, a, box);
+    m_window->OnPrepareDC(&dc);
+    label->StartEdit(m_window, &dc);
 }

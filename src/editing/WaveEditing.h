@@ -7,10 +7,11 @@
 
 #include "display/WaveEditHooks.h"
 #include "document/WaveDelaysContainer.h"
-#include "editing/WaveAnnotationEditor.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveEventLabel.h"
 
+class CWaveLabel;
+class CWaveLabelsContainer;
 class CWaveWindow;
 class IWaveAccessor;
 namespace NSim {
@@ -40,17 +41,10 @@ class CWaveEditing : public IWaveEditHooks
     BOOL GetSelectionRange(Time& start, Time& end) const override;
     BOOL GetTopMark(CWaveSignal*& painter, Time& start) const override;
 
-    // --- text annotations (the select tool's presses on them) ---------------
-    // The annotation under a logical point (the one drawn last first).
-    SWaveAnnotation* AnnotationAt(CPoint lp, CRect* box);
-    bool IsAnnotationSelected(const SWaveAnnotation* a) const;
-    void SelectAnnotation(CDC* dc, SWaveAnnotation* a);
-    std::size_t SelectedAnnotationCount();
-    void ArmAnnotationDrag(CPoint lp);
-    bool AnnotationDragging() const { return m_labelDrag != 0; }
-    void AnnotationDragTo(CDC* dc, CPoint lp);
-    void AnnotationDragStop(CDC* dc, CPoint lp);
-    void EditAnnotation(SWaveAnnotation* a, const CRect& box);
+    // The group's text annotations (null without a group).
+    CWaveLabelsContainer* Labels() const;
+    // Types into an annotation in place; the document is modified.
+    void EditAnnotation(CWaveLabel* label);
 
     CWaveEdgeContainer& Marks() { return m_marks; }
     CWaveEventLabel& ValueEditor() { return m_valueEditor; }
@@ -60,9 +54,6 @@ class CWaveEditing : public IWaveEditHooks
     // The generator the first mark lies on, or null.
     NSim::CStimGen* SelectedGenerator() const;
     void AfterObjectEdit();
-    // Drops selected annotations that are no longer the group's.
-    void PruneAnnotations();
-    void DrawAnnotationMarks(CDC* dc, CPoint offset);
     // The group's delay arrows (empty without a group).
     CWavevDelaysContainer* Delays() const;
     CWaveDelay* DelayAt(CPoint lp, Time t) const;
@@ -72,9 +63,4 @@ class CWaveEditing : public IWaveEditHooks
     CWaveEdgeContainer m_marks;
     CWaveEventLabel m_valueEditor;
     CWavevDelaysContainer m_measurements;
-    CWaveAnnotationEditor m_annotationEditor;
-    std::vector<SWaveAnnotation*> m_labels; // selected annotations
-    int m_labelDrag = 0;                    // 0 idle, 2 pressed, 3 dragging
-    CPoint m_labelFrom;
-    CPoint m_labelLast;
 };

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editing/WaveLabel.h"
+#include "document/WaveLabels.h"
 
 class CWaveWindow;
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
@@ -222,7 +223,13 @@ void CWaveToolAddEdge::OnDragBegin(UINT, CPoint*, Time, CDC* dc)
     NWave::Display::SetStatus(m_accessor, 2, NWave::Display::FormatTime(m_accessor, 0));
     NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, T(s_dragOriginMin)));
     m_dragged = marks->GetTopMark();
-    m_attached = marks->AttachedAnnotations();
+    if (CWaveWindow* w = Window())
+        if (CWaveGroup* g = w->GetGroup()) {
+            CWaveLabelsContainer& labels = g->annotations();
+            if (labels.GetSelectCount() > 0)
+                labels.DeselectAll(dc); // their highlights go first
+            m_attached = labels.SelectAttachedTo(*marks) != FALSE;
+        }
     marks->DragStart(dc);
     if (CWaveWindow* w = Window()) {
         if (CWaveGroup* g = w->GetGroup())
@@ -327,7 +334,8 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
             }
         return;
     }
-    g->refreshRows();
+    if (g->refreshRows())
+        w->Invalidate(TRUE); // arrows restacked: the rows below moved
     long a = 0, b = 0;
     marks->GetTimeRange(a, b);
     const long distance = a - s_dragOriginMin;
@@ -335,9 +343,11 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
         if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g))
             if (undo->recording())
                 undo->Push(new CWaveUndoDragEdge(m_accessor, distance, *marks));
-    if (CWaveEdgeContainer::MoveAnchoredBy(m_attached, distance))
+    if (std::exchange(m_attached, false)) {
+        g->annotations().MoveAnchoredBy(distance);
+        g->annotations().DeselectAll();
         w->Invalidate(TRUE); // annotations may stand anywhere
-    m_attached.clear();
+    }
     marks->InvalidateRows(w);
     if (g->delays().GetSelectCount() > 0) {
         CRect r;

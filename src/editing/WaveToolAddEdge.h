@@ -12,7 +12,6 @@ class CWaveEdgeMark;
 class CWaveEdgeContainer;
 class CWaveSignal;
 class CWaveWindow;
-struct SWaveAnnotation;
 
 // The state a click adds when the default one would change nothing.
 std::uint16_t NextAddState(std::uint16_t state);
@@ -55,7 +54,8 @@ class CWaveToolAddEdge : public CWaveTool
     State m_stateToAdd = '1';
     State m_defaultState = '1';
     CWaveEdgeMark* m_dragged = nullptr;
-    // Annotations on the dragged edges, moved with them at the release.
-    std::vector<SWaveAnnotation*> m_attached;
+    // Annotations on the dragged edges are selected at the drag's start and
+    // moved with them at the release.
+    bool m_attached = false;
     long m_lastRow = -1;
 };

@@ -10,6 +10,7 @@
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveEditing.h"
@@ -105,24 +106,25 @@ void CWaveToolSelect::OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* d
         return;
     }
 
-    // An annotation: typed into inside, picked up by its border.
-    if (CWaveEditing* editing = Editing()) {
-        CRect box;
-        if (SWaveAnnotation* a = editing->AnnotationAt(*point, &box)) {
-            CRect inner = box;
-            inner.DeflateRect(12, 12);
-            if (inner.PtInRect(*point)) {
-                editing->EditAnnotation(a, box);
-                return;
-            }
-            if (!editing->IsAnnotationSelected(a)) {
-                if (!shift)
-                    w->ClearSelection(dc);
-                editing->SelectAnnotation(dc, a);
-            }
-            editing->ArmAnnotationDrag(*point);
+    // An annotation: typed into inside, picked up by its 12-pixel border.
+    CWaveLabelsContainer& labels = g->annotations();
+    if (CWaveLabel* a = labels.FindLabel(*point)) {
+        CRect inner;
+        a->GetBBox(inner);
+        inner.NormalizeRect();
+        inner.DeflateRect(12, 12);
+        if (inner.PtInRect(*point)) {
+            if (CWaveEditing* editing = Editing())
+                editing->EditAnnotation(a);
             return;
         }
+        if (!a->IsSelected()) {
+            if (!shift)
+                w->ClearSelection(dc);
+            a->Select(true, dc);
+        }
+        labels.DragInitAt(time, point->y);
+        return;
     }
 
     if (CWaveSignal* painter = g->painterAtY(point->y, true)) {
@@ -155,13 +157,9 @@ void CWaveToolSelect::OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* d
 void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
 {
     CWaveWindow* w = Window();
-    if (!w)
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (!w || !g)
         return;
-    CWaveEditing* editing = Editing();
-    if (editing && editing->AnnotationDragging()) {
-        editing->AnnotationDragTo(dc, *point);
-        return;
-    }
     if (m_pending) {
         CWaveSignal* painter = m_pending->GetSignal();
         int top, bottom;
@@ -194,9 +192,7 @@ void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
         }
         m_lastX = point->x;
         m_lastY = point->y;
-        return;
-    }
-    if (m_bandActive) {
+    } else if (m_bandActive) {
         CRect old = Normalized(m_band);
         if (!old.IsRectEmpty())
             dc->DrawFocusRect(&old);
@@ -205,20 +201,37 @@ void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
         CRect now = Normalized(m_band);
         if (!now.IsRectEmpty())
             dc->DrawFocusRect(&now);
+    }
+
+    // Annotations: dragged once picked up by the border and moved.
+    CWaveLabelsContainer& labels = g->annotations();
+    const int state = labels.GetDragState();
+    if (state == NSim::QvDragActive || state == NSim::QvDragging) {
+        labels.DragTo(dc, time, point->y);
         return;
     }
+    if (CWaveLabel* a = labels.FindLabel(*point)) {
+        if (state == NSim::QvDragArmed) {
+            if (a->IsSelected()) {
+                labels.DragStart(dc);
+                if (CWaveDoc* d = w->GetDoc())
+                    d->setModified(true);
+            }
+        } else if (state == NSim::QvDragIdle && !m_pending && !m_bandActive) {
+            CRect inner;
+            a->GetBBox(inner);
+            inner.NormalizeRect();
+            inner.DeflateRect(12, 12);
+            NWave::RegisterEditResources();
+            SetCursor(inner.PtInRect(*point) ? LoadStandardCursor(IDC_IBEAM)
+                                             : LoadResourceCursor(NWave::IDC_MOVE_OBJECT));
+        }
+        return;
+    }
+    if (m_pending || m_bandActive)
+        return;
     // Cursor feedback.
-    CRect box;
-    if (editing && editing->AnnotationAt(*point, &box)) {
-        CRect inner = box;
-        inner.DeflateRect(12, 12);
-        NWave::RegisterEditResources();
-        SetCursor(inner.PtInRect(*point) ? LoadStandardCursor(IDC_IBEAM)
-                                         : LoadResourceCursor(NWave::IDC_MOVE_OBJECT));
-        return;
-    }
-    CWaveGroup* g = w->GetGroup();
-    CWaveSignal* painter = g ? g->painterAtY(point->y, true) : nullptr;
+    CWaveSignal* painter = g->painterAtY(point->y, true);
     HCURSOR cursor = LoadStandardCursor(IDC_ARROW);
     if (painter && !painter->IsReadOnly() && painter->GetSignal()) {
         NSim::SimTime t = time;
@@ -232,15 +245,11 @@ void CWaveToolSelect::OnMouseMove(UINT, CPoint* point, Time time, CDC* dc)
     SetCursor(cursor);
 }
 
-void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
+void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
 {
     m_busy = false;
     CWaveWindow* w = Window();
     CWaveEdgeContainer* marks = Marks();
-    if (CWaveEditing* editing = Editing(); editing && editing->AnnotationDragging()) {
-        editing->AnnotationDragStop(dc, *point);
-        return;
-    }
     if (!w || !marks) {
         DropPending(dc);
         m_bandActive = false;
@@ -254,6 +263,8 @@ void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
             ReportRange();
     } else if (!m_bandActive) {
         marks->DragEnd();
+        if (CWaveGroup* g = w->GetGroup())
+            StopAnnotationDrag(g->annotations(), dc, time, point->y);
         if (marks->GetCount() == 1 && marks->MarkAt(0)->Duration() == 0)
             w->MoveTimeLine(static_cast<Time>(marks->MarkAt(0)->Start()));
     } else {
@@ -263,6 +274,8 @@ void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
         if (band.Width() > 0 && band.Height() > 0) {
             const Time t1 = w->XToTime(band.left), t2 = w->XToTime(band.right);
             if (CWaveGroup* g = w->GetGroup()) {
+                g->annotations().Reposition(TRUE);
+                g->annotations().SelectArea(band, dc);
                 g->beginClientRows(true);
                 std::vector<CWaveSignal*> hit;
                 while (CWaveSignal* p = g->nextPainter()) {
@@ -279,5 +292,22 @@ void CWaveToolSelect::OnLButtonUp(UINT, CPoint* point, Time, CDC* dc)
         m_band = CRect(0, 0, 0, 0);
         m_bandActive = false;
     }
-    (void)point;
+}
+
+void CWaveToolSelect::StopAnnotationDrag(CWaveLabelsContainer& labels, CDC* dc, Time time, long y)
+{
+    const int state = labels.GetDragState();
+    if (state == NSim::QvDragIdle)
+        return;
+    CWaveWindow* w = Window();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    const bool moved = state == NSim::QvDragging && w &&
+                       labels.GetDragStart() != CPoint(w->TimeToX(time), static_cast<int>(y));
+    // One entry per drag that moved something.
+    if (moved && g && g->undo().recording())
+        g->undo().recordLabelEditBefore();
+    CRect changed;
+    labels.DragStopAt(dc, time, y, &changed);
+    if (state == NSim::QvDragging && w)
+        w->Invalidate(TRUE); // the attachment lines were taken off for the drag
 }

@@ -9,6 +9,7 @@ class CWaveEdgeMark;
 class CWaveWindow;
 class CWaveEdgeContainer;
 class CWaveEditing;
+class CWaveLabelsContainer;
 
 class CWaveToolSelect : public CWaveTool
 {
@@ -30,6 +31,7 @@ class CWaveToolSelect : public CWaveTool
     CWaveEditing* Editing() const;
     void ReportRange() const;
     void DropPending(CDC* dc);
+    void StopAnnotationDrag(CWaveLabelsContainer& labels, CDC* dc, Time time, long y);
 
     CRect m_band;
     CWaveEdgeMark* m_pending = nullptr;

@@ -48,9 +48,12 @@ void CWaveUndoDragEdge::Move(long d)
 {
     // The copied marks describe the edges where they are now: the
     // annotations and delay ends attached to them go along.
-    const bool labels = CWaveEdgeContainer::MoveAnchoredBy(marks.AttachedAnnotations(), d);
+    bool labels = false;
     bool delays = false;
     if (CWaveGroup* g = Group()) {
+        CWaveLabelsContainer& set = g->annotations();
+        labels = set.SelectAttachedTo(marks) && set.MoveAnchoredBy(d);
+        set.DeselectAll();
         CWavevDelaysContainer& c = g->delays();
         c.DeselectAll();
         for (std::size_t i = 0; i < marks.GetCount(); ++i)
@@ -126,6 +129,37 @@ void CWaveUndoDelayEdit::AfterChange()
     if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
         if (w->GetSafeHwnd())
             w->Invalidate(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Annotations
+
+void CWaveUndoLabelEdit::Capture(CWaveLabelsContainer* c, BOOL before)
+{
+    container = c;
+    if (!c)
+        return;
+    (before ? beforeCopy : afterCopy).CopyFrom(*c);
+    if (!before)
+        m_haveAfter = true;
+}
+
+BOOL CWaveUndoLabelEdit::Undo()
+{
+    if (!container)
+        return FALSE;
+    afterCopy.CopyFrom(*container);
+    m_haveAfter = true;
+    container->CopyFrom(beforeCopy);
+    return TRUE;
+}
+
+BOOL CWaveUndoLabelEdit::Redo()
+{
+    if (!container || !m_haveAfter)
+        return FALSE;
+    container->CopyFrom(afterCopy);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
@@ -362,8 +396,8 @@ bool CWaveUndoDelayEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) cons
 bool CWaveUndoLabelEdit::Refers(const CWaveSignal* p, const NSim::CSignal*) const
 {
     for (const CWaveLabelsContainer* c : {&beforeCopy, &afterCopy})
-        for (const auto& a : c->items())
-            if (a->signal == p)
+        for (std::size_t i = 0; i < c->Count(); ++i)
+            if (c->Label(i)->signal == p)
                 return true;
     return false;
 }

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "document/WaveAnnotations.h"
 #include "document/WaveDelaysContainer.h"
+#include "document/WaveLabels.h"
 #include "editing/WaveEdgeContainer.h"
 
 class CWaveGroup;
@@ -147,53 +147,6 @@ class CWaveUndoSignalAdd : public CWaveUndoSignalRow
     const char* Describe() const override { return "Add Signal"; }
 };
 
-// A whole container copied before an edit; what the edit left is copied when
-// it is undone, for the redo (the recorder only announces the "before").
-template <class Container> class CWaveUndoContainerEdit : public CWaveUndoAction
-{
-  public:
-    void Capture(Container* c, BOOL before)
-    {
-        container = c;
-        if (!c)
-            return;
-        CopyItems(*c, before ? beforeCopy : afterCopy);
-        if (!before)
-            m_haveAfter = true;
-    }
-    BOOL Undo() override
-    {
-        if (!container)
-            return FALSE;
-        CopyItems(*container, afterCopy);
-        m_haveAfter = true;
-        CopyItems(beforeCopy, *container);
-        return TRUE;
-    }
-    BOOL Redo() override
-    {
-        if (!container || !m_haveAfter)
-            return FALSE;
-        CopyItems(afterCopy, *container);
-        return TRUE;
-    }
-    bool IsSideEffect() const override { return true; }
-
-    Container* container = nullptr;
-    Container beforeCopy;
-    Container afterCopy;
-
-  private:
-    static void CopyItems(const Container& from, Container& to)
-    {
-        to.deleteAll();
-        for (const auto& item : from.items())
-            to.add(std::make_unique<typename Container::Items::value_type::element_type>(*item));
-    }
-
-    bool m_haveAfter = false;
-};
-
 // The group's delays before an edit; the state after it is taken when the
 // edit is undone, for the redo.
 class CWaveUndoDelayEdit : public CWaveUndoAction
@@ -216,11 +169,25 @@ class CWaveUndoDelayEdit : public CWaveUndoAction
     bool m_haveAfter = false;
 };
 
-class CWaveUndoLabelEdit : public CWaveUndoContainerEdit<CWaveLabelsContainer>
+// The annotations copied before an edit; what the edit left is copied when
+// it is undone, for the redo.
+class CWaveUndoLabelEdit : public CWaveUndoAction
 {
   public:
+    explicit CWaveUndoLabelEdit(IWaveAccessor* accessor) : beforeCopy(accessor), afterCopy(accessor) {}
+    void Capture(CWaveLabelsContainer* c, BOOL before);
+    BOOL Undo() override;
+    BOOL Redo() override;
     const char* Describe() const override { return "Edit Annotations"; }
+    bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
+
+    CWaveLabelsContainer* container = nullptr;
+    CWaveLabelsContainer beforeCopy;
+    CWaveLabelsContainer afterCopy;
+
+  private:
+    bool m_haveAfter = false;
 };
 
 class CWaveUndoSignalMove : public CWaveUndoAction

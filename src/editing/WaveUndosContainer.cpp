@@ -247,7 +247,7 @@ void CWaveUndosContainer::recordLabelEditBefore()
 {
     if (!recording() || !m_group)
         return;
-    auto* a = new CWaveUndoLabelEdit;
+    auto* a = new CWaveUndoLabelEdit(m_accessor);
     a->Capture(&m_group->annotations(), TRUE);
     Push(a);
 }

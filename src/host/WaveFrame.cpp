@@ -114,7 +114,7 @@ void CWaveFrame::onSelectObjects()
 {
     NSim::CEditLabel::FinishEdit(0, 0);
     if (CWaveDoc* doc = m_accessor->getDocument())
-        doc->group()->annotations().deleteEmpty();
+        doc->group()->annotations().DeleteEmptyLabels();
     if (CWaveWindow* w = m_accessor->getWaveWindow())
         w->SetTool(ToolSelect);
 }

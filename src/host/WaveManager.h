@@ -156,6 +156,10 @@ class NWAVE_API CWaveManager
     // Back to the range shown before the last zoom or scroll.
     void onZoomPrevious();
     void onZoomPreviousUpdateUI(CCmdUI* cmdUI);
+    // The time span of the selected edges, regions and annotations;
+    // disabled while nothing is selected.
+    void onZoomToSelection();
+    void onZoomToSelectionUpdateUI(CCmdUI* cmdUI);
     // The time line to the next / previous change of the selected signals
     // (of every row when none is selected).
     void onNextChange();

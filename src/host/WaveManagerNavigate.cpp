@@ -1,8 +1,9 @@
-// Facade commands that move through the data: zoom back, and the time line
-// to the next or previous change.
+// Facade commands that move through the data: zoom back, zoom to the
+// selection, and the time line to the next or previous change.
 #include "document/WaveGroup.h" // before Qt headers: Qt defines "signals"
 #include "host/WaveManager.h"
 
+#include "display/WaveEditHooks.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "host/WaveManagerImpl.h"
@@ -28,6 +29,21 @@ void CWaveManager::onZoomPreviousUpdateUI(CCmdUI* ui)
     }
     // Nothing to go back to before the first change of range.
     ui->Enable(w && pe > ps && (ps != s || pe != e));
+}
+
+void CWaveManager::onZoomToSelection()
+{
+    if (CWaveWindow* w = m_impl->getWaveWindow())
+        w->Zoom(kZoomSelected, 2.0);
+}
+
+void CWaveManager::onZoomToSelectionUpdateUI(CCmdUI* ui)
+{
+    if (!ui)
+        return;
+    CWaveWindow* w = m_impl->getWaveWindow();
+    CWaveWindow::Time a = 0, b = 0;
+    ui->Enable(w && w->GetEditHooks() && w->GetEditHooks()->GetSelectionRange(a, b));
 }
 
 void CWaveManager::onNextChange()

@@ -90,6 +90,8 @@ void CEditLabel::OnChar(unsigned, unsigned, unsigned) {}
 
 void CEditLabel::Edit(CView* view, CDC*, const CPoint&)
 {
+    if (g_active == this)
+        return; // already being typed into
     if (g_active)
         FinishEdit(0, 0);
     CRect box;
@@ -127,6 +129,14 @@ void CEditLabel::CancelEdit()
         return;
     InPlaceEdit::End(nullptr);
     g_active = nullptr;
+}
+
+void CEditLabel::AbandonEdit()
+{
+    CEditLabel* label = g_active;
+    CancelEdit();
+    if (label)
+        label->OnEditCancel();
 }
 
 COLORREF CEditLabel::GetEditBkColor()

@@ -25,6 +25,8 @@ class CEditLabel : public CVisibleObj
     // End-of-edit hook: the typed text has been stored already.
     virtual void OnEditDone(unsigned nChar, unsigned nFlags);
     virtual void OnChar(unsigned nChar, unsigned nRepCnt, unsigned nFlags);
+    // The user abandoned the edit (Escape): the text stays as it was.
+    virtual void OnEditCancel() {}
     virtual void SetBkColor(COLORREF c) { m_bkColor = c; }
     virtual void SetFramed(bool on) { m_framed = on; }
     virtual void SetMultiLine(bool on) { m_multiLine = on; }
@@ -65,6 +67,8 @@ class CEditLabel : public CVisibleObj
     static void FinishEdit(unsigned nChar, unsigned nFlags);
     // Ends the active edit without storing the text.
     static void CancelEdit();
+    // The same at the user's request (Escape); the label hears of it.
+    static void AbandonEdit();
     static COLORREF GetEditBkColor();
     static void InitDefaults();
 

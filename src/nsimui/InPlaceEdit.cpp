@@ -25,7 +25,7 @@ class KeyFilter : public QObject
         auto* k = static_cast<QKeyEvent*>(ev);
         const bool single = qobject_cast<QLineEdit*>(obj) != nullptr;
         if (k->key() == Qt::Key_Escape) {
-            CEditLabel::CancelEdit();
+            CEditLabel::AbandonEdit();
             return true;
         }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {

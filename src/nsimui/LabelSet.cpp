@@ -1,6 +1,7 @@
 #include "nsimui/LabelSet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "nsimui/DrawUtil.h"
 #include "platform/gfx/DC.h"
@@ -9,7 +10,10 @@ namespace NSim {
 
 CLabelSet::CLabelSet() : CVisibleObjSet(true) {}
 
-CLabelSet::~CLabelSet() = default;
+CLabelSet::~CLabelSet()
+{
+    delete m_addingLabel;
+}
 
 void CLabelSet::RedrawAll(CDC* dc)
 {
@@ -80,42 +84,67 @@ void CLabelSet::SetMultiLine(bool on)
         static_cast<CEditLabel*>(o)->SetMultiLine(on);
 }
 
-void CLabelSet::StartAddLabelBox(CDC* dc, const CPoint& p)
+void CLabelSet::InvertAddBox(CDC* dc) const
 {
+    if (!dc)
+        return;
+    CRect r(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
+    r.NormalizeRect();
+    if (!r.IsRectEmpty())
+        dc->DrawFocusRect(&r);
+    if (m_addingAnchor && m_addingLabel) {
+        const int oldRop = dc->SetROP2(R2_NOT);
+        dc->MoveTo(r.left, r.bottom);
+        dc->LineTo(m_addingLabel->GetAnchor().x, m_addingLabel->GetAnchor().y);
+        dc->SetROP2(oldRop);
+    }
+}
+
+void CLabelSet::StartAddLabelBox(CDC* dc, const CPoint& p, CEditLabel* label, bool withAnchor)
+{
+    if (m_adding)
+        CancelAddLabelBox(dc);
     m_adding = true;
+    m_addingLabel = label;
+    m_addingAnchor = withAnchor && label && label->HasAnchor();
     m_boxStart = m_boxEnd = p;
-    (void)dc;
+    InvertAddBox(dc);
 }
 
 void CLabelSet::DragAddLabelBox(CDC* dc, const CPoint& p)
 {
-    if (!m_adding)
+    if (!m_adding || p == m_boxEnd)
         return;
-    if (dc) {
-        CRect old(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
-        old.NormalizeRect();
-        if (!old.IsRectEmpty())
-            dc->DrawFocusRect(&old);
-    }
+    InvertAddBox(dc);
     m_boxEnd = p;
-    if (dc) {
-        CRect now(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
-        now.NormalizeRect();
-        if (!now.IsRectEmpty())
-            dc->DrawFocusRect(&now);
-    }
+    InvertAddBox(dc);
 }
 
-CRect CLabelSet::FinishAddLabelBox(CDC* dc, const CPoint& p)
+CEditLabel* CLabelSet::FinishAddLabelBox(CDC* dc, const CPoint& p)
 {
-    CRect r(m_boxStart.x, m_boxStart.y, m_boxEnd.x, m_boxEnd.y);
-    r.NormalizeRect();
-    if (dc && m_adding && !r.IsRectEmpty())
-        dc->DrawFocusRect(&r);
+    if (!m_adding)
+        return nullptr;
+    InvertAddBox(dc);
     m_adding = false;
-    CRect result(m_boxStart.x, m_boxStart.y, p.x, p.y);
-    result.NormalizeRect();
-    return result;
+    CEditLabel* label = std::exchange(m_addingLabel, nullptr);
+    m_addingAnchor = false;
+    if (!label)
+        return nullptr;
+    label->SetBBox(CRect(m_boxStart.x, m_boxStart.y, p.x, p.y));
+    if (m_font)
+        label->SetFont(m_font);
+    Add(label);
+    return label;
+}
+
+void CLabelSet::CancelAddLabelBox(CDC* dc)
+{
+    if (!m_adding)
+        return;
+    InvertAddBox(dc);
+    m_adding = false;
+    m_addingAnchor = false;
+    delete std::exchange(m_addingLabel, nullptr);
 }
 
 } // namespace NSim

@@ -30,14 +30,22 @@ class CLabelSet : public CVisibleObjSet
     void SetFramed(bool on);
     void SetMultiLine(bool on);
 
-    // The rubber box used to place a new label.
-    void StartAddLabelBox(CDC* dc, const CPoint& p);
+    // The rubber box that places a new label: the set holds the label from
+    // the start to the finish. With an anchor, an inverted line runs from the
+    // label's anchor to the box while it is drawn.
+    void StartAddLabelBox(CDC* dc, const CPoint& p, CEditLabel* label, bool withAnchor);
     void DragAddLabelBox(CDC* dc, const CPoint& p);
-    // Removes the box and answers its normalised rectangle.
-    CRect FinishAddLabelBox(CDC* dc, const CPoint& p);
+    // Removes the rubber box, gives the label the box from the start to p
+    // (not normalised) and adds it to the set; null when none was started.
+    CEditLabel* FinishAddLabelBox(CDC* dc, const CPoint& p);
+    // Removes the rubber box and deletes the label being placed.
+    void CancelAddLabelBox(CDC* dc);
     bool IsAddingLabelBox() const { return m_adding; }
 
   protected:
+    // The rubber box and its anchor line, inverted: drawing twice removes them.
+    void InvertAddBox(CDC* dc) const;
+
     CView* m_parent = nullptr;
     CFont* m_font = nullptr;
     COLORREF m_bkColor = 0xFFFFFF;
@@ -45,6 +53,8 @@ class CLabelSet : public CVisibleObjSet
     bool m_framed = true;
     bool m_multiLine = true;
     bool m_adding = false;
+    CEditLabel* m_addingLabel = nullptr;
+    bool m_addingAnchor = false;
     CPoint m_boxStart;
     CPoint m_boxEnd;
 };

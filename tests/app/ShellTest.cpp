@@ -105,10 +105,10 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     // signals outside any set, stimulus to export, a range to go back to, a
     // change to step to.
     const std::set<UINT> waiting = {
-        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,   PwCmd::FileExportTestbench,
-        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange};
+        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,    PwCmd::FileExportTestbench,
+        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange, PwCmd::ZoomSelection};
     // Commands whose tool or feature is not built yet wait, disabled.
-    const std::set<UINT> unbuilt = {PwCmd::AddText};
+    const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
         EXPECT_EQ(enabled(w, c.id), !waiting.count(c.id) && !unbuilt.count(c.id)) << c.menuText;
 }

@@ -147,11 +147,25 @@ TEST(LabelSet, EmptyLabelsGoAndRubberBoxNormalises)
     ASSERT_EQ(set.Count(), 1u);
     Canvas c;
     const QImage before = c.img.copy();
-    set.StartAddLabelBox(&c.dc, CPoint(40, 30));
+    // The rubber box of a new label, with its anchor line: nothing is left
+    // of either once the box is placed, and the label joins the set.
+    auto* added = new NSim::CEditLabel();
+    added->SetAnchor(CPoint(60, 50));
+    set.StartAddLabelBox(&c.dc, CPoint(40, 30), added, true);
+    set.DragAddLabelBox(&c.dc, CPoint(20, 15));
+    EXPECT_NE(c.img, before);
     set.DragAddLabelBox(&c.dc, CPoint(10, 5));
-    const CRect r = set.FinishAddLabelBox(&c.dc, CPoint(10, 5));
-    EXPECT_EQ(r, CRect(10, 5, 40, 30));
+    EXPECT_EQ(set.FinishAddLabelBox(&c.dc, CPoint(10, 5)), added);
     EXPECT_EQ(c.img, before);
+    EXPECT_FALSE(set.IsAddingLabelBox());
+    ASSERT_EQ(set.Count(), 2u);
+    CRect r;
+    added->GetBBox(r);
+    r.NormalizeRect();
+    EXPECT_EQ(r, CRect(10, 5, 40, 30));
+    EXPECT_EQ(set.FinishAddLabelBox(&c.dc, CPoint(0, 0)), nullptr);
+    set.Remove(added);
+    delete added;
     // Drawing the label puts its text in the box.
     set.RedrawAll(&c.dc);
     int dark = 0;

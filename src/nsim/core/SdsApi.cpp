@@ -11,6 +11,7 @@
 #include "nsim/core/HandleMap.h"
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/store/SdsFile.h"
+#include "nsim/store/VcdReader.h"
 
 namespace NSim {
 
@@ -185,6 +186,20 @@ int sdsGetDataInfo(const std::string& path, int item, std::string& out, int)
         const CSdsFile* db = getDataBase(h);
         if (db && db->GetFileName() == path)
             return db->GetInfo(item, out) ? 1 : 0;
+    }
+    // A dump not loaded says these of itself in its declarations; its body is not read.
+    const int type = CSdsFile::FileTypeFromExtension(path);
+    const bool header = item == kSdsInfoResolution || item == kSdsInfoVersion || item == kSdsInfoDate ||
+                        item == kSdsInfoTimescale;
+    if (header && (type == kSdsFileVcd || type == kSdsFileAuto)) {
+        VcdData d;
+        if (!ReadVcdHeader(path, d))
+            return 0;
+        out = item == kSdsInfoResolution ? d.resolution
+              : item == kSdsInfoVersion  ? d.version
+              : item == kSdsInfoDate     ? d.date
+                                         : d.timescale;
+        return item == kSdsInfoResolution || !out.empty() ? 1 : 0;
     }
     CSdsFile f;
     if (!f.Open(path))

@@ -439,8 +439,12 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     CChangeStore& dst = *r.stores[s];
                     parts.clear();
                     for (std::size_t k = k0; k < kEnd; ++k)
-                        if (outs[k - k0]->target[s])
-                            parts.push_back(outs[k - k0]->target[s]);
+                        if (CChangeStore* part = outs[k - k0]->target[s]) {
+                            // Packed first: the room is sized from what they
+                            // keep, and their blocks are copied as they stand.
+                            part->Close();
+                            parts.push_back(part);
+                        }
                     if (!parts.empty())
                         dst.ReserveFor(parts.data(), parts.size(), grow);
                     const bool bit = h.bitSlot[s] != 0;
@@ -705,6 +709,45 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
+}
+
+bool ReadVcdHeader(const std::string& path, VcdData& out)
+{
+    out = VcdData{};
+    // As a full read opens it: never a FIFO, never blocking.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        out.error = path + ": not a readable regular file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        out.error = path + ": cannot open the file: " + std::strerror(errno);
+        return false;
+    }
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    Source src;
+    src.fd = fd;
+    src.size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    if (src.size == 0) {
+        out.error = path + ":1: empty file, not a value change dump";
+        return false;
+    }
+    try {
+        Header h;
+        if (!ParseHeader(src, path, h, out))
+            return false;
+        out.resolution = kTimeUnits[NativeUnit(h.timescaleFs)].text;
+        return true;
+    } catch (const std::bad_alloc&) {
+        out = VcdData{};
+        out.error = path + ": not enough memory to read this file";
+        return false;
+    }
 }
 
 } // namespace NSim

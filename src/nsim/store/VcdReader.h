@@ -43,5 +43,11 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
                  const std::string& resolution = {}, bool tuneProcess = false);
 bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned threads, VcdData& out,
                    std::size_t chunkBytes = 0, const std::string& resolution = {}, bool tuneProcess = false);
+// The declarations only, for what a file says of itself (timescale,
+// version, date, variables): nothing past $enddefinitions is read, so a huge
+// or damaged body costs nothing. The variables have no stores; resolution is
+// the timescale's own unit (a full read may take a coarser one for times
+// that do not fit in 32 bits); start and end stay 0.
+bool ReadVcdHeader(const std::string& path, VcdData& out);
 
 } // namespace NSim

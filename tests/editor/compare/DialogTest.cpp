@@ -4,11 +4,15 @@
 #include "CompareFixture.h"
 
 #include <QTimer>
+#include <filesystem>
+#include <fstream>
 
 #include "base/DialogWrapper.h"
 #include "base/Globals.h"
 #include "compare/SimCompDialog.h"
 #include "document/WaveDoc.h"
+#include "nsim/core/SdsApi.h"
+#include "nsim/store/SdsFile.h"
 #include "resources/CompareStrings.h"
 
 namespace S = NWave::CompareStr;
@@ -229,5 +233,54 @@ TEST(CompareDialog, BrowsingRemembersTheExtensionAndNamesTheLog)
     EXPECT_EQ(files[1].filterIndex, 2u);
     EXPECT_EQ(files[2].defaultExt, "log");
     EXPECT_EQ(CSimCompDialog::LastExtension(), "vcd");
+    EXPECT_TRUE(ui.Verify());
+}
+
+// Bytes this process has read from files so far (-1 where the system does not say).
+long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+TEST(CompareDialog, AGoldenFilesScaleIsReadFromItsDeclarationsAlone)
+{
+    // Declarations, then a quarter of a gigabyte of nothing: a body that is no dump.
+    TempDir dir;
+    const std::string path = dir.file("huge.vcd");
+    writeAll(path, "$timescale 10ps $end\n$scope module top $end\n$var wire 1 ! a $end\n$upscope $end\n"
+                   "$enddefinitions $end\n#0\n1!\n");
+    std::filesystem::resize_file(path, std::uintmax_t{256} << 20);
+    const long long before = bytesRead();
+    std::string scale;
+    EXPECT_EQ(NSim::sdsGetDataInfo(path, NSim::kSdsInfoResolution, scale, 0), 1);
+    EXPECT_EQ(scale, "10ps");
+    if (before >= 0) {
+        EXPECT_LT(bytesRead() - before, 16 << 20);
+    }
+
+    Editor e(true);
+    ScriptedUi ui;
+    ui.ExpectDialog(S::kCaption, [&](CDialogScript& d) {
+        EXPECT_EQ(d.GetText(D::IDC_SCALE), "ns");
+        const long long start = bytesRead();
+        d.SetText(D::IDC_GOLDEN, path);
+        EXPECT_EQ(d.GetText(D::IDC_SCALE), "10ps");
+        if (start >= 0) {
+            EXPECT_LT(bytesRead() - start, 16 << 20);
+        }
+        // A file that is no dump at all leaves the scale as it was.
+        const std::string notes = dir.file("notes.vcd");
+        writeAll(notes, "no declarations here\n");
+        d.SetText(D::IDC_GOLDEN, notes);
+        EXPECT_EQ(d.GetText(D::IDC_SCALE), "10ps");
+        d.PressCancel();
+    });
+    e.manager.onToolsSimcomp();
     EXPECT_TRUE(ui.Verify());
 }

@@ -164,8 +164,8 @@ TEST(Host, SelectObjectsDropsEmptyAnnotations)
     e.group()->AddTextAnnotation("", 10, 10, 40, 20);
     e.group()->AddTextAnnotation("kept", 20, 10, 40, 20);
     e.manager.onSelectObjects();
-    ASSERT_EQ(e.group()->annotations().size(), 1u);
-    EXPECT_EQ(e.group()->annotations().items()[0]->text, "kept");
+    ASSERT_EQ(e.group()->annotations().Count(), 1u);
+    EXPECT_EQ(e.group()->annotations().Label(0)->GetText(), "kept");
 }
 
 TEST(Host, StatusTextReachesTheHostCallback)

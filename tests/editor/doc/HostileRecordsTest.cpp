@@ -36,8 +36,9 @@ SSaved collect(Editor& e)
     g->beginRows(-1, -1);
     while (CWaveSignal* p = g->nextPainter())
         s.names.push_back(p->GetName());
-    for (const auto& a : g->annotations().items()) {
-        s.annotationText = a->text;
+    for (std::size_t i = 0; i < g->annotations().Count(); ++i) {
+        const CWaveLabel* a = g->annotations().Label(i);
+        s.annotationText = a->GetText();
         s.annotationSignal = a->signal ? a->signal->GetName() : "";
     }
     for (const CWaveVisibleObj* o : g->delays().Items()) {

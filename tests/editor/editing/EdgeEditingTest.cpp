@@ -396,17 +396,11 @@ TEST(EdgeEditing, AnnotationsOnADraggedEdgeGoAlong)
     ScriptedEditUi ui;
     EditEditor e;
     CWaveSignal* a = e.add("a", "0:0 100:1 300:0");
-    auto note = std::make_unique<SWaveAnnotation>();
-    note->text = "go";
-    note->time = 110;
-    note->anchorTime = 100;
-    note->signal = a;
-    SWaveAnnotation* n = e.group()->annotations().add(std::move(note));
-    auto other = std::make_unique<SWaveAnnotation>();
-    other->time = 290;
-    other->anchorTime = 300;
-    other->signal = a;
-    SWaveAnnotation* o = e.group()->annotations().add(std::move(other));
+    e.group()->AddEdgeAnnotation("go", 100, a->GetSignal(), 10, 0, 40, 16);
+    e.group()->AddEdgeAnnotation("", 300, a->GetSignal(), -10, 0, 40, 16);
+    CWaveLabelsContainer& notes = e.group()->annotations();
+    CWaveLabel* n = notes.Label(0);
+    CWaveLabel* o = notes.Label(1);
     e.show(0, 400);
     e.drag(e.x(100), e.y(a), e.x(130), e.y(a));
     ASSERT_EQ(EditEditor::events(a), "0:0 130:1 300:0");
@@ -414,9 +408,9 @@ TEST(EdgeEditing, AnnotationsOnADraggedEdgeGoAlong)
     EXPECT_EQ(n->time, 140);
     EXPECT_EQ(o->anchorTime, 300); // on another edge: stays
     ASSERT_TRUE(e.undo()->Undo());
-    EXPECT_EQ(n->anchorTime, 100);
-    EXPECT_EQ(n->time, 110);
+    EXPECT_EQ(notes.Label(0)->anchorTime, 100);
+    EXPECT_EQ(notes.Label(0)->time, 110);
     ASSERT_TRUE(e.undo()->Redo());
-    EXPECT_EQ(n->anchorTime, 130);
-    EXPECT_EQ(o->anchorTime, 300);
+    EXPECT_EQ(notes.Label(0)->anchorTime, 130);
+    EXPECT_EQ(notes.Label(1)->anchorTime, 300);
 }

@@ -84,12 +84,7 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     CWaveSignal* b = e.add("b", "0:1 40:0");
     CWaveSignal* c = e.add("c", "0:Z");
     e.add("d", "0:0 70:1");
-    auto note = std::make_unique<SWaveAnnotation>();
-    note->text = "reset";
-    note->time = 40;
-    note->anchorTime = 40;
-    note->signal = b;
-    e.group()->annotations().add(std::move(note));
+    e.group()->AddEdgeAnnotation("reset", 40, b->GetSignal(), 0, 0, 40, 16);
     auto* arrow = new CWaveDelayEdge(e.impl(), 40, b, 0, c);
     arrow->ComputePlacement(true);
     e.group()->delays().Insert(arrow);
@@ -98,7 +93,7 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     c->Select(true);
     ASSERT_EQ(e.group()->deleteSelectedSignals(), 1);
     EXPECT_EQ(Rows(e.group()), "a d");
-    EXPECT_EQ(e.group()->annotations().size(), 0u);
+    EXPECT_EQ(e.group()->annotations().Count(), 0u);
     EXPECT_EQ(e.group()->delays().GetCount(), 0u);
     ASSERT_EQ(e.undo()->GetCount(), 1u);
     EXPECT_EQ(e.undo()->UndoText(), "Undo Delete Signal");
@@ -106,14 +101,14 @@ TEST(Undo, DeletingSeveralSignalsIsOneEntryUndoneInReverse)
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
     EXPECT_EQ(EditEditor::events(e.group()->rowHead(1)), "0:1 40:0");
-    EXPECT_EQ(e.group()->annotations().size(), 1u);
+    EXPECT_EQ(e.group()->annotations().Count(), 1u);
     ASSERT_EQ(e.group()->delays().GetCount(), 1u);
     EXPECT_EQ(e.group()->delays().At(0)->SecondSignal(), c);
     EXPECT_FALSE(e.undo()->Undo());
 
     ASSERT_TRUE(e.undo()->Redo());
     EXPECT_EQ(Rows(e.group()), "a d");
-    EXPECT_EQ(e.group()->annotations().size(), 0u);
+    EXPECT_EQ(e.group()->annotations().Count(), 0u);
     ASSERT_TRUE(e.undo()->Undo());
     EXPECT_EQ(Rows(e.group()), "a b c d");
 }

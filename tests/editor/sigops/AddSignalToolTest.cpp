@@ -7,6 +7,7 @@
 #include "display/WaveWindow.h"
 #include "editing/WaveNameView.h"
 #include "editing/WaveToolAddSignal.h"
+#include "editing/WaveUndosContainer.h"
 #include "nsim/core/SignalSet.h"
 #include "platform/wnd/CmdTarget.h"
 #include "platform/wnd/Cursor.h"
@@ -35,6 +36,8 @@ TEST(AddSignalTool, TheNewSignalJoinsTheSetAtItsRowAndIsTheOnlyOneSelected)
     } cases[] = {
         {"b", "Group_0 a new b c", true},
         {"c", "Group_0 a b new c", false},
+        // The set's own row: it joins the set, below its members.
+        {"Group_0", "Group_0 a b new c", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pressedOn);
@@ -74,6 +77,17 @@ TEST(AddSignalTool, TheNewSignalJoinsTheSetAtItsRowAndIsTheOnlyOneSelected)
             EXPECT_FALSE(RowHeadNamed(e.group(), n)->IsSelected()) << n;
         EXPECT_TRUE(RowHeadNamed(e.group(), "new")->IsSelected());
         EXPECT_TRUE(e.hostDoc.IsModified());
+
+        // Undone and redone, it comes back into the same place in the set.
+        CWaveUndosContainer* undo = CWaveUndosContainer::Of(e.group());
+        ASSERT_NE(undo, nullptr);
+        EXPECT_EQ(undo->UndoText(), "Undo Add Signal");
+        ASSERT_TRUE(undo->Undo());
+        EXPECT_EQ(rowNames(e.group()), "Group_0 a b c");
+        EXPECT_EQ(set->GetMemberCount(), 2);
+        ASSERT_TRUE(undo->Redo());
+        EXPECT_EQ(rowNames(e.group()), c.rows);
+        EXPECT_EQ(made->GetParentSet(), c.inSet ? set : nullptr);
     }
 }
 
