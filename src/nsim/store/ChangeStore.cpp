@@ -65,55 +65,33 @@ inline std::uint8_t RawCode(char c)
 // general paths clear what they grow.)
 using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 
+// An open block's deltas are whole 32-bit words (little-endian): written
+// with one store, and read back without a branch when the block is packed.
 inline void PutVarint(Bytes& v, std::uint32_t x)
 {
-    while (x >= 0x80) {
-        v.push_back(static_cast<std::uint8_t>(x | 0x80));
-        x >>= 7;
-    }
-    v.push_back(static_cast<std::uint8_t>(x));
+    const std::size_t at = v.size();
+    v.resize(at + 4);
+    std::memcpy(v.data() + at, &x, sizeof x);
 }
 
-// A time delta into room that has four bytes to spare past the end. Deltas
-// below 2^28 (nearly all) go in one 4-byte store, their length worked out
-// without a branch: a dump's deltas are of every length, mixed, and a
-// branch on it is mispredicted all the time. Longer ones in a loop.
+// A delta into room that has four bytes to spare past the end.
 [[gnu::always_inline]] inline void PutDelta(std::uint8_t* T, std::size_t& tp, std::uint32_t d)
 {
-    if (d < (1u << 28)) [[likely]] {
-        const unsigned len = 1u + (d >= (1u << 7)) + (d >= (1u << 14)) + (d >= (1u << 21));
-        const std::uint32_t groups =
-            (d & 0x7Fu) | ((d << 1) & 0x7F00u) | ((d << 2) & 0x7F0000u) | ((d << 3) & 0x7F000000u);
-        // Every byte but the last carries the continuation bit.
-        const std::uint32_t more = 0x00808080u & ((1u << (8 * (len - 1))) - 1);
-        const std::uint32_t w = groups | more;
-        std::memcpy(T + tp, &w, sizeof w);
-        tp += len;
-        return;
-    }
-    while (d >= 0x80) {
-        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-        d >>= 7;
-    }
-    T[tp++] = static_cast<std::uint8_t>(d);
+    std::memcpy(T + tp, &d, sizeof d);
+    tp += 4;
+}
+
+inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
+{
+    std::uint32_t x;
+    std::memcpy(&x, p + off, sizeof x);
+    off += 4;
+    return x;
 }
 
 inline SimTime AddDelta(SimTime t, std::uint32_t d)
 {
     return static_cast<SimTime>(static_cast<std::uint32_t>(t) + d);
-}
-
-inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
-{
-    std::uint32_t x = 0;
-    int shift = 0;
-    for (;;) {
-        const std::uint8_t b = p[off++];
-        x |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return x;
-        shift += 7;
-    }
 }
 
 // Eight characters that are all '0' or '1', most significant first, as one
@@ -927,15 +905,7 @@ struct alignas(64) CChangeStore::Impl
             times.resize(lastTimeStart);
             ClearSlot(blocks[b].valBit + k * stride);
             vals.resize((blocks[b].valBit + k * stride + 7) / 8);
-            std::size_t s = times.size();
-            if (k - 1 > 0) {
-                s = times.size() - 1;
-                while (s > blocks[b].timeOff && (times[s - 1] & 0x80))
-                    --s;
-            } else {
-                s = blocks[b].timeOff;
-            }
-            lastTimeStart = s;
+            lastTimeStart = k - 1 > 0 ? times.size() - 4 : std::size_t{blocks[b].timeOff};
             Recache();
             return;
         }
@@ -1080,14 +1050,8 @@ struct alignas(64) CChangeStore::Impl
                     tp = lts;
                     --fill;
                     const std::size_t blockTimeOff = blocks.back().timeOff;
-                    if (fill == 1) {
-                        lts = blockTimeOff;
-                    } else {
-                        std::size_t at = lts - 1; // the delta before ends here
-                        while (at > blockTimeOff && (T[at - 1] & 0x80))
-                            --at;
-                        lts = at;
-                    }
+                    lts = fill == 1 ? blockTimeOff : lts - 4; // the delta before
+
                     pos = pp;
                     if ((pos >> 3) != accAt) {
                         accAt = pos >> 3;
@@ -1831,9 +1795,7 @@ bool CChangeStore::Cursor::Prev()
         m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) -
                                       PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
     } else {
-        std::size_t s = m_off - 1;
-        while (s > b.timeOff && (im.times[s - 1] & 0x80))
-            --s;
+        const std::size_t s = m_off - 4;
         std::size_t off = s;
         m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetVarint(im.times.data(), off));
         m_off = s;
