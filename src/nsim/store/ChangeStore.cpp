@@ -67,7 +67,7 @@ using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 
 // An open block's deltas are whole 32-bit words (little-endian): written
 // with one store, and read back without a branch when the block is packed.
-inline void PutVarint(Bytes& v, std::uint32_t x)
+inline void PutWord(Bytes& v, std::uint32_t x)
 {
     const std::size_t at = v.size();
     v.resize(at + 4);
@@ -81,7 +81,7 @@ inline void PutVarint(Bytes& v, std::uint32_t x)
     tp += 4;
 }
 
-inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
+inline std::uint32_t GetWord(const std::uint8_t* p, std::size_t& off)
 {
     std::uint32_t x;
     std::memcpy(&x, p + off, sizeof x);
@@ -144,7 +144,7 @@ struct Block
     // its own block, not the whole column.
     std::uint64_t bpb : 3;    // bits per value bit; 0: a closed block of 1-bit
                               // 0/1 values, which toggle from firstBit (no value bits)
-    std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else varints
+    std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else words
     std::uint64_t tw : 6;
     std::uint64_t firstBit : 1;
 };
@@ -270,7 +270,7 @@ struct alignas(64) CChangeStore::Impl
     {
         const std::uint8_t* T;
         std::size_t size;
-        std::size_t off; // byte (varints) or bit (packed) of the next delta
+        std::size_t off; // byte (words) or bit (packed) of the next delta
         std::uint32_t step;
         unsigned tw;
         bool packed;
@@ -281,7 +281,7 @@ struct alignas(64) CChangeStore::Impl
                 off += tw;
                 return d;
             }
-            return GetVarint(T, off);
+            return GetWord(T, off);
         }
     };
     DeltaWalk Walk(std::size_t b) const
@@ -295,10 +295,10 @@ struct alignas(64) CChangeStore::Impl
                          k.packed != 0};
     }
 
-    // Packs the n varint deltas of block b that end at end into fields of
+    // Packs the n word deltas of block b that end at end into fields of
     // the fewest bits that hold delta / step - 1, step being their greatest
     // common divisor (the clock's half period on a clocked design); keeps
-    // the varints when that is no smaller. Returns where its deltas now end.
+    // the words when the fields would need 32 bits. Returns where its deltas now end.
     std::size_t PackBlock(std::size_t b, std::size_t end, std::size_t n)
     {
         Block& k = blocks[b];
@@ -314,7 +314,7 @@ struct alignas(64) CChangeStore::Impl
         std::uint8_t* const T = times.data();
         std::size_t off = k.timeOff;
         for (std::size_t i = 0; i < n; ++i)
-            d[i] = GetVarint(T, off);
+            d[i] = GetWord(T, off);
         // Most deltas are multiples of the first ones' divisor: a test by
         // one multiplication, the divisor worked out again only when it fails.
         std::uint32_t g = d[0];
@@ -339,19 +339,23 @@ struct alignas(64) CChangeStore::Impl
         const std::size_t bytes = (n * tw + 7) / 8;
         if (tw > 31 || bytes > end - k.timeOff)
             return end;
+        // Fields into a 64-bit word, written out 32 bits at a time (behind
+        // the words still to be read: fields are never wider).
         std::size_t w = k.timeOff;
         std::uint64_t acc = 0;
         unsigned bits = 0;
         for (std::size_t i = 0; i < n; ++i) {
             acc |= static_cast<std::uint64_t>(d[i]) << bits;
             bits += tw;
-            while (bits >= 8) {
-                T[w++] = static_cast<std::uint8_t>(acc);
-                acc >>= 8;
-                bits -= 8;
+            if (bits >= 32) {
+                const auto lo = static_cast<std::uint32_t>(acc);
+                std::memcpy(T + w, &lo, sizeof lo);
+                w += 4;
+                acc >>= 32;
+                bits -= 32;
             }
         }
-        if (bits)
+        for (; bits > 0; bits = bits > 8 ? bits - 8 : 0, acc >>= 8)
             T[w++] = static_cast<std::uint8_t>(acc);
         k.packed = 1;
         k.tw = tw & 63;
@@ -359,7 +363,7 @@ struct alignas(64) CChangeStore::Impl
         return w;
     }
 
-    // The last block's deltas as varints again, so that it can take changes
+    // The last block's deltas as words again, so that it can take changes
     // (or lose its last one).
     void Reopen()
     {
@@ -376,7 +380,7 @@ struct alignas(64) CChangeStore::Impl
         lastTimeStart = k.timeOff;
         for (std::size_t i = 0; i < n; ++i) {
             lastTimeStart = times.size();
-            PutVarint(times, d[i]);
+            PutWord(times, d[i]);
         }
         k.packed = 0;
         k.tw = 0;
@@ -630,7 +634,7 @@ struct alignas(64) CChangeStore::Impl
         }
         std::size_t off = k.timeOff;
         for (; i + 1 < end; ++i) {
-            const SimTime next = AddDelta(cur, GetVarint(times.data(), off));
+            const SimTime next = AddDelta(cur, GetWord(times.data(), off));
             if (next > t)
                 break;
             cur = next;
@@ -870,7 +874,7 @@ struct alignas(64) CChangeStore::Impl
             lastTimeStart = times.size();
         } else {
             lastTimeStart = times.size();
-            PutVarint(times, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lastTime));
+            PutWord(times, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lastTime));
         }
         const std::size_t k = count - lastBlockFirst;
         lastPos = lastBlockValBit + k * stride;
@@ -901,7 +905,7 @@ struct alignas(64) CChangeStore::Impl
         } else {
             std::size_t off = lastTimeStart;
             lastTime =
-                static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
+                static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetWord(times.data(), off));
             times.resize(lastTimeStart);
             ClearSlot(blocks[b].valBit + k * stride);
             vals.resize((blocks[b].valBit + k * stride + 7) / 8);
@@ -924,7 +928,7 @@ struct alignas(64) CChangeStore::Impl
         std::size_t start = off;
         for (std::size_t i = 1; i < n; ++i) {
             start = off;
-            t = AddDelta(t, GetVarint(times.data(), off));
+            t = AddDelta(t, GetWord(times.data(), off));
         }
         lastTime = t;
         lastTimeStart = start;
@@ -1046,7 +1050,7 @@ struct alignas(64) CChangeStore::Impl
                     acc &= ~mask;
                     V[accAt] = static_cast<std::uint8_t>(acc);
                     std::size_t off = lts;
-                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetVarint(T, off));
+                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetWord(T, off));
                     tp = lts;
                     --fill;
                     const std::size_t blockTimeOff = blocks.back().timeOff;
@@ -1669,7 +1673,7 @@ void CChangeStore::Cursor::Seek(std::size_t index)
             m_time = AddDelta(m_time, PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
     } else {
         for (std::size_t i = 0; i < k; ++i)
-            m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+            m_time = AddDelta(m_time, GetWord(im.times.data(), m_off));
     }
     m_valid = true;
 }
@@ -1763,7 +1767,7 @@ bool CChangeStore::Cursor::Next()
                           m_tw ? PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step) : m_step);
         m_off += m_tw;
     } else {
-        m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+        m_time = AddDelta(m_time, GetWord(im.times.data(), m_off));
     }
     return true;
 }
@@ -1797,7 +1801,7 @@ bool CChangeStore::Cursor::Prev()
     } else {
         const std::size_t s = m_off - 4;
         std::size_t off = s;
-        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetVarint(im.times.data(), off));
+        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetWord(im.times.data(), off));
         m_off = s;
     }
     --m_index;
@@ -1893,7 +1897,7 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
     // The delta to the next change, the offset moved past it.
     auto next = [&] {
         if (!m_packed)
-            return GetVarint(T, m_off);
+            return GetWord(T, m_off);
         const std::uint32_t d = m_tw ? PackedDelta(T, tSize, m_off, m_tw, m_step) : m_step;
         m_off += m_tw;
         return d;
