@@ -1856,6 +1856,13 @@ inline std::uint64_t Nibbles(std::uint64_t x, std::uint32_t bpb)
     return (x & ~(bad * 15)) | (bad * 2);
 }
 
+// Asks for the line bytes past p (which may be past the end of its array:
+// the address is only a hint).
+inline void PrefetchAhead(const void* p, std::size_t bytes)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes));
+}
+
 // The codes of n values of one block from bit pos on.
 void ReadCodes(const std::uint8_t* vals, const std::uint8_t* end, std::size_t pos, std::uint32_t bpb,
                std::uint32_t stride, std::uint32_t width, std::size_t n, std::uint64_t* out)
@@ -1907,6 +1914,10 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
     while (k < n) {
         const Block& b = im.blocks[m_block];
         const std::size_t take = std::min(n - k, m_end - m_index);
+        // Readers stream many stores at once, too many for the processor to
+        // see each stream: what the next calls read is asked for now.
+        PrefetchAhead(T + m_off, 256);
+        PrefetchAhead(&b, 4 * sizeof b);
         SimTime t = m_time;
         times[k] = t;
         for (std::size_t j = 1; j < take; ++j) {
@@ -1919,6 +1930,7 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
                 codes[(k + j) * words] = (static_cast<unsigned>(b.firstBit) ^ (first + j)) & 1u;
         } else {
             const std::uint32_t stride = im.StrideOf(static_cast<unsigned>(b.bpb));
+            PrefetchAhead(im.vals.data() + (b.valBit + first * stride) / 8, 256);
             ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + first * stride,
                       static_cast<std::uint32_t>(b.bpb), stride, im.width, take, codes + k * words);
         }

@@ -48,6 +48,7 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
     const u128 lim = (static_cast<u128>(0x7FFFFFFF) + 1) * s.div; // raw*mul < lim
     const u128 m = (lim - 1) / s.mul;
     s.maxRaw = m > ~0ull ? ~0ull : static_cast<std::uint64_t>(m);
+    s.Ratios();
     return s;
 }
 
