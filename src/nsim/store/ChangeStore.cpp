@@ -1916,7 +1916,7 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
         const std::size_t take = std::min(n - k, m_end - m_index);
         // Readers stream many stores at once, too many for the processor to
         // see each stream: what the next calls read is asked for now.
-        PrefetchAhead(T + m_off, 256);
+        PrefetchAhead(T + (m_packed ? m_off / 8 : m_off), 256); // (a packed block's offset is in bits)
         PrefetchAhead(&b, 4 * sizeof b);
         SimTime t = m_time;
         times[k] = t;
