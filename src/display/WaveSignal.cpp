@@ -96,6 +96,15 @@ void CWaveSignal::SetName(const std::string& name)
     m_label->SetText(stripped);
 }
 
+bool CWaveSignal::UpdateGeneratorData(const std::string& oldName)
+{
+    CWaveGroup* g = Group();
+    NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
+    if (!gens || !m_signal)
+        return false;
+    return gens->renameSignal(oldName, m_signal->GetName(), m_signal->GetSignalList()) > 0;
+}
+
 void CWaveSignal::SetSlant(int value)
 {
     if (value != -1) {
