@@ -44,13 +44,23 @@ CSprite* CSprite::MakeTimeLineTab()
                        {0x000000, 0x0000FF});
 }
 
+namespace {
+
+const std::vector<std::string> kMarkerTabRows = {
+    "000000000", "011111110", "011111110", "011111110", "011111110", "011111110", "011111110",
+    "011111110", "011111110", "001111100", ".0011100.", "..00100..", "...000..."};
+
+} // namespace
+
 CSprite* CSprite::MakeMarkerTab()
 {
     // A blue flag with a point at the bottom.
-    return new CSprite({"000000000", "011111110", "011111110", "011111110", "011111110", "011111110",
-                        "011111110", "011111110", "011111110", "001111100", ".0011100.", "..00100..",
-                        "...000..."},
-                       {0x000000, 0xFF0000});
+    return new CSprite(kMarkerTabRows, {0x000000, 0xFF0000});
+}
+
+CSprite* CSprite::MakeGhostMarkerTab()
+{
+    return new CSprite(kMarkerTabRows, {0x808080, 0xFFB0B0});
 }
 
 } // namespace NSim

@@ -36,6 +36,8 @@ class CSprite
     // The time line's down arrow (9 x 8) and the marker tab (9 x 13).
     static CSprite* MakeTimeLineTab();
     static CSprite* MakeMarkerTab();
+    // The marker tab in pale colours, for a marker not yet placed.
+    static CSprite* MakeGhostMarkerTab();
 
   private:
     std::vector<std::string> m_rows;

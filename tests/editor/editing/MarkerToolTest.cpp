@@ -162,6 +162,11 @@ TEST(MarkerTool, TheRulerMovesTheGhostAndAddsMarkersWithoutSnapping)
     const Time at = ruler->TimeAtRulerX(rx);
     ruler->OnMouseMove(0, CPoint(rx, y));
     EXPECT_EQ(tool->Ghost().GetTime(), at);
+    // Its tab shows in the ruler, pale: not to be taken for a marker's.
+    QApplication::processEvents();
+    ruler->UpdateWindow();
+    const CPoint tab = tool->Ghost().GetTabPosition();
+    EXPECT_EQ(PixelAt(ruler->Surface(), tab.x, tab.y - 8), Rgb(tool->Ghost().GetColour()));
     ruler->OnLButtonDown(MK_LBUTTON, CPoint(rx, y));
     ruler->OnLButtonUp(0, CPoint(rx, y));
     // No row under a ruler press: the edge at 500 does not pull it.
