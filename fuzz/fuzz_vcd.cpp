@@ -44,5 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (ok1 && Flatten(one) != Flatten(many))
         std::abort();
+    // The same warnings too, however the body was split.
+    if (ok1 && one.warnings != many.warnings)
+        std::abort();
     return 0;
 }

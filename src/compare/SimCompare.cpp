@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
@@ -79,6 +84,33 @@ bool differs(const std::uint64_t* golden, const std::uint64_t* compare, std::uin
     return false;
 }
 
+// The first strobe from `from` on (before count) at which the golden or the
+// compare side reaches the time its state holds until. Strobe times are
+// clamped to at least -1, so a limit at or below it stops at once.
+long stretchEnd(const NSim::SimTime* golden, const NSim::SimTime* compare, long from, long count,
+                std::int64_t goldenUntil, std::int64_t compareUntil)
+{
+    // t < until as t <= last, in 32 bits.
+    const auto last = [](std::int64_t until) {
+        return static_cast<std::int32_t>(until <= -1 ? -2 : std::min<std::int64_t>(until - 1, INT32_MAX));
+    };
+    const std::int32_t g = last(goldenUntil), c = last(compareUntil);
+    long e = from;
+#ifdef __SSE2__
+    const __m128i gl = _mm_set1_epi32(g), cl = _mm_set1_epi32(c);
+    for (; e + 4 <= count; e += 4) {
+        const __m128i gt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(golden + e));
+        const __m128i ct = _mm_loadu_si128(reinterpret_cast<const __m128i*>(compare + e));
+        const __m128i past = _mm_or_si128(_mm_cmpgt_epi32(gt, gl), _mm_cmpgt_epi32(ct, cl));
+        if (const int m = _mm_movemask_ps(_mm_castsi128_ps(past)))
+            return e + std::countr_zero(static_cast<unsigned>(m));
+    }
+#endif
+    while (e < count && golden[e] <= g && compare[e] <= c)
+        ++e;
+    return e;
+}
+
 struct SEntry
 {
     std::string name; // editor's naming, as the golden (or port) list gives it
@@ -126,7 +158,7 @@ struct SFinding
     int kind;
     long entry;
     long time;
-    std::string compare, golden;
+    std::size_t texts; // a mismatch's pair in the block's texts
 };
 
 class CRun
@@ -511,11 +543,12 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
     const long n = (stop - start) / cycleTime;
     const long stopShown = n * cycleTime + startTime;
     const long entries = static_cast<long>(m_entries.size());
-    const long block = std::clamp<long>(entries ? 65536 / entries : 1, 1, 256);
+    const long block = std::clamp<long>(entries ? (1L << 18) / entries : 1, 1, 4096);
     long lastStrobe = start;
     bool reported[101] = {};
     std::vector<NSim::SimTime> goldenTimes, compareTimes;
     std::vector<SFinding> found;
+    std::vector<std::string> texts; // compare and golden text of a stretch of mismatches
     bool done = false;
     for (long first = 1; first <= n && !done; first += block) {
         const long last = std::min(n, first + block - 1);
@@ -529,6 +562,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 static_cast<NSim::SimTime>(std::clamp<double>(t * m_compare.factor, -1, NSim::kEndOfTime)));
         }
         found.clear();
+        texts.clear();
         // Past this many of one signal in the block the limit is reached
         // before its next mismatch is taken: no texts are made for those.
         const long room = std::max(0L, maxMismatches - mismatches);
@@ -546,14 +580,16 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                     e.compared = true;
                 }
                 // The result holds for the strobes before either side changes.
-                const NSim::SimTime goldenUntil = e.golden.HoldsUntil();
-                const NSim::SimTime compareUntil = e.compare.HoldsUntil();
-                long end = c + 1;
-                while (end < count && goldenTimes[static_cast<std::size_t>(end)] < goldenUntil &&
-                       compareTimes[static_cast<std::size_t>(end)] < compareUntil)
-                    ++end;
-                for (long i = c; e.mismatch && i < end && kept < room; ++i, ++kept)
-                    found.push_back({first + i, 0, k, 0, e.compare.Text(), e.golden.Text()});
+                const std::int64_t goldenUntil = e.golden.HoldsUntil();
+                const std::int64_t compareUntil = e.compare.HoldsUntil();
+                const long end = stretchEnd(goldenTimes.data(), compareTimes.data(), c + 1, count,
+                                            goldenUntil, compareUntil);
+                if (e.mismatch && c < end && kept < room) {
+                    texts.push_back(e.compare.Text());
+                    texts.push_back(e.golden.Text());
+                    for (long i = c; i < end && kept < room; ++i, ++kept)
+                        found.push_back({first + i, 0, k, 0, texts.size() - 2});
+                }
                 if (window) {
                     const NSim::SimTime next = e.compare.NextChangeTime();
                     // The change is in the compare file's units; the window is
@@ -564,7 +600,7 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                         while (i > c && nextScaled < strobeAt(i - 1) + strobeWidth)
                             --i;
                         for (; i < end; ++i)
-                            found.push_back({first + i, 1, k, nextScaled, {}, {}});
+                            found.push_back({first + i, 1, k, nextScaled, 0});
                     }
                 }
                 c = end;
@@ -618,8 +654,8 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
                 ++mismatches;
                 if (!ClearDisplay())
                     return false;
-                std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, next->compare.c_str(),
-                             next->golden.c_str());
+                std::fprintf(m_log, S::kLogMismatch, e.name.c_str(), t, texts[next->texts].c_str(),
+                             texts[next->texts + 1].c_str());
                 if (!ShowGolden(e) || !ShowCompare(e) || !Mark(e, t, NSim::State::Mismatch, S::kMarkMismatch))
                     return false;
             }

@@ -6,8 +6,6 @@ namespace {
 
 // Wider signals are compared as texts: a run of their codes would be large.
 constexpr std::uint32_t kMaxCodesWidth = 1024;
-// Words a run of codes holds (at least two changes whatever the width).
-constexpr std::uint32_t kRunWords = 32;
 
 const NSim::CChangeStore* logicStore(const NSim::CSignal* signal)
 {
@@ -35,13 +33,14 @@ void CStrobeReader::Bind(NSim::CSignal* signal, bool codes)
     m_started = m_have = false;
     m_text.clear();
     m_codes = codes && CodesWidth(signal) != 0;
+    m_from = INT64_MAX;
+    m_nextTime = INT64_MIN;
     m_at = m_n = 0;
-    m_times.clear();
+    m_more = false;
     m_vals.clear();
     if (m_codes) {
         m_words = NSim::CChangeStore::Cursor::CodeWords(m_width);
         m_run = std::max<std::uint32_t>(2, kRunWords / m_words);
-        m_times.resize(m_run);
         // The run, then "no value" for the width.
         m_vals.assign((m_run + 1) * m_words, 0);
         for (std::uint32_t j = 0; j < m_width; ++j)
@@ -54,6 +53,7 @@ bool CStrobeReader::MoveOn(NSim::SimTime t)
     if (!m_signal)
         return false;
     if (!m_store) {
+        // Read at every strobe: m_from and m_nextTime stay as they are.
         m_signal->SetTime(t);
         m_text = m_signal->GetStateString(0);
         m_pos = t;
@@ -86,6 +86,8 @@ bool CStrobeReader::MoveOn(NSim::SimTime t)
         }
     }
     m_pos = t;
+    m_from = t;
+    m_nextTime = m_more ? m_nextTime : kNoMore;
     if (moved)
         ReadText();
     return moved;
@@ -123,19 +125,21 @@ bool CStrobeReader::MoveOnCodes(NSim::SimTime t)
     if (!m_started || t < m_pos) {
         const std::size_t i = m_store->IndexAt(t);
         m_cur.Seek(i == NSim::CChangeStore::npos ? 0 : i);
-        m_n = static_cast<std::uint32_t>(m_cur.Read(m_times.data(), m_vals.data(), m_run));
+        m_n = static_cast<std::uint32_t>(m_cur.Read(m_times, m_vals.data(), m_run));
+        m_more = m_cur.Valid();
         m_at = i == NSim::CChangeStore::npos ? 0 : 1;
-        if (m_at == m_n && m_cur.Valid())
+        if (m_at == m_n && m_more)
             Refill();
         m_started = true;
     }
     // The change in force is the last one at or before t.
     while (m_at < m_n && m_times[m_at] <= t) {
         ++m_at;
-        if (m_at == m_n && m_cur.Valid())
+        if (m_at == m_n && m_more)
             Refill();
     }
-    m_nextTime = m_at < m_n ? m_times[m_at] : NSim::kEndOfTime;
+    m_from = m_at > 0 ? m_times[m_at - 1] : INT64_MIN;
+    m_nextTime = m_at < m_n ? m_times[m_at] : kNoMore;
     m_pos = t;
     return true;
 }
@@ -150,6 +154,7 @@ void CStrobeReader::Refill()
     m_at = std::min<std::uint32_t>(m_at, 1);
     m_n =
         m_at + static_cast<std::uint32_t>(m_cur.Read(&m_times[m_at], &m_vals[m_at * m_words], m_run - m_at));
+    m_more = m_cur.Valid();
 }
 
 std::string CStrobeReader::Text() const

@@ -9,6 +9,7 @@
 // one width then needs no text, and a text is made only to be written.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,17 +37,18 @@ class CStrobeReader
     bool MoveTo(NSim::SimTime t)
     {
         // Most strobes pass no change: answered here, without the store.
-        if (m_store && m_started && t >= m_pos && t < m_nextTime) {
+        if (t < m_nextTime && t >= m_from) {
             m_pos = t;
             return false;
         }
-        if (m_codes && m_started && t >= m_pos) {
+        if (m_codes && t >= m_from) {
             // On through the run; the next one is read when it runs out.
             do {
-                if (++m_at == m_n && m_cur.Valid())
+                if (++m_at == m_n && m_more)
                     Refill();
             } while (m_at < m_n && m_times[m_at] <= t);
-            m_nextTime = m_at < m_n ? m_times[m_at] : NSim::kEndOfTime;
+            m_from = m_times[m_at - 1];
+            m_nextTime = m_at < m_n ? m_times[m_at] : kNoMore;
             m_pos = t;
             return true;
         }
@@ -54,7 +56,7 @@ class CStrobeReader
     }
     // The state stays as it is for file times before this one (from the
     // position on); a signal read through its own cursor promises nothing.
-    NSim::SimTime HoldsUntil() const { return m_store ? m_nextTime : m_pos; }
+    std::int64_t HoldsUntil() const { return m_nextTime; }
     // The state at the position, one upper-case character per bit ("N"s
     // before the first change), as the library's state text gives it.
     std::string Text() const;
@@ -67,7 +69,12 @@ class CStrobeReader
     }
     std::uint32_t Words() const { return m_words; }
     // Time of the first change after the position; kEndOfTime when none.
-    NSim::SimTime NextChangeTime() { return m_store ? m_nextTime : SignalNextEventTime(); }
+    NSim::SimTime NextChangeTime()
+    {
+        return !m_store                ? SignalNextEventTime()
+               : m_nextTime == kNoMore ? NSim::kEndOfTime
+                                       : static_cast<NSim::SimTime>(m_nextTime);
+    }
 
   private:
     bool MoveOn(NSim::SimTime t);
@@ -81,9 +88,14 @@ class CStrobeReader
     NSim::CChangeStore::Cursor m_cur, m_next;
     bool m_started = false;
     bool m_have = false; // a change is in force at the position
-    bool m_more = false; // m_next is a change
+    bool m_more = false; // m_next (as codes: m_cur) is a change
+    // Past the last change; before the first read nothing is known.
+    static constexpr std::int64_t kNoMore = INT64_MAX;
     NSim::SimTime m_pos = 0;
-    NSim::SimTime m_nextTime = 0; // of m_next; kEndOfTime past the last change
+    // The state at the position holds for times in [m_from, m_nextTime):
+    // m_nextTime is the next change's (kNoMore past the last one).
+    std::int64_t m_from = INT64_MAX;
+    std::int64_t m_nextTime = INT64_MIN;
     std::uint32_t m_width = 1;
     std::string m_text;
 
@@ -92,8 +104,9 @@ class CStrobeReader
     // first change not read yet. Past the run, the codes of "no value".
     bool m_codes = false;
     std::uint32_t m_words = 1;
-    std::uint32_t m_run = 0; // changes a run holds
+    std::uint32_t m_run = 0;                       // changes a run holds
+    static constexpr std::uint32_t kRunWords = 32; // at least two changes whatever the width
     std::uint32_t m_at = 0, m_n = 0;
-    std::vector<NSim::SimTime> m_times;
+    NSim::SimTime m_times[kRunWords];
     std::vector<std::uint64_t> m_vals;
 };

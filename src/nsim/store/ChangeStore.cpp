@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace NSim {
@@ -15,7 +16,7 @@ namespace NSim {
 namespace {
 
 // Changes per block: a time look-up scans at most this many deltas.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = 128;
 
 constexpr char kCodeChar[16] = {'0', '1', 'x', 'z', 'u', 'w', 'l', 'h',
                                 '-', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
@@ -155,16 +156,70 @@ std::uint32_t StrideBits(EValueKind kind, std::uint32_t width, std::uint32_t bpb
 
 struct Block
 {
-    std::size_t first;   // index of the block's first change
-    std::size_t timeOff; // offset of its first delta in the time stream
-    std::size_t valBit;  // bit offset of its first value (blocks joined from
-                         // another store may start inside a byte)
-    SimTime base;        // time of its first change (no delta stored)
+    std::uint32_t first;       // index of the block's first change
+    SimTime base;              // time of its first change (no delta stored)
+    std::uint32_t step;        // packed: every delta is a multiple of it
+    std::uint32_t timeOff;     // byte offset of its deltas in the time stream
+    std::uint64_t valBit : 53; // bit offset of its first value (blocks joined
+                               // from another store may start inside a byte)
     // Packing of this block's values: one x early in a dump then costs only
     // its own block, not the whole column.
-    std::uint32_t stride : 28; // bits per value slot
-    std::uint32_t bpb : 4;     // bits per value bit
+    std::uint64_t bpb : 3;    // bits per value bit; 0: a closed block of 1-bit
+                              // 0/1 values, which toggle from firstBit (no value bits)
+    std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else varints
+    std::uint64_t tw : 6;
+    std::uint64_t firstBit : 1;
 };
+static_assert(sizeof(Block) == 24);
+
+// Multiplicative inverse of an odd x modulo 2^32 (Newton's iteration):
+// exact division and a divisibility test by one multiplication.
+inline std::uint32_t InverseOdd(std::uint32_t x)
+{
+    std::uint32_t y = x; // right to 3 bits
+    for (int i = 0; i < 4; ++i)
+        y *= 2 - x * y;
+    return y;
+}
+
+inline std::uint32_t Gcd(std::uint32_t a, std::uint32_t b)
+{
+    if (a == 0)
+        return b;
+    if (b == 0)
+        return a;
+    const int shift = __builtin_ctz(a | b);
+    a >>= __builtin_ctz(a);
+    do {
+        b >>= __builtin_ctz(b);
+        if (a > b)
+            std::swap(a, b);
+        b -= a;
+    } while (b != 0);
+    return a << shift;
+}
+
+// Up to 8 bytes at off as a little-endian word; bytes past size read as 0.
+inline std::uint64_t Load64(const std::uint8_t* p, std::size_t off, std::size_t size)
+{
+    std::uint64_t w = 0;
+    if (off + 8 <= size) [[likely]] {
+        std::memcpy(&w, p + off, 8);
+        return w;
+    }
+    for (std::size_t i = 0; off + i < size && i < 8; ++i)
+        w |= static_cast<std::uint64_t>(p[off + i]) << (8 * i);
+    return w;
+}
+
+// The delta of a packed block whose field starts at bit pos.
+inline std::uint32_t PackedDelta(const std::uint8_t* p, std::size_t size, std::size_t pos, unsigned tw,
+                                 std::uint32_t step)
+{
+    const std::uint64_t w = Load64(p, pos >> 3, size) >> (pos & 7);
+    const std::uint32_t q = static_cast<std::uint32_t>(w & ((std::uint64_t{1} << tw) - 1));
+    return (q + 1) * step;
+}
 
 // Copies one logic value of width bits from one packing to another; the
 // destination bits must be clear.
@@ -184,14 +239,18 @@ inline void CopyCodes(const std::uint8_t* src, std::size_t sBit, std::uint32_t s
 // then the two streams it writes and the value being appended.
 struct alignas(64) CChangeStore::Impl
 {
+    // (Three cache lines: chunk stores of a many-signal dump number in the
+    // hundreds of thousands.)
     EValueKind kind = EValueKind::Logic;
     std::uint32_t width = 1;
     // Packing of the last block, the one appends go to.
     std::uint32_t bpb = 1;    // bits per value bit: 1 for 0 1, 2 with x z, 4 with the other five
     std::uint32_t stride = 1; // bits per value slot
     std::uint32_t maxBpb = 1; // the widest packing of any block
+    bool lastPacked = false;  // the last block's deltas are packed (after Seal or a join)
     std::size_t count = 0;
     SimTime lastTime = 0;
+    std::uint32_t bigBytes = 0;    // size of bigScratch
     std::size_t lastTimeStart = 0; // offset where the last change's delta starts
     // Kept beside the hot fields so that an append reads no block entry.
     std::size_t lastPos = 0;         // bit position of the last change's value
@@ -202,16 +261,200 @@ struct alignas(64) CChangeStore::Impl
     // The value being appended, encoded at bit 0 (small values stay inline).
     std::uint8_t smallScratch[16] = {};
     std::vector<Block> blocks;
-    std::vector<std::uint8_t> bigScratch;
+    std::unique_ptr<std::uint8_t[]> bigScratch; // (a vector would cost every store 16 bytes more)
+    std::uint32_t strides[5] = {};              // slot bits at 1, 2 and 4 bits a bit
+
+    std::uint32_t StrideOf(unsigned b) const { return strides[b]; }
+    void SetStrides()
+    {
+        for (unsigned b : {1u, 2u, 4u})
+            strides[b] = StrideBits(kind, width, b);
+    }
+
+    static Block MakeBlock(std::size_t first, SimTime base, std::size_t timeOff, std::size_t valBit,
+                           unsigned b)
+    {
+        Block k{};
+        k.first = static_cast<std::uint32_t>(first);
+        k.base = base;
+        k.step = 1;
+        k.timeOff = static_cast<std::uint32_t>(timeOff);
+        k.valBit = valBit;
+        k.bpb = b & 7;
+        k.packed = 0;
+        k.tw = 0;
+        k.firstBit = 0;
+        return k;
+    }
+
+    // The deltas of one block, one after the other.
+    struct DeltaWalk
+    {
+        const std::uint8_t* T;
+        std::size_t size;
+        std::size_t off; // byte (varints) or bit (packed) of the next delta
+        std::uint32_t step;
+        unsigned tw;
+        bool packed;
+        std::uint32_t Next()
+        {
+            if (packed) {
+                const std::uint32_t d = PackedDelta(T, size, off, tw, step);
+                off += tw;
+                return d;
+            }
+            return GetVarint(T, off);
+        }
+    };
+    DeltaWalk Walk(std::size_t b) const
+    {
+        const Block& k = blocks[b];
+        return DeltaWalk{times.data(),
+                         times.size(),
+                         k.packed ? std::size_t{k.timeOff} * 8 : k.timeOff,
+                         k.step,
+                         static_cast<unsigned>(k.tw),
+                         k.packed != 0};
+    }
+
+    // Packs the n varint deltas of block b that end at end into fields of
+    // the fewest bits that hold delta / step - 1, step being their greatest
+    // common divisor (the clock's half period on a clocked design); keeps
+    // the varints when that is no smaller. Returns where its deltas now end.
+    std::size_t PackBlock(std::size_t b, std::size_t end, std::size_t n)
+    {
+        Block& k = blocks[b];
+        if (k.packed)
+            return end;
+        if (n == 0) {
+            k.packed = 1;
+            k.tw = 0;
+            k.step = 1;
+            return k.timeOff;
+        }
+        std::uint32_t d[kBlock];
+        std::uint8_t* const T = times.data();
+        std::size_t off = k.timeOff;
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = GetVarint(T, off);
+        // Most deltas are multiples of the first ones' divisor: a test by
+        // one multiplication, the divisor worked out again only when it fails.
+        std::uint32_t g = d[0];
+        unsigned sh = static_cast<unsigned>(__builtin_ctz(g));
+        std::uint32_t odd = g >> sh, inv = InverseOdd(odd), lim = 0xFFFFFFFFu / odd;
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint32_t x = d[i];
+            if ((x & ((1u << sh) - 1)) == 0 && (x >> sh) * inv <= lim)
+                continue;
+            g = Gcd(g, x);
+            sh = static_cast<unsigned>(__builtin_ctz(g));
+            odd = g >> sh;
+            inv = InverseOdd(odd);
+            lim = 0xFFFFFFFFu / odd;
+        }
+        std::uint32_t orq = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            d[i] = (d[i] >> sh) * inv - 1; // exact division
+            orq |= d[i];
+        }
+        const unsigned tw = orq ? 32u - static_cast<unsigned>(__builtin_clz(orq)) : 0u;
+        const std::size_t bytes = (n * tw + 7) / 8;
+        if (tw > 31 || bytes > end - k.timeOff)
+            return end;
+        std::size_t w = k.timeOff;
+        std::uint64_t acc = 0;
+        unsigned bits = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            acc |= static_cast<std::uint64_t>(d[i]) << bits;
+            bits += tw;
+            while (bits >= 8) {
+                T[w++] = static_cast<std::uint8_t>(acc);
+                acc >>= 8;
+                bits -= 8;
+            }
+        }
+        if (bits)
+            T[w++] = static_cast<std::uint8_t>(acc);
+        k.packed = 1;
+        k.tw = tw & 63;
+        k.step = g;
+        return w;
+    }
+
+    // The last block's deltas as varints again, so that it can take changes
+    // (or lose its last one).
+    void Reopen()
+    {
+        lastPacked = false;
+        if (blocks.empty() || !blocks.back().packed)
+            return;
+        Block& k = blocks.back();
+        const std::size_t n = count - k.first - 1;
+        std::uint32_t d[kBlock];
+        DeltaWalk w = Walk(blocks.size() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = w.Next();
+        times.resize(k.timeOff);
+        lastTimeStart = k.timeOff;
+        for (std::size_t i = 0; i < n; ++i) {
+            lastTimeStart = times.size();
+            PutVarint(times, d[i]);
+        }
+        k.packed = 0;
+        k.tw = 0;
+        k.step = 1;
+        if (k.bpb == 0) {
+            const std::size_t vb = k.valBit, m = count - k.first;
+            vals.resize((vb + 7) / 8);
+            vals.resize((vb + m + 7) / 8, 0);
+            for (std::size_t j = 0; j < m; ++j) {
+                const std::size_t p = vb + j;
+                const unsigned bit = (static_cast<unsigned>(k.firstBit) ^ static_cast<unsigned>(j)) & 1u;
+                vals[p >> 3] =
+                    static_cast<std::uint8_t>((vals[p >> 3] & ~(1u << (p & 7))) | (bit << (p & 7)));
+            }
+            k.bpb = 1;
+        }
+        Recache();
+    }
+
+    // A closed 1-bit block whose values are 0 and 1 only keeps no value
+    // bits: one differs from the next, so they toggle. Its values must be
+    // the last of vals (V; its used size is worked out from the block).
+    // Returns where vals now end, in bytes.
+    std::size_t ToggleBlock(std::size_t b, std::uint8_t* V)
+    {
+        Block& k = blocks[b];
+        const std::size_t vb = k.valBit;
+        if (kind != EValueKind::Logic || width != 1 || k.bpb != 1)
+            return (vb + (BlockEnd(b) - k.first) * StrideOf(static_cast<unsigned>(k.bpb)) + 7) / 8;
+        k.firstBit = (V[vb >> 3] >> (vb & 7)) & 1u;
+        k.bpb = 0;
+        if (vb & 7)
+            V[vb >> 3] = static_cast<std::uint8_t>(V[vb >> 3] & ((1u << (vb & 7)) - 1));
+        return (vb + 7) / 8;
+    }
+
+    // Packs the last block once no change is to come into it.
+    void CloseLast()
+    {
+        if (blocks.empty() || blocks.back().packed)
+            return;
+        times.resize(PackBlock(blocks.size() - 1, times.size(), count - lastBlockFirst - 1));
+        vals.resize(ToggleBlock(blocks.size() - 1, vals.data()));
+        lastPacked = true;
+    }
 
     // Room for a value at the widest packing, so that packing changes never move it.
-    std::uint8_t* Scratch() { return bigScratch.empty() ? smallScratch : bigScratch.data(); }
+    std::uint8_t* Scratch() { return bigScratch ? bigScratch.get() : smallScratch; }
     void ResetScratch()
     {
         const std::uint32_t most = StrideBits(kind, width, 4);
         const std::size_t bytes = most >= 8 ? most / 8 : 1;
-        if (bytes > sizeof smallScratch)
-            bigScratch.assign(bytes, 0);
+        if (bytes > sizeof smallScratch) {
+            bigScratch = std::make_unique<std::uint8_t[]>(bytes);
+            bigBytes = static_cast<std::uint32_t>(bytes);
+        }
     }
     // Empty again, keeping the memory (chunk stores are reused).
     void Clear()
@@ -219,6 +462,7 @@ struct alignas(64) CChangeStore::Impl
         count = 0;
         lastTime = 0;
         lastTimeStart = lastPos = lastBlockFirst = lastBlockValBit = 0;
+        lastPacked = false;
         blocks.clear();
         times.clear();
         vals.clear();
@@ -235,8 +479,9 @@ struct alignas(64) CChangeStore::Impl
         }
         lastBlockFirst = blocks.back().first;
         lastBlockValBit = blocks.back().valBit;
-        bpb = blocks.back().bpb;
-        stride = blocks.back().stride;
+        // (A toggling block is reopened at 1 bit a bit before it takes a change.)
+        bpb = std::max<std::uint32_t>(static_cast<std::uint32_t>(blocks.back().bpb), 1);
+        stride = StrideOf(bpb);
         lastPos = lastBlockValBit + (count - 1 - lastBlockFirst) * stride;
     }
 
@@ -253,26 +498,35 @@ struct alignas(64) CChangeStore::Impl
     // Bit position of slot k of block b.
     std::size_t SlotPos(std::size_t b, std::size_t k) const
     {
-        return blocks[b].valBit + k * blocks[b].stride;
+        return blocks[b].valBit + k * StrideOf(static_cast<unsigned>(blocks[b].bpb));
     }
 
     // Code of one bit of the value at pos in block b.
     unsigned CodeAt(std::size_t b, std::size_t pos, std::uint32_t bit) const
     {
-        const unsigned w = blocks[b].bpb;
+        const unsigned w = static_cast<unsigned>(blocks[b].bpb);
         const std::size_t p = pos + static_cast<std::size_t>(bit) * w;
         return (vals[p >> 3] >> (p & 7)) & ((1u << w) - 1);
     }
 
-    // Whether the value at pos in block b equals enc (at the last block's packing).
-    bool SlotEqualsIn(std::size_t b, std::size_t pos, const std::uint8_t* enc) const
+    // Code of one bit of change k of block b.
+    unsigned CodeOf(std::size_t b, std::size_t k, std::uint32_t bit) const
+    {
+        const Block& bl = blocks[b];
+        if (bl.bpb == 0)
+            return (static_cast<unsigned>(bl.firstBit) ^ static_cast<unsigned>(k)) & 1u;
+        return CodeAt(b, SlotPos(b, k), bit);
+    }
+
+    // Whether change k of block b equals enc (at the last block's packing).
+    bool SlotEqualsIn(std::size_t b, std::size_t k, const std::uint8_t* enc) const
     {
         if (blocks[b].bpb == bpb)
-            return SlotEquals(pos, enc);
+            return SlotEquals(SlotPos(b, k), enc);
         const unsigned mask = (1u << bpb) - 1;
         for (std::uint32_t j = 0; j < width; ++j) {
             const std::size_t q = static_cast<std::size_t>(j) * bpb;
-            if (CodeAt(b, pos, j) != ((enc[q >> 3] >> (q & 7)) & mask))
+            if (CodeOf(b, k, j) != ((enc[q >> 3] >> (q & 7)) & mask))
                 return false;
         }
         return true;
@@ -366,10 +620,44 @@ struct alignas(64) CChangeStore::Impl
     SimTime TimeOf(std::size_t i, std::size_t b) const
     {
         SimTime t = blocks[b].base;
-        std::size_t off = blocks[b].timeOff;
+        DeltaWalk w = Walk(b);
         for (std::size_t k = blocks[b].first; k < i; ++k)
-            t = AddDelta(t, GetVarint(times.data(), off));
+            t = AddDelta(t, w.Next());
         return t;
+    }
+
+    // The last change of block b whose time is at most t (the block's
+    // first change is).
+    std::size_t LastAtOrBefore(std::size_t b, SimTime t) const
+    {
+        const Block& k = blocks[b];
+        const std::size_t end = BlockEnd(b);
+        std::size_t i = k.first;
+        SimTime cur = k.base;
+        if (k.packed) {
+            const std::uint32_t step = k.step;
+            const unsigned tw = static_cast<unsigned>(k.tw);
+            if (tw == 0) // every delta the same (a clock)
+                return std::min<std::size_t>(
+                    i + (static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(cur)) / step, end - 1);
+            const std::uint8_t* T = times.data();
+            const std::size_t size = times.size();
+            for (std::size_t pos = std::size_t{k.timeOff} * 8; i + 1 < end; ++i, pos += tw) {
+                const SimTime next = AddDelta(cur, PackedDelta(T, size, pos, tw, step));
+                if (next > t)
+                    break;
+                cur = next;
+            }
+            return i;
+        }
+        std::size_t off = k.timeOff;
+        for (; i + 1 < end; ++i) {
+            const SimTime next = AddDelta(cur, GetVarint(times.data(), off));
+            if (next > t)
+                break;
+            cur = next;
+        }
+        return i;
     }
 
     // Re-packs the last block's values at more bits a bit once a value
@@ -378,6 +666,8 @@ struct alignas(64) CChangeStore::Impl
     {
         if (kind != EValueKind::Logic || to <= bpb)
             return;
+        if (lastPacked)
+            Reopen();
         const std::uint32_t newStride = StrideBits(kind, width, to);
         maxBpb = std::max(maxBpb, to);
         if (count == 0) {
@@ -413,8 +703,7 @@ struct alignas(64) CChangeStore::Impl
         blocks.back().valBit = dst;
         bpb = to;
         stride = newStride;
-        blocks.back().bpb = to & 15;
-        blocks.back().stride = newStride & 0x0FFFFFFF;
+        blocks.back().bpb = to & 7;
         Recache();
     }
 
@@ -586,13 +875,18 @@ struct alignas(64) CChangeStore::Impl
     void Push(SimTime t)
     {
         if (count == 0 || count - lastBlockFirst == kBlock) {
+            if (count > 0 && !blocks.back().packed) {
+                times.resize(PackBlock(blocks.size() - 1, times.size(), kBlock - 1));
+                vals.resize(ToggleBlock(blocks.size() - 1, vals.data()));
+            }
+            lastPacked = false;
             if (bpb > 1) {
                 // A new block packs as tightly as its first value allows.
                 const std::uint32_t need = ScratchNeed();
                 if (need < bpb)
                     NarrowScratch(need);
             }
-            blocks.push_back(Block{count, times.size(), vals.size() * 8, t, stride & 0x0FFFFFFF, bpb & 15});
+            blocks.push_back(MakeBlock(count, t, times.size(), vals.size() * 8, bpb));
             lastBlockFirst = count;
             lastBlockValBit = vals.size() * 8;
             lastTimeStart = times.size();
@@ -649,8 +943,10 @@ struct alignas(64) CChangeStore::Impl
         if (count == 0) {
             lastTime = 0;
             lastTimeStart = 0;
+            lastPacked = false;
             return;
         }
+        Reopen(); // the block before may take changes again
         const std::size_t pb = blocks.size() - 1;
         const std::size_t n = count - blocks[pb].first;
         SimTime t = blocks[pb].base;
@@ -669,6 +965,8 @@ struct alignas(64) CChangeStore::Impl
     {
         if (count > 0 && t < lastTime)
             t = lastTime;
+        if (lastPacked)
+            Reopen();
         if (count == 0) {
             Push(t);
             return;
@@ -684,7 +982,7 @@ struct alignas(64) CChangeStore::Impl
                     same = SlotEquals(lastBlockValBit + (count - 2 - lastBlockFirst) * stride, Scratch());
                 } else {
                     const std::size_t pb = blocks.size() - 2;
-                    same = SlotEqualsIn(pb, SlotPos(pb, count - 2 - blocks[pb].first), Scratch());
+                    same = SlotEqualsIn(pb, count - 2 - blocks[pb].first, Scratch());
                 }
                 if (same)
                     Pop();
@@ -739,6 +1037,8 @@ struct alignas(64) CChangeStore::Impl
     {
         if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
             return 0;
+        if (lastPacked)
+            Reopen();
         const std::size_t tUsed = times.size();
         times.resize(tUsed + n * 5);
         vals.resize(vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
@@ -805,11 +1105,12 @@ struct alignas(64) CChangeStore::Impl
             if (fill == kBlock) {
                 blockNeed |= need;
                 const unsigned want = blockNeed >= 4 ? 4u : (blockNeed >= 2 ? 2u : 1u);
-                const std::size_t vEnd = (pos + b + 7) / 8;
+                tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
+                const std::size_t vEnd = b == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + b + 7) / 8;
                 b = want;
                 bmask = (1u << b) - 1;
                 lastBlockFirst += kBlock;
-                blocks.push_back(Block{lastBlockFirst, tp, vEnd * 8, t, b, b});
+                blocks.push_back(MakeBlock(lastBlockFirst, t, tp, vEnd * 8, b));
                 lastBlockValBit = vEnd * 8;
                 lts = tp;
                 fill = 0;
@@ -849,6 +1150,8 @@ struct alignas(64) CChangeStore::Impl
         if (count == 0 || kind != EValueKind::Logic || width > 64 || n == 0 ||
             (bpb != 1 && count - lastBlockFirst != kBlock))
             return 0;
+        if (lastPacked)
+            Reopen();
         const std::uint64_t mask = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
         const std::size_t st = StrideBits(kind, width, 1);
         std::size_t endSt = stride; // the stride of the block the last change is in
@@ -885,9 +1188,11 @@ struct alignas(64) CChangeStore::Impl
             if (t <= lt)
                 break;
             if (fill == kBlock) {
-                const std::size_t vEnd = (pos + endSt + 7) / 8;
+                tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
+                const std::size_t vEnd =
+                    width == 1 && endSt == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + endSt + 7) / 8;
                 endSt = st;
-                blocks.push_back(Block{cnt, tp, vEnd * 8, t, static_cast<std::uint32_t>(st), 1});
+                blocks.push_back(MakeBlock(cnt, t, tp, vEnd * 8, 1));
                 lastBlockFirst = cnt;
                 lastBlockValBit = vEnd * 8;
                 lts = tp;
@@ -934,11 +1239,13 @@ const CChangeStore::Impl* CChangeStore::EmptyImpl()
 
 CChangeStore::CChangeStore(EValueKind kind, std::uint32_t width) : m_impl(new Impl)
 {
+    static_assert(sizeof(Impl) <= 192);
     m_impl->kind = kind;
     m_impl->width =
         kind == EValueKind::Logic ? std::max<std::uint32_t>(width, 1) : (kind == EValueKind::Real ? 64 : 1);
     m_impl->bpb = 1;
     m_impl->stride = StrideBits(kind, m_impl->width, 1);
+    m_impl->SetStrides();
     m_impl->ResetScratch();
 }
 
@@ -1104,54 +1411,71 @@ void CChangeStore::AppendStore(CChangeStore&& other)
         other.m_impl->Clear();
         return;
     }
+    // The other's first value in scratch, at this store's packing (widened
+    // when it needs more).
+    auto take = [&](std::size_t b, std::size_t k) {
+        const unsigned obpb = static_cast<unsigned>(o.blocks[b].bpb);
+        if (a.kind != EValueKind::Logic) {
+            o.ReadSlot(o.SlotPos(b, k), a.Scratch()); // reals and events: one slot size throughout
+        } else if (obpb == 0) {
+            a.Scratch()[0] = static_cast<std::uint8_t>(o.CodeOf(b, k, 0));
+        } else {
+            const std::size_t pos = o.SlotPos(b, k);
+            std::uint32_t need = 1;
+            const unsigned mask = (1u << obpb) - 1;
+            for (std::uint32_t j = 0; j < o.width && need < obpb; ++j) {
+                const std::size_t p = pos + static_cast<std::size_t>(j) * obpb;
+                need = std::max(need, BitsFor((o.vals[p >> 3] >> (p & 7)) & mask));
+            }
+            a.Widen(need);
+            std::memset(a.Scratch(), 0, a.SlotBytes());
+            CopyCodes(o.vals.data(), pos, obpb, a.Scratch(), 0, a.bpb, a.width);
+        }
+    };
     // The first change goes through the append rules (it may repeat or
-    // replace this store's last change); the rest is copied as it stands,
-    // each block at its own packing: it differs from what is now last and
-    // comes later.
+    // replace this store's last change); the rest of the other's first
+    // block change by change: each differs from the one before and comes
+    // later. The blocks after it are copied as they stand, each at its own
+    // packing.
     const Block& ob0 = o.blocks[0];
-    if (a.kind == EValueKind::Logic) {
-        std::uint32_t need = 1;
-        for (std::uint32_t j = 0; j < o.width && need < ob0.bpb; ++j)
-            need = std::max(need, BitsFor(o.CodeAt(0, ob0.valBit, j)));
-        a.Widen(need);
-        std::memset(a.Scratch(), 0, a.SlotBytes());
-        CopyCodes(o.vals.data(), ob0.valBit, ob0.bpb, a.Scratch(), 0, a.bpb, a.width);
-    } else {
-        o.ReadSlot(ob0.valBit, a.Scratch());
-    }
+    if (a.lastPacked)
+        a.Reopen(); // before the value is encoded at its packing
+    take(0, 0);
     a.AppendScratch(ob0.base);
     a.maxBpb = std::max(a.maxBpb, o.maxBpb);
-    if (o.count > 1) {
-        const std::size_t n0 = o.BlockEnd(0);
-        std::size_t t0 = o.blocks[0].timeOff; // first delta to copy
-        std::size_t v0 = 0;                   // first value byte to copy
-        SimTime base1 = 0;
-        if (n0 > 1) {
-            std::size_t off = t0;
-            base1 = AddDelta(o.blocks[0].base, GetVarint(o.times.data(), off));
-            t0 = off;
-            v0 = (o.blocks[0].valBit + o.blocks[0].stride) / 8;
-        } else {
-            t0 = o.blocks[1].timeOff;
-            v0 = o.blocks[1].valBit / 8;
+    const std::size_t n0 = o.BlockEnd(0);
+    {
+        SimTime t = ob0.base;
+        Impl::DeltaWalk w = o.Walk(0);
+        for (std::size_t i = 1; i < n0; ++i) {
+            t = AddDelta(t, w.Next());
+            take(0, i);
+            a.Push(t);
         }
+    }
+    if (o.blocks.size() > 1) {
+        a.CloseLast();
+        const Block& ob1 = o.blocks[1];
+        const std::size_t t0 = ob1.timeOff;
+        const std::size_t v0 = ob1.valBit / 8;
         const std::size_t aT = a.times.size();
         const std::size_t aV = a.vals.size() * 8;
         const std::size_t aN = a.count;
-        if (n0 > 1)
-            a.blocks.push_back(Block{aN, aT, aV + (o.blocks[0].valBit + o.blocks[0].stride - v0 * 8), base1,
-                                     o.blocks[0].stride, o.blocks[0].bpb});
         for (std::size_t b = 1; b < o.blocks.size(); ++b) {
-            const Block& ob = o.blocks[b];
-            a.blocks.push_back(Block{aN + ob.first - 1, aT + (ob.timeOff - t0), aV + (ob.valBit - v0 * 8),
-                                     ob.base, ob.stride, ob.bpb});
+            Block k = o.blocks[b];
+            k.first = static_cast<std::uint32_t>(aN + (k.first - ob1.first));
+            k.timeOff = static_cast<std::uint32_t>(aT + (k.timeOff - t0));
+            k.valBit = aV + (k.valBit - v0 * 8);
+            a.blocks.push_back(k);
         }
         a.times.insert(a.times.end(), o.times.begin() + static_cast<std::ptrdiff_t>(t0), o.times.end());
         a.vals.insert(a.vals.end(), o.vals.begin() + static_cast<std::ptrdiff_t>(v0), o.vals.end());
-        a.count += o.count - 1;
+        a.count += o.count - ob1.first;
         a.lastTime = o.lastTime;
-        a.lastTimeStart =
-            a.count - 1 == a.blocks.back().first ? a.blocks.back().timeOff : aT + (o.lastTimeStart - t0);
+        a.lastPacked = a.blocks.back().packed != 0;
+        a.lastTimeStart = a.lastPacked                           ? 0
+                          : a.count - 1 == a.blocks.back().first ? std::size_t{a.blocks.back().timeOff}
+                                                                 : aT + (o.lastTimeStart - t0);
         a.Recache();
     }
     o.Clear();
@@ -1208,10 +1532,17 @@ void CChangeStore::ReserveFor(const CChangeStore* const* parts, std::size_t n, d
     room(im.vals, vals);
 }
 
+void CChangeStore::Close()
+{
+    if (m_impl)
+        m_impl->CloseLast();
+}
+
 void CChangeStore::Seal()
 {
     if (!m_impl)
         return;
+    m_impl->CloseLast();
     // A little slack is cheaper to keep than a copy of the whole column.
     auto trim = [](auto& v) {
         if (v.capacity() - v.size() > v.size() / 16 + 64)
@@ -1248,10 +1579,10 @@ void CChangeStore::ValueAt(std::size_t i, std::string& out) const
         break;
     }
     const std::size_t b = im.BlockOf(i);
-    const std::size_t pos = im.SlotPos(b, i - im.blocks[b].first);
+    const std::size_t k = i - im.blocks[b].first;
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(b, pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeOf(b, k, j)];
 }
 
 double CChangeStore::RealAt(std::size_t i) const
@@ -1275,7 +1606,7 @@ char CChangeStore::BitAt(std::size_t i, std::uint32_t bit) const
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
     const std::size_t b = im.BlockOf(i);
-    return kCodeChar[im.CodeAt(b, im.SlotPos(b, i - im.blocks[b].first), bit)];
+    return kCodeChar[im.CodeOf(b, i - im.blocks[b].first, bit)];
 }
 
 SimTime CChangeStore::LastTime() const
@@ -1294,16 +1625,9 @@ std::size_t CChangeStore::LowerBound(SimTime t) const
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return 0;
-    const std::size_t b = bi - 1;
-    const std::size_t end = im.BlockEnd(b);
-    SimTime cur = im.blocks[b].base;
-    std::size_t off = im.blocks[b].timeOff;
-    for (std::size_t i = im.blocks[b].first + 1; i < end; ++i) {
-        cur = AddDelta(cur, GetVarint(im.times.data(), off));
-        if (cur >= t)
-            return i;
-    }
-    return end;
+    // The block's first change is before t (so t - 1 does not wrap): the
+    // first at or after t follows the last one at or before t - 1.
+    return im.LastAtOrBefore(bi - 1, t - 1) + 1;
 }
 
 std::size_t CChangeStore::IndexAt(SimTime t) const
@@ -1316,20 +1640,7 @@ std::size_t CChangeStore::IndexAt(SimTime t) const
     const std::size_t bi = static_cast<std::size_t>(it - im.blocks.begin());
     if (bi == 0)
         return npos;
-    const std::size_t b = bi - 1;
-    const std::size_t end = im.BlockEnd(b);
-    SimTime cur = im.blocks[b].base;
-    std::size_t off = im.blocks[b].timeOff;
-    std::size_t i = im.blocks[b].first;
-    for (; i + 1 < end; ++i) {
-        std::size_t o2 = off;
-        const SimTime next = AddDelta(cur, GetVarint(im.times.data(), o2));
-        if (next > t)
-            break;
-        cur = next;
-        off = o2;
-    }
-    return i;
+    return im.LastAtOrBefore(bi - 1, t);
 }
 
 std::size_t CChangeStore::MemoryBytes() const
@@ -1338,12 +1649,41 @@ std::size_t CChangeStore::MemoryBytes() const
         return sizeof(*this);
     const Impl& im = *m_impl;
     return sizeof(*this) + sizeof(Impl) + im.blocks.capacity() * sizeof(Block) + im.times.capacity() +
-           im.vals.capacity() + im.bigScratch.capacity();
+           im.vals.capacity() + im.bigBytes;
+}
+
+CChangeStore::Footprint CChangeStore::Parts() const
+{
+    Footprint f;
+    f.fixed = sizeof(*this);
+    if (!m_impl)
+        return f;
+    const Impl& im = *m_impl;
+    f.fixed += sizeof(Impl) + im.bigBytes;
+    f.times = im.times.size();
+    f.values = im.vals.size();
+    f.index = im.blocks.size() * sizeof(Block);
+    f.slack = im.times.capacity() - im.times.size() + im.vals.capacity() - im.vals.size() +
+              (im.blocks.capacity() - im.blocks.size()) * sizeof(Block);
+    return f;
 }
 
 // --- Cursor ---------------------------------------------------------------
 
 CChangeStore::Cursor::Cursor(const CChangeStore* store) : m_store(store) {}
+
+void CChangeStore::Cursor::EnterBlock(std::size_t block)
+{
+    const Impl& im = *m_store->m_impl;
+    const Block& b = im.blocks[block];
+    m_block = block;
+    m_end = im.BlockEnd(block);
+    m_time = b.base;
+    m_packed = b.packed != 0;
+    m_off = m_packed ? std::size_t{b.timeOff} * 8 : b.timeOff;
+    m_step = b.step;
+    m_tw = static_cast<std::uint8_t>(b.tw);
+}
 
 void CChangeStore::Cursor::Seek(std::size_t index)
 {
@@ -1356,12 +1696,17 @@ void CChangeStore::Cursor::Seek(std::size_t index)
         m_index = im.count;
         return;
     }
-    m_block = im.BlockOf(index);
-    const Block& b = im.blocks[m_block];
-    m_time = b.base;
-    m_off = b.timeOff;
-    for (std::size_t k = b.first; k < index; ++k)
-        m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+    EnterBlock(im.BlockOf(index));
+    const std::size_t k = index - im.blocks[m_block].first;
+    if (m_packed && m_tw == 0) {
+        m_time = AddDelta(m_time, static_cast<std::uint32_t>(k) * m_step);
+    } else if (m_packed) {
+        for (std::size_t i = 0; i < k; ++i, m_off += m_tw)
+            m_time = AddDelta(m_time, PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
+    } else {
+        for (std::size_t i = 0; i < k; ++i)
+            m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+    }
     m_valid = true;
 }
 
@@ -1405,10 +1750,10 @@ void CChangeStore::Cursor::Value(std::string& out) const
         m_store->ValueAt(m_index, out);
         return;
     }
-    const std::size_t pos = im.SlotPos(m_block, m_index - im.blocks[m_block].first);
+    const std::size_t k = m_index - im.blocks[m_block].first;
     out.resize(im.width);
     for (std::uint32_t j = 0; j < im.width; ++j)
-        out[im.width - 1 - j] = kCodeChar[im.CodeAt(m_block, pos, j)];
+        out[im.width - 1 - j] = kCodeChar[im.CodeOf(m_block, k, j)];
 }
 
 double CChangeStore::Cursor::Real() const
@@ -1432,7 +1777,7 @@ char CChangeStore::Cursor::Bit(std::uint32_t bit) const
         return bit == 0 ? '1' : 'x';
     if (im.kind != EValueKind::Logic || bit >= im.width)
         return 'x';
-    return kCodeChar[im.CodeAt(m_block, im.SlotPos(m_block, m_index - im.blocks[m_block].first), bit)];
+    return kCodeChar[im.CodeOf(m_block, m_index - im.blocks[m_block].first, bit)];
 }
 
 bool CChangeStore::Cursor::Next()
@@ -1446,10 +1791,13 @@ bool CChangeStore::Cursor::Next()
         return false;
     }
     ++m_index;
-    if (m_index == im.BlockEnd(m_block)) {
-        ++m_block;
-        m_time = im.blocks[m_block].base;
-        m_off = im.blocks[m_block].timeOff;
+    if (m_index == m_end) {
+        EnterBlock(m_block + 1);
+    } else if (m_packed) {
+        // A clock's deltas are all the step: nothing to read.
+        m_time = AddDelta(m_time,
+                          m_tw ? PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step) : m_step);
+        m_off += m_tw;
     } else {
         m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
     }
@@ -1478,12 +1826,18 @@ bool CChangeStore::Cursor::Prev()
         Seek(m_index - 1); // one block scan, bounded by the block size
         return true;
     }
-    std::size_t s = m_off - 1;
-    while (s > b.timeOff && (im.times[s - 1] & 0x80))
-        --s;
-    std::size_t off = s;
-    m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetVarint(im.times.data(), off));
-    m_off = s;
+    if (m_packed) {
+        m_off -= m_tw;
+        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) -
+                                      PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
+    } else {
+        std::size_t s = m_off - 1;
+        while (s > b.timeOff && (im.times[s - 1] & 0x80))
+            --s;
+        std::size_t off = s;
+        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetVarint(im.times.data(), off));
+        m_off = s;
+    }
     --m_index;
     return true;
 }
@@ -1536,6 +1890,13 @@ inline std::uint64_t Nibbles(std::uint64_t x, std::uint32_t bpb)
     return (x & ~(bad * 15)) | (bad * 2);
 }
 
+// Asks for the line bytes past p (which may be past the end of its array:
+// the address is only a hint).
+inline void PrefetchAhead(const void* p, std::size_t bytes)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + bytes));
+}
+
 // The codes of n values of one block from bit pos on.
 void ReadCodes(const std::uint8_t* vals, const std::uint8_t* end, std::size_t pos, std::uint32_t bpb,
                std::uint32_t stride, std::uint32_t width, std::size_t n, std::uint64_t* out)
@@ -1573,21 +1934,40 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
         return 0;
     const std::uint32_t words = CodeWords(im.width);
     const std::uint8_t* T = im.times.data();
+    const std::size_t tSize = im.times.size();
+    // The delta to the next change, the offset moved past it.
+    auto next = [&] {
+        if (!m_packed)
+            return GetVarint(T, m_off);
+        const std::uint32_t d = m_tw ? PackedDelta(T, tSize, m_off, m_tw, m_step) : m_step;
+        m_off += m_tw;
+        return d;
+    };
     std::size_t k = 0;
     // A block at a time: one packing, and deltas only.
     while (k < n) {
         const Block& b = im.blocks[m_block];
-        const std::size_t end = im.BlockEnd(m_block);
-        const std::size_t take = std::min(n - k, end - m_index);
+        const std::size_t take = std::min(n - k, m_end - m_index);
+        // Readers stream many stores at once, too many for the processor to
+        // see each stream: what the next calls read is asked for now.
+        PrefetchAhead(T + m_off, 256);
+        PrefetchAhead(&b, 4 * sizeof b);
         SimTime t = m_time;
-        std::size_t off = m_off;
         times[k] = t;
         for (std::size_t j = 1; j < take; ++j) {
-            t = AddDelta(t, GetVarint(T, off));
+            t = AddDelta(t, next());
             times[k + j] = t;
         }
-        ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + (m_index - b.first) * b.stride,
-                  b.bpb, b.stride, im.width, take, codes + k * words);
+        const std::size_t first = m_index - b.first;
+        if (b.bpb == 0) {
+            for (std::size_t j = 0; j < take; ++j)
+                codes[(k + j) * words] = (static_cast<unsigned>(b.firstBit) ^ (first + j)) & 1u;
+        } else {
+            const std::uint32_t stride = im.StrideOf(static_cast<unsigned>(b.bpb));
+            PrefetchAhead(im.vals.data() + (b.valBit + first * stride) / 8, 256);
+            ReadCodes(im.vals.data(), im.vals.data() + im.vals.size(), b.valBit + first * stride,
+                      static_cast<std::uint32_t>(b.bpb), stride, im.width, take, codes + k * words);
+        }
         k += take;
         m_index += take;
         if (m_index >= im.count) {
@@ -1595,13 +1975,10 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
             m_valid = false;
             break;
         }
-        if (m_index == end) {
-            ++m_block;
-            m_time = im.blocks[m_block].base;
-            m_off = im.blocks[m_block].timeOff;
+        if (m_index == m_end) {
+            EnterBlock(m_block + 1);
         } else {
-            m_time = AddDelta(t, GetVarint(T, off));
-            m_off = off;
+            m_time = AddDelta(t, next());
         }
     }
     return k;

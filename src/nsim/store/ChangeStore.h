@@ -96,6 +96,10 @@ class CChangeStore
     void MatchPacking(const CChangeStore& other);
     // Releases growth slack once loading is done.
     void Seal();
+    // Packs what is kept open for appends (as Seal does, but keeping the
+    // room): for a chunk's store before it is measured and joined. Appending
+    // afterwards still works.
+    void Close();
     // Removes every change but keeps the memory for reuse.
     void Clear();
     // Makes room for factor times what the store holds now, for a reader
@@ -120,6 +124,16 @@ class CChangeStore
     std::size_t IndexAt(SimTime t) const;    // last change with time <= t, npos if none
 
     std::size_t MemoryBytes() const;
+    // What MemoryBytes counts, by part (for measuring the layout).
+    struct Footprint
+    {
+        std::size_t times = 0; // the time stream, used bytes
+        std::size_t values = 0;
+        std::size_t index = 0; // block index
+        std::size_t slack = 0; // room reserved past the used bytes
+        std::size_t fixed = 0; // the store itself and its bookkeeping
+    };
+    Footprint Parts() const;
 
     // Stepping over changes in O(1) per step.
     class Cursor
@@ -151,11 +165,16 @@ class CChangeStore
         static constexpr std::uint32_t CodeWords(std::uint32_t width) { return (width + 15) / 16; }
 
       private:
+        void EnterBlock(std::size_t block); // at its first change
         const CChangeStore* m_store;
         std::size_t m_index = 0;
         SimTime m_time = 0;
         std::size_t m_block = 0; // block holding m_index
-        std::size_t m_off = 0;   // time-stream offset just past m_index's delta
+        std::size_t m_end = 0;   // index past the block's last change
+        std::size_t m_off = 0;   // time-stream byte (bit when packed) just past m_index's delta
+        std::uint32_t m_step = 1;
+        std::uint8_t m_tw = 0;
+        bool m_packed = false;
         bool m_valid = false;
     };
 

@@ -135,10 +135,11 @@ void KeepAll(ChunkOut& c, const Header& h)
         std::uint32_t to = c.keptAt[s];
         for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
             const ChunkOut::Segment& g = c.segments[i];
+            // Short blocks: copied in line, a call each would cost more.
             if (h.bitSlot[s])
-                std::memcpy(&c.keptBits[to], &c.blockBits[g.first], g.n * sizeof(CChangeStore::BitChange));
+                std::copy_n(&c.blockBits[g.first], g.n, &c.keptBits[to]);
             else
-                std::memcpy(&c.keptVals[to], &c.blockVals[g.first], g.n * sizeof(ChunkOut::Staged));
+                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[to]);
             to += g.n;
             i = g.next;
         }
@@ -447,7 +448,7 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
     const std::size_t perEntry =
         h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged) + 1;
     std::size_t cap = 256;
-    while (cap > 8 && cap * perEntry > (1u << 20))
+    while (cap > 8 && cap * perEntry > (2u << 20))
         cap /= 2;
     c.keep = true;
     c.keepCap = static_cast<std::uint32_t>(cap);
@@ -578,10 +579,11 @@ struct FastIds
 };
 
 // The value of a fast-lane line at q: a scalar state (cls 1) or b and up to
-// 64 binary digits and one blank (cls 2, the digits in bits). q is left at
-// the identifier. False when the line is none of these.
+// 64 binary digits and one blank (cls 2, the digits in bits), or b and up to
+// eight states with x or z among them (cls 2, text and tlen set). q is left
+// at the identifier. False when the line is none of these.
 [[gnu::always_inline]] inline bool FastValue(const char*& q, unsigned& cls, std::size_t& digits,
-                                             std::uint64_t& bits)
+                                             std::uint64_t& bits, const char*& text, std::size_t& tlen)
 {
     cls = kFastFirst.cls[static_cast<unsigned char>(*q)];
     if (cls == 1) {
@@ -592,6 +594,7 @@ struct FastIds
         return false;
     // b, then 0 and 1 sixteen at a time, then one blank.
     ++q;
+    const char* const vs = q;
     while (digits <= 64) {
         const unsigned n = BinaryRun16(q, bits);
         q += n;
@@ -599,21 +602,48 @@ struct FastIds
         if (n < 16)
             break;
     }
-    if (digits == 0 || digits > 64 || *q != ' ')
+    if (digits > 0 && digits <= 64 && *q == ' ') {
+        ++q;
+        return true;
+    }
+    const char* t = vs;
+    while (t - vs <= 8 && kClass.cls[static_cast<unsigned char>(*t)] == 2)
+        ++t;
+    if (t == vs || t - vs > 8 || *t != ' ')
         return false;
-    ++q;
+    text = vs;
+    tlen = static_cast<std::size_t>(t - vs);
+    q = t + 1;
+    return true;
+}
+
+// The time of a time line's digits [d, de): at most nineteen (they always
+// fit). False for anything else.
+[[gnu::always_inline]] inline bool FastTime(const char* d, const char* de, std::uint64_t& raw)
+{
+    if (de <= d || de - d > 19)
+        return false;
+    std::uint64_t v = 0;
+    for (; d < de; ++d) {
+        const unsigned k = static_cast<unsigned>(*d - '0');
+        if (k > 9)
+            return false;
+        v = v * 10 + k;
+    }
+    raw = v;
     return true;
 }
 
 // The lines that make up nearly all of a dump, from p, read without bounds
-// checks: a scalar or a binary vector change with a short identifier.
-// Stops at anything else, or any doubt, for the full path to take from
-// there; returns the lines read (p is past them). The lane keeps its own
-// line count, so that nothing it touches per line lives in memory. Line
-// ends come from a mask of the newlines of 64 bytes at a time, not from the
-// end of what was read: the next line's start then waits on nothing this
-// line looks up.
-[[gnu::always_inline]] inline std::size_t FastLane(const char*& p, const char* e, SimTime cur,
+// checks: a scalar or a vector change with a short identifier, or a time
+// line that goes forward (after the first one). Stops at anything else, or
+// any doubt, for the full path to take from there; returns the lines read
+// (p is past them). The lane keeps its own line count, so that nothing it
+// touches per line lives in memory. Line ends come from a mask of the
+// newlines of 64 bytes at a time, not from the end of what was read: the
+// next line's start then waits on nothing this line looks up.
+[[gnu::always_inline]] inline std::size_t FastLane(const char*& p, const char* e, SimTime& cur,
+                                                   std::uint64_t& lastRaw, bool anyTime, const Scale& sc,
                                                    const FastIds& ids, const StageView& sv, ChunkOut& c,
                                                    const BodyCtx& ctx)
 {
@@ -632,23 +662,36 @@ struct FastIds
         const char* const le = base + __builtin_ctzll(m);
         const char* q = p;
         const char c0 = *q;
-        unsigned cls;
-        std::uint64_t bits = 0;
-        std::size_t digits = 0;
-        if (!FastValue(q, cls, digits, bits))
-            break;
-        const char* const ie = le - (le[-1] == '\r'); // where the identifier ends (le > p here)
-        std::int32_t entry;
-        if (ie <= q ||
-            !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
-                    entry) ||
-            static_cast<unsigned>(entry & 3) != cls)
-            break;
-        const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
-        if (cls == 2)
-            StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
-        else
-            StagePushBit(sv, c, ctx, slot, cur, c0);
+        const char* const ie = le - (le[-1] == '\r'); // where the line's last token ends (le > p here)
+        if (c0 == '#') {
+            std::uint64_t raw;
+            if (!anyTime || !FastTime(q + 1, ie, raw) || raw < lastRaw || raw > sc.maxRaw)
+                break;
+            if (raw > c.maxRaw)
+                c.maxRaw = raw;
+            lastRaw = raw;
+            cur = sc.Of(raw);
+        } else {
+            unsigned cls;
+            std::uint64_t bits = 0;
+            std::size_t digits = 0, tlen = 0;
+            const char* text = nullptr;
+            if (!FastValue(q, cls, digits, bits, text, tlen))
+                break;
+            std::int32_t entry;
+            if (ie <= q ||
+                !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
+                        entry) ||
+                static_cast<unsigned>(entry & 3) != cls)
+                break;
+            const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+            if (cls == 1)
+                StagePushBit(sv, c, ctx, slot, cur, c0);
+            else if (tlen == 0)
+                StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+            else
+                StagePush(sv, c, ctx, slot, cur, text, tlen, e);
+        }
         m &= m - 1;
         p = le + 1;
         ++lines;
@@ -808,7 +851,7 @@ PW_HOT_CLONES void ParseBody(const char* b, const char* e, bool atEof, const Bod
         if (p >= e)
             break;
         if (fastIds && e - p >= kFastRoom) {
-            const std::size_t lines = FastLane(p, e, cur, fast, sv, c, ctx);
+            const std::size_t lines = FastLane(p, e, cur, lastRaw, anyTime, sc, fast, sv, c, ctx);
             nl += lines;
             if (lines)
                 continue;

@@ -208,15 +208,23 @@ struct Scale
     std::uint64_t mul = 1;    // file units -> fs
     std::uint64_t div = 1;    // fs per resolution unit
     std::uint64_t maxRaw = 0; // largest raw time that fits
+    std::uint64_t up = 1;     // mul / div when whole, else 0
+    std::uint64_t down = 0;   // div / mul when whole (and up is 0), else 0
+
+    void Ratios()
+    {
+        up = mul % div == 0 ? mul / div : 0;
+        down = !up && div % mul == 0 ? div / mul : 0;
+    }
 
     // raw (<= maxRaw) in resolution units; a whole ratio either way spares
     // the 128-bit division.
     SimTime Of(std::uint64_t raw) const
     {
-        if (mul % div == 0)
-            return static_cast<SimTime>(raw * (mul / div)); // raw <= maxRaw: no overflow
-        if (div % mul == 0)
-            return static_cast<SimTime>(raw / (div / mul));
+        if (up)
+            return static_cast<SimTime>(raw * up); // raw <= maxRaw: no overflow
+        if (down)
+            return static_cast<SimTime>(raw / down);
         return static_cast<SimTime>(static_cast<u128>(raw) * mul / div);
     }
 };

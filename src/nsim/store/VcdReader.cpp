@@ -48,6 +48,7 @@ Scale MakeScale(std::uint64_t timescaleFs, std::size_t unit)
     const u128 lim = (static_cast<u128>(0x7FFFFFFF) + 1) * s.div; // raw*mul < lim
     const u128 m = (lim - 1) / s.mul;
     s.maxRaw = m > ~0ull ? ~0ull : static_cast<std::uint64_t>(m);
+    s.Ratios();
     return s;
 }
 
@@ -438,8 +439,12 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     CChangeStore& dst = *r.stores[s];
                     parts.clear();
                     for (std::size_t k = k0; k < kEnd; ++k)
-                        if (outs[k - k0]->target[s])
-                            parts.push_back(outs[k - k0]->target[s]);
+                        if (CChangeStore* part = outs[k - k0]->target[s]) {
+                            // Packed first: the room is sized from what they
+                            // keep, and their blocks are copied as they stand.
+                            part->Close();
+                            parts.push_back(part);
+                        }
                     if (!parts.empty())
                         dst.ReserveFor(parts.data(), parts.size(), grow);
                     const bool bit = h.bitSlot[s] != 0;

@@ -397,3 +397,174 @@ TEST(ChangeStore, PackedValuesMatchTheirText)
         EXPECT_FALSE(text.IsFourState() && !packed.IsFourState());
     }
 }
+
+namespace {
+
+// Times of the shapes the store packs differently: a clock (one step
+// throughout), multiples of a period with gaps, steps of every size up to
+// deltas past 2^31 (kept as varints), and second changes at one time.
+struct TimeShape
+{
+    const char* name;
+    SimTime (*next)(std::mt19937& rng, SimTime t);
+};
+const TimeShape kShapes[] = {
+    {"clock", [](std::mt19937&, SimTime t) { return t + 5000; }},
+    {"periods", [](std::mt19937& rng, SimTime t) { return t + 5000 * static_cast<SimTime>(1 + rng() % 40); }},
+    {"mixed", [](std::mt19937& rng,
+                 SimTime t) { return rng() % 8 == 0 ? t : t + 1 + static_cast<SimTime>(rng() % 3000); }},
+    {"huge",
+     [](std::mt19937& rng, SimTime t) {
+         // From near the bottom to near the top of the range, now and then.
+         if (t < 0 && rng() % 50 == 0)
+             return SimTime{0x7FFF0000};
+         return t + 1 + static_cast<SimTime>(rng() % 7);
+     }},
+};
+
+void ExpectLookups(const CChangeStore& s, const Model& m, std::mt19937& rng)
+{
+    if (m.changes.empty())
+        return;
+    const SimTime lo = m.changes.front().first, hi = m.changes.back().first;
+    for (int k = 0; k < 300; ++k) {
+        SimTime t;
+        if (k % 3 == 0)
+            t = m.changes[rng() % m.changes.size()].first; // on a change
+        else
+            t = static_cast<SimTime>(
+                static_cast<std::uint32_t>(lo) +
+                static_cast<std::uint32_t>(rng()) %
+                    (static_cast<std::uint32_t>(hi) - static_cast<std::uint32_t>(lo) + 1));
+        auto it = std::upper_bound(m.changes.begin(), m.changes.end(), t,
+                                   [](SimTime v, const auto& c) { return v < c.first; });
+        const std::size_t at = it == m.changes.begin() ? CChangeStore::npos
+                                                       : static_cast<std::size_t>(it - m.changes.begin()) - 1;
+        ASSERT_EQ(s.IndexAt(t), at) << t;
+        auto lb = std::lower_bound(m.changes.begin(), m.changes.end(), t,
+                                   [](const auto& c, SimTime v) { return c.first < v; });
+        ASSERT_EQ(s.LowerBound(t), static_cast<std::size_t>(lb - m.changes.begin())) << t;
+        CChangeStore::Cursor c(&s);
+        c.SeekTime(t);
+        ASSERT_EQ(c.Valid(), at != CChangeStore::npos);
+        if (c.Valid()) {
+            ASSERT_EQ(c.Time(), m.changes[at].first);
+        }
+    }
+}
+
+} // namespace
+
+// Closed blocks are packed (and 1-bit ones of 0 and 1 keep no value bits);
+// a sealed or closed store opens its last block again for more changes,
+// including a second change at the last time that takes that change away.
+TEST(ChangeStore, SealedStoresTakeMoreChangesInEveryTimeShape)
+{
+    struct Case
+    {
+        std::uint32_t width;
+        const char* alphabet;
+    };
+    const Case cases[] = {{1, "01"}, {1, "0011x"}, {6, "01"}, {40, "01xz"}};
+    std::mt19937 rng(17);
+    for (const TimeShape& shape : kShapes)
+        for (const Case& cs : cases) {
+            SCOPED_TRACE(std::string(shape.name) + " width " + std::to_string(cs.width));
+            Model m;
+            CChangeStore s(EValueKind::Logic, cs.width);
+            std::vector<CChangeStore::BitChange> burst;
+            SimTime t = shape.name[0] == 'h' ? -2000000000 : 0;
+            std::string last(cs.width, '0');
+            for (int i = 0; i < 3000; ++i) {
+                t = shape.next(rng, t);
+                // Going back to the value before at one time removes a change.
+                std::string v = rng() % 4 == 0 && !m.changes.empty() && m.changes.size() >= 2 &&
+                                        m.changes.back().first == t
+                                    ? m.changes[m.changes.size() - 2].second
+                                    : RandomValue(rng, cs.width, cs.alphabet);
+                m.Append(t, v);
+                if (cs.width == 1 && rng() % 2) {
+                    burst.push_back({t, v[0]});
+                } else {
+                    s.AppendBits(burst.data(), burst.size());
+                    burst.clear();
+                    s.Append(t, v);
+                }
+                const unsigned r = rng() % 200;
+                if (r < 3) {
+                    s.AppendBits(burst.data(), burst.size());
+                    burst.clear();
+                    if (r == 0)
+                        s.Seal();
+                    else
+                        s.Close();
+                    // A second change at the sealed last time, back to the value before.
+                    if (r == 2 && m.changes.size() >= 2) {
+                        const std::string before = m.changes[m.changes.size() - 2].second;
+                        m.Append(m.changes.back().first, before);
+                        s.Append(s.LastTime(), before);
+                    }
+                }
+            }
+            s.AppendBits(burst.data(), burst.size());
+            ExpectSame(s, m);
+            s.Seal();
+            ExpectSame(s, m);
+            ExpectLookups(s, m, rng);
+        }
+}
+
+// Joining parts that were closed or sealed, as the reader's chunks are:
+// blocks copied as they stand, toggling ones among them.
+TEST(ChangeStore, JoinsOfClosedPartsKeepEveryChange)
+{
+    std::mt19937 rng(23);
+    for (const TimeShape& shape : kShapes)
+        for (std::uint32_t width : {1u, 5u}) {
+            SCOPED_TRACE(std::string(shape.name) + " width " + std::to_string(width));
+            Model m;
+            std::vector<CChangeStore> parts;
+            parts.emplace_back(EValueKind::Logic, width);
+            SimTime t = shape.name[0] == 'h' ? -2000000000 : 0;
+            for (int i = 0; i < 4000; ++i) {
+                t = shape.next(rng, t);
+                if (rng() % 300 == 0) {
+                    // A part ends; it may be closed or sealed before the join.
+                    if (rng() % 2)
+                        parts.back().Close();
+                    else
+                        parts.back().Seal();
+                    parts.emplace_back(EValueKind::Logic, width);
+                }
+                const std::string v = RandomValue(rng, width, i < 200 ? "01x" : "01");
+                m.Append(t, v);
+                parts.back().Append(t, v);
+            }
+            CChangeStore joined(EValueKind::Logic, width);
+            joined.Append(-2100000000, std::string(width, 'z')); // room taken: no swap
+            m.changes.insert(m.changes.begin(), {-2100000000, std::string(width, 'z')});
+            for (auto& p : parts)
+                joined.AppendStore(std::move(p));
+            ExpectSame(joined, m);
+            joined.Seal();
+            ExpectSame(joined, m);
+            ExpectLookups(joined, m, rng);
+            // Run reads agree with the value reads across packings.
+            CChangeStore::Cursor c(&joined);
+            c.Seek(0);
+            std::vector<SimTime> times(97);
+            std::vector<std::uint64_t> codes(97 * CChangeStore::Cursor::CodeWords(width));
+            std::size_t at = 0;
+            while (std::size_t n = c.Read(times.data(), codes.data(), times.size())) {
+                for (std::size_t k = 0; k < n; ++k, ++at) {
+                    ASSERT_EQ(times[k], m.changes[at].first) << at;
+                    const std::string& v = m.changes[at].second;
+                    for (std::uint32_t j = 0; j < width; ++j) {
+                        const unsigned code = (codes[k] >> (4 * j)) & 15;
+                        ASSERT_EQ("01xz"[code], v[width - 1 - j]) << at;
+                    }
+                }
+            }
+            EXPECT_EQ(at, m.changes.size());
+        }
+}

@@ -497,3 +497,53 @@ TEST(VcdDifferential, WarningsAreTheSameHoweverTheBodyIsSplit)
         EXPECT_EQ(WarningsOf(text, 1, chunk, true), one);
     }
 }
+
+// Long runs of short vectors with x and z, between time lines that go
+// forward, stand still and go back: the common lines of an RTL dump.
+TEST(VcdDifferential, ShortFourStateVectorsBetweenTimeLines)
+{
+    std::mt19937 rng(7);
+    std::string text = "$timescale 1ps $end\n$var wire 4 ! a [3:0] $end\n$var wire 8 \" b [7:0] $end\n"
+                       "$var wire 1 # c $end\n$var wire 12 $ d [11:0] $end\n$enddefinitions $end\n#0\n";
+    unsigned long long t = 0;
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned r = rng() % 20;
+        t = r == 0 && t > 50 ? t - 37 : t + (r == 1 ? 0 : 1 + rng() % 90000000);
+        text += "#" + std::to_string(t) + (r == 2 ? "\r\n" : "\n");
+        for (const char* id : {"!", "\"", "$"}) {
+            const int w = id[0] == '!' ? 4 : id[0] == '"' ? 8 : 12;
+            std::string v;
+            for (int d = 0; d < w - static_cast<int>(rng() % 3); ++d)
+                v += "01xzXZ"[rng() % (rng() % 4 ? 2 : 6)];
+            text += "b" + v + " " + id + "\n";
+        }
+        text += std::string(1, "01xz"[rng() % 4]) + "#\n";
+    }
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(OurDump(text, 1, 0), ref), "");
+    EXPECT_EQ(FirstDifference(OurDump(text, 3, 4000), ref), "");
+    EXPECT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
+    EXPECT_EQ(FirstDifference(OurFileDump(text, 4, 9000), ref), "");
+}
+
+// A 1-bit signal given vector values ("b10", "bx1", "bZ", none at all): read
+// the same however the body is split.
+TEST(VcdDifferential, OneBitSignalGivenVectorValues)
+{
+    std::string text = "$var wire 1 # c $end\n$var wire 1 % d $end\n$enddefinitions $end\n#0\n0#\n";
+    const char* values[] = {"b10 #", "bx1 #", "bZ #", "b1 #", "b #", "B0 #", "b01x %", "1#", "bzz #"};
+    for (int t = 1; t < 400; ++t)
+        text += "#" + std::to_string(t * 10) + "\n" + values[t % 9] + "\n" + (t % 3 ? "1%\n" : "0%\n");
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    const std::string one = OurDump(text, 1, 0);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(one, ref), "");
+    for (std::size_t chunk : {50u, 333u, 2000u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(FirstDifference(OurDump(text, 3, chunk), one), "");
+        EXPECT_EQ(FirstDifference(OurFileDump(text, 4, chunk), one), "");
+    }
+}
