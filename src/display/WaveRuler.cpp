@@ -15,6 +15,7 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "nsim/core/Signal.h"
 #include "nsimui/DrawUtil.h"
@@ -25,18 +26,29 @@
 
 using Time = CWaveRuler::Time;
 
+namespace {
+// Markers are saved with the document: a change to one is a change to it.
+void MarkModified(CWaveWindow* w)
+{
+    if (CWaveDoc* d = w ? w->GetDoc() : nullptr)
+        d->setModified(true);
+}
+} // namespace
+
 CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
 {
     NWave::RegisterDisplayResources();
     OnCommandId(ID_RULER_DELETE_MARKER, [this] {
         CWaveWindow* w = Window();
-        if (w && w->GetMarkerSet()->GetCurrent())
+        if (w && w->GetMarkerSet()->GetCurrent()) {
             w->RemoveMarker(w->GetMarkerSet()->GetCurrent());
+            MarkModified(w);
+        }
     });
     OnCommandId(ID_RULER_PROPERTIES, [this] {
         CWaveWindow* w = Window();
-        if (w && w->GetMarkerSet()->GetCurrent())
-            w->GetMarkerSet()->GetCurrent()->EditProperties(w);
+        if (w && w->GetMarkerSet()->GetCurrent() && w->GetMarkerSet()->GetCurrent()->EditProperties(w))
+            MarkModified(w);
     });
     OnUpdateCommandId(ID_RULER_DELETE_MARKER, [](CCmdUI* ui) { ui->Enable(TRUE); });
     OnUpdateCommandId(ID_RULER_PROPERTIES, [](CCmdUI* ui) { ui->Enable(TRUE); });
@@ -436,6 +448,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     }
     if (m_dragged) {
         m_dragged->StartDrag();
+        m_dragFrom = m_dragged->GetTime();
         m_lastX = p.x;
         return;
     }
@@ -509,8 +522,11 @@ void CWaveRuler::OnLButtonUp(UINT, CPoint p)
                 if (row && row->GetSignal() && row->GetSignal()->SetClosestEvent(near, w->PixelTolerance()))
                     line->DragTo(near);
             }
-        } else
+        } else {
             w->GetMarkerSet()->Sort();
+            if (line->GetTime() != m_dragFrom)
+                MarkModified(w);
+        }
         if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)
             Invalidate(false);
         line->EndDrag();
@@ -541,7 +557,8 @@ void CWaveRuler::OnLButtonDblClk(UINT, CPoint p)
     if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false)) {
         if (l->IsMarker())
             w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
-        l->EditProperties(w);
+        if (l->EditProperties(w) && l->IsMarker())
+            MarkModified(w);
     }
 }
 

@@ -445,6 +445,8 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         DrawGeneratorBody(window, p, state, start, end);
     if (p.leftEdgeTextRight >= 0)
         window->NoteLeftEdgeText(p.leftEdgeTextRight - p.visibleLeftX);
+    if (p.textWidth > 0)
+        window->NoteValueTextWidth(p.textWidth);
     g_lastX = p.x2;
 }
 
