@@ -107,6 +107,7 @@ class CWaveRuler : public CDialogBar
     int m_firstTickX = 0;
     Time m_firstTick = 0;
     CWaveTimeLine* m_dragged = nullptr;
+    Time m_dragFrom = 0; // the dragged line's time at the press
     Time m_divisor = 1;
     NWave::CTimeEditBox m_timeEdit;
     int m_rulerWidth = 1200;

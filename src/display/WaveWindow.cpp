@@ -537,9 +537,13 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
         CRect strip(std::max(client.Width() + dx, 0), 0, client.Width(), client.Height());
         InvalidateRect(&strip, TRUE);
     }
-    if (m_leftEdgeText > 0) {
-        // The old left-edge texts moved with the pixels; the new ones go at the edge.
-        CRect band(0, 0, std::min(m_leftEdgeText + std::abs(dx) + 2, client.Width()), client.Height());
+    if (m_leftEdgeText > 0 || m_valueTextWidth > 0) {
+        // Value texts near the left edge do not move with the pixels: the old
+        // edge texts moved away from it, and a segment that now starts before
+        // the edge writes its text there. The margin covers the text's inset
+        // behind the segment's slope.
+        const int texts = std::max(m_leftEdgeText, m_valueTextWidth + 8);
+        CRect band(0, 0, std::min(texts + std::max(dx, 0) + 2, client.Width()), client.Height());
         m_leftEdgeText = 0;
         InvalidateRect(&band, TRUE);
     }
@@ -659,9 +663,14 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     CScrollView::OnSize(type, cx, cy);
     if (cx <= 0)
         return;
-    m_visibleRightX = m_visibleLeftX + cx;
-    m_visibleStart = XToTime(m_visibleLeftX);
-    m_visibleEnd = std::max(XToTime(m_visibleRightX), NWave::AddSat(m_visibleStart, 1));
+    // The start stays as it is (a time read back from its pixel may differ by
+    // a fraction of a pixel, and every refit of the columns would drift the
+    // view); the end follows the new width at the same scale.
+    if (cx != m_visibleRightX - m_visibleLeftX) {
+        const double end = static_cast<double>(m_visibleStart) + std::trunc(cx * m_timePerPixel + 0.5);
+        m_visibleEnd = static_cast<Time>(std::min(end, static_cast<double>(NWave::kTimeEnd)));
+        m_visibleEnd = std::max(m_visibleEnd, NWave::AddSat(m_visibleStart, 1));
+    }
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
     if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr) {
         CRect wr;
@@ -742,6 +751,9 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     }
     CBrush white(0xFFFFFF);
     target->FillRect(&clip, &white);
+    // A paint of the whole width finds the widest value text afresh.
+    if (!printing && clip.Width() >= m_visibleRightX - m_visibleLeftX)
+        m_valueTextWidth = 0;
     target->SetBkMode(TRANSPARENT);
     CFont* oldFont = target->SelectObject(NWave::Display::Font(m_accessor));
     Time t0, t1;
