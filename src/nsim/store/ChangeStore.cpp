@@ -65,12 +65,22 @@ inline std::uint8_t RawCode(char c)
 // general paths clear what they grow.)
 using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 
+// Grows a stream to n bytes by a quarter at a time, not the doubling of
+// resize: the stores of a many-signal dump lie side by side in the heap, so
+// their unused room is resident with their neighbours' pages.
+template <class V> inline void GrowTo(V& v, std::size_t n)
+{
+    if (n > v.capacity())
+        v.reserve(std::max(n, v.capacity() + v.capacity() / 4));
+    v.resize(n);
+}
+
 // An open block's deltas are whole 32-bit words (little-endian): written
 // with one store, and read back without a branch when the block is packed.
 inline void PutWord(Bytes& v, std::uint32_t x)
 {
     const std::size_t at = v.size();
-    v.resize(at + 4);
+    GrowTo(v, at + 4);
     std::memcpy(v.data() + at, &x, sizeof x);
 }
 
@@ -1014,8 +1024,8 @@ struct alignas(64) CChangeStore::Impl
         if (lastPacked)
             Reopen();
         const std::size_t tUsed = times.size();
-        times.resize(tUsed + n * 5);
-        vals.resize(vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
+        GrowTo(times, tUsed + n * 5);
+        GrowTo(vals, vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
         std::uint8_t* const T = times.data();
         std::uint8_t* const V = vals.data();
         // Few values live in the loop (the rest are fields, touched only at
@@ -1132,8 +1142,8 @@ struct alignas(64) CChangeStore::Impl
         const std::size_t st = StrideBits(kind, width, 1);
         std::size_t endSt = stride; // the stride of the block the last change is in
         const std::size_t tUsed = times.size();
-        times.resize(tUsed + n * 5);
-        vals.resize(vals.size() + (n * st + 7) / 8 + n / kBlock + 16);
+        GrowTo(times, tUsed + n * 5);
+        GrowTo(vals, vals.size() + (n * st + 7) / 8 + n / kBlock + 16);
         std::uint8_t* const T = times.data();
         std::uint8_t* const V = vals.data();
         std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;

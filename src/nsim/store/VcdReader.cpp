@@ -271,7 +271,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     if (chunkBytes > 0)
         chunkSize = chunkBytes;
     else if (threads <= 1)
-        chunkSize = src.mem ? bodySize : (16u << 20);
+        chunkSize = src.mem ? bodySize : (4u << 20);
     else
         chunkSize = std::clamp<std::size_t>(kWaveBytes / (threads * kChunksPerThread), 256u << 10, 8u << 20);
     // Split at time lines; a body without them is split at line starts, or
@@ -322,16 +322,10 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             inComment = c.unsafeEnd;
             NoteChunk(c, lineBase, r, prevLast, havePrev);
             lineBase += c.newlines;
-            if (k == 0 && nchunks > 2) {
-                // Room for the whole file at the first chunk's rate: the
-                // stores then grow without copying themselves over and over.
-                const double grow =
-                    static_cast<double>(bodySize) / static_cast<double>(chunkEnd(0) - body) * 1.05;
-                for (auto& st : r.stores)
-                    st->ReserveScaled(grow);
-                if (tune)
-                    AdviseHugeHeap();
-            }
+            // (No room for the whole file at the first chunk's rate: its
+            // changes at time 0 and its open blocks' unpacked deltas make the
+            // guess high, and the heap's huge pages made all of it resident.
+            // The stores grow in bounded steps instead.)
         }
         return;
     }
