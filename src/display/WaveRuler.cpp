@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "base/TimeUnits.h"
 #include "base/WaveAccessor.h"
@@ -239,8 +240,16 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
     const bool everyLabel = m_labelWidth < spacing;
     NSim::CQvLineBuffer& lb = *NSim::g_pQvLineBuf;
     lb.Clear();
-    std::int64_t tick = m_firstTick;
-    for (int x = m_firstTickX; x <= x1; x += spacing) {
+    // Every tick is placed from its own time, as the waveforms place their
+    // edges: stepping by a rounded spacing would drift from them.
+    const std::int64_t d = std::max<Time>(m_divisor, 1);
+    auto xOf = [&](std::int64_t t) {
+        return RulerXOfCanvasX(w->TimeToX(static_cast<Time>(std::min<std::int64_t>(t, NWave::kTimeEnd))));
+    };
+    for (std::int64_t tick = m_firstTick;; tick += step) {
+        const int x = xOf(tick * d);
+        if (x > x1)
+            break;
         if (x >= x0 - spacing) {
             if (everyLabel || ((tick / step) % 2) == 0) {
                 // A label cut by either end of the band would read as another
@@ -251,12 +260,13 @@ void CWaveRuler::DrawScale(CDC* dc, int x0, int x1)
             }
             lb.AddLine(x, m_baseline + 4, x, m_baseline - 4);
             for (int k = 1; k < m_tick.subdivisions; ++k) {
-                const int mx = x + static_cast<int>(static_cast<double>(k) * spacing / m_tick.subdivisions);
+                const int mx = xOf(tick * d + static_cast<std::int64_t>(k) * step * d / m_tick.subdivisions);
                 const int len = k == 5 ? 4 : 2;
                 lb.AddLine(mx, m_baseline + len, mx, m_baseline - len);
             }
         }
-        tick = std::min<std::int64_t>(tick + step, NWave::kTimeEnd);
+        if (tick * d >= NWave::kTimeEnd)
+            break;
     }
     lb.Draw(dc);
     dc->RestoreDC(saved);
@@ -324,36 +334,45 @@ void CWaveRuler::Scroll(int dx)
 {
     if (dx == 0)
         return;
-    const int spacing = std::max(m_tick.spacing, 1);
-    const Time step = std::max<Time>(m_tick.step, 1);
-    m_firstTickX += dx;
-    while (m_firstTickX <= m_band.left - spacing) {
-        m_firstTickX += spacing;
-        m_firstTick = NWave::AddSat(m_firstTick, step);
-    }
-    while (m_firstTickX > m_band.left) {
-        m_firstTickX -= spacing;
-        m_firstTick -= step;
+    // The window's range has already moved: the first tick follows from it,
+    // so a second notice of the same move cannot shift the scale twice.
+    if (CWaveWindow* w = Window()) {
+        Time vs, ve;
+        w->GetVisibleRange(vs, ve);
+        SetRange(vs, ve);
     }
     if (!GetSafeHwnd())
         return;
     CClientDC dc(this);
     CRect update;
     dc.ScrollDC(dx, 0, &m_band, &m_band, nullptr, &update);
-    // Beside the uncovered strip, one label's width more: a label that was
-    // left out at the band's end may now be whole.
+    // The band may reach past the bar's right edge: the strip to draw is the
+    // one the scroll uncovered on the screen, plus one label's width beside
+    // it, since a label left out at the band's end may now be whole.
+    CRect client;
+    GetClientRect(&client);
+    const int right = std::min<int>(m_band.right, client.right);
     const int extra = m_labelWidth + 2;
-    const int x0 = dx > 0 ? m_band.left : std::max(m_band.right + dx - extra, m_band.left);
-    const int x1 = dx > 0 ? std::min(m_band.left + dx + extra, m_band.right) : m_band.right;
-    dc.IntersectClipRect(x0, m_band.top, x1, m_band.bottom);
-    DrawScale(&dc, x0, x1 + 1);
-    if (CWaveWindow* w = Window()) {
-        w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
-        DrawMarkerTabs(&dc, w);
-        if (CWaveTimeMarker* ghost = w->GetGhostMarker())
-            ghost->DrawTab(&dc, NSim::SpritePaint);
+    const int x0 = dx > 0 ? m_band.left : std::max(right + dx - extra, static_cast<int>(m_band.left));
+    const int x1 = dx > 0 ? std::min(m_band.left + dx + extra, right) : right;
+    // At the other end a label moved in whole is now cut by the band: that
+    // end is drawn again too, so the cut label goes.
+    const int y0 = dx > 0 ? std::max(right - extra, x1) : static_cast<int>(m_band.left);
+    const int y1 = dx > 0 ? right : std::min<int>(m_band.left + extra, x0);
+    for (const auto& [a, b] : {std::pair{x0, x1}, std::pair{y0, y1}}) {
+        if (a >= b)
+            continue;
+        const int saved = dc.SaveDC();
+        dc.IntersectClipRect(a, m_band.top, b, m_band.bottom);
+        DrawScale(&dc, a, b + 1);
+        if (CWaveWindow* w = Window()) {
+            w->GetMainTimeLine()->DrawTab(&dc, NSim::SpritePaint);
+            DrawMarkerTabs(&dc, w);
+            if (CWaveTimeMarker* ghost = w->GetGhostMarker())
+                ghost->DrawTab(&dc, NSim::SpritePaint);
+        }
+        dc.RestoreDC(saved);
     }
-    ValidateRect(&m_band);
 }
 
 void CWaveRuler::Invalidate(bool all)

@@ -663,9 +663,14 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     CScrollView::OnSize(type, cx, cy);
     if (cx <= 0)
         return;
-    m_visibleRightX = m_visibleLeftX + cx;
-    m_visibleStart = XToTime(m_visibleLeftX);
-    m_visibleEnd = std::max(XToTime(m_visibleRightX), NWave::AddSat(m_visibleStart, 1));
+    // The start stays as it is (a time read back from its pixel may differ by
+    // a fraction of a pixel, and every refit of the columns would drift the
+    // view); the end follows the new width at the same scale.
+    if (cx != m_visibleRightX - m_visibleLeftX) {
+        const double end = static_cast<double>(m_visibleStart) + std::trunc(cx * m_timePerPixel + 0.5);
+        m_visibleEnd = static_cast<Time>(std::min(end, static_cast<double>(NWave::kTimeEnd)));
+        m_visibleEnd = std::max(m_visibleEnd, NWave::AddSat(m_visibleStart, 1));
+    }
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
     if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr) {
         CRect wr;

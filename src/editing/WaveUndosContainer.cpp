@@ -183,14 +183,18 @@ void CWaveUndosContainer::AfterReplay(CWaveUndoAction* first)
             if (!a->ChangedSpan(s, e))
                 continue;
             const long vs = w->GetVisibleStart(), ve = w->GetVisibleEnd();
-            const bool seen = (s >= vs && s <= ve) || (e >= vs && e <= ve);
+            // A change reaching across the whole view is in view as well.
+            const bool seen = s <= ve && e >= vs;
             if (!seen)
                 w->MoveTimeLine(static_cast<CWaveWindow::Time>(std::clamp(s, 0L, 0x7ffffffeL)));
             break;
         }
     if (CWaveDoc* d = m_accessor ? m_accessor->getDocument() : nullptr) {
         d->setModified(true);
-        d->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAllFit);
+        // A plain redraw: the values column refits only when the rows
+        // changed, so an undone edit leaves its width, and the time range
+        // beside it, as they were.
+        d->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
     }
 }
 

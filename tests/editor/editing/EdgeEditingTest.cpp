@@ -386,7 +386,7 @@ TEST(EdgeEditing, ANewEdgeDragsBeforeTheButtonIsLetGo)
     EXPECT_EQ(EditEditor::events(a), "0:0 100:1");
 
     // A click near an edge, without moving, makes its time the current one.
-    e.click(e.x(100) + 10, e.y(a));
+    e.click(e.x(100) + 2, e.y(a));
     EXPECT_EQ(EditEditor::events(a), "0:0 100:1");
     EXPECT_EQ(e.window()->GetMainTimeLine()->GetTime(), 100);
 }

@@ -1,0 +1,158 @@
+// The ruler and the waveforms agree after every way of moving the view: the
+// scale a scroll leaves behind (moved pixels plus the strip drawn fresh) is
+// the scale a full repaint draws, and each tick stands where its time is
+// on the waveform pane.
+#include "DisplayFixture.h"
+
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <functional>
+
+#include "base/WaveView.h"
+#include "display/WaveRuler.h"
+#include "display/WaveTimeLine.h"
+#include "platform/wnd/Messages.h"
+#include "platform/wnd/ScrollBar.h"
+
+namespace {
+
+QImage BandOf(CWaveRuler* r)
+{
+    QApplication::processEvents();
+    r->UpdateWindow();
+    const CRect& b = r->GetBand();
+    return r->Surface().copy(b.left, b.top, b.Width(), r->GetBaseline() + 5 - b.top);
+}
+
+struct SScrollCase
+{
+    const char* name;
+    std::function<void(CWaveWindow*, QScrollBar*)> act;
+};
+
+} // namespace
+
+TEST(ScrollSync, RulerAgreesWithTheWaveformsAfterEveryScroll)
+{
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    ASSERT_TRUE(w && r);
+    CWaveSignal* clk = ed.add("clk");
+    for (int t = 0; t < 200000; t += 50)
+        clk->GetSignal()->AddEvent(t, (t / 50) % 2 ? '0' : '1');
+    CScrollBar* hbar = w->GetScrollBarCtrl(SB_HORZ);
+    ASSERT_TRUE(hbar && hbar->Bar());
+    QScrollBar* bar = hbar->Bar();
+
+    auto wheelOverBar = [](QScrollBar* b, int delta) {
+        const QPointF at(b->width() / 2.0, b->height() / 2.0);
+        QWheelEvent ev(at, b->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(b, &ev);
+    };
+    const SScrollCase cases[] = {
+        {"trough right",
+         [](CWaveWindow*, QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"trough right again",
+         [](CWaveWindow*, QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+        {"trough left",
+         [](CWaveWindow*, QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderPageStepSub); }},
+        {"arrow right",
+         [](CWaveWindow*, QScrollBar* b) {
+             for (int i = 0; i < 7; ++i)
+                 b->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         }},
+        {"arrow left",
+         [](CWaveWindow*, QScrollBar* b) { b->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+        {"thumb drag",
+         [](CWaveWindow*, QScrollBar* b) {
+             b->setSliderDown(true);
+             for (int k = 1; k <= 5; ++k)
+                 b->setSliderPosition(b->value() + k * 37);
+             b->setSliderDown(false);
+         }},
+        {"thumb drag to the end",
+         [](CWaveWindow*, QScrollBar* b) {
+             b->setSliderDown(true);
+             b->setSliderPosition(b->maximum());
+             b->setSliderDown(false);
+         }},
+        {"wheel over the bar", [&](CWaveWindow*, QScrollBar* b) { wheelOverBar(b, -120); }},
+        {"shift+wheel",
+         [](CWaveWindow* win, QScrollBar*) { win->OnMouseWheel(MK_SHIFT, -120, CPoint(10, 10)); }},
+        {"wheel zoom in", [](CWaveWindow* win, QScrollBar*) { win->OnMouseWheel(0, 120, CPoint(10, 10)); }},
+        {"zoom out", [](CWaveWindow* win, QScrollBar*) { win->Zoom(NWave::kZoomOut, 2.0); }},
+        {"ctrl+right (shift view)", [](CWaveWindow* win, QScrollBar*) { win->ShiftView(1); }},
+        {"time line out of view",
+         [](CWaveWindow* win, QScrollBar*) { win->MoveTimeLine(win->GetVisibleEnd() + 777); }},
+        {"trough left at the canvas start",
+         [](CWaveWindow*, QScrollBar* b) {
+             for (int i = 0; i < 4; ++i)
+                 b->triggerAction(QAbstractSlider::SliderPageStepSub);
+         }},
+    };
+
+    // A range whose time per pixel is not a round number, so a tick spacing
+    // rounded to pixels would drift from the times.
+    w->SetVisibleRange(1000, 1413);
+    BandOf(r);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NWave::WaveTime before = w->GetVisibleStart();
+        c.act(w, bar);
+        const QImage scrolled = BandOf(r);
+        r->Invalidate(false);
+        const QImage repainted = BandOf(r);
+        EXPECT_NE(w->GetVisibleStart(), before) << "the case moves the view";
+        EXPECT_TRUE(scrolled == repainted)
+            << "the scrolled scale differs from a fresh one: "
+            << ed.save(scrolled, std::string("scroll-") + c.name + ".png") << " "
+            << ed.save(repainted, std::string("fresh-") + c.name + ".png");
+
+        // The window's left edge is its visible start, in the ruler too.
+        EXPECT_EQ(r->TimeAtRulerX(r->RulerXOfCanvasX(w->GetVisibleLeftX())), w->GetVisibleStart());
+        // Every major tick stands on the pixel of its time in the waveform pane.
+        const NWave::STickStep& tick = r->GetTickStep();
+        const CRect& band = r->GetBand();
+        int checked = 0;
+        for (std::int64_t t = r->GetFirstTick(); t <= w->GetVisibleEnd(); t += tick.step) {
+            const int x = r->RulerXOfCanvasX(w->TimeToX(static_cast<NWave::WaveTime>(t))) - band.left;
+            if (x < 1 || x >= repainted.width() - 1)
+                continue;
+            EXPECT_TRUE(IsDark(PixelAt(repainted, x, r->GetBaseline() - 3 - band.top))) << "tick " << t;
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
+
+TEST(ScrollSync, ResizingThePanesKeepsTheStartAndTheScale)
+{
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    for (auto [s0, e0] : {std::pair{1000, 1413}, std::pair{1003, 9871}, std::pair{12345, 987654}}) {
+        SCOPED_TRACE(s0);
+        ed.impl()->getView()->setColumnWidth(1, 40);
+        ed.tab->resize(1000, 300);
+        w->SetVisibleRange(s0, e0);
+        w->GetScrollBarCtrl(SB_HORZ)->Bar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        BandOf(r);
+        const NWave::WaveTime start = w->GetVisibleStart();
+        const double tpp = w->GetTimePerPixel();
+        ASSERT_NE(start, s0);
+        // The values column refits, the user drags a splitter, the window grows.
+        for (int width : {60, 25, 140, 0}) {
+            if (width)
+                ed.impl()->getView()->setColumnWidth(1, width);
+            else
+                ed.tab->resize(1200, 340);
+            BandOf(r);
+            EXPECT_EQ(w->GetVisibleStart(), start) << width;
+            EXPECT_NEAR(w->GetTimePerPixel(), tpp, tpp * 0.01) << width;
+            EXPECT_EQ(w->TimeToX(start), w->GetVisibleLeftX()) << width;
+        }
+    }
+}
