@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -46,6 +48,9 @@ QWidget* CEdit::CreateInner(QWidget* container)
     setReadOnlyLook(m_line, (m_ctlStyle & ES_READONLY) != 0);
     if (m_ctlStyle & ES_PASSWORD)
         m_line->setEchoMode(QLineEdit::Password);
+    // Digits only, as typed; the program may still set any text.
+    if (m_ctlStyle & ES_NUMBER)
+        m_line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_line));
     if (m_ctlStyle & ES_RIGHT)
         m_line->setAlignment(Qt::AlignRight);
     else if (m_ctlStyle & ES_CENTER)

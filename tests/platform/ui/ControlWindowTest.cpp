@@ -195,3 +195,15 @@ TEST(ControlLook, ReadOnlyFieldsShowTheFaceColourAndTurnBack)
     field.SetReadOnly(FALSE);
     EXPECT_EQ(base(field), writable);
 }
+
+TEST(ControlLook, NumberFieldsTakeOnlyDigitsFromTheKeyboard)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel("holder", RECT{0, 0, 300, 80}));
+    CEdit number;
+    ASSERT_TRUE(number.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER, RECT{0, 0, 80, 20}, &parent, IDC_EDIT));
+    QTest::keyClicks(number.LineEdit(), "a1-b2 ");
+    EXPECT_EQ(Shown(&number), "12");
+    number.SetWindowText("auto");
+    EXPECT_EQ(Shown(&number), "auto") << "the program's own text is kept";
+}
