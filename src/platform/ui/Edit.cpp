@@ -1,6 +1,7 @@
 #include "platform/ui/Edit.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +14,16 @@ template <class F> void onEditor(QLineEdit* line, QPlainTextEdit* multi, F f)
         f(line);
     else if (multi)
         f(multi);
+}
+
+// A read-only field shows the dialog's face, so that it is not taken for
+// one that can be typed into.
+template <class E> void setReadOnlyLook(E* e, bool readOnly)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, readOnly ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
+    e->setPalette(p);
+    e->setReadOnly(readOnly);
 }
 } // namespace
 
@@ -27,12 +38,12 @@ QWidget* CEdit::CreateInner(QWidget* container)
         m_multi = new QPlainTextEdit(container);
         m_multi->setLineWrapMode((m_ctlStyle & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
-        m_multi->setReadOnly(m_ctlStyle & ES_READONLY);
+        setReadOnlyLook(m_multi, (m_ctlStyle & ES_READONLY) != 0);
         m_multi->setTabChangesFocus(true);
         return m_multi;
     }
     m_line = new QLineEdit(container);
-    m_line->setReadOnly(m_ctlStyle & ES_READONLY);
+    setReadOnlyLook(m_line, (m_ctlStyle & ES_READONLY) != 0);
     if (m_ctlStyle & ES_PASSWORD)
         m_line->setEchoMode(QLineEdit::Password);
     if (m_ctlStyle & ES_RIGHT)
@@ -160,7 +171,7 @@ void CEdit::LimitText(int chars)
 
 BOOL CEdit::SetReadOnly(BOOL readOnly)
 {
-    onEditor(m_line, m_multi, [&](auto* e) { e->setReadOnly(readOnly); });
+    onEditor(m_line, m_multi, [&](auto* e) { setReadOnlyLook(e, readOnly != 0); });
     return TRUE;
 }
 
