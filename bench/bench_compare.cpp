@@ -62,7 +62,7 @@ void WriteDump(const std::string& path, bool compare)
 struct SDumps
 {
     std::string golden, compare, log;
-    int group = 0;
+    int goldenGroup = 0, compareGroup = 0;
     SDumps()
     {
         // Beside the benchmark in the build folder, wherever it is run from.
@@ -78,10 +78,14 @@ struct SDumps
             WriteDump(golden, false);
         if (!std::filesystem::exists(compare))
             WriteDump(compare, true);
-        // Held connected so that each run shares the loaded data.
-        group = NSim::openGroup();
-        NSim::connectData(group, golden, 0);
-        NSim::connectData(group, compare, 0);
+        // Held connected so that each run shares the loaded data: each file
+        // first in a group of its own, as a run connects it (a file joined
+        // to a group after another is read at that one's resolution, a
+        // load of its own that a run would not share).
+        goldenGroup = NSim::openGroup();
+        NSim::connectData(goldenGroup, golden, 0);
+        compareGroup = NSim::openGroup();
+        NSim::connectData(compareGroup, compare, 0);
     }
 };
 

@@ -665,6 +665,11 @@ void CMainWindow::openResultFile()
     if (!tab || !tab->HasEditor())
         return;
     tab->Manager()->onOpenResultFile();
+    // A tab with no document file of its own shows the result file, as when
+    // the file is opened directly (the editor leaves the host path empty).
+    const std::vector<const NSim::CSdsFile*> files = tab->Manager()->dataFiles();
+    if (tab->PathName().empty() && !files.empty())
+        tab->Document().CDocument::SetPathName(files.back()->GetFileName(), FALSE);
     refreshTabCaption(tab);
     RefreshBrowser();
 }

@@ -205,5 +205,20 @@ int main(int argc, char** argv)
     for (auto [k, v] : widthHist)
         std::printf(" %u:%zu", k, v);
     std::printf("\n");
+    // The ten stores that take the most.
+    std::vector<const CChangeStore*> big = stores;
+    std::sort(big.begin(), big.end(),
+              [](const CChangeStore* a, const CChangeStore* b) { return a->MemoryBytes() > b->MemoryBytes(); });
+    for (std::size_t i = 0; i < big.size() && i < 10; ++i) {
+        const CChangeStore::Footprint f = big[i]->Parts();
+        std::string name;
+        for (const auto& v : d.vars)
+            if (v.store.get() == big[i]) {
+                name = v.name;
+                break;
+            }
+        std::printf("  %s width %u changes %zu: times %zu values %zu index %zu\n", name.c_str(), big[i]->Width(),
+                    big[i]->Count(), f.times, f.values, f.index);
+    }
     return 0;
 }

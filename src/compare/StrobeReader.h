@@ -30,7 +30,6 @@ class CStrobeReader
     NSim::CSignal* Signal() const { return m_signal; }
     // The width a signal is read at as codes; 0 when it is read as text.
     static std::uint32_t CodesWidth(const NSim::CSignal* signal);
-    bool HasCodes() const { return m_codes; }
 
     // Moves to file time t; true when the state may have changed since the
     // last call. An earlier t than the last one seeks again.
@@ -87,13 +86,13 @@ class CStrobeReader
     const NSim::CChangeStore* m_store = nullptr; // null: the signal's own cursor
     NSim::CChangeStore::Cursor m_cur, m_next;
     bool m_started = false;
-    bool m_have = false; // a change is in force at the position
-    bool m_more = false; // m_next (as codes: m_cur) is a change
-    // Past the last change; before the first read nothing is known.
-    static constexpr std::int64_t kNoMore = INT64_MAX;
+    bool m_have = false;                               // a change is in force at the position
+    bool m_more = false;                               // m_next (as codes: m_cur) is a change
+    static constexpr std::int64_t kNoMore = INT64_MAX; // no change after the position
     NSim::SimTime m_pos = 0;
     // The state at the position holds for times in [m_from, m_nextTime):
-    // m_nextTime is the next change's (kNoMore past the last one).
+    // m_nextTime is the next change's. Empty until the first move, and
+    // always for a signal read through its own cursor.
     std::int64_t m_from = INT64_MAX;
     std::int64_t m_nextTime = INT64_MIN;
     std::uint32_t m_width = 1;

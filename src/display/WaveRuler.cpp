@@ -15,6 +15,7 @@
 #include "display/WaveMarkerSet.h"
 #include "display/WaveTimeLine.h"
 #include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "nsim/core/Signal.h"
 #include "nsimui/DrawUtil.h"
@@ -25,6 +26,15 @@
 
 using Time = CWaveRuler::Time;
 
+namespace {
+// Markers are saved with the document: a change to one is a change to it.
+void MarkModified(CWaveWindow* w)
+{
+    if (CWaveDoc* d = w ? w->GetDoc() : nullptr)
+        d->setModified(true);
+}
+} // namespace
+
 CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
 {
     NWave::RegisterDisplayResources();
@@ -32,13 +42,16 @@ CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
     // marker may be one far away, which a click beside none must not delete.
     OnCommandId(ID_RULER_DELETE_MARKER, [this] {
         CWaveWindow* w = Window();
-        if (w && m_menuTarget && m_menuTarget->IsMarker())
+        if (w && m_menuTarget && m_menuTarget->IsMarker()) {
             w->RemoveMarker(static_cast<CWaveTimeMarker*>(m_menuTarget));
+            m_menuTarget = nullptr;
+            MarkModified(w);
+        }
     });
     OnCommandId(ID_RULER_PROPERTIES, [this] {
         CWaveWindow* w = Window();
-        if (w && m_menuTarget)
-            m_menuTarget->EditProperties(w);
+        if (w && m_menuTarget && m_menuTarget->EditProperties(w) && m_menuTarget->IsMarker())
+            MarkModified(w);
     });
     OnUpdateCommandId(ID_RULER_DELETE_MARKER,
                       [this](CCmdUI* ui) { ui->Enable(m_menuTarget && m_menuTarget->IsMarker()); });
@@ -439,6 +452,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     }
     if (m_dragged) {
         m_dragged->StartDrag();
+        m_dragFrom = m_dragged->GetTime();
         m_lastX = p.x;
         return;
     }
@@ -512,8 +526,11 @@ void CWaveRuler::OnLButtonUp(UINT, CPoint p)
                 if (row && row->GetSignal() && row->GetSignal()->SetClosestEvent(near, w->PixelTolerance()))
                     line->DragTo(near);
             }
-        } else
+        } else {
             w->GetMarkerSet()->Sort();
+            if (line->GetTime() != m_dragFrom)
+                MarkModified(w);
+        }
         if (line->GetDisplayMode() != CWaveTimeLine::DisplayNone)
             Invalidate(false);
         line->EndDrag();
@@ -544,7 +561,8 @@ void CWaveRuler::OnLButtonDblClk(UINT, CPoint p)
     if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, false)) {
         if (l->IsMarker())
             w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
-        l->EditProperties(w);
+        if (l->EditProperties(w) && l->IsMarker())
+            MarkModified(w);
     }
 }
 

@@ -177,6 +177,7 @@ void ValueText(Params& p, COLORREF colour)
         return;
     CDC* dc = p.dc;
     const CSize ext = dc->GetTextExtent(p.text);
+    p.textWidth = ext.cx;
     const int edge = p.visibleLeftX + 3;
     const bool atEdge = p.textLeft < edge && p.b - p.s > edge;
     const int left = atEdge ? edge : p.textLeft;

@@ -60,6 +60,8 @@ struct Params
     CBrush* entryBrush = nullptr; // this shape's entry (only with room)
     // Right end of a value text written at the visible left edge, or -1.
     int leftEdgeTextRight = -1;
+    // Width of the segment's value text, drawn or not, or -1.
+    int textWidth = -1;
 };
 
 // The brushes a segment may need, made on first use.

@@ -96,6 +96,15 @@ void CWaveSignal::SetName(const std::string& name)
     m_label->SetText(stripped);
 }
 
+bool CWaveSignal::UpdateGeneratorData(const std::string& oldName)
+{
+    CWaveGroup* g = Group();
+    NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
+    if (!gens || !m_signal)
+        return false;
+    return gens->renameSignal(oldName, m_signal->GetName(), m_signal->GetSignalList()) > 0;
+}
+
 void CWaveSignal::SetSlant(int value)
 {
     if (value != -1) {
@@ -436,6 +445,8 @@ void CWaveSignal::DrawSegment(CWaveWindow* window, CDC* dc, Time start, Time end
         DrawGeneratorBody(window, p, state, start, end);
     if (p.leftEdgeTextRight >= 0)
         window->NoteLeftEdgeText(p.leftEdgeTextRight - p.visibleLeftX);
+    if (p.textWidth > 0)
+        window->NoteValueTextWidth(p.textWidth);
     g_lastX = p.x2;
 }
 
@@ -852,7 +863,14 @@ int CWaveSignal::DeleteEventRange(Time t0, Time t1, bool undo)
     if (!m_signal)
         return 0;
     CEditRecord record(this, Group(), undo, t0, t1);
-    return m_signal->DeleteEventRange(t0, t1);
+    // The event after the span may now repeat the state before it; it would
+    // stay as a tick that changes nothing. The record's copy covers it.
+    m_signal->SetTime(t1);
+    const Time next = m_signal->SetNextEvent(1);
+    const int r = m_signal->DeleteEventRange(t0, t1);
+    if (r && next > t1)
+        m_signal->RemoveDuplicateEvents(t0, next);
+    return r;
 }
 
 int CWaveSignal::UpdateEvent(Time t, State state, bool undo)

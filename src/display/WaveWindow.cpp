@@ -537,9 +537,13 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
         CRect strip(std::max(client.Width() + dx, 0), 0, client.Width(), client.Height());
         InvalidateRect(&strip, TRUE);
     }
-    if (m_leftEdgeText > 0) {
-        // The old left-edge texts moved with the pixels; the new ones go at the edge.
-        CRect band(0, 0, std::min(m_leftEdgeText + std::abs(dx) + 2, client.Width()), client.Height());
+    if (m_leftEdgeText > 0 || m_valueTextWidth > 0) {
+        // Value texts near the left edge do not move with the pixels: the old
+        // edge texts moved away from it, and a segment that now starts before
+        // the edge writes its text there. The margin covers the text's inset
+        // behind the segment's slope.
+        const int texts = std::max(m_leftEdgeText, m_valueTextWidth + 8);
+        CRect band(0, 0, std::min(texts + std::max(dx, 0) + 2, client.Width()), client.Height());
         m_leftEdgeText = 0;
         InvalidateRect(&band, TRUE);
     }
@@ -747,6 +751,9 @@ void CWaveWindow::PaintClip(CDC* dc, const CRect& clip, bool printing)
     }
     CBrush white(0xFFFFFF);
     target->FillRect(&clip, &white);
+    // A paint of the whole width finds the widest value text afresh.
+    if (!printing && clip.Width() >= m_visibleRightX - m_visibleLeftX)
+        m_valueTextWidth = 0;
     target->SetBkMode(TRANSPARENT);
     CFont* oldFont = target->SelectObject(NWave::Display::Font(m_accessor));
     Time t0, t1;

@@ -117,6 +117,9 @@ class CWaveWindow : public CScrollView
     // it ends this many pixels into the client area; scrolling repaints that
     // band as well, since such texts do not move with the pixels.
     void NoteLeftEdgeText(int right) { m_leftEdgeText = std::max(m_leftEdgeText, right); }
+    // The widest value text painted: after a scroll a text may have to move
+    // to the left edge (its segment now starts before it) or away from it.
+    void NoteValueTextWidth(int width) { m_valueTextWidth = std::max(m_valueTextWidth, width); }
     void GetVisibleRange(Time& start, Time& end) const
     {
         start = m_visibleStart;
@@ -294,5 +297,6 @@ class CWaveWindow : public CScrollView
     bool m_initialised = false;
     bool m_dragLineShown = false;
     int m_leftEdgeText = 0;
+    int m_valueTextWidth = 0;
     CRect m_dragLine;
 };

@@ -306,6 +306,7 @@ void CWaveDoc::applySignalProperties()
         if (NSim::equalsNoCase(list, name) ||
             (!s->IsSimResultSignal() && !s->IsSignalSet() && NSim::equalsNoCase(list, oldName)))
             s->SetSignalList(name);
+        p->UpdateGeneratorData(oldName);
         // The name's range is the width of a logic stimulus signal.
         if (!s->IsSimResultSignal() && s->GetSignalType() == NSim::CSignal::eTypeLogic) {
             const long width = widthOfName(name);

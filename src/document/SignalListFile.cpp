@@ -47,17 +47,6 @@ const char* typeText(const NSim::CSignal* s)
     }
 }
 
-std::string joined(const std::vector<std::string>& names, const char* sep)
-{
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i)
-            out += sep;
-        out += names[i];
-    }
-    return out;
-}
-
 // The field without its first and last character (quotes or parentheses).
 std::string inner(const std::string& field)
 {
@@ -321,7 +310,7 @@ int CWaveDoc::readSignalListLines(const std::string& path, int startRow, int* co
                 if (NSim::equalsNoCase(key, ".signalSet"))
                     flags |= CWaveGroup::KindSignalSet;
                 next(field);
-                listText = joined(NSim::splitQuotedList(field), " ");
+                listText = NSim::SdsSignalSet::JoinMemberList(NSim::splitQuotedList(field));
                 std::string nameField;
                 next(nameField);
                 name = nameOfField(nameField);
@@ -424,6 +413,9 @@ int CWaveDoc::readSignalListLines(const std::string& path, int startRow, int* co
                 encodings = false;
             } else if (encodings) {
                 next(field);
+                std::string mnemonic;
+                if (key[0] == '"' && NSim::unquoteField(key, mnemonic))
+                    key = mnemonic;
                 firstColumn.push_back(key);
                 secondColumn.push_back(field);
             }

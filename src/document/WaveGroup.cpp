@@ -249,7 +249,7 @@ CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::str
 {
     auto* set = new NSim::SdsSignalSet(name, memberList);
     if (row == -1) {
-        std::vector<std::string> members = NWave::splitNames(memberList);
+        std::vector<std::string> members = NSim::SdsSignalSet::SplitMemberList(memberList);
         for (int r = 0; r < kRowCount && row == -1; ++r) {
             if (!m_rows[r])
                 continue;

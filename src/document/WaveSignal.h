@@ -42,6 +42,9 @@ class CWaveSignal
     CWaveSignal(IWaveAccessor* accessor, const std::string& name, NSim::CSignal* signal);
     virtual ~CWaveSignal();
     virtual void SetName(const std::string& name);
+    // After a rename: the group's generators that name the signal by its old
+    // name follow it. True when any generator changed.
+    bool UpdateGeneratorData(const std::string& oldName);
 
     CWaveSignal(const CWaveSignal&) = delete;
     CWaveSignal& operator=(const CWaveSignal&) = delete;

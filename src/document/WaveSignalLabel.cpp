@@ -68,6 +68,7 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
         return;
     }
     m_signal->SetName(name);
+    m_signal->UpdateGeneratorData(oldName);
     if (CWaveGroup* g = doc ? doc->group() : nullptr)
         g->refreshRows();
     if (doc) {

@@ -286,6 +286,10 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ui.ExpectFileDialog(dump.toStdString());
     ASSERT_TRUE(w.RunCommand(PwCmd::FileOpenResult));
     EXPECT_EQ(ui.FileDialogs().back().filters.size(), 6u); // result kinds, then TOC
+    // Captioned as a tab that opened the file directly.
+    EXPECT_EQ(tab->Caption(), "counter.vcd");
+    EXPECT_EQ(tab->PathName(), QFileInfo(dump).absoluteFilePath().toStdString());
+    EXPECT_EQ(w.windowTitle(), "counter.vcd - Pellivar Wave");
     QAbstractItemModel* model = w.Browser()->tree()->model();
     ASSERT_EQ(model->rowCount(), 1);
 
@@ -303,7 +307,7 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
 
     // Closing the document empties the browser; the added signal is a
     // change to keep or drop.
-    ui.ExpectMessageBox("Save changes to (New)?", IDNO);
+    ui.ExpectMessageBox("Save changes to counter.vcd?", IDNO);
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(ui.Verify());

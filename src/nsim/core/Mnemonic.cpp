@@ -50,6 +50,15 @@ std::string stripBits(const std::string& bits)
     return nz == std::string::npos ? std::string("0") : b.substr(nz);
 }
 
+// Bare when a reader splitting at blanks gets the name back as a mnemonic.
+std::string mnemonicField(const std::string& m)
+{
+    const bool plain = !m.empty() && m.find_first_of(" \t\"\r\n") == std::string::npos && m[0] != '#' &&
+                       !equalsNoCase(m, ".mnemonicEnd") && !equalsNoCase(m, ".Encodings") &&
+                       !equalsNoCase(m, ".signalList") && !equalsNoCase(m, ".mnemonicTable");
+    return plain ? m : quoteField(m);
+}
+
 } // namespace
 
 CMnemonic::CMnemonic(std::string name, std::vector<std::string> mnemonics, std::vector<std::string> values,
@@ -113,7 +122,8 @@ bool CMnemonic::Write(std::FILE* f) const
     ok = ok && std::fprintf(f, ".signalList (%s)\n", list.c_str()) >= 0;
     ok = ok && std::fputs(".Encodings\n", f) >= 0;
     for (std::size_t i = 0; i < m_mnemonics.size(); ++i)
-        ok = ok && std::fprintf(f, "%s %s\n", m_mnemonics[i].c_str(), m_values[i].c_str()) >= 0;
+        ok =
+            ok && std::fprintf(f, "%s %s\n", mnemonicField(m_mnemonics[i]).c_str(), m_values[i].c_str()) >= 0;
     ok = ok && std::fputs(".mnemonicEnd\n", f) >= 0;
     return ok;
 }

@@ -9,6 +9,8 @@
 //     IDLE 0001                     (mnemonic, then the value)
 //     .mnemonicEnd
 // A value is a bit string, or a number with a radix prefix b' o' d' h'.
+// A mnemonic that holds blanks or quotes, starts with # or " or reads as one
+// of the keywords above is written in double quotes (quoteField); others bare.
 #pragma once
 
 #include <cstdio>

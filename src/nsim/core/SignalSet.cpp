@@ -7,14 +7,23 @@
 
 namespace NSim {
 
-namespace {
-
-std::vector<std::string> splitMembers(const std::string& list)
+std::vector<std::string> SdsSignalSet::SplitMemberList(const std::string& list)
 {
     std::vector<std::string> out;
     std::string cur;
     int depth = 0;
-    for (char c : list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == '"' && cur.empty()) {
+            std::string name;
+            std::size_t used = 0;
+            if (unquoteField(std::string_view(list).substr(i), name, &used)) {
+                if (!name.empty())
+                    out.push_back(std::move(name));
+                i += used - 1;
+                continue;
+            }
+        }
         if (c == '<' || c == '[')
             ++depth;
         else if ((c == '>' || c == ']') && depth > 0)
@@ -24,7 +33,7 @@ std::vector<std::string> splitMembers(const std::string& list)
                 out.push_back(cur);
             cur.clear();
         } else if (c != '"') {
-            cur += c;
+            cur += c; // a stray quote is dropped, as older lists had them
         }
     }
     if (!cur.empty())
@@ -32,14 +41,23 @@ std::vector<std::string> splitMembers(const std::string& list)
     return out;
 }
 
-} // namespace
-
-SdsSignalSet::SdsSignalSet(const std::string& name, const std::string& memberList, int kindFlags)
-    : CSignal(name, kindFlags | eKindSignalSet), m_memberNames(splitMembers(memberList))
+std::string SdsSignalSet::JoinMemberList(const std::vector<std::string>& names)
 {
     std::string list;
-    for (const auto& m : m_memberNames)
-        list += (list.empty() ? "" : " ") + m;
+    for (const auto& n : names) {
+        if (n.empty())
+            continue;
+        const std::vector<std::string> bare = SplitMemberList(n);
+        const bool plain = bare.size() == 1 && bare[0] == n;
+        list += (list.empty() ? "" : " ") + (plain ? n : quoteField(n));
+    }
+    return list;
+}
+
+SdsSignalSet::SdsSignalSet(const std::string& name, const std::string& memberList, int kindFlags)
+    : CSignal(name, kindFlags | eKindSignalSet), m_memberNames(SplitMemberList(memberList))
+{
+    const std::string list = JoinMemberList(m_memberNames);
     SetSignalList(list.empty() ? name : list);
     std::uint32_t width = 0;
     for (const auto& m : m_memberNames) {
@@ -53,10 +71,8 @@ SdsSignalSet::SdsSignalSet(const std::string& name, const std::string& memberLis
 
 void SdsSignalSet::SetMemberList(const std::string& memberList)
 {
-    m_memberNames = splitMembers(memberList);
-    std::string list;
-    for (const auto& m : m_memberNames)
-        list += (list.empty() ? "" : " ") + m;
+    m_memberNames = SplitMemberList(memberList);
+    const std::string list = JoinMemberList(m_memberNames);
     if (!list.empty())
         SetSignalList(list);
 }

@@ -13,7 +13,9 @@ namespace NSim {
 class SdsSignalSet : public CSignal
 {
   public:
-    // memberList: member names separated by blanks (or commas).
+    // memberList: member names separated by blanks (or commas); a name that
+    // holds blanks, commas or quotes is written in double quotes with the
+    // escapes of quoteField.
     SdsSignalSet(const std::string& name, const std::string& memberList,
                  int kindFlags = eKindEditable | eKindSignalSet);
     ~SdsSignalSet() override;
@@ -43,6 +45,11 @@ class SdsSignalSet : public CSignal
     void SetMemberList(const std::string& memberList);
     // Drops a member that is being deleted, without touching it.
     void ForgetMember(const CSignal* signal);
+
+    // The member list text and its names: plain names stay bare, others
+    // are quoted, so that the two convert into each other.
+    static std::vector<std::string> SplitMemberList(const std::string& list);
+    static std::string JoinMemberList(const std::vector<std::string>& names);
 
   private:
     std::vector<std::string> m_memberNames;

@@ -26,7 +26,7 @@ class CSdsGroup;
 class CTocFile
 {
   public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr const char* kMagic = ".tocBody"; // the body's first record
 
     explicit CTocFile(const std::string& path = std::string());

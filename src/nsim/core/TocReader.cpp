@@ -443,6 +443,11 @@ class CTocReader
     {
         if (!Need(2) || !m_cur->SetSignalList(m_words.Word(1)))
             return Fail("expected a quoted signal list");
+        // A set's members are named by its list; the text stays as written.
+        if (m_cur->IsSignalSet()) {
+            static_cast<SdsSignalSet*>(m_cur)->SetMemberList(m_words.Word(1));
+            m_cur->SetSignalList(m_words.Word(1));
+        }
         return true;
     }
     bool Width()
@@ -567,11 +572,18 @@ class CTocReader
             m_inTable = false;
             m_encodings = false;
         } else if (m_encodings) {
-            std::string dummy;
-            const std::string v = firstWord(m_rest, dummy);
+            std::string name = key, rest = m_rest, dummy;
+            if (key[0] == '"') {
+                const std::string_view line = std::string_view(m_text).substr(m_text.find('"'));
+                std::size_t used = 0;
+                if (!unquoteField(line, name, &used))
+                    return Fail("expected a mnemonic and its value");
+                rest = std::string(line.substr(used));
+            }
+            const std::string v = firstWord(rest, dummy);
             if (v.empty())
                 return Fail("expected a mnemonic and its value");
-            m_mnemonics.push_back(key);
+            m_mnemonics.push_back(name);
             m_values.push_back(v);
         }
         return true;

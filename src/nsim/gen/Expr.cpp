@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "nsim/gen/GenUtil.h"
+#include "nsim/util/StringUtil.h"
 
 namespace NSim {
 
@@ -121,6 +122,31 @@ class CParser
         if (m_failed)
             error = m_error;
         return !m_failed;
+    }
+
+    // Every name token's place in the text: (start, length, name).
+    struct SNameSpan
+    {
+        std::size_t start, length;
+        std::string name;
+    };
+    std::vector<SNameSpan> nameSpans()
+    {
+        std::vector<SNameSpan> out;
+        for (next(); m_tok != ETok::End && m_tok != ETok::Bad; next())
+            if (m_tok == ETok::Name)
+                out.push_back({m_tokPos, m_pos - m_tokPos, m_name});
+        return out;
+    }
+
+    // A name written bare reads back as that name (not a literal or a number).
+    static bool bareName(const std::string& n)
+    {
+        if (n.empty() || !nameStart(n[0]) || (n.size() > 1 && n[1] == '\''))
+            return false;
+        if (n.size() == 1 && std::strchr("XZU", n[0]) != nullptr)
+            return false; // the one-bit literals
+        return std::all_of(n.begin() + 1, n.end(), nameChar);
     }
 
   private:
@@ -653,6 +679,31 @@ bool CExpression::compile(const std::string& text, std::string& error)
     }
     *m_impl = std::move(fresh);
     m_text = text;
+    return true;
+}
+
+bool renameExprOperand(std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty() || to.empty() || to.find('"') != std::string::npos)
+        return false;
+    std::vector<SInstr> prog;
+    std::vector<std::string> lits, names;
+    CParser lexer(text, prog, lits, names);
+    const auto spans = lexer.nameSpans();
+    const std::string word = CParser::bareName(to) ? to : "\"" + to + "\"";
+    std::string out;
+    std::size_t at = 0;
+    for (const auto& s : spans) {
+        if (!equalsNoCase(s.name, from))
+            continue;
+        out.append(text, at, s.start - at);
+        out += word;
+        at = s.start + s.length;
+    }
+    if (at == 0)
+        return false;
+    out.append(text, at, std::string::npos);
+    text = std::move(out);
     return true;
 }
 

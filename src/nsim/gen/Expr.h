@@ -101,6 +101,11 @@ class CExpression
     std::string m_text;
 };
 
+// Writes `to` in place of every operand named `from` (ignoring case, as the
+// look-up does), quoted when it would not read back bare. False when no
+// operand was renamed (text unchanged).
+bool renameExprOperand(std::string& text, const std::string& from, const std::string& to);
+
 // Delays rising edges (to 1) of a one-bit event list by rise and falling
 // edges (to 0) by fall; other values by the smaller of the two. A change
 // overtaken by a later one before it takes effect is dropped, so a pulse

@@ -9,8 +9,10 @@
 #include <sstream>
 
 #include "nsim/core/SimVars.h"
+#include "nsim/gen/Expr.h"
 #include "nsim/gen/GenUtil.h"
 #include "nsim/gen/TclRunner.h"
+#include "nsim/util/StringUtil.h"
 
 namespace NSim {
 
@@ -182,6 +184,51 @@ void CStimGenSet::clear()
 void CStimGenSet::startGensetTraversal()
 {
     m_travNext = kGenIdFirst;
+}
+
+int CStimGenSet::renameSignal(const std::string& oldName, const std::string& newName,
+                              const std::string& memberList)
+{
+    if (oldName.empty() || newName.empty() || oldName == newName)
+        return 0;
+    int changed = 0;
+    for (auto& [id, gen] : m_gens) {
+        CStimGen* g = gen.get();
+        bool touched = false;
+        if (equalsNoCase(g->getSignalName(), oldName)) {
+            g->setSignalName(newName);
+            if (!memberList.empty())
+                g->setSignalNameList(memberList);
+            touched = true;
+        }
+        if (auto* custom = dynamic_cast<CCustomStimGen*>(g)) {
+            std::vector<std::string> names = GenUtil::splitBlanks(custom->getSignalList());
+            bool named = false;
+            for (std::string& n : names)
+                if (equalsNoCase(n, oldName)) {
+                    n = newName;
+                    named = true;
+                }
+            if (named) {
+                std::string list;
+                for (const std::string& n : names)
+                    list += (list.empty() ? "" : " ") + n;
+                custom->setSignalList(list);
+                touched = true;
+            }
+        } else if (auto* trigger = dynamic_cast<CTriggerStimGen*>(g)) {
+            std::string condition = trigger->getTriggerCondition();
+            if (renameExprOperand(condition, oldName, newName)) {
+                trigger->setTriggerCondition(condition);
+                touched = true;
+            }
+        }
+        if (touched) {
+            g->resetExpandDataList();
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 CStimGen* CStimGenSet::getNextStimGenPtr()

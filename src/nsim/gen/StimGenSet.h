@@ -40,6 +40,12 @@ class CStimGenSet
     void clear();
     std::size_t size() const { return m_gens.size(); }
 
+    // A signal of the group was renamed (names compare ignoring case): the
+    // generators placed on it take the new name and member list, custom
+    // generators' signal lists and trigger conditions name it anew. Scripts
+    // are the user's code and stay as written. Returns the generators changed.
+    int renameSignal(const std::string& oldName, const std::string& newName, const std::string& memberList);
+
     // Traversal in id order; getNextStimGenPtr returns null after the last.
     void startGensetTraversal();
     CStimGen* getNextStimGenPtr();

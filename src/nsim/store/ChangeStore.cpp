@@ -65,55 +65,33 @@ inline std::uint8_t RawCode(char c)
 // general paths clear what they grow.)
 using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 
-inline void PutVarint(Bytes& v, std::uint32_t x)
+// An open block's deltas are whole 32-bit words (little-endian): written
+// with one store, and read back without a branch when the block is packed.
+inline void PutWord(Bytes& v, std::uint32_t x)
 {
-    while (x >= 0x80) {
-        v.push_back(static_cast<std::uint8_t>(x | 0x80));
-        x >>= 7;
-    }
-    v.push_back(static_cast<std::uint8_t>(x));
+    const std::size_t at = v.size();
+    v.resize(at + 4);
+    std::memcpy(v.data() + at, &x, sizeof x);
 }
 
-// A time delta into room that has four bytes to spare past the end. Deltas
-// below 2^28 (nearly all) go in one 4-byte store, their length worked out
-// without a branch: a dump's deltas are of every length, mixed, and a
-// branch on it is mispredicted all the time. Longer ones in a loop.
+// A delta into room that has four bytes to spare past the end.
 [[gnu::always_inline]] inline void PutDelta(std::uint8_t* T, std::size_t& tp, std::uint32_t d)
 {
-    if (d < (1u << 28)) [[likely]] {
-        const unsigned len = 1u + (d >= (1u << 7)) + (d >= (1u << 14)) + (d >= (1u << 21));
-        const std::uint32_t groups =
-            (d & 0x7Fu) | ((d << 1) & 0x7F00u) | ((d << 2) & 0x7F0000u) | ((d << 3) & 0x7F000000u);
-        // Every byte but the last carries the continuation bit.
-        const std::uint32_t more = 0x00808080u & ((1u << (8 * (len - 1))) - 1);
-        const std::uint32_t w = groups | more;
-        std::memcpy(T + tp, &w, sizeof w);
-        tp += len;
-        return;
-    }
-    while (d >= 0x80) {
-        T[tp++] = static_cast<std::uint8_t>(d | 0x80);
-        d >>= 7;
-    }
-    T[tp++] = static_cast<std::uint8_t>(d);
+    std::memcpy(T + tp, &d, sizeof d);
+    tp += 4;
+}
+
+inline std::uint32_t GetWord(const std::uint8_t* p, std::size_t& off)
+{
+    std::uint32_t x;
+    std::memcpy(&x, p + off, sizeof x);
+    off += 4;
+    return x;
 }
 
 inline SimTime AddDelta(SimTime t, std::uint32_t d)
 {
     return static_cast<SimTime>(static_cast<std::uint32_t>(t) + d);
-}
-
-inline std::uint32_t GetVarint(const std::uint8_t* p, std::size_t& off)
-{
-    std::uint32_t x = 0;
-    int shift = 0;
-    for (;;) {
-        const std::uint8_t b = p[off++];
-        x |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return x;
-        shift += 7;
-    }
 }
 
 // Eight characters that are all '0' or '1', most significant first, as one
@@ -166,7 +144,7 @@ struct Block
     // its own block, not the whole column.
     std::uint64_t bpb : 3;    // bits per value bit; 0: a closed block of 1-bit
                               // 0/1 values, which toggle from firstBit (no value bits)
-    std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else varints
+    std::uint64_t packed : 1; // deltas as tw-bit fields (delta / step - 1), else words
     std::uint64_t tw : 6;
     std::uint64_t firstBit : 1;
 };
@@ -292,7 +270,7 @@ struct alignas(64) CChangeStore::Impl
     {
         const std::uint8_t* T;
         std::size_t size;
-        std::size_t off; // byte (varints) or bit (packed) of the next delta
+        std::size_t off; // byte (words) or bit (packed) of the next delta
         std::uint32_t step;
         unsigned tw;
         bool packed;
@@ -303,7 +281,7 @@ struct alignas(64) CChangeStore::Impl
                 off += tw;
                 return d;
             }
-            return GetVarint(T, off);
+            return GetWord(T, off);
         }
     };
     DeltaWalk Walk(std::size_t b) const
@@ -317,10 +295,10 @@ struct alignas(64) CChangeStore::Impl
                          k.packed != 0};
     }
 
-    // Packs the n varint deltas of block b that end at end into fields of
+    // Packs the n word deltas of block b that end at end into fields of
     // the fewest bits that hold delta / step - 1, step being their greatest
     // common divisor (the clock's half period on a clocked design); keeps
-    // the varints when that is no smaller. Returns where its deltas now end.
+    // the words when the fields would need 32 bits. Returns where its deltas now end.
     std::size_t PackBlock(std::size_t b, std::size_t end, std::size_t n)
     {
         Block& k = blocks[b];
@@ -336,7 +314,7 @@ struct alignas(64) CChangeStore::Impl
         std::uint8_t* const T = times.data();
         std::size_t off = k.timeOff;
         for (std::size_t i = 0; i < n; ++i)
-            d[i] = GetVarint(T, off);
+            d[i] = GetWord(T, off);
         // Most deltas are multiples of the first ones' divisor: a test by
         // one multiplication, the divisor worked out again only when it fails.
         std::uint32_t g = d[0];
@@ -361,19 +339,23 @@ struct alignas(64) CChangeStore::Impl
         const std::size_t bytes = (n * tw + 7) / 8;
         if (tw > 31 || bytes > end - k.timeOff)
             return end;
+        // Fields into a 64-bit word, written out 32 bits at a time (behind
+        // the words still to be read: fields are never wider).
         std::size_t w = k.timeOff;
         std::uint64_t acc = 0;
         unsigned bits = 0;
         for (std::size_t i = 0; i < n; ++i) {
             acc |= static_cast<std::uint64_t>(d[i]) << bits;
             bits += tw;
-            while (bits >= 8) {
-                T[w++] = static_cast<std::uint8_t>(acc);
-                acc >>= 8;
-                bits -= 8;
+            if (bits >= 32) {
+                const auto lo = static_cast<std::uint32_t>(acc);
+                std::memcpy(T + w, &lo, sizeof lo);
+                w += 4;
+                acc >>= 32;
+                bits -= 32;
             }
         }
-        if (bits)
+        for (; bits > 0; bits = bits > 8 ? bits - 8 : 0, acc >>= 8)
             T[w++] = static_cast<std::uint8_t>(acc);
         k.packed = 1;
         k.tw = tw & 63;
@@ -381,7 +363,7 @@ struct alignas(64) CChangeStore::Impl
         return w;
     }
 
-    // The last block's deltas as varints again, so that it can take changes
+    // The last block's deltas as words again, so that it can take changes
     // (or lose its last one).
     void Reopen()
     {
@@ -398,7 +380,7 @@ struct alignas(64) CChangeStore::Impl
         lastTimeStart = k.timeOff;
         for (std::size_t i = 0; i < n; ++i) {
             lastTimeStart = times.size();
-            PutVarint(times, d[i]);
+            PutWord(times, d[i]);
         }
         k.packed = 0;
         k.tw = 0;
@@ -652,7 +634,7 @@ struct alignas(64) CChangeStore::Impl
         }
         std::size_t off = k.timeOff;
         for (; i + 1 < end; ++i) {
-            const SimTime next = AddDelta(cur, GetVarint(times.data(), off));
+            const SimTime next = AddDelta(cur, GetWord(times.data(), off));
             if (next > t)
                 break;
             cur = next;
@@ -892,7 +874,7 @@ struct alignas(64) CChangeStore::Impl
             lastTimeStart = times.size();
         } else {
             lastTimeStart = times.size();
-            PutVarint(times, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lastTime));
+            PutWord(times, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lastTime));
         }
         const std::size_t k = count - lastBlockFirst;
         lastPos = lastBlockValBit + k * stride;
@@ -923,19 +905,11 @@ struct alignas(64) CChangeStore::Impl
         } else {
             std::size_t off = lastTimeStart;
             lastTime =
-                static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetVarint(times.data(), off));
+                static_cast<SimTime>(static_cast<std::uint32_t>(lastTime) - GetWord(times.data(), off));
             times.resize(lastTimeStart);
             ClearSlot(blocks[b].valBit + k * stride);
             vals.resize((blocks[b].valBit + k * stride + 7) / 8);
-            std::size_t s = times.size();
-            if (k - 1 > 0) {
-                s = times.size() - 1;
-                while (s > blocks[b].timeOff && (times[s - 1] & 0x80))
-                    --s;
-            } else {
-                s = blocks[b].timeOff;
-            }
-            lastTimeStart = s;
+            lastTimeStart = k - 1 > 0 ? times.size() - 4 : std::size_t{blocks[b].timeOff};
             Recache();
             return;
         }
@@ -954,7 +928,7 @@ struct alignas(64) CChangeStore::Impl
         std::size_t start = off;
         for (std::size_t i = 1; i < n; ++i) {
             start = off;
-            t = AddDelta(t, GetVarint(times.data(), off));
+            t = AddDelta(t, GetWord(times.data(), off));
         }
         lastTime = t;
         lastTimeStart = start;
@@ -1076,18 +1050,12 @@ struct alignas(64) CChangeStore::Impl
                     acc &= ~mask;
                     V[accAt] = static_cast<std::uint8_t>(acc);
                     std::size_t off = lts;
-                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetVarint(T, off));
+                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetWord(T, off));
                     tp = lts;
                     --fill;
                     const std::size_t blockTimeOff = blocks.back().timeOff;
-                    if (fill == 1) {
-                        lts = blockTimeOff;
-                    } else {
-                        std::size_t at = lts - 1; // the delta before ends here
-                        while (at > blockTimeOff && (T[at - 1] & 0x80))
-                            --at;
-                        lts = at;
-                    }
+                    lts = fill == 1 ? blockTimeOff : lts - 4; // the delta before
+
                     pos = pp;
                     if ((pos >> 3) != accAt) {
                         accAt = pos >> 3;
@@ -1705,7 +1673,7 @@ void CChangeStore::Cursor::Seek(std::size_t index)
             m_time = AddDelta(m_time, PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
     } else {
         for (std::size_t i = 0; i < k; ++i)
-            m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+            m_time = AddDelta(m_time, GetWord(im.times.data(), m_off));
     }
     m_valid = true;
 }
@@ -1799,7 +1767,7 @@ bool CChangeStore::Cursor::Next()
                           m_tw ? PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step) : m_step);
         m_off += m_tw;
     } else {
-        m_time = AddDelta(m_time, GetVarint(im.times.data(), m_off));
+        m_time = AddDelta(m_time, GetWord(im.times.data(), m_off));
     }
     return true;
 }
@@ -1831,11 +1799,9 @@ bool CChangeStore::Cursor::Prev()
         m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) -
                                       PackedDelta(im.times.data(), im.times.size(), m_off, m_tw, m_step));
     } else {
-        std::size_t s = m_off - 1;
-        while (s > b.timeOff && (im.times[s - 1] & 0x80))
-            --s;
+        const std::size_t s = m_off - 4;
         std::size_t off = s;
-        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetVarint(im.times.data(), off));
+        m_time = static_cast<SimTime>(static_cast<std::uint32_t>(m_time) - GetWord(im.times.data(), off));
         m_off = s;
     }
     --m_index;
@@ -1938,7 +1904,7 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
     // The delta to the next change, the offset moved past it.
     auto next = [&] {
         if (!m_packed)
-            return GetVarint(T, m_off);
+            return GetWord(T, m_off);
         const std::uint32_t d = m_tw ? PackedDelta(T, tSize, m_off, m_tw, m_step) : m_step;
         m_off += m_tw;
         return d;
@@ -1950,7 +1916,7 @@ std::size_t CChangeStore::Cursor::Read(SimTime* times, std::uint64_t* codes, std
         const std::size_t take = std::min(n - k, m_end - m_index);
         // Readers stream many stores at once, too many for the processor to
         // see each stream: what the next calls read is asked for now.
-        PrefetchAhead(T + m_off, 256);
+        PrefetchAhead(T + (m_packed ? m_off / 8 : m_off), 256); // (a packed block's offset is in bits)
         PrefetchAhead(&b, 4 * sizeof b);
         SimTime t = m_time;
         times[k] = t;

@@ -229,7 +229,7 @@ struct Scale
     }
 };
 
-// Leaves new elements as they are, and gives rooms of 2 MB and more pages of
+// Leaves new elements as they are, and gives rooms of 4 MB and more pages of
 // their own, huge ones where the system offers them: the parse writes all
 // over a room at once (one spot per signal), and with small pages nearly
 // every such write would miss the address cache.

@@ -58,7 +58,7 @@ constexpr std::size_t kChunksPerThread = 2;
 // Text a wave covers: what its chunks keep until they are joined is a
 // bounded part of memory, whatever the file's size. (Waves wait on their
 // slowest chunk: not much smaller.)
-constexpr std::size_t kWaveBytes = 24u << 20;
+constexpr std::size_t kWaveBytes = 16u << 20;
 
 // Finds the last "#digits" time near the end: a good first guess of the
 // largest time, so that rescaling rarely needs a second pass.

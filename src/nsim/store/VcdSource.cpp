@@ -51,12 +51,15 @@ void Source::Buffer::Reserve(std::size_t len)
 
 namespace {
 constexpr std::size_t kHuge = 2u << 20;
+// Smaller rooms are few pages anyway, and a huge page is cleared whole when
+// first touched: a little file's read would clear megabytes it never uses.
+constexpr std::size_t kHugeRoom = 4u << 20;
 } // namespace
 
 void* HugeRoomAlloc(std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kHuge) {
+    if (bytes >= kHugeRoom) {
         const std::size_t size = (bytes + kHuge - 1) / kHuge * kHuge;
         void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED)
@@ -73,7 +76,7 @@ void HugeRoomFree(void* p, std::size_t bytes) noexcept
     if (!p)
         return;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (bytes >= kHuge) {
+    if (bytes >= kHugeRoom) {
         ::munmap(p, (bytes + kHuge - 1) / kHuge * kHuge);
         return;
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "nsim/core/Group.h"
+#include "nsim/core/Mnemonic.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/TocFile.h"
@@ -319,7 +320,7 @@ TEST_F(TocFileTest, FailedSaveKeepsThePreviousFile)
         ASSERT_EQ(toc.OpenData(p, "w"), 1);
         ASSERT_EQ(toc.WriteFile(&g), 1);
     }
-    EXPECT_EQ(Read(p).rfind("# Pellivar Wave document\n.tocBody 1\n", 0), 0u);
+    EXPECT_EQ(Read(p).rfind("# Pellivar Wave document\n.tocBody 2\n", 0), 0u);
     // No temporary file is left behind.
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir))
@@ -404,4 +405,62 @@ TEST_F(TocFileTest, VersionOneFilesStillOpen)
 
     ASSERT_EQ(g.GetRecords().size(), 3u);
     EXPECT_EQ(g.GetRecords()[0].text, "first\nsecond"); // soft line breaks become hard ones
+}
+
+TEST_F(TocFileTest, SetMembersAndMnemonicsWithBlanksSurviveASave)
+{
+    CSdsGroup a;
+    const std::vector<std::string> members = {"x,y", "p q", "d<3:0>", "say \"hi\""};
+    auto* set = static_cast<SdsSignalSet*>(
+        a.AddSignalInRow("bundle", CSignal::eKindEditable | CSignal::eKindSignalSet, 0, "-d"));
+    set->SetMemberList(SdsSignalSet::JoinMemberList(members));
+    EXPECT_EQ(set->GetMemberNames(), members);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        set->AddToSet(a.AddSignalInRow(members[i], CSignal::eKindEditable, static_cast<int>(i) + 1, "-d"));
+    CSignal* d = a.FindSignal("d<3:0>");
+    d->SetMnemonicState(1);
+    d->SetMnemonicTable("states");
+    a.AddMnemonicTable({"IDLE STATE", "#3", "RUN", ".mnemonicEnd", "say \"go\""}, {"0", "11", "1", "10", "100"},
+                       {"d<3:0>"}, "states");
+    d->AddEvent(0, "0000");
+    const std::string p1 = Path("blanks.toc");
+    ASSERT_EQ(Save(a, p1, true), 1);
+    const std::string text = Read(p1);
+    // Plain names stay bare, as older files have them.
+    EXPECT_NE(text.find(".list \"\\\"x,y\\\" \\\"p q\\\" d<3:0> \\\"say \\\\\\\"hi\\\\\\\"\\\"\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nRUN 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\"IDLE STATE\" 0\n"), std::string::npos) << text;
+
+    CSdsGroup b;
+    std::string error;
+    ASSERT_EQ(Load(b, p1, &error), 1) << error;
+    auto* back = static_cast<SdsSignalSet*>(b.FindSignal("bundle"));
+    ASSERT_TRUE(back && back->IsSignalSet());
+    EXPECT_EQ(back->GetMemberNames(), members);
+    EXPECT_EQ(back->GetMemberCount(), 4);
+    EXPECT_TRUE(back->ClaimsName("p q"));
+    CSignal* bd = b.FindSignal("d<3:0>");
+    ASSERT_NE(bd, nullptr);
+    std::string name;
+    const CMnemonic* table = b.GetMnemonicSet()->Find("states");
+    ASSERT_NE(table, nullptr);
+    const struct
+    {
+        const char* bits;
+        const char* mnemonic;
+    } cases[] = {{"0000", "IDLE STATE"},
+                 {"0011", "#3"},
+                 {"0001", "RUN"},
+                 {"0010", ".mnemonicEnd"},
+                 {"0100", "say \"go\""}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(table->GetValue(c.bits, name)) << c.bits;
+        EXPECT_EQ(name, c.mnemonic);
+    }
+    // Read and written again: the same file.
+    const std::string p2 = Path("again.toc");
+    ASSERT_EQ(Save(b, p2, true), 1);
+    EXPECT_EQ(Read(p2), text);
 }
