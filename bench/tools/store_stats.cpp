@@ -205,6 +205,13 @@ int main(int argc, char** argv)
     for (auto [k, v] : widthHist)
         std::printf(" %u:%zu", k, v);
     std::printf("\n");
+    std::size_t oneBitValues = 0, oneBitBlocks = 0;
+    for (const CChangeStore* st : stores)
+        if (st->Width() == 1) {
+            oneBitValues += st->Parts().values;
+            oneBitBlocks += st->Parts().index / 24;
+        }
+    std::printf("1-bit stores: values %zu bytes in %zu blocks\n", oneBitValues, oneBitBlocks);
     // The ten stores that take the most.
     std::vector<const CChangeStore*> big = stores;
     std::sort(big.begin(), big.end(),

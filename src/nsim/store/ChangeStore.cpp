@@ -1028,7 +1028,15 @@ struct alignas(64) CChangeStore::Impl
         unsigned b = bpb;
         unsigned bmask = (1u << b) - 1;
         unsigned last = (V[pos >> 3] >> (pos & 7)) & bmask;
-        unsigned blockNeed = b; // the bits a value of this block needed, or-ed
+        unsigned blockNeed = 1; // the bits a value of this block needed, or-ed
+        // Worked out from the values when the block is wide: a run that
+        // starts in a block widened once would otherwise hand the width on
+        // to every block it starts, and runs are short on many signals.
+        for (std::size_t k = 0; b > 1 && k < fill; ++k) {
+            const std::size_t p = lastBlockValBit + k * b;
+            const unsigned code = (V[p >> 3] >> (p & 7)) & bmask;
+            blockNeed |= code <= 1 ? 1u : (code <= 3 ? 2u : 4u);
+        }
         std::size_t accAt = pos >> 3;
         unsigned acc = V[accAt];
         std::size_t k = 0;

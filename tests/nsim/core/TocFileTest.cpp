@@ -420,8 +420,8 @@ TEST_F(TocFileTest, SetMembersAndMnemonicsWithBlanksSurviveASave)
     CSignal* d = a.FindSignal("d<3:0>");
     d->SetMnemonicState(1);
     d->SetMnemonicTable("states");
-    a.AddMnemonicTable({"IDLE STATE", "#3", "RUN", ".mnemonicEnd", "say \"go\""}, {"0", "11", "1", "10", "100"},
-                       {"d<3:0>"}, "states");
+    a.AddMnemonicTable({"IDLE STATE", "#3", "RUN", ".mnemonicEnd", "say \"go\""},
+                       {"0", "11", "1", "10", "100"}, {"d<3:0>"}, "states");
     d->AddEvent(0, "0000");
     const std::string p1 = Path("blanks.toc");
     ASSERT_EQ(Save(a, p1, true), 1);

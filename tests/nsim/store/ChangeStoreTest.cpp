@@ -568,3 +568,30 @@ TEST(ChangeStore, JoinsOfClosedPartsKeepEveryChange)
             EXPECT_EQ(at, m.changes.size());
         }
 }
+
+// One x early, then 0/1 changes in runs shorter than a block (as a read on
+// many threads appends them): the blocks after the x go back to toggling
+// and keep no value bits.
+TEST(ChangeStore, ShortRunsAfterAnUnknownGoBackToToggling)
+{
+    CChangeStore s(EValueKind::Logic, 1);
+    Model m;
+    s.Append(0, "x");
+    m.Append(0, "x");
+    std::vector<CChangeStore::BitChange> run;
+    SimTime t = 0;
+    for (int i = 0; i < 20000; ++i) {
+        t += 10;
+        const char c = i % 2 ? '1' : '0';
+        run.push_back({t, c});
+        m.Append(t, std::string(1, c));
+        if (run.size() == 50) {
+            s.AppendBits(run.data(), run.size());
+            run.clear();
+        }
+    }
+    s.AppendBits(run.data(), run.size());
+    s.Seal();
+    ExpectSame(s, m);
+    EXPECT_LE(s.Parts().values, 2u * 128 * 2 / 8); // the block with the x and the one after it
+}
