@@ -7,8 +7,10 @@
 #include "nsim/gen/StimulusExport.h"
 #include "nsim/store/SdsDump.h"
 #include "nsim/store/SdsFile.h"
+#include "nsim/util/ProcessMemory.h"
 #include "nsim/util/StringUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -85,25 +87,6 @@ long PeakRssKb()
     return ru.ru_maxrss;
 }
 
-long CurrentRssKb()
-{
-    long kb = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmRSS:", 6) == 0) {
-                // "VmRSS:    1234 kB"
-                const char* p = line + 6;
-                while (*p == ' ' || *p == '\t')
-                    ++p;
-                if (std::from_chars(p, line + std::strlen(line), kb).ec != std::errc())
-                    kb = 0;
-            }
-        std::fclose(f);
-    }
-    return kb;
-}
-
 int Stats(const std::string& path, unsigned threads)
 {
     NSim::CSdsFile file;
@@ -137,7 +120,7 @@ int Stats(const std::string& path, unsigned threads)
     std::printf("load_mb_per_s %.1f\n", secs > 0 ? bytes / 1e6 / secs : 0.0);
     std::printf("data_bytes %zu\n", mem);
     std::printf("bytes_per_change %.2f\n", changes ? static_cast<double>(mem) / changes : 0.0);
-    std::printf("rss_kb %ld\n", CurrentRssKb());
+    std::printf("rss_kb %ld\n", std::max(0L, NSim::ProcessStatusKb("VmRSS:")));
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
     return 0;
 }

@@ -6,6 +6,7 @@
 // user_seconds, sys_seconds, rss_kb after the load, peak_rss_kb, changes,
 // data_bytes, threads.
 #include "nsim/store/SdsFile.h"
+#include "nsim/util/ProcessMemory.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,24 +23,6 @@ namespace {
 double Seconds(const timeval& tv)
 {
     return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
-}
-
-long CurrentRssKb()
-{
-    long kb = 0;
-    if (FILE* f = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f))
-            if (std::strncmp(line, "VmRSS:", 6) == 0) {
-                const char* p = line + 6;
-                while (*p == ' ' || *p == '\t')
-                    ++p;
-                if (std::from_chars(p, line + std::strlen(line), kb).ec != std::errc())
-                    kb = 0;
-            }
-        std::fclose(f);
-    }
-    return kb;
 }
 
 int Usage()
@@ -96,7 +79,7 @@ int main(int argc, char** argv)
     std::printf("sys_seconds %.3f\n", sys);
     std::printf("changes %zu\n", file.GetChangeCount());
     std::printf("data_bytes %zu\n", file.MemoryBytes());
-    std::printf("rss_kb %ld\n", CurrentRssKb());
+    std::printf("rss_kb %ld\n", std::max(0L, NSim::ProcessStatusKb("VmRSS:")));
     std::printf("peak_rss_kb %ld\n", r1.ru_maxrss);
     return 0;
 }

@@ -5,6 +5,7 @@
 //   peak: only load (tuned: as the programs do) and print the resident and
 //   peak memory and the stored bytes.
 #include "nsim/store/VcdReader.h"
+#include "nsim/util/ProcessMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,16 +44,6 @@ unsigned Log2Bucket(std::uint64_t d)
     return b;
 }
 
-long StatusKb(const char* key)
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(key));
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +63,7 @@ int main(int argc, char** argv)
         sampler = std::thread([&] {
             while (!done) {
                 const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-                std::fprintf(stderr, "%.2f %ld\n", at, StatusKb("VmRSS:") / 1024);
+                std::fprintf(stderr, "%.2f %ld\n", at, NSim::ProcessStatusKb("VmRSS:") / 1024);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
@@ -94,7 +85,7 @@ int main(int argc, char** argv)
                 mem += v.store->MemoryBytes();
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("%s threads %u: load %.3f s, stored %zu bytes, rss %ld kB, peak %ld kB\n", argv[1], threads,
-                    secs, mem, StatusKb("VmRSS:"), StatusKb("VmHWM:"));
+                    secs, mem, NSim::ProcessStatusKb("VmRSS:"), NSim::ProcessStatusKb("VmHWM:"));
         return 0;
     }
     std::set<const CChangeStore*> seen;

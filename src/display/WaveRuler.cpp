@@ -38,20 +38,24 @@ void MarkModified(CWaveWindow* w)
 CWaveRuler::CWaveRuler(IWaveAccessor* accessor) : m_accessor(accessor)
 {
     NWave::RegisterDisplayResources();
+    // The menu acts on the line or marker under the right click: the current
+    // marker may be one far away, which a click beside none must not delete.
     OnCommandId(ID_RULER_DELETE_MARKER, [this] {
         CWaveWindow* w = Window();
-        if (w && w->GetMarkerSet()->GetCurrent()) {
-            w->RemoveMarker(w->GetMarkerSet()->GetCurrent());
+        if (w && m_menuTarget && m_menuTarget->IsMarker()) {
+            w->RemoveMarker(static_cast<CWaveTimeMarker*>(m_menuTarget));
+            m_menuTarget = nullptr;
             MarkModified(w);
         }
     });
     OnCommandId(ID_RULER_PROPERTIES, [this] {
         CWaveWindow* w = Window();
-        if (w && w->GetMarkerSet()->GetCurrent() && w->GetMarkerSet()->GetCurrent()->EditProperties(w))
+        if (w && m_menuTarget && m_menuTarget->EditProperties(w) && m_menuTarget->IsMarker())
             MarkModified(w);
     });
-    OnUpdateCommandId(ID_RULER_DELETE_MARKER, [](CCmdUI* ui) { ui->Enable(TRUE); });
-    OnUpdateCommandId(ID_RULER_PROPERTIES, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    OnUpdateCommandId(ID_RULER_DELETE_MARKER,
+                      [this](CCmdUI* ui) { ui->Enable(m_menuTarget && m_menuTarget->IsMarker()); });
+    OnUpdateCommandId(ID_RULER_PROPERTIES, [this](CCmdUI* ui) { ui->Enable(m_menuTarget != nullptr); });
 }
 
 CWaveRuler::~CWaveRuler() = default;
@@ -568,14 +572,20 @@ void CWaveRuler::OnRButtonDown(UINT, CPoint p)
     if (!w || !m_band.PtInRect(p))
         return;
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
-    if (CWaveTimeLine* l = w->FindTimeLineOrMarker(t, true))
-        w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(l));
+    // A marker under the pointer first, else the time line.
+    CWaveTimeLine* target = w->FindTimeLineOrMarker(t, true);
+    if (!target)
+        target = w->FindTimeLineOrMarker(t, false);
+    if (target && target->IsMarker())
+        w->GetMarkerSet()->SetCurrent(static_cast<CWaveTimeMarker*>(target));
     CMenu menu;
     if (!menu.LoadMenu(IDR_RULER_MENU))
         return;
     if (CMenu* popup = menu.GetSubMenu(0)) {
         CPoint sp = p;
         ClientToScreen(&sp);
+        m_menuTarget = target;
         popup->TrackPopupMenu(TPM_RIGHTBUTTON, sp.x, sp.y, this);
+        m_menuTarget = nullptr;
     }
 }

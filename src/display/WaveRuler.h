@@ -107,6 +107,8 @@ class CWaveRuler : public CDialogBar
     int m_firstTickX = 0;
     Time m_firstTick = 0;
     CWaveTimeLine* m_dragged = nullptr;
+    // What the ruler's popup menu acts on while it is open.
+    CWaveTimeLine* m_menuTarget = nullptr;
     Time m_dragFrom = 0; // the dragged line's time at the press
     Time m_divisor = 1;
     NWave::CTimeEditBox m_timeEdit;

@@ -128,11 +128,29 @@ void CWaveTimeLine::Draw(CDC* dc, bool removing, bool withTab)
     dc->SetROP2(oldRop);
     dc->SelectObject(old);
     if (withTab)
-        if (CWaveRuler* r = Ruler())
-            if (r->GetSafeHwnd()) {
-                CClientDC rdc(r);
-                DrawTab(&rdc, removing ? NSim::SpriteRemove : NSim::SpriteDraw);
-            }
+        RepaintTab(!removing);
+}
+
+void CWaveTimeLine::RepaintTab(bool now)
+{
+    CWaveRuler* r = Ruler();
+    if (!r || !r->GetSafeHwnd())
+        return;
+    const CPoint p = GetTabPosition();
+    const NSim::CSprite* sprite = m_tab.GetSprite();
+    const int w = sprite ? sprite->Width() : 9, h = sprite ? sprite->Height() : 13;
+    CRect area(p.x - w / 2 - 1, p.y - h - 1, p.x + w - w / 2 + 1, p.y + 1);
+    if (m_displayMode != DisplayNone) {
+        CClientDC rdc(r);
+        CFont* oldFont = rdc.SelectObject(NWave::Display::Font(m_accessor));
+        CRect text = GetTabRect(&rdc);
+        rdc.SelectObject(oldFont);
+        text.InflateRect(1, 1);
+        area.UnionRect(&area, &text);
+    }
+    r->InvalidateRect(&area, FALSE);
+    if (now)
+        r->UpdateWindow();
 }
 
 CRect CWaveTimeLine::GetTabRect(CDC* dc) const
@@ -236,17 +254,9 @@ void CWaveTimeLine::DragTo(Time t)
     CWaveWindow* w = Window();
     if (!w)
         return;
-    if (CWaveRuler* r = Ruler())
-        if (r->GetSafeHwnd()) {
-            CClientDC rdc(r);
-            DrawTab(&rdc, NSim::SpriteRemove);
-        }
+    RepaintTab(false);
     SetTime(t);
-    if (CWaveRuler* r = Ruler())
-        if (r->GetSafeHwnd()) {
-            CClientDC rdc(r);
-            DrawTab(&rdc, NSim::SpriteDraw);
-        }
+    RepaintTab(true);
     if (w->GetSafeHwnd()) {
         CClientDC dc(w);
         w->OnPrepareDC(&dc);

@@ -89,6 +89,10 @@ class CWaveTimeLine : public NSim::CVisibleObj
     CWaveWindow* Window() const;
     CWaveRuler* Ruler() const;
     void DrawTabText(CDC* dc);
+    // The tab's place in the ruler drawn again from the ruler's own picture
+    // (an inverting draw cannot restore a label the opaque tab covered);
+    // now: at once, else at the next paint.
+    void RepaintTab(bool now);
 
     IWaveAccessor* m_accessor;
     Time m_time = 0;

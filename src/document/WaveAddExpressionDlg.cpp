@@ -77,6 +77,9 @@ BOOL CWaveAddExpressionDlg::OnInitDialog()
     fallingDelta = "0";
     row = -1;
     CDialog::OnInitDialog();
+    // The keypad's last key has no text and does nothing: not offered.
+    if (CWnd* spare = GetDlgItem(IDC_KEY_SPARE))
+        spare->ShowWindow(SW_HIDE);
     if (auto* e = dynamic_cast<CEdit*>(GetDlgItem(IDC_EXPRESSION))) {
         GotoDlgCtrl(e);
         e->SetSel(0, -1);

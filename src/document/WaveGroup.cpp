@@ -1192,6 +1192,11 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
     return 1;
 }
 
+bool CWaveGroup::HoldsOwnTimes() const
+{
+    return NSim::CSdsGroup::HoldsOwnTimes() || m_annotations.Count() > 0 || m_delays.GetCount() > 0;
+}
+
 int CWaveGroup::AddMarker(Time time, const std::string& kind, const std::string& label)
 {
     IWaveViewLink* w = viewLink();

@@ -151,6 +151,8 @@ class CWaveGroup : public NSim::CSdsGroup
     int AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSim::CSignal* second, long number,
                  const std::string& comment) override;
     int AddMarker(Time time, const std::string& kind, const std::string& label) override;
+    // Annotations and delay arrows keep times in the document's resolution too.
+    bool HoldsOwnTimes() const override;
 
   private:
     int m_fullRefusals = -1; // counting when >= 0

@@ -416,6 +416,9 @@ void CWaveSignalBrowseDlg::SetupPortBoxes()
     CWaveGroup* g = Group();
     NSim::CSdsFile* db = g ? g->GetCurrentDataBase() : nullptr;
     NWave::CGlobals* globals = m_accessor ? m_accessor->getGlobals() : nullptr;
+    // Closing needs a file to close.
+    if (CWnd* close = GetDlgItem(IDC_CLOSE_FILE))
+        close->EnableWindow(db != nullptr);
     if (!db || !globals) {
         EnablePortBoxes(false);
         return;

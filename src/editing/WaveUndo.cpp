@@ -92,36 +92,6 @@ bool CWaveUndoDragEdge::ChangedSpan(long& a, long& b) const
 // ---------------------------------------------------------------------------
 // Delay edit
 
-void CWaveUndoDelayEdit::Capture(CWavevDelaysContainer* c, BOOL before)
-{
-    container = c;
-    if (!c)
-        return;
-    (before ? beforeCopy : afterCopy).CopyFrom(*c);
-    if (!before)
-        m_haveAfter = true;
-}
-
-BOOL CWaveUndoDelayEdit::Undo()
-{
-    if (!container)
-        return FALSE;
-    afterCopy.CopyFrom(*container);
-    m_haveAfter = true;
-    container->CopyFrom(beforeCopy);
-    AfterChange();
-    return TRUE;
-}
-
-BOOL CWaveUndoDelayEdit::Redo()
-{
-    if (!container || !m_haveAfter)
-        return FALSE;
-    container->CopyFrom(afterCopy);
-    AfterChange();
-    return TRUE;
-}
-
 void CWaveUndoDelayEdit::AfterChange()
 {
     if (CWaveGroup* g = Group())
@@ -129,37 +99,6 @@ void CWaveUndoDelayEdit::AfterChange()
     if (CWaveWindow* w = Accessor() ? Accessor()->getWaveWindow() : nullptr)
         if (w->GetSafeHwnd())
             w->Invalidate(TRUE);
-}
-
-// ---------------------------------------------------------------------------
-// Annotations
-
-void CWaveUndoLabelEdit::Capture(CWaveLabelsContainer* c, BOOL before)
-{
-    container = c;
-    if (!c)
-        return;
-    (before ? beforeCopy : afterCopy).CopyFrom(*c);
-    if (!before)
-        m_haveAfter = true;
-}
-
-BOOL CWaveUndoLabelEdit::Undo()
-{
-    if (!container)
-        return FALSE;
-    afterCopy.CopyFrom(*container);
-    m_haveAfter = true;
-    container->CopyFrom(beforeCopy);
-    return TRUE;
-}
-
-BOOL CWaveUndoLabelEdit::Redo()
-{
-    if (!container || !m_haveAfter)
-        return FALSE;
-    container->CopyFrom(afterCopy);
-    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

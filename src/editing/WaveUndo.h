@@ -147,47 +147,73 @@ class CWaveUndoSignalAdd : public CWaveUndoSignalRow
     const char* Describe() const override { return "Add Signal"; }
 };
 
-// The group's delays before an edit; the state after it is taken when the
-// edit is undone, for the redo.
-class CWaveUndoDelayEdit : public CWaveUndoAction
+// An edit of a whole container of objects, undone by copying: the objects
+// are copied before the edit, and what the edit left is copied when it is
+// undone, for the redo.
+template <class Container> class CWaveUndoContainerCopy : public CWaveUndoAction
 {
   public:
-    void Capture(CWavevDelaysContainer* c, BOOL before);
-    BOOL Undo() override;
-    BOOL Redo() override;
-    const char* Describe() const override { return "Edit Delays"; }
+    template <class... Args>
+    explicit CWaveUndoContainerCopy(Args&&... args) : beforeCopy(args...), afterCopy(args...)
+    {
+    }
+    void Capture(Container* c, BOOL before)
+    {
+        container = c;
+        if (!c)
+            return;
+        (before ? beforeCopy : afterCopy).CopyFrom(*c);
+        if (!before)
+            m_haveAfter = true;
+    }
+    BOOL Undo() override
+    {
+        if (!container)
+            return FALSE;
+        afterCopy.CopyFrom(*container);
+        m_haveAfter = true;
+        container->CopyFrom(beforeCopy);
+        AfterChange();
+        return TRUE;
+    }
+    BOOL Redo() override
+    {
+        if (!container || !m_haveAfter)
+            return FALSE;
+        container->CopyFrom(afterCopy);
+        AfterChange();
+        return TRUE;
+    }
     bool IsSideEffect() const override { return true; }
-    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
-    CWavevDelaysContainer* container = nullptr;
-    CWavevDelaysContainer beforeCopy;
-    CWavevDelaysContainer afterCopy;
+    Container* container = nullptr;
+    Container beforeCopy;
+    Container afterCopy;
+
+  protected:
+    virtual void AfterChange() {}
 
   private:
-    // The rows make room for the labels again.
-    void AfterChange();
     bool m_haveAfter = false;
 };
 
-// The annotations copied before an edit; what the edit left is copied when
-// it is undone, for the redo.
-class CWaveUndoLabelEdit : public CWaveUndoAction
+class CWaveUndoDelayEdit : public CWaveUndoContainerCopy<CWavevDelaysContainer>
 {
   public:
-    explicit CWaveUndoLabelEdit(IWaveAccessor* accessor) : beforeCopy(accessor), afterCopy(accessor) {}
-    void Capture(CWaveLabelsContainer* c, BOOL before);
-    BOOL Undo() override;
-    BOOL Redo() override;
-    const char* Describe() const override { return "Edit Annotations"; }
-    bool IsSideEffect() const override { return true; }
+    const char* Describe() const override { return "Edit Delays"; }
     bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 
-    CWaveLabelsContainer* container = nullptr;
-    CWaveLabelsContainer beforeCopy;
-    CWaveLabelsContainer afterCopy;
-
   private:
-    bool m_haveAfter = false;
+    // The rows make room for the labels again.
+    void AfterChange() override;
+};
+
+class CWaveUndoLabelEdit : public CWaveUndoContainerCopy<CWaveLabelsContainer>
+{
+  public:
+    explicit CWaveUndoLabelEdit(IWaveAccessor* accessor) : CWaveUndoContainerCopy(accessor) {}
+    const char* Describe() const override { return "Edit Annotations"; }
+    bool Refers(const CWaveSignal* p, const NSim::CSignal*) const override;
 };
 
 class CWaveUndoSignalMove : public CWaveUndoAction

@@ -107,7 +107,9 @@ bool CWaveGenPlacement::CreateGenerator(int type)
     }
 
     CUndoGroup undoGroup(group);
+    CWaveSignal* const first = row;
     long start = 0;
+    long replacedAt = -1; // a generator region the new one replaces
     bool startSet = false;
     bool skipQuestion = false;
     if (s->EventCount(-1, -1) <= 1) {
@@ -147,8 +149,7 @@ bool CWaveGenPlacement::CreateGenerator(int type)
                                   MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
                     return false;
                 if (NSim::isGeneratorId(state)) {
-                    row->DeleteEventRange(static_cast<CWaveSignal::Time>(e),
-                                          static_cast<CWaveSignal::Time>(e), true);
+                    replacedAt = e;
                     start = e;
                 }
             }
@@ -156,8 +157,6 @@ bool CWaveGenPlacement::CreateGenerator(int type)
     }
     if (start <= 1 || start == kEnd)
         start = 0;
-    if (clockType)
-        row->DeleteEventRange(0, static_cast<CWaveSignal::Time>(kEnd), true);
 
     if (type == NSim::eStimGenCustom) {
         for (int i = 0; CWaveSignal* p = group->nextSelectedRow(i);)
@@ -204,6 +203,13 @@ bool CWaveGenPlacement::CreateGenerator(int type)
             set->deleteTCLCodeString(code);
         return false;
     }
+    // The old events go only once the generator is confirmed: a cancelled
+    // dialog leaves the signal as it was.
+    if (replacedAt >= 0)
+        first->DeleteEventRange(static_cast<CWaveSignal::Time>(replacedAt),
+                                static_cast<CWaveSignal::Time>(replacedAt), true);
+    if (clockType)
+        first->DeleteEventRange(0, static_cast<CWaveSignal::Time>(kEnd), true);
 
     if (type == NSim::eStimGenCustom) {
         std::vector<std::string> names;

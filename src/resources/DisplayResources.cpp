@@ -33,7 +33,8 @@ CDialogTemplate OptionsTemplate()
         DialogItem(CtlKind::CheckBox, IDC_SHOW_TIME_UNITS, "Show times with units", 116, 100, 108, 10),
         DialogItem(CtlKind::DefPushButton, 1, "OK", 8, 126, 50, 14),
         DialogItem(CtlKind::PushButton, 2, "Cancel", 64, 126, 50, 14),
-        DialogItem(CtlKind::PushButton, IDC_OPTIONS_HELP, "Help", 120, 126, 50, 14),
+        DialogItem(CtlKind::PushButton, IDC_OPTIONS_HELP, "Help", 120, 126, 50, 14,
+                   DLG_TABSTOP | DLG_DISABLED),
         DialogItem(CtlKind::PushButton, IDC_DEFAULTS, "Defaults", 176, 126, 50, 14),
     };
     return t;

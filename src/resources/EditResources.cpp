@@ -85,7 +85,7 @@ CDialogTemplate EdgePropertiesTemplate()
         DialogItem(CtlKind::Edit, IDC_EDGE_TIME, "", 40, 8, 80, 12),
         DialogItem(CtlKind::DefPushButton, 1, "&OK", 128, 6, 46, 14),
         DialogItem(CtlKind::PushButton, 2, "&Cancel", 128, 24, 46, 14),
-        DialogItem(CtlKind::PushButton, 57670, "&Help", 128, 42, 46, 14),
+        DialogItem(CtlKind::PushButton, 57670, "&Help", 128, 42, 46, 14, DLG_TABSTOP | DLG_DISABLED),
     };
     return t;
 }

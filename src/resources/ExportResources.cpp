@@ -10,10 +10,10 @@ CDialogTemplate exportTestbenchTemplate()
 {
     CDialogTemplate t{9500, "Export Testbench", 260, 132, {}};
     t.items = {
-        DialogItem(CtlKind::GroupBox, IDC_STATIC, "Language", 8, 6, 188, 26, 0),
-        DialogItem(CtlKind::RadioButton, 9501, "&Verilog", 16, 16, 50, 10, DLG_GROUP | DLG_TABSTOP),
-        DialogItem(CtlKind::RadioButton, 9502, "V&HDL", 72, 16, 50, 10, 0),
-        DialogItem(CtlKind::RadioButton, 9503, "VC&D", 128, 16, 50, 10, 0),
+        DialogItem(CtlKind::GroupBox, IDC_STATIC, "Language", 8, 4, 188, 32, 0),
+        DialogItem(CtlKind::RadioButton, 9501, "&Verilog", 16, 19, 50, 10, DLG_GROUP | DLG_TABSTOP),
+        DialogItem(CtlKind::RadioButton, 9502, "V&HDL", 72, 19, 50, 10, 0),
+        DialogItem(CtlKind::RadioButton, 9503, "VC&D", 128, 19, 50, 10, 0),
         DialogItem(CtlKind::LText, IDC_STATIC, "Start time", 8, 42, 50, 8, 0),
         DialogItem(CtlKind::Edit, 9504, "", 64, 40, 60, 12),
         DialogItem(CtlKind::LText, IDC_STATIC, "End time", 132, 42, 40, 8, 0),

@@ -147,7 +147,7 @@ CDialogTemplate signalPropertiesTemplate()
         DialogItem(CtlKind::LText, 394, "Name:", 8, 10, 40, 8, 0),
         DialogItem(CtlKind::Edit, 295, "", 50, 8, 200, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
         DialogItem(CtlKind::LText, 395, "Width :", 8, 28, 40, 8, 0),
-        DialogItem(CtlKind::Edit, 126, "", 50, 26, 40, 12),
+        DialogItem(CtlKind::Edit, 126, "", 50, 26, 40, 12, DLG_TABSTOP, ES_NUMBER),
         DialogItem(CtlKind::LText, IDC_STATIC, "Row:", 100, 28, 20, 8, 0),
         DialogItem(CtlKind::Edit, 113, "", 122, 26, 40, 12, DLG_TABSTOP, ES_READONLY),
         DialogItem(CtlKind::LText, IDC_STATIC, "Signal Type:", 170, 28, 44, 8, 0),

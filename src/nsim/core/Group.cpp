@@ -441,8 +441,9 @@ CSdsFile* CSdsGroup::ConnectData(const std::string& path, int fileType, std::str
     std::string err;
     // Once a file is connected, the document's times are counted in its
     // resolution: a further file with another timescale is read converted
-    // to it, never reinterpreted. The first file sets the resolution.
-    const std::string wanted = m_dataBases.empty() ? std::string() : m_resolution;
+    // to it, never reinterpreted. The first file sets the resolution, unless
+    // the document already counts times of its own in its resolution.
+    const std::string wanted = m_dataBases.empty() && !HoldsOwnTimes() ? std::string() : m_resolution;
     CSdsFile* db = DataRegistry::Acquire(path, fileType, err, wanted);
     if (!db) {
         if (error)
@@ -605,7 +606,17 @@ int CSdsGroup::SetResolution(const std::string& unit)
     if (!IsUnitText(unit))
         return 0;
     m_resolution = unit;
+    m_resolutionChosen = true;
     return 1;
+}
+
+bool CSdsGroup::HoldsOwnTimes() const
+{
+    if (m_resolutionChosen || !m_records.empty() || (m_genSet && m_genSet->size() > 0))
+        return true;
+    return std::any_of(m_signals.begin(), m_signals.end(), [](const CSignal* s) {
+        return !s->IsSimResultSignal() && !s->IsDerived() && s->EventCount() > 0;
+    });
 }
 
 int CSdsGroup::SetTimePrecision(const std::string& text)

@@ -103,7 +103,14 @@ class CSdsGroup
     // ---- data ---------------------------------------------------------
     // fileType: 0 by extension, 1 VCD. Connects (or reuses) the file and
     // makes it current; null with error set when it cannot be read.
+    // The first file sets the document's resolution only while the document
+    // holds no times of its own (see HoldsOwnTimes); otherwise, as for every
+    // further file, the file is read converted to the document's resolution.
     CSdsFile* ConnectData(const std::string& path, int fileType = 0, std::string* error = nullptr);
+    // Whether times in the document's resolution are stored here: a
+    // resolution set on purpose (a document read, the time units chosen),
+    // events of stimulus signals, generators, the editor's records.
+    virtual bool HoldsOwnTimes() const;
     // Disconnects db (the current one when null): its result signals are
     // unbound and show no value. 1 when something was disconnected.
     int DisconnectData(CSdsFile* db = nullptr);
@@ -185,6 +192,7 @@ class CSdsGroup
     CMnemonicSet m_mnemonics;
     std::vector<SRecord> m_records;
     std::string m_resolution = "ns";
+    bool m_resolutionChosen = false; // by SetResolution, not taken from a file
     std::string m_precision = "ns";
     SimTime m_rangeStart = 0, m_rangeEnd = 0;
     SimTime m_time = 0;

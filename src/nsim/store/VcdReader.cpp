@@ -662,75 +662,72 @@ bool ReadVcdBuffer(std::string_view text, const std::string& name, unsigned thre
     return ReadAll(src, name, threads, out, chunkBytes, tuneProcess, resolution);
 }
 
-bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes,
-                 const std::string& resolution, bool tuneProcess)
+namespace {
+
+// Opens a result file for reading: never a FIFO, a device or a folder (it is
+// looked at before it is opened, since opening a FIFO would wait for a
+// writer), never blocking. -1 with the reason in error.
+int OpenRegularFile(const std::string& path, std::size_t& size, std::string& error)
 {
-    out = VcdData{};
-    // Looked at before it is opened: opening a FIFO would wait for a writer.
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        out.error = path + ": cannot open the file: " + std::strerror(errno);
-        return false;
+        error = path + ": cannot open the file: " + std::strerror(errno);
+        return -1;
     }
+    const char* notRegular = ": not a regular file (a pipe or device cannot be read as a result file)";
     if (!S_ISREG(st.st_mode)) {
-        out.error =
-            path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file"
-                                        : ": not a regular file (a pipe or device cannot be read as a "
-                                          "result file)");
-        return false;
+        error = path + (S_ISDIR(st.st_mode) ? ": is a folder, not a file" : notRegular);
+        return -1;
     }
     // Non-blocking, should the path have changed in the meantime.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        out.error = path + ": cannot open the file: " + std::strerror(errno);
-        return false;
+        error = path + ": cannot open the file: " + std::strerror(errno);
+        return -1;
     }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = path + ": not a regular file (a pipe or device cannot be read as a result file)";
-        return false;
+        ::close(fd);
+        error = path + notRegular;
+        return -1;
     }
+    size = static_cast<std::size_t>(st.st_size);
+    if (size == 0) {
+        ::close(fd);
+        error = path + ":1: empty file, not a value change dump";
+        return -1;
+    }
+    return fd;
+}
+
+struct Closer
+{
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
+} // namespace
+
+bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::size_t chunkBytes,
+                 const std::string& resolution, bool tuneProcess)
+{
+    out = VcdData{};
     Source src;
-    src.fd = fd;
-    src.size = static_cast<std::size_t>(st.st_size);
-    if (src.size == 0) {
-        out.error = path + ":1: empty file, not a value change dump";
+    src.fd = OpenRegularFile(path, src.size, out.error);
+    if (src.fd < 0)
         return false;
-    }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    Closer closer{src.fd};
+    posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
 }
 
 bool ReadVcdHeader(const std::string& path, VcdData& out)
 {
     out = VcdData{};
-    // As a full read opens it: never a FIFO, never blocking.
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        out.error = path + ": not a readable regular file";
-        return false;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        out.error = path + ": cannot open the file: " + std::strerror(errno);
-        return false;
-    }
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
     Source src;
-    src.fd = fd;
-    src.size = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
-    if (src.size == 0) {
-        out.error = path + ":1: empty file, not a value change dump";
+    src.fd = OpenRegularFile(path, src.size, out.error);
+    if (src.fd < 0)
         return false;
-    }
+    Closer closer{src.fd};
     try {
         Header h;
         if (!ParseHeader(src, path, h, out))

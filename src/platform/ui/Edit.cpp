@@ -1,7 +1,10 @@
 #include "platform/ui/Edit.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -13,6 +16,16 @@ template <class F> void onEditor(QLineEdit* line, QPlainTextEdit* multi, F f)
         f(line);
     else if (multi)
         f(multi);
+}
+
+// A read-only field shows the dialog's face, so that it is not taken for
+// one that can be typed into.
+template <class E> void setReadOnlyLook(E* e, bool readOnly)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, readOnly ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
+    e->setPalette(p);
+    e->setReadOnly(readOnly);
 }
 } // namespace
 
@@ -27,14 +40,17 @@ QWidget* CEdit::CreateInner(QWidget* container)
         m_multi = new QPlainTextEdit(container);
         m_multi->setLineWrapMode((m_ctlStyle & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
-        m_multi->setReadOnly(m_ctlStyle & ES_READONLY);
+        setReadOnlyLook(m_multi, (m_ctlStyle & ES_READONLY) != 0);
         m_multi->setTabChangesFocus(true);
         return m_multi;
     }
     m_line = new QLineEdit(container);
-    m_line->setReadOnly(m_ctlStyle & ES_READONLY);
+    setReadOnlyLook(m_line, (m_ctlStyle & ES_READONLY) != 0);
     if (m_ctlStyle & ES_PASSWORD)
         m_line->setEchoMode(QLineEdit::Password);
+    // Digits only, as typed; the program may still set any text.
+    if (m_ctlStyle & ES_NUMBER)
+        m_line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_line));
     if (m_ctlStyle & ES_RIGHT)
         m_line->setAlignment(Qt::AlignRight);
     else if (m_ctlStyle & ES_CENTER)
@@ -160,7 +176,7 @@ void CEdit::LimitText(int chars)
 
 BOOL CEdit::SetReadOnly(BOOL readOnly)
 {
-    onEditor(m_line, m_multi, [&](auto* e) { e->setReadOnly(readOnly); });
+    onEditor(m_line, m_multi, [&](auto* e) { setReadOnlyLook(e, readOnly != 0); });
     return TRUE;
 }
 

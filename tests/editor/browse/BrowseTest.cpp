@@ -194,7 +194,9 @@ TEST(SignalBrowser, DataFileChoiceOpenAndClose)
         EXPECT_EQ(d.Items(D::IDC_DATA_FILE), Lines{copy});
         EXPECT_EQ(d.GetText(D::IDC_DATA_FILE), copy);
         EXPECT_EQ(d.Items(D::IDC_HIERARCHY), (Lines{"- /", "  + /TOP"}));
+        EXPECT_TRUE(d.IsEnabled(D::IDC_CLOSE_FILE));
         d.Click(D::IDC_CLOSE_FILE);
+        EXPECT_FALSE(d.IsEnabled(D::IDC_CLOSE_FILE)) << "no file left to close";
         EXPECT_TRUE(d.Items(D::IDC_DATA_FILE).empty());
         EXPECT_TRUE(d.Items(D::IDC_HIERARCHY).empty());
         EXPECT_TRUE(d.Items(D::IDC_AVAILABLE).empty());

@@ -15,6 +15,7 @@ TEST(OptionsValue, CancelLeavesEveryOption)
     // The grid box refuses "abc" and resets itself to 10 on losing the
     // focus; the spacing is typed; then Cancel.
     ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        EXPECT_FALSE(s.IsEnabled(CWaveOptionDialog::IDC_OPTIONS_HELP)) << "there is no help to show";
         s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "abc");
         s.Focus(CWaveOptionDialog::IDC_WAVE_HEIGHT);
         s.SetText(CWaveOptionDialog::IDC_WAVE_SPACING, "40");

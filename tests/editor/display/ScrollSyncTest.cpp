@@ -156,3 +156,36 @@ TEST(ScrollSync, ResizingThePanesKeepsTheStartAndTheScale)
         }
     }
 }
+
+TEST(ScrollSync, MovingTheTimeLineLeavesTheScaleWhole)
+{
+    // The tab covers the "0" label and its tick; moved away (by a click, a
+    // step or a drag in the ruler) it must leave them as a fresh paint
+    // draws them.
+    DisplayEditor ed(1000, 300);
+    CWaveWindow* w = ed.window();
+    CWaveRuler* r = ed.impl()->getRuler();
+    w->SetVisibleRange(0, 1000);
+    r->Invalidate(false);
+    BandOf(r);
+    auto expectFresh = [&](const char* what) {
+        const QImage moved = BandOf(r);
+        r->Invalidate(false);
+        const QImage fresh = BandOf(r);
+        EXPECT_TRUE(moved == fresh) << what << ": " << ed.save(moved, std::string("tab-") + what + ".png");
+    };
+    w->MoveTimeLine(400);
+    expectFresh("moved");
+    w->MoveTimeLine(0);
+    BandOf(r);
+    w->MoveTimeLine(250);
+    expectFresh("moved back and again");
+
+    CWaveMainTimeLine* line = w->GetMainTimeLine();
+    line->StartDrag();
+    for (int t : {260, 300, 420, 0, 90})
+        line->DragTo(t);
+    expectFresh("dragged");
+    line->EndDrag();
+    expectFresh("dropped");
+}

@@ -61,15 +61,25 @@ TEST(GeneratorPlacement, ClockPlacedWithItsFieldsAndCancelLeavesNoGenerator)
     EXPECT_TRUE(ed.hostDoc.IsModified());
 
     // A second clock asks before overwriting, and its cancelled dialog
-    // leaves the old events deleted but no generator behind.
+    // leaves the old events and no new generator behind.
     ui.ExpectMessageBox("OK to overwrite existing signal events ?", IDNO);
     ed.manager.onGeneratorsClock();
     EXPECT_EQ(ed.stateAt(clk, 0), id);
+    const int events = clk->GetSignal()->EventCount(-1, -1);
     ui.ExpectMessageBox("OK to overwrite existing signal events ?", IDYES);
     ui.ExpectDialog("Clock Generator", [](CDialogScript& d) { d.PressCancel(); });
     ed.manager.onGeneratorsClock();
-    EXPECT_EQ(ed.set()->size(), 1u) << "only the first, now unplaced, is left";
-    EXPECT_EQ(clk->GetSignal()->EventCount(-1, -1), 0);
+    EXPECT_EQ(ed.set()->size(), 1u);
+    EXPECT_EQ(ed.stateAt(clk, 0), id) << "the first clock stays in place";
+    EXPECT_EQ(clk->GetSignal()->EventCount(-1, -1), events);
+    // Events that start later are not asked about: a cancel keeps them too.
+    CWaveSignal* en = ed.add("en", true);
+    en->AddEvent(20, static_cast<CWaveSignal::State>('1'), false);
+    en->AddEvent(50, static_cast<CWaveSignal::State>('0'), false);
+    ui.ExpectDialog("Clock Generator", [](CDialogScript& d) { d.PressCancel(); });
+    ed.manager.onGeneratorsClock();
+    EXPECT_EQ(ed.stateAt(en, 30), '1');
+    EXPECT_EQ(ed.stateAt(en, 60), '0');
     EXPECT_EQ(ui.MessageBoxes().at(0).type & MB_ICONMASK, MB_ICONQUESTION);
 }
 

@@ -99,6 +99,7 @@ TEST(CreateSignals, DefaultExpressionFromTheSelectionShowsItsWaveform)
         EXPECT_EQ(d.GetText(305), "p_q");
         EXPECT_EQ(d.Items(116), (std::vector<std::string>{"p", "q"}));
         EXPECT_EQ(d.GetText(307), "0");
+        EXPECT_FALSE(d.IsVisible(199)) << "the keypad offers no key without text";
         d.PressOK();
     });
     e.doc()->addExpressionSignal();

@@ -177,3 +177,33 @@ TEST(ControlCommands, OnlyMenuAcceleratorAndClickCodesRunCommands)
         EXPECT_EQ(handled != 0, c.runs);
     }
 }
+
+TEST(ControlLook, ReadOnlyFieldsShowTheFaceColourAndTurnBack)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel("holder", RECT{0, 0, 300, 80}));
+    CEdit fixed, field;
+    ASSERT_TRUE(fixed.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, RECT{0, 0, 80, 20}, &parent, IDC_EDIT));
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE, RECT{90, 0, 170, 20}, &parent, IDC_LABEL));
+    auto base = [](CEdit& e) { return e.LineEdit()->palette().color(QPalette::Base); };
+    const QColor face = fixed.LineEdit()->palette().color(QPalette::Window);
+    EXPECT_EQ(base(fixed), face);
+    EXPECT_NE(base(field), face);
+    const QColor writable = base(field);
+    field.SetReadOnly(TRUE);
+    EXPECT_EQ(base(field), face);
+    field.SetReadOnly(FALSE);
+    EXPECT_EQ(base(field), writable);
+}
+
+TEST(ControlLook, NumberFieldsTakeOnlyDigitsFromTheKeyboard)
+{
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateTopLevel("holder", RECT{0, 0, 300, 80}));
+    CEdit number;
+    ASSERT_TRUE(number.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER, RECT{0, 0, 80, 20}, &parent, IDC_EDIT));
+    QTest::keyClicks(number.LineEdit(), "a1-b2 ");
+    EXPECT_EQ(Shown(&number), "12");
+    number.SetWindowText("auto");
+    EXPECT_EQ(Shown(&number), "auto") << "the program's own text is kept";
+}
