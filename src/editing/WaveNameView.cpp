@@ -198,13 +198,7 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
             g->deselectAll();
             name->Select(true);
         }
-        m_dragSet.RemoveAll();
-        for (int r = 0; r <= g->lastUsedRow(); ++r)
-            if (CWaveSignal* h = g->rowHead(r))
-                if (h->IsSelected())
-                    m_dragSet.Add(h->GetLabel());
-        for (NSim::CVisibleObj* o : m_dragSet.Objects())
-            o->Select(true);
+        ArmDragSet(g);
         m_dragSet.DragInit(lp);
         if (!shift)
             m_anchorRow = row;
@@ -218,6 +212,17 @@ void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
     Invalidate(FALSE);
     if (w)
         w->Invalidate(FALSE);
+}
+
+void CWaveNameView::ArmDragSet(CWaveGroup* g)
+{
+    m_dragSet.RemoveAll();
+    for (int r = 0; r <= g->lastUsedRow(); ++r)
+        if (CWaveSignal* h = g->rowHead(r))
+            if (h->IsSelected())
+                m_dragSet.Add(h->GetLabel());
+    for (NSim::CVisibleObj* o : m_dragSet.Objects())
+        o->Select(true);
 }
 
 void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
@@ -237,13 +242,7 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         // A selected set drags its members along.
         g->syncSelection();
         const CPoint origin = m_dragSet.GetDragStart();
-        m_dragSet.RemoveAll();
-        for (int r = 0; r <= g->lastUsedRow(); ++r)
-            if (CWaveSignal* h = g->rowHead(r))
-                if (h->IsSelected())
-                    m_dragSet.Add(h->GetLabel());
-        for (NSim::CVisibleObj* o : m_dragSet.Objects())
-            o->Select(true);
+        ArmDragSet(g);
         m_dragSet.DragInit(origin);
         CClientDC dc(this);
         OnPrepareDC(&dc);

@@ -88,6 +88,8 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
 
   private:
     void RegisterCommands();
+    // The drag set holds the labels of the selected rows, selected.
+    void ArmDragSet(CWaveGroup* g);
     // The properties of several selected signals at once.
     void EditSelectedProperties();
     void DrawRubberBand(CDC* dc);
