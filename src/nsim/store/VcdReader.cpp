@@ -308,6 +308,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         c.target.resize(nslots);
         for (std::size_t i = 0; i < nslots; ++i)
             c.target[i] = r.stores[i].get();
+        if (!src.mem && !sequential && nchunks > 1) {
+            // One chunk read in pieces: what waits goes on from piece to
+            // piece, so bursts stay long however many pieces there are.
+            ResetChunk(c);
+            if (!ParseChunk(src, body, end, true, ctx, c, buf, 0, chunkSize)) {
+                r.warnings.push_back(readError);
+                return;
+            }
+            NoteChunk(c, lineBase, r, prevLast, havePrev);
+            return;
+        }
         for (std::size_t k = 0; k < nchunks; ++k) {
             if (tune && nchunks > 2)
                 AdviseHugeHeap(); // the heap grew (by a large pad) while the last piece was read
