@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include <sys/mman.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -122,29 +124,37 @@ void KeepAll(ChunkOut& c, const Header& h)
         c.keptN[s] = n;
     }
     std::size_t bits = 0, vals = 0;
-    for (std::size_t s = 0; s < nslots; ++s) {
-        std::size_t& at = h.bitSlot[s] ? bits : vals;
-        c.keptAt[s] = static_cast<std::uint32_t>(at);
-        at += c.keptN[s];
-    }
-    c.keptBits.resize(bits);
+    for (std::size_t s = 0; s < nslots; ++s)
+        (h.bitSlot[s] ? bits : vals) += c.keptN[s];
+    // A 1-bit change takes one or two entries: room for two, cut to what
+    // they take (the room is only touched as far as it is written).
+    c.keptBits.resize(bits * 2);
     c.keptVals.resize(vals);
+    std::uint32_t* const packed = c.keptBits.data();
+    std::size_t bitAt = 0, valAt = 0;
     for (std::size_t s = 0; s < nslots; ++s) {
+        const bool bit = h.bitSlot[s] != 0;
+        c.keptAt[s] = static_cast<std::uint32_t>(bit ? bitAt : valAt);
         if (!c.keptN[s])
             continue;
-        std::uint32_t to = c.keptAt[s];
+        std::uint32_t prev = 0;
         for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
             const ChunkOut::Segment& g = c.segments[i];
-            // Short blocks: copied in line, a call each would cost more.
-            if (h.bitSlot[s])
-                std::copy_n(&c.blockBits[g.first], g.n, &c.keptBits[to]);
-            else
-                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[to]);
-            to += g.n;
+            if (bit) {
+                for (const CChangeStore::BitChange *b = &c.blockBits[g.first], *e = b + g.n; b < e; ++b)
+                    bitAt += PackKeptBit(*b, prev, packed + bitAt);
+            } else {
+                // Short blocks: copied in line, a call each would cost more.
+                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[valAt]);
+                valAt += g.n;
+            }
             i = g.next;
         }
+        if (bit)
+            c.keptN[s] = static_cast<std::uint32_t>(bitAt - c.keptAt[s]);
         c.head[s] = ChunkOut::kNoSegment;
     }
+    c.keptBits.resize(bitAt);
     c.staged.clear();
     c.segments.clear();
     c.nextBits = c.nextVals = 0;
@@ -439,6 +449,35 @@ void ResetChunk(ChunkOut& c)
     c.unknownId.clear();
 }
 
+namespace {
+// Below this a room is a few pages anyway.
+constexpr std::size_t kMappedRoom = 64u << 10;
+constexpr std::size_t kPage = 4096;
+} // namespace
+
+void* KeptRoomAlloc(std::size_t bytes)
+{
+    if (bytes >= kMappedRoom) {
+        void* m = ::mmap(nullptr, (bytes + kPage - 1) / kPage * kPage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+        return m;
+    }
+    return ::operator new(bytes);
+}
+
+void KeptRoomFree(void* p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes >= kMappedRoom) {
+        ::munmap(p, (bytes + kPage - 1) / kPage * kPage);
+        return;
+    }
+    ::operator delete(p);
+}
+
 void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
 {
     const std::size_t nslots = h.slots.size();
@@ -455,6 +494,13 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
     c.keepChunkBytes = chunkBytes;
     c.keptN.assign(nslots, 0);
     c.keptAt.assign(nslots, 0);
+    // Room for the most changes a chunk can hold (three bytes each at
+    // least): only what a chunk fills is ever touched, and the runs never move.
+    const std::size_t most = (chunkBytes + 1) / 3 + 1;
+    if (h.bitSlots)
+        c.keptBits.reserve(most * 2);
+    if (others)
+        c.keptVals.reserve(most);
 }
 
 void SwapStage(ChunkOut& c, StageBuffers& b)

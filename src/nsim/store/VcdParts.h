@@ -246,6 +246,24 @@ template <class T> struct HugeRoom : LeftAsIs<T>
     T* allocate(std::size_t n) { return static_cast<T*>(HugeRoomAlloc(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { HugeRoomFree(p, n * sizeof(T)); }
 };
+// Rooms of the changes a many-thread read keeps until they are joined: pages
+// of their own, given back to the system when freed, so that they leave the
+// heap to the stores (which grow in it meanwhile) and what a wave keeps does
+// not stay resident after it. Untouched pages cost nothing: rooms are sized
+// for the worst case once and filled as far as each chunk needs.
+void* KeptRoomAlloc(std::size_t bytes); // throws std::bad_alloc
+void KeptRoomFree(void* p, std::size_t bytes) noexcept;
+template <class T> struct KeptRoom : LeftAsIs<T>
+{
+    template <class U> struct rebind
+    {
+        using other = KeptRoom<U>;
+    };
+    KeptRoom() = default;
+    template <class U> KeptRoom(const KeptRoom<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(KeptRoomAlloc(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { KeptRoomFree(p, n * sizeof(T)); }
+};
 struct ChunkOut
 {
     std::vector<CChangeStore*> target;                // per slot
@@ -296,8 +314,13 @@ struct ChunkOut
     std::uint32_t keepCap = 0;                // entries per block
     std::size_t keepChunkBytes = 0;           // the longest chunk, which the rooms hold
     std::vector<std::uint32_t> keptAt, keptN; // per slot
-    BitRoom keptBits;
-    StageRoom keptVals;
+    using KeptBits = std::vector<CChangeStore::BitChange, KeptRoom<CChangeStore::BitChange>>;
+    using KeptVals = std::vector<Staged, KeptRoom<Staged>>;
+    // 1-bit changes kept as they wait to be joined: four bytes each, half
+    // what they take while the chunk is parsed (see PackKeptBit).
+    using KeptCodes = std::vector<std::uint32_t, KeptRoom<std::uint32_t>>;
+    KeptCodes keptBits;
+    KeptVals keptVals;
     struct Segment
     {
         std::uint32_t first; // entry index in its room
@@ -307,10 +330,67 @@ struct ChunkOut
     static constexpr std::uint32_t kNoSegment = ~0u;
     std::vector<Segment> segments;
     std::vector<std::uint32_t> head, tail; // per slot
-    BitRoom blockBits;
-    StageRoom blockVals;
+    KeptBits blockBits;
+    KeptVals blockVals;
     std::uint32_t nextVals = 0, nextBits = 0; // next free block of each room
 };
+
+// A kept 1-bit change is the time since the signal's change before it (in
+// the same chunk; the first from 0) above the code of its state. One that
+// follows too late, or earlier, or whose state has no code, takes two
+// entries: kKeptEscape with its state's character, then its time.
+inline constexpr char kKeptStates[] = "01xzXZuUwWlLhH-";
+inline constexpr std::uint32_t kKeptEscape = 15;
+inline constexpr std::uint32_t kKeptMaxDelta = (1u << 28) - 1;
+
+struct KeptCodeTable
+{
+    std::uint8_t code[256];
+    constexpr KeptCodeTable() : code()
+    {
+        for (auto& c : code)
+            c = kKeptEscape;
+        for (std::uint8_t i = 0; kKeptStates[i]; ++i)
+            code[static_cast<unsigned char>(kKeptStates[i])] = i;
+    }
+};
+inline constexpr KeptCodeTable kKeptCode;
+
+// Packs b after a change at prev (which it then becomes); returns the
+// entries written at out (one or two).
+inline std::size_t PackKeptBit(const CChangeStore::BitChange& b, std::uint32_t& prev, std::uint32_t* out)
+{
+    const auto t = static_cast<std::uint32_t>(b.t);
+    const std::uint32_t d = t - prev, code = kKeptCode.code[static_cast<unsigned char>(b.c)];
+    prev = t;
+    if (d <= kKeptMaxDelta && code != kKeptEscape) {
+        out[0] = d << 4 | code;
+        return 1;
+    }
+    out[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(b.c)) << 4 | kKeptEscape;
+    out[1] = t;
+    return 2;
+}
+
+// Unpacks the n entries of one signal's kept run at p into out; returns how
+// many changes it holds.
+inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, CChangeStore::BitChange* out)
+{
+    const std::uint32_t* const e = p + n;
+    std::uint32_t t = 0;
+    std::size_t m = 0;
+    while (p < e) {
+        const std::uint32_t x = *p++;
+        if ((x & 15) != kKeptEscape) {
+            t += x >> 4;
+            out[m++] = CChangeStore::BitChange{static_cast<SimTime>(t), kKeptStates[x & 15]};
+        } else {
+            t = *p++;
+            out[m++] = CChangeStore::BitChange{static_cast<SimTime>(t), static_cast<char>(x >> 4)};
+        }
+    }
+    return m;
+}
 
 struct BodyCtx
 {
@@ -339,8 +419,8 @@ struct StageBuffers
     ChunkOut::BitRoom bits;
     std::vector<ChunkOut::Segment> segments;
     std::vector<std::uint32_t> head, tail;
-    ChunkOut::BitRoom blockBits;
-    ChunkOut::StageRoom blockVals;
+    ChunkOut::KeptBits blockBits;
+    ChunkOut::KeptVals blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
 

@@ -427,15 +427,16 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             lineBase += c.newlines;
         }
         const bool last = k1 == nchunks;
-        // Room for the whole file at the rate so far (used when a store is
-        // short of it, at the first wave and whenever the rate rose), so
-        // that the stores move seldom: each move leaves its old copy behind
-        // in the heap.
+        // Room for the whole file at the rate so far, for a store joined
+        // with chunk stores that is short of it. (Other stores grow in
+        // steps: room for the whole file from the first waves' rate, which
+        // their values at time 0 make high, would be resident beside them.)
         const double grow =
             !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             std::vector<const CChangeStore*> parts;
+            std::vector<CChangeStore::BitChange> bits;
             // Runs of signals: each chunk's kept changes are then read as
             // they lie, one after the other.
             constexpr std::size_t kRun = 16;
@@ -456,12 +457,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     for (std::size_t k = k0; k < kEnd; ++k) {
                         ChunkOut& c = *outs[k - k0];
                         // The kept changes, in order, one store at a time: it
-                        // stays in cache for all of them.
+                        // stays in cache for all of them. (A chunk's at a
+                        // time: the store sizes its room by the burst.)
                         if (const std::uint32_t n = c.keptN[s]) {
-                            if (bit)
-                                dst.AppendBits(&c.keptBits[c.keptAt[s]], n);
-                            else
+                            if (bit) {
+                                if (bits.size() < n)
+                                    bits.resize(std::max<std::size_t>(n, bits.size() * 2));
+                                dst.AppendBits(bits.data(),
+                                               UnpackKeptBits(&c.keptBits[c.keptAt[s]], n, bits.data()));
+                            } else {
                                 dst.AppendPacked(&c.keptVals[c.keptAt[s]], n);
+                            }
                         }
                         if (c.target[s]) {
                             dst.AppendStore(std::move(*c.owned[s]));
@@ -474,10 +480,6 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                             }
                         }
                     }
-                    // Room for the whole file at the rate so far, as the stores
-                    // of a read in order get it.
-                    if (k0 == 0 && !last && parts.empty())
-                        dst.ReserveScaled(grow);
                 }
         });
 
@@ -488,8 +490,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 for (auto& c : outs)
                     if (c->maker == w) {
                         c->owned.clear();
-                        ChunkOut::StageRoom().swap(c->keptVals);
-                        ChunkOut::BitRoom().swap(c->keptBits);
+                        ChunkOut::KeptVals().swap(c->keptVals);
+                        ChunkOut::KeptCodes().swap(c->keptBits);
                         c->textBlocks.clear();
                     }
             });
