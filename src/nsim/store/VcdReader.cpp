@@ -60,6 +60,10 @@ constexpr std::size_t kChunksPerThread = 2;
 // slowest chunk: not much smaller.)
 constexpr std::size_t kWaveBytes = 16u << 20;
 
+// A store whose size at the first wave's rate comes to this much or more
+// gets its room for the whole file at once.
+constexpr double kReserveFrom = 64u << 10;
+
 // Finds the last "#digits" time near the end: a good first guess of the
 // largest time, so that rescaling rarely needs a second pass.
 std::uint64_t TailTime(const char* b, const char* e)
@@ -427,10 +431,10 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             lineBase += c.newlines;
         }
         const bool last = k1 == nchunks;
-        // Room for the whole file at the rate so far, for a store joined
-        // with chunk stores that is short of it. (Other stores grow in
-        // steps: room for the whole file from the first waves' rate, which
-        // their values at time 0 make high, would be resident beside them.)
+        // Room for the whole file at the rate so far (for a store joined
+        // with chunk stores that is short of it, and at the first wave for
+        // a big store), so that the stores move seldom: each move leaves its
+        // old copy behind in the heap.
         const double grow =
             !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
         std::atomic<std::size_t> nextSlot{0};
@@ -480,6 +484,14 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                             }
                         }
                     }
+                    // A store heading for many pages gets room for the whole
+                    // file at the first wave's rate: moved as it grows, its
+                    // old copies would stay resident in the heap. (Small ones
+                    // grow in steps: their rooms share pages, so room they
+                    // may never fill would be resident all the same.)
+                    if (k0 == 0 && !last && parts.empty() &&
+                        static_cast<double>(dst.MemoryBytes()) * grow >= kReserveFrom)
+                        dst.ReserveScaled(grow);
                 }
         });
 
