@@ -102,11 +102,12 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     // Commands that wait for something in the document: history, selected
-    // signals outside any set, stimulus to export, a range to go back to, a
-    // change to step to.
+    // signals outside any set, a selected set, a selected signal, any signal,
+    // stimulus to export, a range to go back to, a change to step to.
     const std::set<UINT> waiting = {
-        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,    PwCmd::FileExportTestbench,
-        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange, PwCmd::ZoomSelection};
+        PwCmd::EditUndo,      PwCmd::EditRedo,       PwCmd::SignalGroup,         PwCmd::SignalUngroup,
+        PwCmd::SignalShiftUp, PwCmd::SignalClearAll, PwCmd::FileExportTestbench, PwCmd::ZoomPrevious,
+        PwCmd::NextChange,    PwCmd::PreviousChange, PwCmd::ZoomSelection};
     // Commands whose tool or feature is not built yet wait, disabled.
     const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
