@@ -301,10 +301,13 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ASSERT_FALSE(hits.isEmpty());
     w.Browser()->tree()->selectionModel()->select(hits.front(), QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
-    ASSERT_TRUE(w.Browser()->addSelected());
+    // The new tab shows the top scope's four signals; the added one follows.
     CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
-    ASSERT_NE(group->rowHead(0), nullptr);
-    EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
+    ASSERT_NE(group->rowHead(3), nullptr);
+    ASSERT_EQ(group->rowHead(4), nullptr);
+    ASSERT_TRUE(w.Browser()->addSelected());
+    ASSERT_NE(group->rowHead(4), nullptr);
+    EXPECT_NE(group->rowHead(4)->GetName().find("rst"), std::string::npos);
 
     // Closing the document empties the browser; the added signal is a
     // change to keep or drop.
