@@ -229,7 +229,7 @@ WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle)
 
 int RulerStripWidth(int paneWidth)
 {
-    return std::max(1200, paneWidth + 5);
+    return std::max(paneWidth, 1) + 5;
 }
 
 } // namespace NWave

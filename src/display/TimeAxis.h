@@ -90,9 +90,9 @@ STickStep ComputeTickStep(const STimeScale& s, WaveTime start, WaveTime end, Wav
 bool CycleBoundariesVisible(const STimeScale& s, WaveTime cycle);
 WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle);
 
-// Width of the ruler's scale strip for a waveform pane of the given width:
-// the classic 1200 pixels, or more so that the scale reaches the pane's right
-// edge (the strip starts 5 pixels left of the pane).
+// Width of the ruler's scale strip for a waveform area of the given width:
+// the strip starts 5 pixels left of the area and ends at its right edge, so
+// the scale never runs on over the scroll bar beside it.
 int RulerStripWidth(int paneWidth);
 
 // Saturating addition at the end of time.

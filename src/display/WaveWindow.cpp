@@ -651,11 +651,20 @@ void CWaveWindow::OnInitialUpdate()
     GetMainTimeLine()->SetTime(0);
     if (ruler) {
         CRect wr;
-        GetWindowRect(&wr);
+        GetWaveAreaOnScreen(wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);
     }
+}
+
+void CWaveWindow::GetWaveAreaOnScreen(CRect& r) const
+{
+    r = CRect(0, 0, 0, 0);
+    if (!GetSafeHwnd())
+        return;
+    GetClientRect(&r);
+    ClientToScreen(&r);
 }
 
 void CWaveWindow::OnSize(UINT type, int cx, int cy)
@@ -674,7 +683,7 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
     if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr) {
         CRect wr;
-        GetWindowRect(&wr);
+        GetWaveAreaOnScreen(wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);

@@ -142,6 +142,9 @@ class CWaveWindow : public CScrollView
     void LayoutCanvas(Time start, Time end, bool scroll, const CSize* size = nullptr);
     BOOL SetVisibleRange(Time start, Time end);
     void Relayout();
+    // The waveform area (the client area, without the scroll bars) on the
+    // screen: the ruler's scale spans exactly this.
+    void GetWaveAreaOnScreen(CRect& r) const;
     BOOL Zoom(int mode, double factor);
     void ShiftView(int direction);
     BOOL MoveTimeLine(Time t);
