@@ -172,6 +172,12 @@ TEST(EdgeEditing, DragSnapsToTheGridAndStopsAtTheNeighbour)
         {10, 50, 10, "0:0 20:1 50:0", "0:0 20:1 30:0"},   // leftwards too
         {10, 100, 160, "0:0 50:1 100:g1000 200:0", "0:0 50:1 100:1000 200:0"}, // a generator's edge stays
         {10, 100, 40, "0:0 50:1 100:g1000 200:0", "0:0 50:1 100:1000 200:0"},
+        // Across a gap with no value the edge still stops short, on the grid.
+        {10, 200, 50, "0:0 100:N 200:0", "0:0 100:N 110:0"},
+        {10, 100, 280, "0:0 100:N 200:0", "0:0 190:N 200:0"},
+        // An edge off the grid lands on it, also where the neighbour stops it.
+        {10, 23, 0, "0:0 5:1 23:0", "0:0 5:1 10:0"},
+        {10, 23, 100, "0:0 23:1 47:0", "0:0 40:1 47:0"},
     };
     for (const auto& c : cases) {
         EditEditor e;
@@ -250,6 +256,24 @@ TEST(EdgeEditing, DragUndoRedoKeepsTheCopyAtTheDraggedPlace)
     ASSERT_TRUE(e.undo()->Redo());
     EXPECT_EQ(EditEditor::events(a), "0:0 120:1 300:0");
     EXPECT_EQ(drag->marks.MarkAt(0)->Start(), 120);
+}
+
+TEST(EdgeEditing, DragStoppedByANeighbourUndoesExactly)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    SetGrid(e, 10);
+    CWaveSignal* a = e.add("a", "0:0 100:N 200:0");
+    e.show(0, 400);
+    e.drag(e.x(200), e.y(a), e.x(20), e.y(a));
+    ASSERT_EQ(EditEditor::events(a), "0:0 100:N 110:0");
+    auto* drag = dynamic_cast<CWaveUndoDragEdge*>(e.undo()->GetEntry(0));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->distance, -90);
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:N 200:0");
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:N 110:0");
 }
 
 TEST(EdgeEditing, ReadOnlyEdgesAreSelectedButNeverMoved)
