@@ -132,15 +132,30 @@ void KeepAll(ChunkOut& c, const Header& h)
     c.keptVals.resize(vals);
     std::uint32_t* const packed = c.keptBits.data();
     std::size_t bitAt = 0, valAt = 0;
+    // Times count from the first 1-bit change parsed, about the earliest of
+    // the chunk: a signal's first change then rarely needs the long form.
+    c.keptBase = 0;
+    for (std::uint32_t s : c.staged)
+        if (h.bitSlot[s] && c.head[s] != ChunkOut::kNoSegment) {
+            c.keptBase = static_cast<std::uint32_t>(c.blockBits[c.segments[c.head[s]].first].t);
+            break;
+        }
     for (std::size_t s = 0; s < nslots; ++s) {
         const bool bit = h.bitSlot[s] != 0;
         c.keptAt[s] = static_cast<std::uint32_t>(bit ? bitAt : valAt);
         if (!c.keptN[s])
             continue;
-        std::uint32_t prev = 0;
+        std::uint32_t prev = c.keptBase;
         for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
             const ChunkOut::Segment& g = c.segments[i];
             if (bit) {
+                // The signal's next block is far from this one (each block
+                // was taken when it was wanted): fetched while this one is packed.
+                if (g.next != ChunkOut::kNoSegment) {
+                    const char* q = reinterpret_cast<const char*>(&c.blockBits[c.segments[g.next].first]);
+                    __builtin_prefetch(q);
+                    __builtin_prefetch(q + 64);
+                }
                 for (const CChangeStore::BitChange *b = &c.blockBits[g.first], *e = b + g.n; b < e; ++b)
                     bitAt += PackKeptBit(*b, prev, packed + bitAt);
             } else {

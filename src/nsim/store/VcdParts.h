@@ -320,6 +320,7 @@ struct ChunkOut
     // what they take while the chunk is parsed (see PackKeptBit).
     using KeptCodes = std::vector<std::uint32_t, KeptRoom<std::uint32_t>>;
     KeptCodes keptBits;
+    std::uint32_t keptBase = 0; // the time the first kept 1-bit change of each signal counts from
     KeptVals keptVals;
     struct Segment
     {
@@ -336,7 +337,8 @@ struct ChunkOut
 };
 
 // A kept 1-bit change is the time since the signal's change before it (in
-// the same chunk; the first from 0) above the code of its state. One that
+// the same chunk; the first since the chunk's keptBase) above the code of
+// its state. One that
 // follows too late, or earlier, or whose state has no code, takes two
 // entries: kKeptEscape with its state's character, then its time.
 inline constexpr char kKeptStates[] = "01xzXZuUwWlLhH-";
@@ -372,12 +374,13 @@ inline std::size_t PackKeptBit(const CChangeStore::BitChange& b, std::uint32_t& 
     return 2;
 }
 
-// Unpacks the n entries of one signal's kept run at p into out; returns how
-// many changes it holds.
-inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, CChangeStore::BitChange* out)
+// Unpacks the n entries of one signal's kept run at p into out, its times
+// counted from base; returns how many changes it holds.
+inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, std::uint32_t base,
+                                  CChangeStore::BitChange* out)
 {
     const std::uint32_t* const e = p + n;
-    std::uint32_t t = 0;
+    std::uint32_t t = base;
     std::size_t m = 0;
     while (p < e) {
         const std::uint32_t x = *p++;

@@ -184,8 +184,9 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, BodyResult& r, std::uint
 // Room for the changes waiting per signal (one thread's; shared by threads).
 constexpr std::size_t kStageBytes = 48u << 20;
 
-// Pieces a chunk of a file is read in: the buffer holds a piece, not the chunk.
-constexpr std::size_t kPiece = 1u << 20;
+// Pieces a chunk of a file is read in on many threads: each thread's buffer
+// holds a piece, not the chunk.
+constexpr std::size_t kWavePiece = 128u << 10;
 
 // Parses the next piece of a chunk into c, after the pieces before it.
 void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
@@ -296,7 +297,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     }
     const std::size_t nchunks = starts.size();
     // (Tests splitting little files split their pieces too.)
-    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kPiece;
+    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kWavePiece;
     auto midLine = [&](std::size_t k) { return k < nchunks && kinds[k] == Source::SplitKind::MidLine; };
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
     const std::string readError =
@@ -463,12 +464,20 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                         // The kept changes, in order, one store at a time: it
                         // stays in cache for all of them. (A chunk's at a
                         // time: the store sizes its room by the burst.)
+                        // The next chunk's run of the signal is fetched
+                        // while this one is appended.
+                        if (k + 1 < kEnd) {
+                            const ChunkOut& d = *outs[k + 1 - k0];
+                            if (d.keptN[s])
+                                __builtin_prefetch(bit ? static_cast<const void*>(&d.keptBits[d.keptAt[s]])
+                                                       : static_cast<const void*>(&d.keptVals[d.keptAt[s]]));
+                        }
                         if (const std::uint32_t n = c.keptN[s]) {
                             if (bit) {
                                 if (bits.size() < n)
                                     bits.resize(std::max<std::size_t>(n, bits.size() * 2));
-                                dst.AppendBits(bits.data(),
-                                               UnpackKeptBits(&c.keptBits[c.keptAt[s]], n, bits.data()));
+                                dst.AppendBits(bits.data(), UnpackKeptBits(&c.keptBits[c.keptAt[s]], n,
+                                                                           c.keptBase, bits.data()));
                             } else {
                                 dst.AppendPacked(&c.keptVals[c.keptAt[s]], n);
                             }
