@@ -518,6 +518,31 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
         c.keptVals.reserve(most);
 }
 
+namespace {
+
+// Pages of a kept room back to the system; they read as zeros when next
+// written (rooms are written before they are read).
+template <class V> void ReleasePages(V& v)
+{
+    const std::size_t bytes = v.capacity() * sizeof(typename V::value_type);
+    if (v.data() && bytes >= kMappedRoom)
+        ::madvise(v.data(), bytes / kPage * kPage, MADV_DONTNEED);
+}
+
+} // namespace
+
+void ReleaseStage(StageBuffers& b)
+{
+    ReleasePages(b.blockBits);
+    ReleasePages(b.blockVals);
+}
+
+void ReleaseKept(ChunkOut& c)
+{
+    ReleasePages(c.keptBits);
+    ReleasePages(c.keptVals);
+}
+
 void SwapStage(ChunkOut& c, StageBuffers& b)
 {
     std::swap(c.stageCap, b.cap);

@@ -426,6 +426,10 @@ struct StageBuffers
     ChunkOut::KeptVals blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
+// Give the pages of a thread's rooms, or of a chunk's kept changes, back to
+// the system until they are written again.
+void ReleaseStage(StageBuffers& b);
+void ReleaseKept(ChunkOut& c);
 
 // Parses the body text [b, e) into c. atEof: the text ends where the file
 // does. floorRaw: the latest time reached before this chunk; a time line

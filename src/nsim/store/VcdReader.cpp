@@ -64,6 +64,9 @@ constexpr std::size_t kWaveBytes = 16u << 20;
 // gets its room for the whole file at once.
 constexpr double kReserveFrom = 64u << 10;
 
+// The part of the body, at its end, read in smaller waves (see step).
+constexpr double kTailShare = 0.15;
+
 // Finds the last "#digits" time near the end: a good first guess of the
 // largest time, so that rescaling rarely needs a second pass.
 std::uint64_t TailTime(const char* b, const char* e)
@@ -285,6 +288,17 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // before it ends with.
     std::vector<std::size_t> starts{body};
     std::vector<Source::SplitKind> kinds{Source::SplitKind::TimeLine};
+    // On many threads the chunks of the last part of the body are smaller,
+    // down to half: what a wave keeps comes on top of stores that are then
+    // nearly whole, so there it sets the peak.
+    const std::size_t tail = static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare);
+    auto step = [&](std::size_t at) {
+        const std::size_t left = end - at;
+        if (chunkBytes || threads <= 1 || left >= tail)
+            return chunkSize;
+        const double part = static_cast<double>(left) / static_cast<double>(tail);
+        return std::max(chunkSize / 2, static_cast<std::size_t>(static_cast<double>(chunkSize) * part));
+    };
     for (std::size_t pos = body + chunkSize; pos < end;) {
         Source::SplitKind kind;
         const std::size_t at = src.NextSplit(pos, kind);
@@ -293,7 +307,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         starts.push_back(at);
         kinds.push_back(kind);
         sequential = sequential || kind != Source::SplitKind::TimeLine;
-        pos = at + chunkSize;
+        pos = at + step(at);
     }
     const std::size_t nchunks = starts.size();
     // (Tests splitting little files split their pieces too.)
@@ -386,6 +400,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
         const std::size_t k1 = std::min(nchunks, k0 + wave);
         std::atomic<std::size_t> nextChunk{k0};
+        const bool tailWave = end - chunkEnd(k1 - 1) < tail;
         crew.Run([&](unsigned w) {
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
                 ChunkOut& c = *outs[k - k0];
@@ -397,6 +412,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     ParseChunk(src, starts[k], chunkEnd(k), k + 1 == nchunks, ctx, c, bufs[w], 0, piece);
                 SwapStage(c, stages[w]);
             }
+            // In the last part a thread's room goes back once its share of
+            // the wave is parsed: the others' chunks and the join then
+            // grow without it.
+            if (tailWave)
+                ReleaseStage(stages[w]);
         });
         if (k1 == nchunks) {
             // The last parse: its room goes before the last join.
@@ -504,6 +524,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 }
         });
 
+        // Joined: in the last part the kept changes' pages go back, so
+        // that the smaller waves there keep less.
+        if (tailWave && !last)
+            for (auto& c : outs)
+                ReleaseKept(*c);
         if (last) {
             // The chunks' stores are freed by the threads that made them,
             // all at once: each thread's heap then sees only its own thread.
