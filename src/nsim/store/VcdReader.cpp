@@ -60,22 +60,43 @@ constexpr std::size_t kChunksPerThread = 2;
 // slowest chunk: not much smaller.)
 constexpr std::size_t kWaveBytes = 16u << 20;
 
-// Finds the last "#digits" time near the end: a good first guess of the
-// largest time, so that rescaling rarely needs a second pass.
-std::uint64_t TailTime(const char* b, const char* e)
+// The last "#digits" time line in [b, e): a good first guess of the
+// largest time, so that rescaling rarely needs a second pass. A '#' at b
+// counts only when b starts a line (startsLine).
+bool TailTime(const char* b, const char* e, bool startsLine, std::uint64_t& time)
 {
-    const char* lo = (e - b) > (4 << 20) ? e - (4 << 20) : b;
-    for (const char* p = e; p > lo;) {
+    for (const char* p = e; p > b;) {
         --p;
-        if (*p == '#' && (p == b || p[-1] == '\n')) {
+        if (*p == '#' && (p == b ? startsLine : p[-1] == '\n')) {
             std::uint64_t v = 0;
             const char* q = p + 1;
             while (q < e && static_cast<unsigned>(*q - '0') < 10 && v < (~0ull / 10 - 9))
                 v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
-            return v;
+            time = v;
+            return true;
         }
     }
-    return 0;
+    return false;
+}
+
+// The guess from the file's last megabyte, looked at from its end in growing
+// windows: the last time line is mostly near, and what is looked at here is
+// read again with the body.
+std::uint64_t TailGuess(const Source& src, std::size_t bodyOffset)
+{
+    const std::size_t most = std::min<std::size_t>(src.size - bodyOffset, 1u << 20);
+    Source::Buffer buf;
+    for (std::size_t len = std::min<std::size_t>(most, 4096);; len = std::min(len * 8, most)) {
+        const char* d = src.Get(src.size - len, len, buf);
+        if (!d)
+            return 0;
+        // The whole last megabyte took its first byte as a line start.
+        std::uint64_t t = 0;
+        if (TailTime(d, d + len, len == most, t))
+            return t;
+        if (len == most)
+            return 0;
+    }
 }
 
 std::size_t UnitFor(std::uint64_t timescaleFs, std::uint64_t maxRaw)
@@ -531,13 +552,7 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         threads = std::max(1u, std::thread::hardware_concurrency());
     // A first guess of the largest time from the file's end, so that
     // rescaling rarely needs a second pass.
-    std::uint64_t tail = 0;
-    {
-        const std::size_t len = std::min<std::size_t>(src.size - h.bodyOffset, 1u << 20);
-        Source::Buffer buf;
-        if (const char* d = src.Get(src.size - len, len, buf))
-            tail = TailTime(d, d + len);
-    }
+    const std::uint64_t tail = TailGuess(src, h.bodyOffset);
     // A resolution asked for (the document's) is used when the times fit in
     // it, else the finest coarser one that holds them.
     std::size_t wanted = kUnitCount;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -253,4 +255,50 @@ TEST(SdsFile, InfoItemsAndNameColour)
     f.SetSignalNameColor(0x00B400);
     EXPECT_TRUE(f.HasSignalNameColor());
     EXPECT_EQ(f.GetSignalNameColor(), 0x00B400u);
+}
+
+namespace {
+
+// Bytes this process has read from files so far; -1 where the system does not say.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+} // namespace
+
+TEST(SdsFile, AFullReadReadsEachByteOnce)
+{
+    // Long declarations and a body of short time steps: the declarations,
+    // the look at the file's end for its last time and the search for
+    // split points must not read what the body's read reads again.
+    std::string text = "$timescale 1 ps $end\n$scope module top $end\n";
+    const int vars = 2000;
+    for (int i = 0; i < vars; ++i)
+        text += "$var wire 1 s" + std::to_string(i) + " w" + std::to_string(i) + " $end\n";
+    text += "$upscope $end\n$enddefinitions $end\n";
+    for (int t = 0; text.size() < (12u << 20); ++t) {
+        text += "#" + std::to_string(t * 10) + "\n";
+        for (int k = 0; k < 40; ++k)
+            text += ((t + k) % 2 ? "1s" : "0s") + std::to_string((t * 7 + k * 13) % vars) + "\n";
+    }
+    const std::string path = testing::TempDir() + "pw_read_once.vcd";
+    std::ofstream(path, std::ios::binary) << text;
+    for (unsigned threads : {1u, 4u}) {
+        const long long before = BytesRead();
+        CSdsFile f;
+        ASSERT_TRUE(f.Open(path, NSim::kSdsFileAuto, {threads})) << f.GetError();
+        EXPECT_EQ(f.GetVariableCount(), static_cast<std::size_t>(vars));
+        if (before >= 0) {
+            EXPECT_LT(BytesRead() - before, static_cast<long long>(text.size() + text.size() / 50))
+                << threads << " threads";
+        }
+    }
+    std::remove(path.c_str());
 }
