@@ -302,3 +302,67 @@ TEST(SdsFile, AFullReadReadsEachByteOnce)
     }
     std::remove(path.c_str());
 }
+
+namespace {
+
+// Everything a data base tells of itself, as one text.
+std::string Everything(CSdsFile& f)
+{
+    NSim::SimTime s = 0, e = 0;
+    f.GetDataRange(s, e);
+    std::string out = NSim::SdsDumpText(f) + "range " + std::to_string(s) + " " + std::to_string(e) + "\n";
+    for (int item = NSim::kSdsInfoResolution; item <= NSim::kSdsInfoMessages; ++item) {
+        std::string info;
+        out += "info " + std::to_string(item) + " " + (f.GetInfo(item, info) ? info : "-") + "\n";
+    }
+    std::vector<std::string> tree;
+    f.GetSignalTree()->GetDisplayList(tree, "", NSim::kBrowseScopes | NSim::kBrowseSignals, 100000);
+    for (const auto& line : tree)
+        out += "tree " + line + "\n";
+    out += "stores " + std::to_string(f.GetStoreCount()) + " changes " + std::to_string(f.GetChangeCount());
+    return out;
+}
+
+} // namespace
+
+TEST(SdsFile, ACopyAtAnotherResolutionIsWhatReadingTheFileGives)
+{
+    const char* files[] = {"counter.vcd",
+                           "fsm.vcd",
+                           "shifter_golden.vcd",
+                           "events_reals.vcd",
+                           "overflow_fs_timescale.vcd",
+                           "aliases.vcd",
+                           "truncated_midline.vcd"};
+    const std::string asks[] = {"", "fs", "ps", "10ps", "ns", "10ns", "us"};
+    int shared = 0, scaled = 0, refused = 0;
+    for (const char* name : files) {
+        for (const std::string& first : asks) {
+            CSdsFile loaded;
+            ASSERT_TRUE(loaded.Open(Fixture(name), NSim::kSdsFileAuto, {0, first})) << loaded.GetError();
+            for (const std::string& second : asks) {
+                CSdsFile fresh;
+                ASSERT_TRUE(fresh.Open(Fixture(name), NSim::kSdsFileAuto, {0, second}));
+                const std::string want = Everything(fresh);
+                const std::string where =
+                    std::string(name) + " read for '" + first + "', asked '" + second + "'";
+                EXPECT_EQ(loaded.ReadsAs(second), Everything(loaded) == want) << where;
+                CSdsFile copy;
+                if (!copy.OpenFrom(loaded, second)) {
+                    // Only a coarser unit, or times a read rounded, need the file again.
+                    EXPECT_TRUE(fresh.GetResolution() != loaded.GetResolution()) << where;
+                    ++refused;
+                    continue;
+                }
+                EXPECT_EQ(Everything(copy), want) << where;
+                const bool same = copy.GetVariable(0).store == loaded.GetVariable(0).store;
+                EXPECT_EQ(same, copy.GetResolution() == loaded.GetResolution()) << where;
+                ++(same ? shared : scaled);
+            }
+        }
+    }
+    // Every way was taken.
+    EXPECT_GT(shared, 0);
+    EXPECT_GT(scaled, 0);
+    EXPECT_GT(refused, 0);
+}
