@@ -107,7 +107,7 @@ std::size_t Source::NextSplit(std::size_t from, SplitKind& kind) const
     // A time line is rarely far: look in a small window first, then in ever
     // larger ones. What is looked at here is read again with the chunk it
     // ends, so little is read past the split.
-    std::size_t window = 4096;
+    std::size_t window = 512;
     bool prevNl = false;
     std::size_t lastLine = 0; // start of the last line seen, 0: none
     const std::size_t limit = std::min(size, from + kMaxLine);
