@@ -1194,7 +1194,11 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
 
 bool CWaveGroup::HoldsOwnTimes() const
 {
-    return NSim::CSdsGroup::HoldsOwnTimes() || m_annotations.Count() > 0 || m_delays.GetCount() > 0;
+    if (NSim::CSdsGroup::HoldsOwnTimes() || m_annotations.Count() > 0 || m_delays.GetCount() > 0)
+        return true;
+    // The time markers are the window's, but their times are the document's.
+    const IWaveViewLink* w = viewLink();
+    return w && !w->Markers().empty();
 }
 
 int CWaveGroup::AddMarker(Time time, const std::string& kind, const std::string& label)

@@ -116,16 +116,25 @@ void CWaveNameView::RegisterCommands()
     OnCommandId(NWave::SigCmd::Group, [this] { OnGroup(); });
     OnUpdateCommandId(NWave::SigCmd::Group, [this](CCmdUI* ui) { ui->Enable(CanGroup()); });
     OnCommandId(Ungroup, [this] { OnUngroup(); });
+    // Without a selected set (or anything to shift, or any signal) these
+    // would have nothing to do: they are offered only when they can act.
+    OnUpdateCommandId(Ungroup, [this](CCmdUI* ui) { ui->Enable(CanUngroup()); });
     OnCommandId(ShiftUp, [this] { OnShiftUp(); });
     OnUpdateCommandId(ShiftUp, [this](CCmdUI* ui) {
         bool decided = false;
         const bool can = CanShiftUp(decided);
-        if (decided)
-            ui->Enable(can);
+        ui->Enable(decided && can);
     });
     OnCommandId(AddStimulator, [this] { OnAddStimulator(); });
     OnCommandId(Delete, [this] { OnDelete(); });
     OnCommandId(ClearAll, [this] { OnClearAll(); });
+    OnUpdateCommandId(ClearAll, [this](CCmdUI* ui) {
+        CWaveGroup* g = Group();
+        bool any = false;
+        for (int r = 0; g && !any && r < CWaveGroup::kRowCount; ++r)
+            any = g->rowHead(r) != nullptr;
+        ui->Enable(any);
+    });
     OnCommandId(OpenSignalList, [this] {
         if (CWaveDoc* d = NWave::Display::Doc(m_accessor))
             d->openSignalList();
@@ -153,6 +162,17 @@ bool CWaveNameView::CanGroup() const
         return false;
     for (CWaveSignal* p : selectedHeads(g))
         if (!p->GetSignal()->IsSignalSet() && !p->GetSignal()->GetParentSet())
+            return true;
+    return false;
+}
+
+bool CWaveNameView::CanUngroup() const
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return false;
+    for (CWaveSignal* p : selectedHeads(g))
+        if (p->GetSignal()->IsSignalSet())
             return true;
     return false;
 }

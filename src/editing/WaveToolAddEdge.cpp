@@ -188,13 +188,23 @@ BOOL CWaveToolAddEdge::InsertEdge(CDC* dc, CWaveSignal* painter, Time t, long y)
     if (here == kNoValue && t != 0) {
         const long gapStart = std::max(0L, e);
         bool fill = sig->EventCount() == 0 && t > 0;
+        bool extend = false;
         if (!fill && e >= 0) {
             sig->SetTime(T(gapStart));
-            if (sig->SetPrevEvent(1) >= 0 && isGeneratorCode(sig->GetState()))
-                fill = true;
+            const bool last = sig->SetNextEvent(1) >= NWave::kTimeEnd;
+            sig->SetTime(T(gapStart));
+            if (sig->SetPrevEvent(1) >= 0) {
+                const unsigned before = sig->GetState();
+                fill = isGeneratorCode(before);
+                // After the last value a new edge leaves no empty stretch:
+                // that value runs on up to it.
+                extend = !fill && last && before != kNoValue;
+            }
         }
         if (fill)
             painter->AddEvent(T(gapStart), NextAddState(m_stateToAdd), true);
+        else if (extend)
+            painter->DeleteEventRange(T(gapStart), T(gapStart), true);
     }
     painter->AddEvent(t, m_stateToAdd, true);
     if (undo)

@@ -102,11 +102,12 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     // Commands that wait for something in the document: history, selected
-    // signals outside any set, stimulus to export, a range to go back to, a
-    // change to step to.
+    // signals outside any set, a selected set, a selected signal, any signal,
+    // stimulus to export, a range to go back to, a change to step to.
     const std::set<UINT> waiting = {
-        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,    PwCmd::FileExportTestbench,
-        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange, PwCmd::ZoomSelection};
+        PwCmd::EditUndo,      PwCmd::EditRedo,       PwCmd::SignalGroup,         PwCmd::SignalUngroup,
+        PwCmd::SignalShiftUp, PwCmd::SignalClearAll, PwCmd::FileExportTestbench, PwCmd::ZoomPrevious,
+        PwCmd::NextChange,    PwCmd::PreviousChange, PwCmd::ZoomSelection};
     // Commands whose tool or feature is not built yet wait, disabled.
     const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
@@ -300,10 +301,13 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ASSERT_FALSE(hits.isEmpty());
     w.Browser()->tree()->selectionModel()->select(hits.front(), QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
-    ASSERT_TRUE(w.Browser()->addSelected());
+    // The new tab shows the top scope's four signals; the added one follows.
     CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
-    ASSERT_NE(group->rowHead(0), nullptr);
-    EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
+    ASSERT_NE(group->rowHead(3), nullptr);
+    ASSERT_EQ(group->rowHead(4), nullptr);
+    ASSERT_TRUE(w.Browser()->addSelected());
+    ASSERT_NE(group->rowHead(4), nullptr);
+    EXPECT_NE(group->rowHead(4)->GetName().find("rst"), std::string::npos);
 
     // Closing the document empties the browser; the added signal is a
     // change to keep or drop.

@@ -108,6 +108,18 @@ int SdsSignalSet::RemoveFromSet(CSignal* signal)
     return 1;
 }
 
+void SdsSignalSet::RenameMember(const std::string& oldName, const std::string& newName)
+{
+    auto it = std::find(m_memberNames.begin(), m_memberNames.end(), oldName);
+    if (it == m_memberNames.end())
+        it = std::find_if(m_memberNames.begin(), m_memberNames.end(),
+                          [&](const std::string& n) { return equalsNoCase(n, oldName); });
+    if (it == m_memberNames.end() || newName.empty())
+        return;
+    *it = newName;
+    SetSignalList(JoinMemberList(m_memberNames));
+}
+
 void SdsSignalSet::ForgetMember(const CSignal* signal)
 {
     m_members.erase(std::remove(m_members.begin(), m_members.end(), signal), m_members.end());

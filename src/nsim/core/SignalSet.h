@@ -43,6 +43,9 @@ class SdsSignalSet : public CSignal
     // Replaces the member names (the signal list text follows); members
     // already joined stay until CreateSet or RemoveFromSet changes them.
     void SetMemberList(const std::string& memberList);
+    // A member was renamed: its entry in the member names (exact first, then
+    // ignoring case) and the signal list text take the new name.
+    void RenameMember(const std::string& oldName, const std::string& newName);
     // Drops a member that is being deleted, without touching it.
     void ForgetMember(const CSignal* signal);
 

@@ -16,7 +16,9 @@
 #include "generators/StimGenSequenceDialogs.h"
 #include "generators/StimGenTriggerDialog.h"
 #include "generators/StimGenValueDialogs.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
+#include "resources/GeneratorResources.h"
 
 namespace {
 
@@ -389,3 +391,23 @@ TEST(GeneratorDialogs, CustomImportsCodeOfADocumentAndBrowsesTheInitFile)
 }
 
 } // namespace
+
+TEST(GeneratorDialogs, EveryDialogShowsTheLabelAboveTheSignalName)
+{
+    NWave::RegisterGeneratorResources();
+    for (UINT id : {133u, 134u, 135u, 136u, 137u, 138u, 163u, 164u, 165u, 166u, 167u, 215u, 216u}) {
+        const CDialogTemplate* t = AfxFindDialogTemplate(id);
+        ASSERT_NE(t, nullptr) << id;
+        SCOPED_TRACE(t->caption);
+        int label = -1, name = -1;
+        for (const CDialogItemTemplate& item : t->items) {
+            if (item.text == "Generator Label")
+                label = item.y;
+            else if (item.text == "Signal Name" || item.text == "Signal Name List")
+                name = item.y;
+        }
+        ASSERT_GE(label, 0);
+        ASSERT_GE(name, 0);
+        EXPECT_LT(label, name);
+    }
+}

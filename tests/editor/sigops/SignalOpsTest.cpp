@@ -176,6 +176,7 @@ TEST_F(SignalOps, GroupTwiceAndUngroup)
     selectOnly(e.group(), {"a"});
     EXPECT_FALSE(enabled(NWave::SigCmd::Group)) << "a member of a set";
     selectOnly(e.group(), {"Group_0"});
+    EXPECT_TRUE(enabled(Ungroup));
     run(Ungroup);
     EXPECT_EQ(rowNames(e.group()), "a b Group_1 c");
     EXPECT_EQ(e.group()->FindSignal("a")->GetParentSet(), nullptr);
@@ -196,7 +197,11 @@ TEST_F(SignalOps, ShiftUpAndDoubleClickOnAGap)
     run(ShiftUp);
     EXPECT_EQ(rowNames(e.group()), "a b - c");
     EXPECT_FALSE(enabled(ShiftUp)) << "the row above holds a";
+    EXPECT_FALSE(enabled(Ungroup)) << "no set selected";
     e.group()->deselectAll();
+    // Nothing selected: the menu offers neither; run anyway, they say why.
+    EXPECT_FALSE(enabled(ShiftUp));
+    EXPECT_FALSE(enabled(Ungroup));
     ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
     run(ShiftUp);
     ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
@@ -321,9 +326,12 @@ TEST_F(SignalOps, DeleteClearAllAndAddStimulator)
 
     run(Delete);
     EXPECT_EQ(rowNames(e.group()), "b");
+    e.group()->deselectAll();
+    EXPECT_TRUE(enabled(ClearAll)) << "needs no selection";
     run(ClearAll);
     EXPECT_EQ(e.group()->rowHead(0), nullptr);
     EXPECT_EQ(e.group()->GetSignalCount(), 0);
+    EXPECT_FALSE(enabled(ClearAll)) << "nothing left to clear";
     EXPECT_TRUE(ui.Verify());
 }
 
@@ -398,6 +406,7 @@ TEST_F(SignalOps, RowCommandsUndoInOneStep)
     ASSERT_NE(a->GetParentSet(), nullptr);
 
     selectOnly(e.group(), {"Group_0"});
+    EXPECT_TRUE(enabled(Ungroup));
     run(Ungroup);
     EXPECT_EQ(rowNames(e.group()), "a b");
     EXPECT_EQ(a->GetParentSet(), nullptr);
