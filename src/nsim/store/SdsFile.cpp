@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -307,8 +308,13 @@ bool CSdsFile::OpenFrom(const CSdsFile& other, const std::string& resolution, un
                 }
             };
             std::vector<std::thread> crew;
-            for (unsigned t = 1; t < threads; ++t)
-                crew.emplace_back(work);
+            crew.reserve(threads);
+            try {
+                for (unsigned t = 1; t < threads; ++t)
+                    crew.emplace_back(work);
+            } catch (const std::system_error&) {
+                // No more threads to be had (the system's limits): fewer do it.
+            }
             work();
             for (auto& t : crew)
                 t.join();
