@@ -100,6 +100,7 @@ TEST(FirstPicture, OpenResultFileOnANewTabShowsWhatOpeningShows)
     mgr->getVisibleRange(s, e);
     EXPECT_EQ(s, s0);
     EXPECT_GE(e, 400000000) << "the whole run";
+    EXPECT_EQ(w.ActiveTab()->IsModified(), opened.ActiveTab()->IsModified());
 
     // A file's companion list decides, as when opening it.
     const QString sig = dir.filePath("fsm.sig");
