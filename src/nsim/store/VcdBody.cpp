@@ -156,8 +156,7 @@ void KeepAll(ChunkOut& c, const Header& h)
                     __builtin_prefetch(q);
                     __builtin_prefetch(q + 64);
                 }
-                for (const CChangeStore::BitChange *b = &c.blockBits[g.first], *e = b + g.n; b < e; ++b)
-                    bitAt += PackKeptBit(*b, prev, packed + bitAt);
+                bitAt += PackKeptBits(&c.blockBits[g.first], g.n, prev, packed + bitAt);
             } else {
                 // Short blocks: copied in line, a call each would cost more.
                 std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[valAt]);
@@ -468,15 +467,22 @@ namespace {
 // Below this a room is a few pages anyway.
 constexpr std::size_t kMappedRoom = 64u << 10;
 constexpr std::size_t kPage = 4096;
+// From here a room the parse writes all over costs more in address-cache
+// misses than its huge pages' slack.
+constexpr std::size_t kHugeKeptRoom = 4u << 20;
 } // namespace
 
-void* KeptRoomAlloc(std::size_t bytes)
+void* KeptRoomAlloc(std::size_t bytes, bool huge)
 {
     if (bytes >= kMappedRoom) {
-        void* m = ::mmap(nullptr, (bytes + kPage - 1) / kPage * kPage, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const std::size_t size = (bytes + kPage - 1) / kPage * kPage;
+        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED)
             throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (huge && bytes >= kHugeKeptRoom)
+            ::madvise(m, size, MADV_HUGEPAGE);
+#endif
         return m;
     }
     return ::operator new(bytes);

@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace NSim::VcdDetail {
 
 using u128 = unsigned __int128;
@@ -250,18 +254,20 @@ template <class T> struct HugeRoom : LeftAsIs<T>
 // of their own, given back to the system when freed, so that they leave the
 // heap to the stores (which grow in it meanwhile) and what a wave keeps does
 // not stay resident after it. Untouched pages cost nothing: rooms are sized
-// for the worst case once and filled as far as each chunk needs.
-void* KeptRoomAlloc(std::size_t bytes); // throws std::bad_alloc
+// for the worst case once and filled as far as each chunk needs. Huge: rooms
+// of 4 MB and more that the parse writes all over get huge pages where the
+// system offers them (as HugeRoom).
+void* KeptRoomAlloc(std::size_t bytes, bool huge); // throws std::bad_alloc
 void KeptRoomFree(void* p, std::size_t bytes) noexcept;
-template <class T> struct KeptRoom : LeftAsIs<T>
+template <class T, bool Huge = false> struct KeptRoom : LeftAsIs<T>
 {
     template <class U> struct rebind
     {
-        using other = KeptRoom<U>;
+        using other = KeptRoom<U, Huge>;
     };
     KeptRoom() = default;
-    template <class U> KeptRoom(const KeptRoom<U>&) noexcept {}
-    T* allocate(std::size_t n) { return static_cast<T*>(KeptRoomAlloc(n * sizeof(T))); }
+    template <class U> KeptRoom(const KeptRoom<U, Huge>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(KeptRoomAlloc(n * sizeof(T), Huge)); }
     void deallocate(T* p, std::size_t n) noexcept { KeptRoomFree(p, n * sizeof(T)); }
 };
 struct ChunkOut
@@ -314,7 +320,8 @@ struct ChunkOut
     std::uint32_t keepCap = 0;                // entries per block
     std::size_t keepChunkBytes = 0;           // the longest chunk, which the rooms hold
     std::vector<std::uint32_t> keptAt, keptN; // per slot
-    using KeptBits = std::vector<CChangeStore::BitChange, KeptRoom<CChangeStore::BitChange>>;
+    using BlockBits = std::vector<CChangeStore::BitChange, KeptRoom<CChangeStore::BitChange, true>>;
+    using BlockVals = std::vector<Staged, KeptRoom<Staged, true>>;
     using KeptVals = std::vector<Staged, KeptRoom<Staged>>;
     // 1-bit changes kept as they wait to be joined: four bytes each, half
     // what they take while the chunk is parsed (see PackKeptBit).
@@ -331,8 +338,8 @@ struct ChunkOut
     static constexpr std::uint32_t kNoSegment = ~0u;
     std::vector<Segment> segments;
     std::vector<std::uint32_t> head, tail; // per slot
-    KeptBits blockBits;
-    KeptVals blockVals;
+    BlockBits blockBits;
+    BlockVals blockVals;
     std::uint32_t nextVals = 0, nextBits = 0; // next free block of each room
 };
 
@@ -374,6 +381,42 @@ inline std::size_t PackKeptBit(const CChangeStore::BitChange& b, std::uint32_t& 
     return 2;
 }
 
+static_assert(sizeof(CChangeStore::BitChange) == 8 && offsetof(CChangeStore::BitChange, c) == 4,
+              "kept changes are packed four at a time from this layout");
+
+// Packs the n changes at b (each as PackKeptBit does, the first after a
+// change at prev); returns the entries written at out. Four at a time where
+// they are all 0 or 1 and close: nearly all of a dump's.
+inline std::size_t PackKeptBits(const CChangeStore::BitChange* b, std::size_t n, std::uint32_t& prev,
+                                std::uint32_t* out)
+{
+    std::size_t w = 0, i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        const __m128 lo = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        const __m128 hi = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 2)));
+        const __m128i t = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i ch = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))),
+                                         _mm_set1_epi32(0xFF));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(t, 4), _mm_cvtsi32_si128(static_cast<int>(prev)));
+        const __m128i d = _mm_sub_epi32(t, before);
+        const __m128i code = _mm_sub_epi32(ch, _mm_set1_epi32('0'));
+        const __m128i wide = _mm_or_si128(_mm_srli_epi32(d, 28), _mm_srli_epi32(code, 1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(wide, _mm_setzero_si128())) != 0xFFFF) {
+            for (std::size_t j = i; j < i + 4; ++j)
+                w += PackKeptBit(b[j], prev, out + w);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), _mm_or_si128(_mm_slli_epi32(d, 4), code));
+        w += 4;
+        prev = static_cast<std::uint32_t>(b[i + 3].t);
+    }
+#endif
+    for (; i < n; ++i)
+        w += PackKeptBit(b[i], prev, out + w);
+    return w;
+}
+
 // Unpacks the n entries of one signal's kept run at p into out, its times
 // counted from base; returns how many changes it holds.
 inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, std::uint32_t base,
@@ -383,6 +426,26 @@ inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, std::ui
     std::uint32_t t = base;
     std::size_t m = 0;
     while (p < e) {
+#ifdef __SSE2__
+        if (e - p >= 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i code = _mm_and_si128(x, _mm_set1_epi32(15));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(code, 1), _mm_setzero_si128())) == 0xFFFF) {
+                __m128i d = _mm_srli_epi32(x, 4);
+                d = _mm_add_epi32(d, _mm_slli_si128(d, 4));
+                d = _mm_add_epi32(d, _mm_slli_si128(d, 8));
+                const __m128i ts = _mm_add_epi32(d, _mm_set1_epi32(static_cast<int>(t)));
+                const __m128i cs = _mm_add_epi32(code, _mm_set1_epi32('0'));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), _mm_unpacklo_epi32(ts, cs));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m + 2), _mm_unpackhi_epi32(ts, cs));
+                t = static_cast<std::uint32_t>(
+                    _mm_cvtsi128_si32(_mm_shuffle_epi32(ts, _MM_SHUFFLE(3, 3, 3, 3))));
+                p += 4;
+                m += 4;
+                continue;
+            }
+        }
+#endif
         const std::uint32_t x = *p++;
         if ((x & 15) != kKeptEscape) {
             t += x >> 4;
@@ -422,8 +485,8 @@ struct StageBuffers
     ChunkOut::BitRoom bits;
     std::vector<ChunkOut::Segment> segments;
     std::vector<std::uint32_t> head, tail;
-    ChunkOut::KeptBits blockBits;
-    ChunkOut::KeptVals blockVals;
+    ChunkOut::BlockBits blockBits;
+    ChunkOut::BlockVals blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
 // Give the pages of a thread's rooms, or of a chunk's kept changes, back to
