@@ -64,8 +64,11 @@ constexpr std::size_t kWaveBytes = 16u << 20;
 // gets its room for the whole file at once.
 constexpr double kReserveFrom = 64u << 10;
 
-// The part of the body, at its end, read in smaller waves (see step).
+// The part of the body, at its end, read in smaller waves (see step), in a
+// body of many waves (in a shorter one the extra waves cost more than their
+// smaller peak is worth).
 constexpr double kTailShare = 0.15;
+constexpr std::size_t kTailFrom = 32 * kWaveBytes;
 
 // The last "#digits" time line in [b, e): a good first guess of the
 // largest time, so that rescaling rarely needs a second pass. A '#' at b
@@ -334,7 +337,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // On many threads the chunks of the last part of the body are smaller,
     // down to half: what a wave keeps comes on top of stores that are then
     // nearly whole, so there it sets the peak.
-    const std::size_t tail = static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare);
+    const std::size_t tail =
+        bodySize >= kTailFrom ? static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare) : 0;
     auto step = [&](std::size_t at) {
         const std::size_t left = end - at;
         if (chunkBytes || threads <= 1 || left >= tail)
