@@ -337,8 +337,10 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // On many threads the chunks of the last part of the body are smaller,
     // down to half: what a wave keeps comes on top of stores that are then
     // nearly whole, so there it sets the peak.
-    const std::size_t tail =
-        bodySize >= kTailFrom ? static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare) : 0;
+    // (Tests splitting little files give their rooms back too.)
+    const std::size_t tail = bodySize >= kTailFrom || chunkBytes
+                                 ? static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare)
+                                 : 0;
     auto step = [&](std::size_t at) {
         const std::size_t left = end - at;
         if (chunkBytes || threads <= 1 || left >= tail)
