@@ -153,6 +153,7 @@ TEST(ScrollSync, ResizingThePanesKeepsTheStartAndTheScale)
             EXPECT_EQ(w->GetVisibleStart(), start) << width;
             EXPECT_NEAR(w->GetTimePerPixel(), tpp, tpp * 0.01) << width;
             EXPECT_EQ(w->TimeToX(start), w->GetVisibleLeftX()) << width;
+            EXPECT_EQ(r->GetBand().right, r->RulerXOfCanvasX(w->GetVisibleRightX())) << width;
         }
     }
 }

@@ -16,10 +16,12 @@
 #include "nsim/gen/StimGenSet.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
+
 #include "platform/wnd/CmdTarget.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
 #include "resources/Strings.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -290,6 +292,14 @@ TEST_F(SignalOps, DoubleClickRenamesInPlace)
     EXPECT_EQ(a->GetSignal()->GetSignalList(), "renamed");
 
     view->OnLButtonDblClk(0, name);
+    // The box shows the whole name, none of it scrolled out of sight.
+    const QLineEdit* box = nullptr;
+    for (const QLineEdit* l : view->GetWidget()->findChildren<QLineEdit*>())
+        if (!l->isHidden())
+            box = l;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "renamed");
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 7, box->width());
     NSim::InPlaceEdit::SetText("9 bad");
     ui.ExpectMessageBox("Invalid signal name \"9bad\"", IDOK);
     NSim::CEditLabel::FinishEdit(0, 0);
