@@ -1,6 +1,9 @@
 // Full repaint of a 1600 x 1000 waveform pane showing 100 rows zoomed to
 // fit, with 10 M changes per row against 1 k changes per row. Drawing seeks
 // over sub-pixel runs, so the cost follows the pixels, not the changes.
+// Then a full document of 2048 rows scrolled by the wheel, one notch at a
+// time: a notch repaints the visible rows of the three panes, so its cost
+// must not grow with the rows out of view.
 #include "document/WaveGroup.h" // before Qt headers
 #include "nsim/core/Signal.h"
 #include "nsim/store/ChangeStore.h"
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "base/Globals.h"
+#include "base/WaveView.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
@@ -43,7 +47,7 @@ std::shared_ptr<NSim::CChangeStore> MakeStore(long changes)
 
 struct Scene
 {
-    explicit Scene(long changes)
+    explicit Scene(long changes, int rows = kRows)
     {
         manager.setDocument(&hostDoc);
         tab = std::make_unique<QWidget>();
@@ -61,7 +65,7 @@ struct Scene
         o->waveHeight = 6;
         auto store = MakeStore(changes);
         CWaveGroup* g = manager.impl()->getDocument()->group();
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < rows; ++r) {
             CWaveSignal* p =
                 g->createSignalInRow("s" + std::to_string(r), -1, CWaveGroup::KindEditable, "-d");
             p->GetSignal()->BindStore(store, "-d");
@@ -86,6 +90,20 @@ struct Scene
         const auto t1 = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(img.bits());
         return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    }
+
+    // Milliseconds a wheel notch takes, scroll and repaint, over `notches`.
+    double NotchMs(int notches)
+    {
+        CWaveView* v = manager.impl()->getView();
+        QApplication::processEvents();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < notches; ++i) {
+            v->wheelScroll(-120);
+            QApplication::processEvents();
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        return std::chrono::duration<double, std::milli>(t1 - t0).count() / notches;
     }
 
     CDocument hostDoc;
@@ -129,5 +147,19 @@ int main(int argc, char** argv)
     std::printf("  1 k changes/row : %8.2f ms\n", small);
     std::printf("  %ld changes/row: %8.2f ms\n", big, large);
     std::printf("  ratio            : %8.2f (target <= 3)\n", large / small);
+    // 50 notches of 20 pixels stay inside the first 300 rows of 10 pixels.
+    double notch300, notch2048;
+    {
+        Scene s(100000, 300);
+        notch300 = s.NotchMs(50);
+    }
+    {
+        Scene s(100000, 2048);
+        notch2048 = s.NotchMs(50);
+    }
+    std::printf("wheel notch (scroll + repaint), 100 k changes/row\n");
+    std::printf("   300 rows        : %8.2f ms\n", notch300);
+    std::printf("  2048 rows        : %8.2f ms\n", notch2048);
+    std::printf("  ratio            : %8.2f (target <= 1.5)\n", notch2048 / notch300);
     return 0;
 }

@@ -32,6 +32,10 @@
 
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
 const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
@@ -578,6 +582,11 @@ bool CMainWindow::CloseTab(int index)
             break;
         }
     tabChanged();
+#if defined(__GLIBC__)
+    // A closed dump frees hundreds of MB in small blocks that glibc keeps for
+    // reuse; hand them back so that closing a file frees the memory it held.
+    malloc_trim(0);
+#endif
     return true;
 }
 
