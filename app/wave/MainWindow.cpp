@@ -222,11 +222,11 @@ void CMainWindow::buildActions()
                "Ctrl+Shift+S");
     makeAction(FileClose, "&Close", "Close the active document\nClose", "Ctrl+W");
     makeAction(FilePrint, "&Print...", "Print the waveforms\nPrint", "Ctrl+P");
-    makeAction(FilePrintPreview, "Print Pre&view", "Show the pages as they will print\nPrint Preview", "");
+    makeAction(FilePrintPreview, "Print Previe&w", "Show the pages as they will print\nPrint Preview", "");
     makeAction(AppExit, "E&xit", "Quit the application; asks to save documents\nExit", "Ctrl+Q");
     makeAction(AppAbout, "&About Pellivar Wave...", "Show the program's version\nAbout", "");
     makeAction(ViewToolBar, "&Tool Bar", "Show or hide the tool bars\nToggle Tool Bar", "");
-    makeAction(ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle Status Bar", "");
+    makeAction(ViewStatusBar, "Status B&ar", "Show or hide the status bar\nToggle Status Bar", "");
     for (int i = 0; i < kMruCount; ++i)
         makeAction(FileMru1 + static_cast<UINT>(i), QString("&%1").arg(i + 1), "Open this document\nOpen",
                    "");

@@ -104,8 +104,18 @@ bool CWaveSignal::UpdateGeneratorData(const std::string& oldName)
     if (!gens || !m_signal)
         return false;
     int changed = gens->renameSignal(oldName, m_signal->GetName(), m_signal->GetSignalList());
-    // The enclosing sets now list the new name: their generators' member
-    // lists follow.
+    // The enclosing sets now list the new name.
+    changed += SyncSetGenerators();
+    return changed > 0;
+}
+
+int CWaveSignal::SyncSetGenerators()
+{
+    CWaveGroup* g = Group();
+    NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
+    if (!gens || !m_signal)
+        return 0;
+    int changed = 0;
     for (NSim::SdsSignalSet* set = m_signal->GetParentSet(); set; set = set->GetParentSet()) {
         gens->startGensetTraversal();
         while (NSim::CStimGen* gen = gens->getNextStimGenPtr())
@@ -115,7 +125,7 @@ bool CWaveSignal::UpdateGeneratorData(const std::string& oldName)
                 ++changed;
             }
     }
-    return changed > 0;
+    return changed;
 }
 
 void CWaveSignal::SetSlant(int value)

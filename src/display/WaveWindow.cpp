@@ -1245,6 +1245,12 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     switch (nChar) {
+    case VK_ESCAPE:
+        // Leaves a drawing tool for the select tool; a drag under way keeps
+        // its tool until the button is released.
+        if (!IsToolBusy() && m_currentTool && m_currentTool->GetToolCode() != 6)
+            SetTool(6);
+        break;
     case VK_DELETE:
         ExecuteCommand(ID_EDIT_DELETE);
         break;

@@ -245,7 +245,8 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
     return painter;
 }
 
-CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::string& memberList, int row)
+CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::string& memberList, int row,
+                                         NSim::SdsSignalSet* joinSet, int joinAt)
 {
     auto* set = new NSim::SdsSignalSet(name, memberList);
     if (row == -1) {
@@ -259,7 +260,18 @@ CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::str
         }
     }
     auto* painter = new CWaveSignal(m_accessor, set->GetName(), set);
+    if (joinSet) {
+        joinSet->InsertInSet(set, joinAt < 0 ? joinSet->GetMemberCount() : joinAt);
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, set);
+    }
     if (!addPainterToRow(painter, row, "-d")) {
+        if (joinSet) {
+            joinSet->RemoveFromSet(set);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
@@ -876,6 +888,17 @@ CWaveSignal* CWaveGroup::painterOfSignal(const NSim::CSignal* signal) const
     for (CWaveSignal* p : m_rows)
         if (p && p->GetSignal() == signal)
             return p;
+    return nullptr;
+}
+
+CWaveSignal* CWaveGroup::documentSignalNamed(const std::string& name, const CWaveSignal* self) const
+{
+    const std::string key = NSim::toLowerAscii(name);
+    for (int r = 0; r <= m_lastUsedRow && r < kRowCount; ++r)
+        if (CWaveSignal* p = m_rows[r])
+            if (p != self && !p->GetSignal()->IsSimResultSignal() &&
+                NSim::toLowerAscii(p->GetSignal()->GetName()) == key)
+                return p;
     return nullptr;
 }
 

@@ -66,7 +66,10 @@ class CWaveGroup : public NSim::CSdsGroup
     // stays where it was put inside the set's block.
     CWaveSignal* createSignalInRow(const std::string& name, int row, int kindFlags,
                                    const std::string& dataName, NSim::SdsSignalSet* joinSet = nullptr);
-    CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row);
+    // joinSet: the set the new one joins, at place joinAt (-1: the end),
+    // before it is laid out, so that it lands inside that set's block.
+    CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row,
+                                 NSim::SdsSignalSet* joinSet = nullptr, int joinAt = -1);
     int removeFromRow(int row, CWaveSignal* painter = nullptr);
     int removeSignal(NSim::CSignal* signal);
     // Takes a painter out of its row and the library group without deleting
@@ -106,6 +109,9 @@ class CWaveGroup : public NSim::CSdsGroup
     void selectedRowIndices(std::vector<std::uint16_t>& out) const;
     CWaveSignal* painterOfSignal(const NSim::CSignal* signal) const;
     CWaveSignal* findRowByName(const std::string& name, bool fromView);
+    // The head of another row whose document (not result) signal has this
+    // name, ignoring case; null when the name is free for self to take.
+    CWaveSignal* documentSignalNamed(const std::string& name, const CWaveSignal* self) const;
     int rowAtY(int y) const;
     CWaveSignal* painterAtY(int y, bool useBand) const;
     CWaveSignal* nameAt(int x, int y) const;

@@ -344,8 +344,8 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
             }
         return;
     }
-    if (g->refreshRows())
-        w->Invalidate(TRUE); // arrows restacked: the rows below moved
+    if (g->refreshRows()) // arrows restacked: the rows below moved in every pane
+        NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     long a = 0, b = 0;
     marks->GetTimeRange(a, b);
     const long distance = a - s_dragOriginMin;

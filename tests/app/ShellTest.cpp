@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -315,4 +316,33 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(ui.Verify());
+}
+
+// Within each menu, and along the menu bar, every item has its own mnemonic,
+// so a key press picks one item rather than cycling through several.
+TEST(Shell, MnemonicsAreUniqueInEveryMenu)
+{
+    CMainWindow w(testOptions());
+    auto mnemonic = [](const QString& text) {
+        const int at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    auto check = [&](const QList<QAction*>& actions, const QString& where) {
+        std::map<QChar, QString> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QChar m = mnemonic(a->text());
+            EXPECT_FALSE(m.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            if (m.isNull())
+                continue;
+            auto [it, fresh] = seen.emplace(m, a->text());
+            EXPECT_TRUE(fresh) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                               << it->second.toStdString();
+        }
+    };
+    check(w.menuBar()->actions(), "menu bar");
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu())
+            check(top->menu()->actions(), top->text());
 }

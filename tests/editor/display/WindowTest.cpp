@@ -343,6 +343,21 @@ TEST(Keys, NavigationKeysStepAndShift)
     EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 50);
 }
 
+TEST(Keys, EscapeLeavesADrawingToolForSelect)
+{
+    DisplayEditor ed(900, 300);
+    CWaveWindow* w = ed.window();
+    for (int tool : {1, 8, 9, 12, 13}) {
+        SCOPED_TRACE(tool);
+        w->SetTool(tool);
+        ASSERT_EQ(w->GetCurrentTool()->GetToolCode(), tool);
+        w->OnKeyDown(VK_ESCAPE, 1, 0);
+        EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), 6);
+    }
+    w->OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), 6);
+}
+
 TEST(Window, ThumbAtTheCanvasEndRelaysOutOnRelease)
 {
     DisplayEditor ed(800, 300);

@@ -322,6 +322,7 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
     const std::string lib = dir + "/lib.tcl";
     std::ofstream(lib) << "proc ramp {sig n} {\n  drive $sig $n\n}\n";
     CStimGenCustomDialog::s_importFile.clear();
+    CStimGenCustomDialog::s_initFile.clear();
     ScriptedGenUi ui;
     CStimGenCustomDialog dlg(ed.manager.impl(), nullptr);
     dlg.cycleTime = "10";
@@ -346,16 +347,20 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
         d.SetText(126, "");
         d.Click(360);
         EXPECT_EQ(d.GetText(126), "ramp  sig n\r\n# proc ramp {sig n} {\r\n#   drive $sig $n\r\n# }\r\n");
-        d.SetText(126, "drive a 1");
+        // The line calls the file's procedure: the file is run first.
+        EXPECT_EQ(d.GetText(354), lib);
+        d.SetText(126, "ramp a 1");
         ui.ExpectMessageBox("TCL code checked: no errors", IDOK);
         d.Click(348);
         EXPECT_EQ(d.GetText(361), "Number of Stimulus Vectors: 10");
         d.PressOK();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.sourceCode, "drive a 1");
+    EXPECT_EQ(dlg.sourceCode, "ramp a 1");
     EXPECT_EQ(CStimGenCustomDialog::s_importFile, lib) << "kept for the next dialog";
+    EXPECT_EQ(CStimGenCustomDialog::s_initFile, lib);
     CStimGenCustomDialog::s_importFile.clear();
+    CStimGenCustomDialog::s_initFile.clear();
     std::filesystem::remove_all(dir);
 }
 
