@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -47,7 +48,8 @@ std::shared_ptr<NSim::CChangeStore> MakeStore(long changes)
 
 struct Scene
 {
-    explicit Scene(long changes, int rows = kRows)
+    // `ownStores`: every row reads a store of its own, as rows of a dump do.
+    explicit Scene(long changes, int rows = kRows, bool ownStores = false)
     {
         manager.setDocument(&hostDoc);
         tab = std::make_unique<QWidget>();
@@ -68,7 +70,7 @@ struct Scene
         for (int r = 0; r < rows; ++r) {
             CWaveSignal* p =
                 g->createSignalInRow("s" + std::to_string(r), -1, CWaveGroup::KindEditable, "-d");
-            p->GetSignal()->BindStore(store, "-d");
+            p->GetSignal()->BindStore(ownStores ? MakeStore(changes) : store, "-d");
         }
         g->refreshRows();
         w->SetVisibleRange(0, kSpan);
@@ -97,13 +99,16 @@ struct Scene
     {
         CWaveView* v = manager.impl()->getView();
         QApplication::processEvents();
-        const auto t0 = std::chrono::steady_clock::now();
+        // CPU time of this thread: the shared host's other loads stay out.
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
         for (int i = 0; i < notches; ++i) {
             v->wheelScroll(-120);
             QApplication::processEvents();
         }
-        const auto t1 = std::chrono::steady_clock::now();
-        return std::chrono::duration<double, std::milli>(t1 - t0).count() / notches;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+        const double ms = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+        return ms / notches;
     }
 
     CDocument hostDoc;
@@ -150,14 +155,14 @@ int main(int argc, char** argv)
     // 50 notches of 20 pixels stay inside the first 300 rows of 10 pixels.
     double notch300, notch2048;
     {
-        Scene s(100000, 300);
+        Scene s(4000, 300, true);
         notch300 = s.NotchMs(50);
     }
     {
-        Scene s(100000, 2048);
+        Scene s(4000, 2048, true);
         notch2048 = s.NotchMs(50);
     }
-    std::printf("wheel notch (scroll + repaint), 100 k changes/row\n");
+    std::printf("wheel notch (scroll + repaint), 4 k changes/row, CPU time\n");
     std::printf("   300 rows        : %8.2f ms\n", notch300);
     std::printf("  2048 rows        : %8.2f ms\n", notch2048);
     std::printf("  ratio            : %8.2f (target <= 1.5)\n", notch2048 / notch300);

@@ -471,7 +471,15 @@ bool CMainWindow::OpenFile(const QString& path)
         m_browserFiles.clear();
     }
     layOutForOpen(tab);
+    // A big dump reads for seconds on this thread: say so, and paint the
+    // window first so that the file dialog leaves no ghost on it meanwhile.
+    m_panes[0]->setText("Opening " + info.fileName() + "...");
+    if (isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        repaint();
+    }
     int ok = tab->Manager()->openDocument(full.toStdString());
+    showPanes(ActiveTab());
     if (!ok) {
         if (!reused)
             CloseTab(indexOf(tab));
