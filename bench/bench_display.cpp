@@ -4,6 +4,8 @@
 // Then a full document of 2048 rows scrolled by the wheel, one notch at a
 // time: a notch repaints the visible rows of the three panes, so its cost
 // must not grow with the rows out of view.
+// Last, the signal browser's Add Hierarchy on a scope of n nets: the names it
+// gathers must not each be checked against every name chosen before.
 #include "document/WaveGroup.h" // before Qt headers
 #include "nsim/core/Signal.h"
 #include "nsim/store/ChangeStore.h"
@@ -18,17 +20,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "base/DialogWrapper.h"
 #include "base/Globals.h"
 #include "base/WaveView.h"
 #include "display/WaveOptionDialog.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
+#include "document/WaveSignalBrowseDlg.h"
 #include "host/WaveManager.h"
 #include "host/WaveManagerImpl.h"
+#include "platform/ui/ScriptedUiDriver.h"
 #include "platform/wnd/Document.h"
 
 namespace {
@@ -126,6 +134,53 @@ double Median(Scene& s, int runs)
     return t[t.size() / 2];
 }
 
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// CPU milliseconds of one Add Hierarchy click on a dump's scope of `nets`.
+double AddHierarchyMs(int nets)
+{
+    char dir[] = "/tmp/pw_bench_XXXXXX";
+    if (!mkdtemp(dir))
+        return -1;
+    const std::string path = std::string(dir) + "/scope.vcd";
+    {
+        std::ofstream out(path);
+        out << "$timescale 1ns $end\n$scope module top $end\n";
+        for (int i = 0; i < nets; ++i)
+            out << "$var wire 1 n" << i << " net_" << i << "_ $end\n";
+        out << "$upscope $end\n$enddefinitions $end\n#0\n";
+        for (int i = 0; i < nets; ++i)
+            out << "0n" << i << "\n";
+    }
+    double ms = -1;
+    {
+        CDocument hostDoc;
+        NWave::CWaveManager manager;
+        manager.setDocument(&hostDoc);
+        if (manager.impl()->getDocument()->connectDataFile(path, 0, 0) == 1) {
+            CScriptedUiDriver ui;
+            ui.ExpectDialog("Signal Browser", [&](CDialogScript& d) {
+                d.Select(CWaveSignalBrowseDlg::IDC_HIERARCHY, 1);
+                const double t0 = ThreadMs();
+                d.Click(CWaveSignalBrowseDlg::IDC_ADD_HIERARCHY);
+                ms = ThreadMs() - t0;
+                d.PressCancel();
+            });
+            ui.ExpectMessageBox(1); // the limit of 2048 names, when reached
+            NWave::CDialogWrapper<CWaveSignalBrowseDlg> dlg(manager.impl(), nullptr);
+            dlg->DoModal();
+        }
+    }
+    std::remove(path.c_str());
+    rmdir(dir);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,5 +221,10 @@ int main(int argc, char** argv)
     std::printf("   300 rows        : %8.2f ms\n", notch300);
     std::printf("  2048 rows        : %8.2f ms\n", notch2048);
     std::printf("  ratio            : %8.2f (target <= 1.5)\n", notch2048 / notch300);
+    const double add256 = AddHierarchyMs(256), add2048 = AddHierarchyMs(2048);
+    std::printf("signal browser Add Hierarchy, CPU time\n");
+    std::printf("   256 nets        : %8.2f ms\n", add256);
+    std::printf("  2048 nets        : %8.2f ms\n", add2048);
+    std::printf("  ratio            : %8.2f (linear: 8, target <= 12)\n", add2048 / add256);
     return 0;
 }
