@@ -426,3 +426,32 @@ TEST(DcBlocks, BitBltRasterOpsClipAndSourceEdges)
         EXPECT_EQ(wrong, 0) << "rop " << std::hex << op.rop;
     }
 }
+
+TEST(DcBlocks, ScrollDcInPlaceMatchesACopyForEveryDirection)
+{
+    // Rows move in place: each direction must read its sources before they
+    // are overwritten. Whole surface and a scroll rectangle, both ways.
+    struct
+    {
+        int dx, dy;
+        bool rect;
+    } cases[] = {{0, 7, false},   {0, -7, false}, {5, 0, false}, {-5, 0, false}, {3, 4, false},
+                 {-3, -4, false}, {0, 6, true},   {0, -6, true}, {-4, 2, true},  {4, -2, true}};
+    for (const auto& c : cases) {
+        Canvas canvas(40, 30);
+        const QImage before = canvas.Snapshot();
+        const CRect area(5, 3, 33, 26);
+        ASSERT_TRUE(canvas.dc.ScrollDC(c.dx, c.dy, c.rect ? &area : nullptr, nullptr, nullptr, nullptr));
+        const QImage after = canvas.Snapshot();
+        const QRect a = c.rect ? QRect(5, 3, 28, 23) : before.rect();
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QPoint from(x - c.dx, y - c.dy);
+                const bool moved = a.contains(QPoint(x, y)) && a.contains(from);
+                const QRgb want = moved ? before.pixel(from) : before.pixel(x, y);
+                wrong += after.pixel(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy << (c.rect ? " in a rectangle" : "");
+    }
+}
