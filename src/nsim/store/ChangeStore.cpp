@@ -1484,6 +1484,23 @@ PW_HOT_CLONES void CChangeStore::AppendBits(const BitChange* changes, std::size_
     }
 }
 
+void CChangeStore::Prefetch(unsigned step) const
+{
+    const Impl* im = m_impl;
+    if (!im)
+        return;
+    if (step == 0) {
+        for (unsigned line = 0; line < sizeof(Impl); line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(im) + line);
+        return;
+    }
+    if (im->count == 0)
+        return;
+    __builtin_prefetch(im->vals.data() + im->lastPos / 8, 1);
+    __builtin_prefetch(im->times.data() + im->times.size(), 1);
+    __builtin_prefetch(&im->blocks.back(), 1);
+}
+
 void CChangeStore::AppendReal(SimTime t, double v)
 {
     if (!m_impl || m_impl->kind != EValueKind::Real)

@@ -88,6 +88,10 @@ class CChangeStore
         char c;
     };
     void AppendBits(const BitChange* changes, std::size_t n);
+    // Asks for what an append reads before it comes (a reader that knows
+    // which store it fills next): step 0 the store's own fields, step 1
+    // (once those are at hand) where the changes go.
+    void Prefetch(unsigned step) const;
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);

@@ -89,6 +89,12 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     c.stageAt[slot] = first;
 }
 
+void ClearAhead(ChunkOut& c)
+{
+    for (std::uint32_t& a : c.ahead)
+        a = ChunkOut::kNoSlot;
+}
+
 // A kept signal's block of entries [first, first + n) goes after its others.
 void KeepSegment(ChunkOut& c, std::uint32_t slot, std::uint32_t first, std::uint32_t n)
 {
@@ -159,6 +165,7 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+    ClearAhead(c);
     c.textUsed = 0;
     if (c.textBlocks.size() > 1) {
         c.textBlocks.resize(1);
@@ -216,6 +223,7 @@ struct StageView
     CChangeStore::BitChange* bits;
     std::uint32_t* at;
     std::uint32_t mask; // entries per signal - 1
+    std::uint32_t trig; // a room reaching a multiple of trig + 1 entries is looked at
     bool on;            // staging at all
     const std::uint8_t* bitSlot;
 };
@@ -223,10 +231,34 @@ struct StageView
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
     if (c.keep)
-        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(), c.stageCap - 1, true,
+        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(),
+                         c.stageCap - 1,       c.stageCap - 1,     true,
                          ctx.h->bitSlot.data()};
-    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
-                     c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
+    const std::uint32_t trig = c.stageCap >= 16 ? c.stageCap / 4 - 1 : c.stageCap - 1;
+    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),     c.stageCap - 1,
+                     trig,           c.stageCap != 0,    ctx.h->bitSlot.data()};
+}
+
+// A room is three quarters full: the signal oldest in line goes to its
+// store, the others are fetched one step further, and this one joins the
+// line.
+void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        StageFlush(c, ctx, c.ahead[0]);
+    c.ahead[0] = c.ahead[1];
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        c.target[c.ahead[0]]->Prefetch(1);
+    c.ahead[1] = c.ahead[2];
+    if (c.ahead[1] != ChunkOut::kNoSlot)
+        c.target[c.ahead[1]]->Prefetch(0);
+    c.ahead[2] = slot;
+    __builtin_prefetch(Target(c, ctx, slot));
+    const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
+    const char* room = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[first])
+                                            : reinterpret_cast<const char*>(&c.stage[first]);
+    __builtin_prefetch(room);
+    __builtin_prefetch(room + 64);
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -237,7 +269,17 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         c.stageAt[slot] = 0;
         return;
     }
-    StageFlush(c, ctx, slot);
+    const std::uint32_t fill = c.stageAt[slot] & (c.stageCap - 1);
+    if (fill == 0) {
+        // Full before its turn came.
+        for (std::uint32_t& a : c.ahead)
+            if (a == slot)
+                a = ChunkOut::kNoSlot;
+        StageFlush(c, ctx, slot);
+        return;
+    }
+    if (fill == c.stageCap - c.stageCap / 4)
+        StageAhead(c, ctx, slot);
 }
 
 // Without staging, or a 1-bit signal given a longer value: straight to the
@@ -304,7 +346,7 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                               std::uint32_t slot, std::uint32_t at)
 {
     v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
+    if (((at + 1) & v.trig) == 0)
         StageFlushFull(c, ctx, slot);
 }
 
@@ -415,6 +457,7 @@ void ResetChunk(ChunkOut& c)
     if (c.keep)
         ClearBlocks(c);
     c.staged.clear();
+    ClearAhead(c);
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
         c.target[s] = nullptr;

@@ -284,6 +284,11 @@ struct ChunkOut
     // piece by piece. Emptied once nothing waits.
     std::vector<std::unique_ptr<char[]>> textBlocks;
     std::size_t textUsed = 0, textCap = 0;
+    // Signals whose room is three quarters full, oldest first: each goes to
+    // its store a few such events after it came, its store fetched step by
+    // step meanwhile, so that the burst finds it in cache (not kept changes).
+    static constexpr std::uint32_t kNoSlot = ~0u;
+    std::uint32_t ahead[3] = {kNoSlot, kNoSlot, kNoSlot};
 
     // Kept changes (a read on many threads): instead of going to a store of
     // their own, a chunk's changes are kept, each signal's in one run
