@@ -1183,7 +1183,8 @@ struct alignas(64) CChangeStore::Impl
     // it goes back to the value before that), then go to the blocks. Stops
     // at a change at or before the store's last time, for the general
     // rules; returns how many changes it took.
-    [[gnu::always_inline]] std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
+    // Src gives change i's time (Time) and state code (Code).
+    template <class Src> [[gnu::always_inline]] std::size_t FastBits(const Src& c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
             return 0;
@@ -1202,10 +1203,10 @@ struct alignas(64) CChangeStore::Impl
             std::size_t m = 0, j = 0;
             bool stop = false;
             for (; j < lim; ++j) {
-                const unsigned code = kCodeNeed.v[static_cast<unsigned char>(c[k + j].c)] & 15u;
+                const unsigned code = c.Code(k + j);
                 if (code == last)
                     continue;
-                const SimTime t = c[k + j].t;
+                const SimTime t = c.Time(k + j);
                 if (t > lt) [[likely]] {
                     at[m] = t;
                     ac[m] = static_cast<std::uint8_t>(code);
@@ -1472,14 +1473,63 @@ PW_HOT_CLONES void CChangeStore::AppendBits(const BitChange* changes, std::size_
             Append(changes[i].t, std::string_view(&changes[i].c, 1));
         return;
     }
+    struct Src
+    {
+        const BitChange* c;
+        unsigned Code(std::size_t i) const { return kCodeNeed.v[static_cast<unsigned char>(c[i].c)] & 15u; }
+        SimTime Time(std::size_t i) const { return c[i].t; }
+    };
     for (std::size_t i = 0; i < n;) {
         if (im.count > 0) {
-            i += im.FastBits(changes + i, n - i);
+            i += im.FastBits(Src{changes + i}, n - i);
             if (i == n)
                 break;
         }
-        // The first change, one at or before the last time, or one that widens.
+        // The first change, or one at or before the last time.
         Append(changes[i].t, std::string_view(&changes[i].c, 1));
+        ++i;
+    }
+}
+
+PW_HOT_CLONES void CChangeStore::AppendBitCodes(SimTime base, const std::uint32_t* entries, std::size_t n)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    auto timeOf = [base](std::uint32_t e) {
+        return static_cast<SimTime>(static_cast<std::uint32_t>(base) + (e >> 4));
+    };
+    auto charOf = [](std::uint32_t e) { return kCodeChar[e & 15u]; };
+    if (im.kind != EValueKind::Logic || im.width != 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char ch = charOf(entries[i]);
+            Append(timeOf(entries[i]), std::string_view(&ch, 1));
+        }
+        return;
+    }
+    struct Src
+    {
+        const std::uint32_t* e;
+        SimTime base;
+        // (Codes past the states read as x, as kCodeChar has them.)
+        unsigned Code(std::size_t i) const
+        {
+            const unsigned code = e[i] & 15u;
+            return code > 8 ? 2u : code;
+        }
+        SimTime Time(std::size_t i) const
+        {
+            return static_cast<SimTime>(static_cast<std::uint32_t>(base) + (e[i] >> 4));
+        }
+    };
+    for (std::size_t i = 0; i < n;) {
+        if (im.count > 0) {
+            i += im.FastBits(Src{entries + i, base}, n - i);
+            if (i == n)
+                break;
+        }
+        const char ch = charOf(entries[i]);
+        Append(timeOf(entries[i]), std::string_view(&ch, 1));
         ++i;
     }
 }

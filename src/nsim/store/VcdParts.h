@@ -273,13 +273,16 @@ struct ChunkOut
     using Staged = CChangeStore::PackedChange;
     using StageRoom = std::vector<Staged, HugeRoom<Staged>>;
     using BitRoom = std::vector<CChangeStore::BitChange, HugeRoom<CChangeStore::BitChange>>;
+    // 1-bit changes waiting for their store: (t - the room's base) << 4 | state code.
+    using CodeRoom = std::vector<std::uint32_t, HugeRoom<std::uint32_t>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
     // (signal s has the entries from s * stageCap on).
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
-    BitRoom stageBits;                 // the same for 1-bit signals, without text
+    CodeRoom stageBits;                // the same for 1-bit signals, without text
+    std::vector<SimTime> stageBase;    // per slot: the time its 1-bit room counts from
     // Copies of long values that wait: the text they came from is refilled
     // piece by piece. Emptied once nothing waits.
     std::vector<std::unique_ptr<char[]>> textBlocks;
@@ -341,7 +344,7 @@ struct StageBuffers
     ChunkOut::StageRoom stage;
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
-    ChunkOut::BitRoom bits;
+    ChunkOut::CodeRoom bits;
     std::vector<ChunkOut::Segment> segments;
     std::vector<std::uint32_t> head, tail;
     ChunkOut::BitRoom blockBits;
