@@ -3,6 +3,7 @@
 //                       PW_BENCH_VCD_MB megabytes, 100 unless set, made once
 //                       in the temporary folder)
 #include "nsim/store/SdsFile.h"
+#include "nsim/store/VcdReader.h"
 #include "tools/VcdGen.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,37 @@ void Load(benchmark::State& state, unsigned threads)
     state.counters["threads"] = threads ? threads : std::thread::hardware_concurrency();
 }
 
+// A file another document loaded, wanted in a finer unit: its times scaled
+// from the loaded data (to be weighed against loading it again).
+void BM_CopyInAFinerUnit(benchmark::State& state)
+{
+    static NSim::CSdsFile loaded;
+    if (loaded.GetVariableCount() == 0 && !loaded.Open(BenchFile()))
+        state.SkipWithError(loaded.GetError().c_str());
+    const auto& units = NSim::ResolutionUnitTexts();
+    std::string finer;
+    for (std::size_t u = 0; u < units.size() && units[u] != loaded.GetResolution(); ++u) {
+        NSim::CSdsFile probe;
+        if (probe.OpenFrom(loaded, units[u]) && probe.GetResolution() == units[u]) {
+            finer = units[u];
+            break;
+        }
+    }
+    if (finer.empty())
+        state.SkipWithError("the file's times fit in no finer unit");
+    std::size_t changes = 0;
+    for (auto _ : state) {
+        NSim::CSdsFile copy;
+        if (!copy.OpenFrom(loaded, finer))
+            state.SkipWithError("not made");
+        changes = copy.GetChangeCount();
+        benchmark::DoNotOptimize(changes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(std::filesystem::file_size(BenchFile())) *
+                            state.iterations());
+    state.counters["changes"] = static_cast<double>(changes);
+}
+
 void BM_LoadOneThread(benchmark::State& state)
 {
     Load(state, 1);
@@ -65,6 +97,7 @@ void BM_LoadAllThreads(benchmark::State& state)
 }
 BENCHMARK(BM_LoadOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyInAFinerUnit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The busiest signal of the file, for look-up costs.
 const NSim::CChangeStore& Busiest()

@@ -218,11 +218,11 @@ void CMainWindow::buildActions()
                "Ctrl+Shift+S");
     makeAction(FileClose, "&Close", "Close the active document\nClose", "Ctrl+W");
     makeAction(FilePrint, "&Print...", "Print the waveforms\nPrint", "Ctrl+P");
-    makeAction(FilePrintPreview, "Print Pre&view", "Show the pages as they will print\nPrint Preview", "");
+    makeAction(FilePrintPreview, "Print Previe&w", "Show the pages as they will print\nPrint Preview", "");
     makeAction(AppExit, "E&xit", "Quit the application; asks to save documents\nExit", "Ctrl+Q");
     makeAction(AppAbout, "&About Pellivar Wave...", "Show the program's version\nAbout", "");
     makeAction(ViewToolBar, "&Tool Bar", "Show or hide the tool bars\nToggle Tool Bar", "");
-    makeAction(ViewStatusBar, "&Status Bar", "Show or hide the status bar\nToggle Status Bar", "");
+    makeAction(ViewStatusBar, "Status B&ar", "Show or hide the status bar\nToggle Status Bar", "");
     for (int i = 0; i < kMruCount; ++i)
         makeAction(FileMru1 + static_cast<UINT>(i), QString("&%1").arg(i + 1), "Open this document\nOpen",
                    "");
@@ -473,20 +473,9 @@ bool CMainWindow::OpenFile(const QString& path)
             CloseTab(indexOf(tab));
         return false;
     }
-    // A dump opens showing its whole run: the editor only ever widens the
-    // range to the data, so a short dump would sit in a pixel of a new tab's
-    // default range. A document keeps the range it was saved with.
-    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0) {
-        // Without a signal list the first picture would be empty: the top
-        // scope's signals are shown (showing zooms to fit).
-        NWave::CWaveManager* mgr = tab->Manager();
-        const std::vector<std::string> first =
-            mgr->hasRows() ? std::vector<std::string>() : PwInitialSignals(mgr->dataSignalNames());
-        if (!first.empty())
-            mgr->showSignals(first);
-        else
-            mgr->onZoomToFit();
-    }
+    // A document keeps the range it was saved with.
+    if (info.suffix().compare("toc", Qt::CaseInsensitive) != 0)
+        showFirstPicture(tab);
     // Result files leave the host path to the editor; the tab still shows the file.
     if (tab->PathName().empty())
         tab->Document().CDocument::SetPathName(full.toStdString(), FALSE);
@@ -495,6 +484,21 @@ bool CMainWindow::OpenFile(const QString& path)
     RefreshBrowser();
     UpdateCommandUI();
     return true;
+}
+
+void CMainWindow::showFirstPicture(CDocumentTab* tab)
+{
+    // A dump opens showing its whole run: the editor only ever widens the
+    // range to the data, so a short dump would sit in a pixel of a new tab's
+    // default range. Without a signal list the first picture would be
+    // empty: the top scope's signals are shown (showing zooms to fit).
+    NWave::CWaveManager* mgr = tab->Manager();
+    const std::vector<std::string> first =
+        mgr->hasRows() ? std::vector<std::string>() : PwInitialSignals(mgr->dataSignalNames());
+    if (!first.empty())
+        mgr->showSignals(first);
+    else
+        mgr->onZoomToFit();
 }
 
 void CMainWindow::layOutForOpen(CDocumentTab* tab)
@@ -664,7 +668,10 @@ void CMainWindow::openResultFile()
     CDocumentTab* tab = ActiveTab();
     if (!tab || !tab->HasEditor())
         return;
-    tab->Manager()->onOpenResultFile();
+    // A tab with no signals yet shows the file as File > Open would.
+    const bool empty = !tab->Manager()->hasRows();
+    if (tab->Manager()->onOpenResultFile() && empty)
+        showFirstPicture(tab);
     // A tab with no document file of its own shows the result file, as when
     // the file is opened directly (the editor leaves the host path empty).
     const std::vector<const NSim::CSdsFile*> files = tab->Manager()->dataFiles();

@@ -88,6 +88,9 @@ class CMainWindow : public QMainWindow, public CCmdTarget
     void rebuildRecentMenu();
     void aboutBox();
     void openResultFile();
+    // After a result file came into a tab without signals: the top scope's
+    // signals when it brought no signal list, over the whole run.
+    void showFirstPicture(CDocumentTab* tab);
     void layOutForOpen(CDocumentTab* tab);
     int indexOf(const CDocumentTab* tab) const;
 

@@ -1,7 +1,9 @@
 // Loads a result file with the data library alone and prints what the load
 // cost, for the load benchmarks (the command-line tool links the editor too,
 // which adds to its resident memory).
-//   pw_load [--threads N] FILE     N 0: every core (the default)
+//   pw_load [--threads N] [--again RES] FILE     N 0: every core (the default)
+// --again: then the same file in resolution RES, made from the loaded data
+// (again_seconds, again_how) and read from the file (reread_seconds).
 // Prints lines "key value": wall_seconds, cpu_seconds (user and system),
 // user_seconds, sys_seconds, rss_kb after the load, peak_rss_kb, changes,
 // data_bytes, threads.
@@ -27,7 +29,7 @@ double Seconds(const timeval& tv)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pw_load [--threads N] FILE   (N 0: every core, the default)\n");
+    std::fprintf(stderr, "usage: pw_load [--threads N] [--again RES] FILE   (N 0: every core, the default)\n");
     return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
 {
     unsigned threads = 0;
     const char* path = nullptr;
+    const char* again = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--threads" && i + 1 < argc) {
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
             const char* ve = v + std::strlen(v);
             if (std::from_chars(v, ve, threads).ptr != ve || threads > 1024)
                 return Usage();
+        } else if (a == "--again" && i + 1 < argc) {
+            again = argv[++i];
         } else if (!path && !a.empty() && a[0] != '-') {
             path = argv[i];
         } else {
@@ -81,5 +86,21 @@ int main(int argc, char** argv)
     std::printf("data_bytes %zu\n", file.MemoryBytes());
     std::printf("rss_kb %ld\n", std::max(0L, NSim::ProcessStatusKb("VmRSS:")));
     std::printf("peak_rss_kb %ld\n", r1.ru_maxrss);
+    if (again) {
+        opt.resolution = again;
+        const auto a0 = std::chrono::steady_clock::now();
+        NSim::CSdsFile copy;
+        const bool made = copy.OpenFrom(file, again, threads);
+        const auto a1 = std::chrono::steady_clock::now();
+        NSim::CSdsFile reread;
+        if (!reread.Open(path, NSim::kSdsFileAuto, opt))
+            return 1;
+        const auto a2 = std::chrono::steady_clock::now();
+        std::printf("again_how %s\n", !made                                           ? "reread"
+                                       : copy.GetResolution() == file.GetResolution() ? "shared"
+                                                                                       : "scaled");
+        std::printf("again_seconds %.3f\n", std::chrono::duration<double>(a1 - a0).count());
+        std::printf("reread_seconds %.3f\n", std::chrono::duration<double>(a2 - a1).count());
+    }
     return 0;
 }

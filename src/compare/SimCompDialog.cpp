@@ -19,6 +19,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/wnd/Cursor.h"
+#include "platform/wnd/Document.h"
 #include "resources/CompareResources.h"
 #include "resources/CompareStrings.h"
 
@@ -335,8 +336,31 @@ void CSimCompDialog::OnOK()
 {
     if (m_running || !UpdateData(TRUE))
         return;
-    if (Check())
+    if (Check() && ConfirmReplacingRows())
         RunCompare();
+}
+
+bool CSimCompDialog::ConfirmReplacingRows()
+{
+    // A run that finds a difference replaces the document's rows: unsaved
+    // work in them (drawn stimulus) would go without a word. Asked once a
+    // dialog; later runs only replace what an earlier one showed.
+    if (m_replaceConfirmed)
+        return true;
+    CWaveDoc* doc = m_accessor ? m_accessor->getDocument() : nullptr;
+    CWaveGroup* group = doc ? doc->group() : nullptr;
+    CDocument* host = doc ? doc->hostDocument() : nullptr;
+    if (!group || !host || !host->IsModified())
+        return true;
+    bool rows = false;
+    for (int r = 0; r < CWaveGroup::kRowCount && !rows; ++r)
+        rows = group->rowHead(r) != nullptr;
+    if (!rows)
+        return true;
+    if (MessageBox(S::kReplaceUnsaved, S::kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    m_replaceConfirmed = true;
+    return true;
 }
 
 void CSimCompDialog::RunCompare()

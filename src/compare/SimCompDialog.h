@@ -97,6 +97,7 @@ class CSimCompDialog : public CDialog
     void RefreshTimeScale();
     void ShowWidth(bool show);
     bool Check();
+    bool ConfirmReplacingRows();
     void RunCompare();
     int Error(const std::string& text, UINT icon);
     std::string DefaultLogName() const;
@@ -105,4 +106,5 @@ class CSimCompDialog : public CDialog
     int m_progressPos = 0;
     int m_stopRequest = 0;
     bool m_running = false;
+    bool m_replaceConfirmed = false;
 };

@@ -76,7 +76,7 @@ WaveTime SnapToGrid(WaveTime t, WaveTime grid)
     return ClampTime(u - (u % g));
 }
 
-SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth)
+SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth, WaveTime limit)
 {
     SCanvasLayout r;
     if (end <= start)
@@ -86,6 +86,12 @@ SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth)
     const std::int64_t margin = total / 2 - span / 2;
     r.canvasOrigin = start > margin ? static_cast<WaveTime>(start - margin) : 0;
     r.canvasEnd = end < kTimeEnd - total ? static_cast<WaveTime>(r.canvasOrigin + total) : kTimeEnd;
+    const WaveTime cap = std::max(limit, end);
+    if (r.canvasEnd > cap) {
+        const std::int64_t shift = static_cast<std::int64_t>(r.canvasEnd) - cap;
+        r.canvasOrigin = static_cast<WaveTime>(std::max<std::int64_t>(r.canvasOrigin - shift, 0));
+        r.canvasEnd = cap;
+    }
     const int w = std::max(clientWidth, 1);
     const double extent = static_cast<double>(r.canvasEnd) - r.canvasOrigin;
     const double cw = std::trunc(extent / static_cast<double>(span) * w);
@@ -129,6 +135,19 @@ WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly)
     if (!simulationOnly)
         return kTimeEnd;
     return ClampTime(2 * static_cast<std::int64_t>(e));
+}
+
+WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly, WaveTime viewEnd)
+{
+    if (!simulationOnly || viewEnd >= kTimeEnd)
+        return ZoomOutLimit(e, simulationOnly);
+    return std::max(e, viewEnd);
+}
+
+WaveTime DataViewEnd(WaveTime dataStart, WaveTime dataEnd)
+{
+    const std::int64_t length = std::max<std::int64_t>(static_cast<std::int64_t>(dataEnd) - dataStart, 0);
+    return AddSat(dataEnd, static_cast<WaveTime>(std::max<std::int64_t>(length / 20, 7)));
 }
 
 void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTime& outStart, WaveTime& outEnd)
@@ -229,7 +248,7 @@ WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle)
 
 int RulerStripWidth(int paneWidth)
 {
-    return std::max(1200, paneWidth + 5);
+    return std::max(paneWidth, 1) + 5;
 }
 
 } // namespace NWave

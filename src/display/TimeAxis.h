@@ -43,8 +43,15 @@ struct SCanvasLayout
 };
 
 // The canvas covers four times the visible span, the span in its middle when
-// the start of time allows. clientWidth < 1 is taken as 1.
-SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth);
+// the start of time allows. clientWidth < 1 is taken as 1. The canvas ends at
+// limit at the latest (never before end), taking what it loses there on the
+// left, so the scroll bar stops where the view has to end.
+SCanvasLayout LayoutCanvas(WaveTime start, WaveTime end, int clientWidth, WaveTime limit = kTimeEnd);
+
+// How far a view of result data reaches: the data's end and a twentieth of
+// its length (at least the narrowest range) beyond, so the last changes are
+// not pressed against the edge.
+WaveTime DataViewEnd(WaveTime dataStart, WaveTime dataEnd);
 
 // Clamps a requested visible range: start >= 0, end <= end of time, span >= 7.
 void ClampVisibleRange(WaveTime& start, WaveTime& end);
@@ -71,6 +78,9 @@ void ZoomOutRange(WaveTime s, WaveTime e, double factor, WaveTime limit, WaveTim
 // The zoom-out limit: twice the end (saturating) when the group shows only
 // simulation data, else the end of time.
 WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly);
+// The same with the view's reach known (kTimeEnd: unknown): zooming out
+// stops there, as scrolling does, or at e when the view is already beyond.
+WaveTime ZoomOutLimit(WaveTime e, bool simulationOnly, WaveTime viewEnd);
 
 // Range that keeps its span and is centred on t (time line moved off screen).
 void CentreRangeOn(WaveTime t, WaveTime span, WaveTime& outStart, WaveTime& outEnd);
@@ -90,9 +100,9 @@ STickStep ComputeTickStep(const STimeScale& s, WaveTime start, WaveTime end, Wav
 bool CycleBoundariesVisible(const STimeScale& s, WaveTime cycle);
 WaveTime FirstCycleLine(WaveTime visibleStart, WaveTime cycle);
 
-// Width of the ruler's scale strip for a waveform pane of the given width:
-// the classic 1200 pixels, or more so that the scale reaches the pane's right
-// edge (the strip starts 5 pixels left of the pane).
+// Width of the ruler's scale strip for a waveform area of the given width:
+// the strip starts 5 pixels left of the area and ends at its right edge, so
+// the scale never runs on over the scroll bar beside it.
 int RulerStripWidth(int paneWidth);
 
 // Saturating addition at the end of time.

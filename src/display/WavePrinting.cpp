@@ -390,8 +390,7 @@ void CWaveWindow::DrawPage(CDC* dc, CSize size, Time t0, Time t1)
     const Time prevStart = m_previousStart, prevEnd = m_previousEnd;
     if (ruler) {
         CRect wr;
-        if (GetSafeHwnd())
-            GetWindowRect(&wr);
+        GetWaveAreaOnScreen(wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
     }
     SetVisibleRange(savedStart, savedEnd);

@@ -157,10 +157,13 @@ void CWaveRuler::FollowPanePosition()
 {
     CWaveWindow* w = Window();
     if (w && w->GetSafeHwnd()) {
+        // Placed and sized by a window manager, or a scroll bar came or went:
+        // the scale follows the waveform area.
         CRect wr;
-        w->GetWindowRect(&wr);
-        if (wr.left != m_screenLeft) {
-            SetRulerPosition(wr.left, m_rulerWidth);
+        w->GetWaveAreaOnScreen(wr);
+        const int width = NWave::RulerStripWidth(wr.Width());
+        if (wr.left != m_screenLeft || width != m_rulerWidth) {
+            SetRulerPosition(wr.left, width);
             Time vs, ve;
             w->GetVisibleRange(vs, ve);
             SetRange(vs, ve);

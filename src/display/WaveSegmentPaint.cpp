@@ -163,6 +163,14 @@ void BodyHatched(Params& p)
         FillRectBrush(p.dc, p.curBrush, p.x1, p.T, p.x2, p.B);
 }
 
+// A text fits when all of it lies in its room: from its left end to where
+// the segment's exit transition starts. Anything wider would be cut off
+// there or run into the next value.
+bool TextFits(const Params& p, int left, int width)
+{
+    return left + width <= p.b - p.s;
+}
+
 bool HasValueText(const Params& p)
 {
     return !p.noTextNoFill && !p.busy && !p.text.empty() && p.text != " " && !isNullStateString(p.text);
@@ -181,7 +189,7 @@ void ValueText(Params& p, COLORREF colour)
     const int edge = p.visibleLeftX + 3;
     const bool atEdge = p.textLeft < edge && p.b - p.s > edge;
     const int left = atEdge ? edge : p.textLeft;
-    const bool fits = atEdge ? ext.cx < p.b - p.s - edge : ext.cx + p.s + 3 < p.w;
+    const bool fits = TextFits(p, left, ext.cx);
     if (!fits && !p.lastSegment)
         return;
     CRect rc(left, p.T + 1, p.b - p.s, p.B - 1);
@@ -227,7 +235,7 @@ void BodyLabelBox(Params& p)
     }
     if (p.label && hasText && !p.busy) {
         const CSize ext = p.dc->GetTextExtent(p.text);
-        if (ext.cx + p.s + 3 < p.w) {
+        if (TextFits(p, p.textLeft, ext.cx)) {
             const COLORREF old = p.dc->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
             const int oldMode = p.dc->SetBkMode(TRANSPARENT);
             p.dc->TextOut(p.textLeft, p.T + 1, p.text);

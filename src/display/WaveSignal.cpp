@@ -24,6 +24,7 @@
 #include "document/WaveSignalLabel.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/Signal.h"
+#include "nsim/core/SignalSet.h"
 #include "nsim/core/SimVars.h"
 #include "nsim/core/StateTable.h"
 #include "nsim/gen/StimGen.h"
@@ -102,7 +103,29 @@ bool CWaveSignal::UpdateGeneratorData(const std::string& oldName)
     NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
     if (!gens || !m_signal)
         return false;
-    return gens->renameSignal(oldName, m_signal->GetName(), m_signal->GetSignalList()) > 0;
+    int changed = gens->renameSignal(oldName, m_signal->GetName(), m_signal->GetSignalList());
+    // The enclosing sets now list the new name.
+    changed += SyncSetGenerators();
+    return changed > 0;
+}
+
+int CWaveSignal::SyncSetGenerators()
+{
+    CWaveGroup* g = Group();
+    NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
+    if (!gens || !m_signal)
+        return 0;
+    int changed = 0;
+    for (NSim::SdsSignalSet* set = m_signal->GetParentSet(); set; set = set->GetParentSet()) {
+        gens->startGensetTraversal();
+        while (NSim::CStimGen* gen = gens->getNextStimGenPtr())
+            if (NSim::equalsNoCase(gen->getSignalName(), set->GetName()) &&
+                gen->getSignalNameList() != set->GetSignalList()) {
+                gen->setSignalNameList(set->GetSignalList());
+                ++changed;
+            }
+    }
+    return changed;
 }
 
 void CWaveSignal::SetSlant(int value)

@@ -247,7 +247,7 @@ void CWaveWindow::LayoutCanvas(Time start, Time end, bool scroll, const CSize* s
     CRect client;
     GetClientRect(&client);
     const int w = std::max(size ? static_cast<int>(size->cx) : client.Width(), 1);
-    const NWave::SCanvasLayout l = NWave::LayoutCanvas(start, end, w);
+    const NWave::SCanvasLayout l = NWave::LayoutCanvas(start, end, w, ViewReach());
     m_canvasOrigin = l.canvasOrigin;
     m_canvasEnd = l.canvasEnd;
     m_canvasWidth = l.canvasWidth;
@@ -323,16 +323,9 @@ BOOL CWaveWindow::Zoom(int mode, double factor)
         break;
     }
     case NWave::kZoomOut: {
-        bool simOnly = false;
-        if (CWaveGroup* g = GetGroup()) {
-            bool editable = false;
-            for (int r = 0; r < CWaveGroup::kRowCount && !editable; ++r)
-                for (CWaveSignal* p : g->rowChain(r))
-                    if (p->GetSignal() && !p->GetSignal()->IsSimResultSignal())
-                        editable = true;
-            simOnly = g->GetCurrentDataBase() != nullptr && !editable;
-        }
-        NWave::ZoomOutRange(s, e, factor, NWave::ZoomOutLimit(e, simOnly), ns, ne);
+        const bool simOnly = ShowsResultsOnly();
+        NWave::ZoomOutRange(s, e, factor,
+                            NWave::ZoomOutLimit(e, simOnly, simOnly ? ViewReach() : NWave::kTimeEnd), ns, ne);
         break;
     }
     case NWave::kZoomFit:
@@ -364,11 +357,37 @@ BOOL CWaveWindow::Zoom(int mode, double factor)
     return SetVisibleRange(ns, ne);
 }
 
+bool CWaveWindow::ShowsResultsOnly() const
+{
+    CWaveGroup* g = GetGroup();
+    if (!g || !g->GetCurrentDataBase())
+        return false;
+    for (int r = 0; r < CWaveGroup::kRowCount; ++r)
+        for (CWaveSignal* p : g->rowChain(r))
+            if (p->GetSignal() && !p->GetSignal()->IsSimResultSignal())
+                return false;
+    return true;
+}
+
+Time CWaveWindow::ViewReach() const
+{
+    NSim::SimTime ds = 0, de = 0;
+    CWaveGroup* g = GetGroup();
+    if (!g || !ShowsResultsOnly() || !g->GetDataRange(ds, de) || de <= 0)
+        return NWave::kTimeEnd;
+    return NWave::DataViewEnd(ds, de);
+}
+
 void CWaveWindow::ShiftView(int direction)
 {
     const std::int64_t span = std::llabs(static_cast<std::int64_t>(m_visibleEnd) - m_visibleStart);
     const Time d = static_cast<Time>(std::trunc(0.4 * span));
-    const Time delta = direction < 0 ? -d : d;
+    Time delta = direction < 0 ? -d : d;
+    // Later stops where scrolling stops.
+    if (delta > 0)
+        delta = std::min<Time>(delta, std::max<Time>(ViewReach() - m_visibleEnd, 0));
+    if (delta == 0)
+        return;
     SetVisibleRange(NWave::AddSat(m_visibleStart, delta), NWave::AddSat(m_visibleEnd, delta));
 }
 
@@ -513,7 +532,8 @@ bool CWaveWindow::SyncToScrollPosition(CDC* dc, int scrollCode, int x, bool forc
     m_visibleEnd = XToTime(m_visibleRightX);
     if (CWaveGroup* g = GetGroup())
         g->SetTimeRange(m_visibleStart, m_visibleEnd);
-    const bool atEnd = (m_visibleEnd >= m_canvasEnd && m_canvasEnd < NWave::kTimeEnd) ||
+    // At the view's reach the canvas already ends where it must.
+    const bool atEnd = (m_visibleEnd >= m_canvasEnd && m_canvasEnd < ViewReach()) ||
                        (m_visibleStart <= m_canvasOrigin && m_canvasOrigin > 0);
     if (atEnd) {
         if (scrollCode == SB_THUMBTRACK || scrollCode == SB_THUMBPOSITION) {
@@ -651,11 +671,20 @@ void CWaveWindow::OnInitialUpdate()
     GetMainTimeLine()->SetTime(0);
     if (ruler) {
         CRect wr;
-        GetWindowRect(&wr);
+        GetWaveAreaOnScreen(wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);
     }
+}
+
+void CWaveWindow::GetWaveAreaOnScreen(CRect& r) const
+{
+    r = CRect(0, 0, 0, 0);
+    if (!GetSafeHwnd())
+        return;
+    GetClientRect(&r);
+    ClientToScreen(&r);
 }
 
 void CWaveWindow::OnSize(UINT type, int cx, int cy)
@@ -674,7 +703,7 @@ void CWaveWindow::OnSize(UINT type, int cx, int cy)
     LayoutCanvas(m_visibleStart, m_visibleEnd, true);
     if (CWaveRuler* ruler = m_accessor ? m_accessor->getRuler() : nullptr) {
         CRect wr;
-        GetWindowRect(&wr);
+        GetWaveAreaOnScreen(wr);
         ruler->SetRulerPosition(wr.left, NWave::RulerStripWidth(wr.Width()));
         ruler->SetRange(m_visibleStart, m_visibleEnd);
         ruler->Invalidate(false);
@@ -1214,6 +1243,12 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
     }
     switch (nChar) {
+    case VK_ESCAPE:
+        // Leaves a drawing tool for the select tool; a drag under way keeps
+        // its tool until the button is released.
+        if (!IsToolBusy() && m_currentTool && m_currentTool->GetToolCode() != 6)
+            SetTool(6);
+        break;
     case VK_DELETE:
         ExecuteCommand(ID_EDIT_DELETE);
         break;

@@ -142,6 +142,15 @@ class CWaveWindow : public CScrollView
     void LayoutCanvas(Time start, Time end, bool scroll, const CSize* size = nullptr);
     BOOL SetVisibleRange(Time start, Time end);
     void Relayout();
+    // The waveform area (the client area, without the scroll bars) on the
+    // screen: the ruler's scale spans exactly this.
+    void GetWaveAreaOnScreen(CRect& r) const;
+    // Only result signals are shown (a data file is open, nothing to draw):
+    // the view need not go past the data.
+    bool ShowsResultsOnly() const;
+    // How far the view may be scrolled or zoomed out: the data's end with a
+    // margin when it shows results only, else the end of time.
+    Time ViewReach() const;
     BOOL Zoom(int mode, double factor);
     void ShiftView(int direction);
     BOOL MoveTimeLine(Time t);

@@ -16,6 +16,7 @@
 #include "document/WaveSignal.h"
 #include "document/WaveViewLink.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/store/SdsFile.h"
 #include "nsim/util/AtomicFile.h"
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/MessageBox.h"
@@ -258,7 +259,15 @@ int CWaveDoc::readSignalListLines(const std::string& path, int startRow, int* co
                 if (rowOffset > 0)
                     --rowOffset;
             } else {
-                p = g->createSignalInRow(listText, static_cast<int>(row), flags, "-d");
+                // A result signal is looked for in the document's own data
+                // files first: under "-d" alone it would be a row without data.
+                if (!(flags & (CWaveGroup::KindEditable | CWaveGroup::KindExpression)))
+                    for (const NSim::CSdsFile* db : g->GetDataBases())
+                        if ((p = g->createSignalInRow(listText, static_cast<int>(row), flags,
+                                                      db->GetFileName())))
+                            break;
+                if (!p)
+                    p = g->createSignalInRow(listText, static_cast<int>(row), flags, "-d");
             }
         }
         if (p) {

@@ -362,7 +362,7 @@ int FilterIndexOfExtension(const std::string& filter, const std::string& ext)
 
 } // namespace
 
-void CWaveDoc::openDataFile()
+int CWaveDoc::openDataFile()
 {
     NWave::CGlobals* g = m_accessor ? m_accessor->getGlobals() : nullptr;
     NWave::SWaveOptions* o = g ? g->getOptions() : nullptr;
@@ -389,14 +389,15 @@ void CWaveDoc::openDataFile()
     if (o)
         dlg.m_ofn.nFilterIndex = static_cast<DWORD>(o->lastFilterIndex);
     if (dlg.DoModal() != IDOK)
-        return;
+        return 0;
     std::string chosen = dlg.GetFileExt();
     int fileType = NSim::equalsNoCase(chosen.substr(0, 3), "vec") ? 2 : 0;
-    connectDataFile(dlg.GetPathName(), fileType, 1);
+    const int connected = connectDataFile(dlg.GetPathName(), fileType, 1);
     if (o) {
         o->lastExtension = chosen;
         o->lastFilterIndex = static_cast<int>(dlg.m_ofn.nFilterIndex);
     }
+    return connected;
 }
 
 std::string CWaveDoc::companionListName(const std::string& path)

@@ -67,7 +67,8 @@ class CWaveDoc
     int connectDataFile(const std::string& path, int fileType, int colour);
     int connectDataFiles(const std::vector<std::string>& paths);
     void closeDataFile();
-    void openDataFile();
+    // 1 when a file was chosen and connected.
+    int openDataFile();
     void loadCompanionList(const std::string& dataPath);
     void writeCompanionList();
     // The companion list's name for a document or result file path.

@@ -40,41 +40,59 @@ int CWaveDoc::exportTestbench()
     const fs::path dir = docPath.empty() ? fs::current_path() : fs::path(docPath).parent_path();
 
     IWaveViewLink* w = m_viewLink;
-    NWave::CDialogWrapper<CWaveExportTestbenchDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
-    dlg->resolution = m_group->GetResolution();
-    dlg->startText = std::to_string(from);
-    dlg->endText = std::to_string(to);
-    dlg->module = NSim::LegalHdlIdent(stem + "_tb");
-    dlg->output = (dir / (stem + "_tb.v")).string();
-    if (dlg->DoModal() != IDOK)
-        return 0;
-
-    CWaitCursor wait;
+    int language = CWaveExportTestbenchDlg::eVerilog;
+    std::string startText = std::to_string(from), endText = std::to_string(to);
+    std::string module = NSim::LegalHdlIdent(stem + "_tb");
+    std::string output = (dir / (stem + "_tb.v")).string();
     NSim::SStimulus stim;
-    std::string error, text;
-    if (!NSim::CollectStimulus(*m_group, static_cast<NSim::SimTime>(dlg->start),
-                               static_cast<NSim::SimTime>(dlg->end), stim, error)) {
-        AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
-        return 0;
-    }
     NSim::SExportOptions opt;
-    opt.module = dlg->module;
-    opt.vcdFile = fs::path(dlg->output).filename().replace_extension(".vcd").string();
-    if (dlg->language == CWaveExportTestbenchDlg::eVcd)
-        opt.vcdFile.clear();
-    NSim::MakeHdlNames(stim, {opt.module, opt.module + "_drv"});
-    const bool ok = dlg->language == CWaveExportTestbenchDlg::eVhdl
-                        ? NSim::WriteVhdlTestbench(stim, opt, text, error)
-                    : dlg->language == CWaveExportTestbenchDlg::eVcd
-                        ? NSim::WriteStimulusVcd(stim, opt, text, error)
-                        : NSim::WriteVerilogTestbench(stim, opt, text, error);
-    if (!ok || !NSim::WriteExportFile(dlg->output, text, error)) {
+    // A file that cannot be written brings the dialog back with what was
+    // typed, so that only the file name needs changing.
+    for (;;) {
+        NWave::CDialogWrapper<CWaveExportTestbenchDlg> dlg(m_accessor, w ? w->DialogParent() : nullptr);
+        dlg->resolution = m_group->GetResolution();
+        dlg->language = language;
+        dlg->startText = startText;
+        dlg->endText = endText;
+        dlg->module = module;
+        dlg->output = output;
+        if (dlg->DoModal() != IDOK)
+            return 0;
+        language = dlg->language;
+        startText = dlg->startText;
+        endText = dlg->endText;
+        module = dlg->module;
+        output = dlg->output;
+
+        CWaitCursor wait;
+        stim = NSim::SStimulus();
+        std::string error, text;
+        if (!NSim::CollectStimulus(*m_group, static_cast<NSim::SimTime>(dlg->start),
+                                   static_cast<NSim::SimTime>(dlg->end), stim, error)) {
+            AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
+            return 0;
+        }
+        opt = NSim::SExportOptions();
+        opt.module = module;
+        opt.vcdFile = fs::path(output).filename().replace_extension(".vcd").string();
+        if (language == CWaveExportTestbenchDlg::eVcd)
+            opt.vcdFile.clear();
+        NSim::MakeHdlNames(stim, {opt.module, opt.module + "_drv"});
+        const bool ok =
+            language == CWaveExportTestbenchDlg::eVhdl  ? NSim::WriteVhdlTestbench(stim, opt, text, error)
+            : language == CWaveExportTestbenchDlg::eVcd ? NSim::WriteStimulusVcd(stim, opt, text, error)
+                                                        : NSim::WriteVerilogTestbench(stim, opt, text, error);
+        if (!ok) {
+            AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
+            return 0;
+        }
+        if (NSim::WriteExportFile(output, text, error))
+            break;
         AfxMessageBox("The stimulus cannot be exported:\n\n" + error, MB_ICONSTOP);
-        return 0;
     }
-    std::string message = "The stimulus of " + std::to_string(stim.driven.size()) +
-                          " signals was written to:\n\n" + dlg->output;
-    if (dlg->language != CWaveExportTestbenchDlg::eVcd)
+    std::string message =
+        "The stimulus of " + std::to_string(stim.driven.size()) + " signals was written to:\n\n" + output;
+    if (language != CWaveExportTestbenchDlg::eVcd)
         message += "\n\nIts simulation dumps to " + opt.vcdFile + ".";
     std::size_t shown = 0;
     for (const auto& warning : stim.warnings) {

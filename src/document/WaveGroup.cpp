@@ -245,7 +245,8 @@ CWaveSignal* CWaveGroup::createSignalInRow(const std::string& name, int row, int
     return painter;
 }
 
-CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::string& memberList, int row)
+CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::string& memberList, int row,
+                                         NSim::SdsSignalSet* joinSet, int joinAt)
 {
     auto* set = new NSim::SdsSignalSet(name, memberList);
     if (row == -1) {
@@ -259,7 +260,18 @@ CWaveSignal* CWaveGroup::createSignalSet(const std::string& name, const std::str
         }
     }
     auto* painter = new CWaveSignal(m_accessor, set->GetName(), set);
+    if (joinSet) {
+        joinSet->InsertInSet(set, joinAt < 0 ? joinSet->GetMemberCount() : joinAt);
+        // Recorded before the add, so a redo makes it a member before it is
+        // laid out again.
+        if (m_undo->recording())
+            m_undo->recordAddToSet(joinSet, set);
+    }
     if (!addPainterToRow(painter, row, "-d")) {
+        if (joinSet) {
+            joinSet->RemoveFromSet(set);
+            m_undo->forgetPainter(painter);
+        }
         delete painter;
         return nullptr;
     }
@@ -1194,7 +1206,11 @@ int CWaveGroup::AddDelay(Time startTime, NSim::CSignal* first, Time endTime, NSi
 
 bool CWaveGroup::HoldsOwnTimes() const
 {
-    return NSim::CSdsGroup::HoldsOwnTimes() || m_annotations.Count() > 0 || m_delays.GetCount() > 0;
+    if (NSim::CSdsGroup::HoldsOwnTimes() || m_annotations.Count() > 0 || m_delays.GetCount() > 0)
+        return true;
+    // The time markers are the window's, but their times are the document's.
+    const IWaveViewLink* w = viewLink();
+    return w && !w->Markers().empty();
 }
 
 int CWaveGroup::AddMarker(Time time, const std::string& kind, const std::string& label)

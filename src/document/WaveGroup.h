@@ -66,7 +66,10 @@ class CWaveGroup : public NSim::CSdsGroup
     // stays where it was put inside the set's block.
     CWaveSignal* createSignalInRow(const std::string& name, int row, int kindFlags,
                                    const std::string& dataName, NSim::SdsSignalSet* joinSet = nullptr);
-    CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row);
+    // joinSet: the set the new one joins, at place joinAt (-1: the end),
+    // before it is laid out, so that it lands inside that set's block.
+    CWaveSignal* createSignalSet(const std::string& name, const std::string& memberList, int row,
+                                 NSim::SdsSignalSet* joinSet = nullptr, int joinAt = -1);
     int removeFromRow(int row, CWaveSignal* painter = nullptr);
     int removeSignal(NSim::CSignal* signal);
     // Takes a painter out of its row and the library group without deleting

@@ -45,6 +45,9 @@ class CWaveSignal
     // After a rename: the group's generators that name the signal by its old
     // name follow it. True when any generator changed.
     bool UpdateGeneratorData(const std::string& oldName);
+    // The generators of the sets around the signal take those sets' member
+    // lists. The number of generators changed.
+    int SyncSetGenerators();
 
     CWaveSignal(const CWaveSignal&) = delete;
     CWaveSignal& operator=(const CWaveSignal&) = delete;

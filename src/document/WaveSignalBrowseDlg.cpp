@@ -85,6 +85,8 @@ BOOL CWaveSignalBrowseDlg::OnInitDialog()
     // A double click moves a name across, as the buttons beside the lists do.
     OnNotification(IDC_AVAILABLE, LBN_DBLCLK, &CWaveSignalBrowseDlg::OnAddSelected);
     OnNotification(IDC_SELECTED, LBN_DBLCLK, &CWaveSignalBrowseDlg::OnRemove);
+    OnNotification(IDC_AVAILABLE, LBN_SELCHANGE, &CWaveSignalBrowseDlg::UpdateButtons);
+    OnNotification(IDC_SELECTED, LBN_SELCHANGE, &CWaveSignalBrowseDlg::UpdateButtons);
     OnNotification(IDC_BROWSE_OK, BN_CLICKED, &CWaveSignalBrowseDlg::OnOK);
     OnNotification(IDC_FILTER, EN_SETFOCUS, [this] { m_inFilter = true; });
     OnNotification(IDC_FILTER, EN_KILLFOCUS, [this] { m_inFilter = false; });
@@ -320,6 +322,7 @@ void CWaveSignalBrowseDlg::OnAddSelected()
         AddToSelected(scopePath + name);
     }
     FitExtent(IDC_SELECTED);
+    UpdateButtons();
 }
 
 void CWaveSignalBrowseDlg::OnAddAvailable()
@@ -333,6 +336,7 @@ void CWaveSignalBrowseDlg::OnAddAvailable()
         AddToSelected(scopePath + name);
     }
     FitExtent(IDC_SELECTED);
+    UpdateButtons();
 }
 
 void CWaveSignalBrowseDlg::OnAddHierarchy()
@@ -356,6 +360,7 @@ void CWaveSignalBrowseDlg::OnAddHierarchy()
             AddToSelected(n);
     }
     FitExtent(IDC_SELECTED);
+    UpdateButtons();
     if (names.size() >= static_cast<std::size_t>(kMaxSignals)) {
         char text[256];
         std::snprintf(text, sizeof text, S::kMaximumFormat, S::kMaximumReached, kMaxSignals);
@@ -373,6 +378,7 @@ void CWaveSignalBrowseDlg::OnRemove()
     for (int i : picked)
         selected->DeleteString(static_cast<UINT>(i));
     FitExtent(IDC_SELECTED);
+    UpdateButtons();
 }
 
 void CWaveSignalBrowseDlg::OnRemoveAll()
@@ -380,6 +386,7 @@ void CWaveSignalBrowseDlg::OnRemoveAll()
     if (auto* selected = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED)))
         selected->ResetContent();
     FitExtent(IDC_SELECTED);
+    UpdateButtons();
 }
 
 void CWaveSignalBrowseDlg::FitExtent(int id)
@@ -412,6 +419,34 @@ void CWaveSignalBrowseDlg::EnablePortBoxes(bool enable)
 }
 
 void CWaveSignalBrowseDlg::SetupPortBoxes()
+{
+    SetupPortFilter();
+    UpdateButtons();
+}
+
+void CWaveSignalBrowseDlg::UpdateButtons()
+{
+    auto count = [this](int id) {
+        auto* list = static_cast<CListBox*>(GetDlgItem(id));
+        return list ? list->GetCount() : 0;
+    };
+    auto enable = [this](int id, bool on) {
+        if (CWnd* w = GetDlgItem(id))
+            w->EnableWindow(on);
+    };
+    // Add Selected stays offered while there are names to pick: pressed
+    // with none picked it says how to pick them.
+    const bool available = count(IDC_AVAILABLE) > 0;
+    enable(IDC_ADD_SELECTED, available);
+    enable(IDC_ADD_AVAILABLE, available);
+    SdsBrowseNode* tree = Tree();
+    enable(IDC_ADD_HIERARCHY, tree && tree->FindNode(scopePath, 1, 1));
+    auto* selected = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
+    enable(IDC_REMOVE, selected && !selected->GetSelectedIndices().empty());
+    enable(IDC_REMOVE_ALL, count(IDC_SELECTED) > 0);
+}
+
+void CWaveSignalBrowseDlg::SetupPortFilter()
 {
     CWaveGroup* g = Group();
     NSim::CSdsFile* db = g ? g->GetCurrentDataBase() : nullptr;

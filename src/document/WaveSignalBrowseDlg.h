@@ -81,7 +81,11 @@ class CWaveSignalBrowseDlg : public CDialog
     void RefreshAvailable(NSim::SdsBrowseNode* node = nullptr);
     // The hierarchy line chosen, blanks taken off; false without one.
     bool SelectedLevel(std::string& level) const;
+    // The port-kind boxes and the list buttons, after the lists changed.
     void SetupPortBoxes();
+    void SetupPortFilter();
+    // Each list button is offered only while it has something to act on.
+    void UpdateButtons();
     void EnablePortBoxes(bool enable);
     void ApplyPortFilter();
     int AddToSelected(const std::string& name);

@@ -272,14 +272,33 @@ CWaveEdgeMark* CWaveEdgeContainer::FindMark(long time, CWaveSignal* signal) cons
     return nullptr;
 }
 
+namespace {
+
+// Grid positions at or below / at or above t.
+long GridFloor(long t, long g)
+{
+    const long r = t % g;
+    return r < 0 ? t - r - g : t - r;
+}
+long GridCeil(long t, long g)
+{
+    const long f = GridFloor(t, g);
+    return f == t ? t : f + g;
+}
+
+} // namespace
+
 long CWaveEdgeContainer::LimitDelta(long delta) const
 {
     if (m_items.empty())
         return 0;
-    const long g = Grid(m_accessor);
+    const long g = std::max<long>(Grid(m_accessor), 1);
     const long s0 = MarkAt(0)->Start();
     const long x = s0 + delta + g / 2;
     long d = (x - x % g) - s0;
+    // An edge stops short of its neighbour (events never share a time) at
+    // the last grid position before it, so the lead edge stays on the grid
+    // and the distance moved is the distance asked for.
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         CWaveEdgeMark* m = MarkAt(i);
         NSim::CSignal* sig = m->GetSignal() ? m->GetSignal()->GetSignal() : nullptr;
@@ -295,9 +314,9 @@ long CWaveEdgeContainer::LimitDelta(long delta) const
             const unsigned next = sig->GetState();
             if (n > e + d || next == kNoValue)
                 continue;
-            const long room = n - e + (atEnd == kNoValue ? 1 : 0);
+            const long room = n - e;
             if (room < d) {
-                d = room - room % g;
+                d = GridFloor(s0 + room, g) - s0;
                 if (d <= 0)
                     return 0;
             }
@@ -313,9 +332,9 @@ long CWaveEdgeContainer::LimitDelta(long delta) const
                 return 0;
             if (p < s + d)
                 continue;
-            const long room = p - s - (before == kNoValue ? 1 : 0);
+            const long room = p - s;
             if (room > d) {
-                d = room - room % g;
+                d = GridCeil(s0 + room, g) - s0;
                 if (d >= 0)
                     return 0;
             }

@@ -171,10 +171,14 @@ BOOL CWaveEditing::DeleteSelection()
         if (g->undo().recording())
             g->undo().recordDelayEditBefore();
         delays->DeleteSelected();
-        g->refreshRows();
+        const bool moved = g->refreshRows() != 0;
         if (CWaveDoc* d = m_window->GetDoc())
             d->setModified(true);
-        m_window->Invalidate(TRUE);
+        // Without their label room the rows below move up in every pane.
+        if (moved)
+            NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
+        else
+            m_window->Invalidate(TRUE);
         if (m_marks.IsEmpty() && (!labels || labels->GetSelectCount() == 0))
             return TRUE;
     }

@@ -22,6 +22,8 @@
 #include "editing/WaveEdgeContainer.h"
 #include "editing/WaveEditing.h"
 #include "editing/WaveNameView.h"
+#include "editing/WaveUndo.h"
+#include "editing/WaveUndosContainer.h"
 #include "nhdl/HdlProject.h"
 #include "nsim/core/SignalSet.h"
 #include "nsim/gen/StimGen.h"
@@ -104,6 +106,19 @@ template <class F> void MoveRows(CWaveGroup* g, F change)
     undo.setGrouping(grouping);
 }
 
+// Pins the row table into the open entry: one at the start of a compound
+// command and one at its end, so that undo and redo each finish on the exact
+// rows, whatever the layout made of the steps in between.
+void PinRows(CWaveUndosContainer* history, CWaveGroup* g)
+{
+    if (!history || !g->undo().recording())
+        return;
+    auto* rows = new CWaveUndoSignalMove;
+    rows->Capture(g, TRUE);
+    rows->Capture(g, FALSE);
+    history->Push(rows);
+}
+
 } // namespace
 
 void CWaveNameView::RegisterCommands()
@@ -116,16 +131,25 @@ void CWaveNameView::RegisterCommands()
     OnCommandId(NWave::SigCmd::Group, [this] { OnGroup(); });
     OnUpdateCommandId(NWave::SigCmd::Group, [this](CCmdUI* ui) { ui->Enable(CanGroup()); });
     OnCommandId(Ungroup, [this] { OnUngroup(); });
+    // Without a selected set (or anything to shift, or any signal) these
+    // would have nothing to do: they are offered only when they can act.
+    OnUpdateCommandId(Ungroup, [this](CCmdUI* ui) { ui->Enable(CanUngroup()); });
     OnCommandId(ShiftUp, [this] { OnShiftUp(); });
     OnUpdateCommandId(ShiftUp, [this](CCmdUI* ui) {
         bool decided = false;
         const bool can = CanShiftUp(decided);
-        if (decided)
-            ui->Enable(can);
+        ui->Enable(decided && can);
     });
     OnCommandId(AddStimulator, [this] { OnAddStimulator(); });
     OnCommandId(Delete, [this] { OnDelete(); });
     OnCommandId(ClearAll, [this] { OnClearAll(); });
+    OnUpdateCommandId(ClearAll, [this](CCmdUI* ui) {
+        CWaveGroup* g = Group();
+        bool any = false;
+        for (int r = 0; g && !any && r < CWaveGroup::kRowCount; ++r)
+            any = g->rowHead(r) != nullptr;
+        ui->Enable(any);
+    });
     OnCommandId(OpenSignalList, [this] {
         if (CWaveDoc* d = NWave::Display::Doc(m_accessor))
             d->openSignalList();
@@ -153,6 +177,17 @@ bool CWaveNameView::CanGroup() const
         return false;
     for (CWaveSignal* p : selectedHeads(g))
         if (!p->GetSignal()->IsSignalSet() && !p->GetSignal()->GetParentSet())
+            return true;
+    return false;
+}
+
+bool CWaveNameView::CanUngroup() const
+{
+    CWaveGroup* g = Group();
+    if (!g)
+        return false;
+    for (CWaveSignal* p : selectedHeads(g))
+        if (p->GetSignal()->IsSignalSet())
             return true;
     return false;
 }
@@ -191,6 +226,7 @@ void CWaveNameView::OnBundle()
     const std::string dataName = first->GetDataName();
     const bool result = first->IsSimResultSignal();
     std::string joined, busBase;
+    std::vector<std::string> memberNames;
     bool contiguous = true;
     long firstIndex = 0, previous = 0, step = 0;
     for (std::size_t i = 0; i < sel.size(); ++i) {
@@ -212,6 +248,7 @@ void CWaveNameView::OnBundle()
             return;
         }
         anyReadOnly = anyReadOnly || s->IsReadOnly();
+        memberNames.push_back(s->GetName());
         const std::string& list = s->GetSignalList();
         joined += (i ? " " : "") + list;
         std::string base = list;
@@ -296,7 +333,15 @@ void CWaveNameView::OnBundle()
     g->EvaluateExpressions();
     bundle->SetName(name);
     b->SetSignalList(contiguous ? name : joined);
+    // The enclosing set lists the bundle where it listed the members.
+    if (NSim::SdsSignalSet* parent = b->GetParentSet()) {
+        parent->ReplaceMemberNames(memberNames, {b->GetName()});
+        bundle->SyncSetGenerators();
+    }
     bundle->SetSlant(-1);
+    // The member deletions were recorded after the history was cleared: an
+    // entry that brought them back beside the bundle would be half an undo.
+    g->undo().clear();
     g->refreshRows();
     doc->writeCompanionList();
     NWave::Display::Broadcast(m_accessor, CWaveDoc::HintRedrawAll);
@@ -426,8 +471,15 @@ void CWaveNameView::OnUnbundle()
         }
     }
     const int direction = s->GetDirection();
+    const std::string busName = s->GetName();
     g->refreshRows();
     g->removeSignal(s);
+    // The enclosing set lists the members where it listed the bus.
+    if (parent) {
+        parent->ReplaceMemberNames({busName}, members);
+        if (!made.empty())
+            made.front()->SyncSetGenerators();
+    }
     g->EvaluateExpressions();
     for (CWaveSignal* m : made) {
         m->GetSignal()->SetDirection(direction);
@@ -455,6 +507,7 @@ void CWaveNameView::OnGroup()
     }
     NSim::SdsSignalSet* common = nullptr;
     std::vector<std::string> names;
+    std::vector<NSim::CSignal*> tops;
     for (std::size_t i = 0; i < sel.size(); ++i) {
         NSim::CSignal* top = sel[i]->GetSignal();
         while (top->GetParentSet() && top->GetParentSet()->IsSelected())
@@ -466,30 +519,70 @@ void CWaveNameView::OnGroup()
             AfxMessageBox(NWave::SigStr::kGroupSets);
             return;
         }
-        if (std::find(names.begin(), names.end(), top->GetName()) == names.end())
+        if (std::find(names.begin(), names.end(), top->GetName()) == names.end()) {
             names.push_back(top->GetName());
+            tops.push_back(top);
+        }
     }
     std::string list;
     for (const std::string& n : names)
         list += (list.empty() ? "" : " ") + n;
+    // Where the members sat in the common set: the new set takes the place
+    // of the first, and an undo puts each back in its own.
+    std::vector<std::pair<int, NSim::CSignal*>> places;
+    if (common)
+        for (NSim::CSignal* t : tops)
+            places.emplace_back(common->MemberIndex(t), t);
+    std::sort(places.begin(), places.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
     IWaveUndoRecorder& undo = g->undo();
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(g);
     const int grouping = undo.setGrouping(1);
-    CWaveSignal* set = g->createSignalSet(g->makeUniqueName("Group_", true), list, -1);
+    PinRows(history, g);
+    const std::string commonBefore = common ? common->GetSignalList() : std::string();
+    const int at = places.empty() || places.front().first < 0 ? -1 : places.front().first;
+    CWaveSignal* set = g->createSignalSet(g->makeUniqueName("Group_", true), list, -1, common, at);
     if (!set) {
+        // Only the pinned rows were recorded: nothing to undo.
+        if (history && grouping != 2)
+            history->DiscardOpenEntry();
         undo.setGrouping(grouping);
         return;
     }
     auto* made = static_cast<NSim::SdsSignalSet*>(set->GetSignal());
+    const bool record = history && undo.recording();
+    // Joining the new set took the members out of the common one: undoing
+    // the group must put them back there.
+    if (common && record) {
+        auto* left = new CWaveUndoRemoveSignalSet(common, {});
+        for (const auto& [at, t] : places)
+            if (at >= 0 && made->IsMember(t)) {
+                left->members.push_back(t);
+                left->positions.push_back(at);
+            }
+        history->Push(left);
+    }
     // The members joined inside the set's making: undoing the group must
     // take them out again.
-    if (undo.recording())
+    if (record)
         for (NSim::CSignal* m : made->GetMembers())
             undo.recordAddToSet(made, m);
     if (common) {
-        if (undo.recording())
-            undo.recordAddToSet(common, made);
-        common->AddToSet(made);
+        // The common set lists the new set where it listed its members; its
+        // joining, recorded with the set's making, puts either list back.
+        common->ReplaceMemberNames(names, {made->GetName()});
+        set->SyncSetGenerators();
+        if (record && history->GetCount() > 0)
+            for (CWaveUndoAction* a = history->GetEntry(0); a; a = a->next)
+                if (auto* joined = dynamic_cast<CWaveUndoAddSignalSet*>(a))
+                    if (joined->set == common && joined->signal == made) {
+                        joined->SetMemberLists(commonBefore, common->GetSignalList());
+                        break;
+                    }
     }
+    g->refreshRows();
+    PinRows(history, g);
+    if (history && grouping != 2)
+        history->TitleOpenEntry("Group");
     undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();
@@ -515,14 +608,46 @@ void CWaveNameView::OnUngroup()
     }
     g->syncSelection();
     IWaveUndoRecorder& undo = g->undo();
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(g);
     const int grouping = undo.setGrouping(1);
+    PinRows(history, g);
     for (NSim::CSignal* set : sets) {
         auto* s = static_cast<NSim::SdsSignalSet*>(set);
-        if (undo.recording())
-            for (NSim::CSignal* m : s->GetMembers())
-                undo.recordRemoveFromSet(s, m);
+        const std::vector<NSim::CSignal*> members = s->GetMembers();
+        std::vector<std::string> memberNames;
+        for (NSim::CSignal* m : members)
+            memberNames.push_back(m->GetName());
+        NSim::SdsSignalSet* up = s->GetParentSet();
+        const int at = up ? up->MemberIndex(s) : -1;
+        const std::string setName = s->GetName();
+        // One record for all members, so an undo joins them again in order.
+        if (history && undo.recording() && !members.empty())
+            history->Push(new CWaveUndoRemoveSignalSet(s, members));
+        // The members stay inside the set that held the dissolved one; they
+        // move there before it goes, so the rows keep their block.
+        if (up) {
+            const std::string before = up->GetSignalList();
+            for (std::size_t i = 0; i < members.size(); ++i)
+                up->InsertInSet(members[i], at + static_cast<int>(i));
+            up->ReplaceMemberNames({setName}, memberNames);
+            if (history && undo.recording())
+                for (std::size_t i = 0; i < members.size(); ++i) {
+                    auto* joined = new CWaveUndoAddSignalSet(up, members[i]);
+                    joined->position = at + static_cast<int>(i);
+                    if (i + 1 == members.size())
+                        joined->SetMemberLists(before, up->GetSignalList());
+                    history->Push(joined);
+                }
+        }
         g->removeSignal(set);
+        if (up)
+            if (CWaveSignal* p = members.empty() ? nullptr : g->painterOfSignal(members.front()))
+                p->SyncSetGenerators();
     }
+    g->refreshRows();
+    PinRows(history, g);
+    if (history && grouping != 2)
+        history->TitleOpenEntry("Ungroup");
     undo.setGrouping(grouping);
     g->refreshRows();
     doc->writeCompanionList();

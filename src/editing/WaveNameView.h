@@ -73,6 +73,7 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     void OnAddStimulator();
     // Enable rules of the command map.
     bool CanGroup() const;
+    bool CanUngroup() const;
     bool CanShiftUp(bool& decided) const;
 
     // Drags from the host: an inverted line marks where a drop inserts.

@@ -188,13 +188,23 @@ BOOL CWaveToolAddEdge::InsertEdge(CDC* dc, CWaveSignal* painter, Time t, long y)
     if (here == kNoValue && t != 0) {
         const long gapStart = std::max(0L, e);
         bool fill = sig->EventCount() == 0 && t > 0;
+        bool extend = false;
         if (!fill && e >= 0) {
             sig->SetTime(T(gapStart));
-            if (sig->SetPrevEvent(1) >= 0 && isGeneratorCode(sig->GetState()))
-                fill = true;
+            const bool last = sig->SetNextEvent(1) >= NWave::kTimeEnd;
+            sig->SetTime(T(gapStart));
+            if (sig->SetPrevEvent(1) >= 0) {
+                const unsigned before = sig->GetState();
+                fill = isGeneratorCode(before);
+                // After the last value a new edge leaves no empty stretch:
+                // that value runs on up to it.
+                extend = !fill && last && before != kNoValue;
+            }
         }
         if (fill)
             painter->AddEvent(T(gapStart), NextAddState(m_stateToAdd), true);
+        else if (extend)
+            painter->DeleteEventRange(T(gapStart), T(gapStart), true);
     }
     painter->AddEvent(t, m_stateToAdd, true);
     if (undo)
@@ -334,8 +344,8 @@ void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
             }
         return;
     }
-    if (g->refreshRows())
-        w->Invalidate(TRUE); // arrows restacked: the rows below moved
+    if (g->refreshRows()) // arrows restacked: the rows below moved in every pane
+        NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     long a = 0, b = 0;
     marks->GetTimeRange(a, b);
     const long distance = a - s_dragOriginMin;

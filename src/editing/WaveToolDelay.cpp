@@ -143,9 +143,10 @@ void CWaveToolDelay::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
     if (g->undo().recording())
         g->undo().recordDelayEditBefore();
     g->delays().Insert(d);
-    // The new label needs room below its row.
+    // The new label needs room below its row: the rows under it move in
+    // every pane, not only in this one.
     if (g->refreshRows())
-        w->Invalidate(TRUE);
+        NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
     if (CWaveDoc* doc = w->GetDoc())
         doc->setModified(true);
     w->InvalidateObject(d);

@@ -2,6 +2,9 @@
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
 #include "nsim/core/SignalSet.h"
+#include "nsim/gen/StimGen.h"
+#include "nsim/gen/StimGenSet.h"
+#include "nsim/util/StringUtil.h"
 
 #include "editing/WaveUndo.h"
 
@@ -284,8 +287,11 @@ BOOL CWaveUndoRemoveSignalSet::Undo()
 {
     if (!set)
         return FALSE;
-    for (NSim::CSignal* m : members)
-        set->AddToSet(m);
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (i < positions.size())
+            set->InsertInSet(members[i], positions[i]);
+        else
+            set->AddToSet(members[i]);
     return TRUE;
 }
 
@@ -303,6 +309,8 @@ BOOL CWaveUndoAddSignalSet::Undo()
     if (!set || !signal)
         return FALSE;
     set->RemoveFromSet(signal);
+    if (hasLists)
+        ApplyList(listBefore);
     return TRUE;
 }
 
@@ -310,8 +318,34 @@ BOOL CWaveUndoAddSignalSet::Redo()
 {
     if (!set || !signal)
         return FALSE;
-    set->AddToSet(signal);
+    if (position >= 0)
+        set->InsertInSet(signal, position);
+    else
+        set->AddToSet(signal);
+    if (hasLists)
+        ApplyList(listAfter);
     return TRUE;
+}
+
+void CWaveUndoAddSignalSet::SetMemberLists(std::string before, std::string after)
+{
+    hasLists = true;
+    listBefore = std::move(before);
+    listAfter = std::move(after);
+}
+
+void CWaveUndoAddSignalSet::ApplyList(const std::string& list) const
+{
+    set->SetMemberList(list);
+    // The set's generators name its members as the set does.
+    CWaveGroup* g = Group();
+    NSim::CStimGenSet* gens = g ? g->GetGeneratorSet() : nullptr;
+    if (!gens)
+        return;
+    gens->startGensetTraversal();
+    while (NSim::CStimGen* gen = gens->getNextStimGenPtr())
+        if (NSim::equalsNoCase(gen->getSignalName(), set->GetName()))
+            gen->setSignalNameList(set->GetSignalList());
 }
 
 // ---------------------------------------------------------------------------

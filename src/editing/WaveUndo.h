@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "document/WaveDelaysContainer.h"
@@ -40,6 +41,9 @@ class CWaveUndoAction
     // Whether the action points at the painter or its signal.
     virtual bool Refers(const CWaveSignal*, const NSim::CSignal*) const { return false; }
 
+    // The entry's own name, on its first action, for compound commands
+    // that their parts would misname.
+    std::string title;
     CWaveUndosContainer* owner = nullptr;
     BOOL undone = FALSE;
     CWaveUndoAction* next = nullptr;
@@ -246,6 +250,9 @@ class CWaveUndoRemoveSignalSet : public CWaveUndoAction
 
     NSim::SdsSignalSet* set;
     std::vector<NSim::CSignal*> members;
+    // Each member's place in the set before the removal, ascending; empty:
+    // undo appends them.
+    std::vector<int> positions;
 };
 
 class CWaveUndoAddSignalSet : public CWaveUndoAction
@@ -257,7 +264,17 @@ class CWaveUndoAddSignalSet : public CWaveUndoAction
     const char* Describe() const override { return "Add To Bundle"; }
     bool IsSideEffect() const override { return true; }
     bool Refers(const CWaveSignal*, const NSim::CSignal* s) const override;
+    // The set's member names changed with the joining (members combined
+    // into the signal): undo and redo put back the list of each side.
+    void SetMemberLists(std::string before, std::string after);
 
     NSim::SdsSignalSet* set;
     NSim::CSignal* signal;
+    int position = -1; // the member's place after joining; -1: the end
+    bool hasLists = false;
+    std::string listBefore;
+    std::string listAfter;
+
+  private:
+    void ApplyList(const std::string& list) const;
 };

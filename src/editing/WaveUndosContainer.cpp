@@ -1,6 +1,7 @@
 // Data library headers first: they use names that Qt defines as macros.
 #include "document/WaveGroup.h"
 #include "nsim/core/Signal.h"
+#include "nsim/core/SignalSet.h"
 
 #include "editing/WaveUndosContainer.h"
 
@@ -103,6 +104,20 @@ void CWaveUndosContainer::Clear()
     m_undone = 0;
 }
 
+void CWaveUndosContainer::TitleOpenEntry(const std::string& title)
+{
+    if (m_grouping == 2 && m_undone == 0 && !m_entries.empty())
+        m_entries.front()->title = title;
+}
+
+void CWaveUndosContainer::DiscardOpenEntry()
+{
+    if (m_grouping != 2 || m_undone != 0 || m_entries.empty())
+        return;
+    DeleteChain(m_entries.front());
+    m_entries.erase(m_entries.begin());
+}
+
 int CWaveUndosContainer::SetGrouping(int mode)
 {
     const int old = m_grouping;
@@ -150,6 +165,8 @@ namespace {
 
 const char* EntryName(const CWaveUndoAction* first)
 {
+    if (!first->title.empty())
+        return first->title.c_str();
     for (const CWaveUndoAction* a = first; a; a = a->next)
         if (!a->IsSideEffect())
             return a->Describe();
@@ -258,14 +275,23 @@ void CWaveUndosContainer::recordLabelEditBefore()
 
 void CWaveUndosContainer::recordRemoveFromSet(NSim::SdsSignalSet* set, NSim::CSignal* member)
 {
-    if (recording() && set && member)
-        Push(new CWaveUndoRemoveSignalSet(set, {member}));
+    if (!recording() || !set || !member)
+        return;
+    auto* a = new CWaveUndoRemoveSignalSet(set, {member});
+    // Recorded before the removal: the undo puts it back in its place.
+    if (const int at = set->MemberIndex(member); at >= 0)
+        a->positions = {at};
+    Push(a);
 }
 
 void CWaveUndosContainer::recordAddToSet(NSim::SdsSignalSet* set, NSim::CSignal* member)
 {
-    if (recording() && set && member)
-        Push(new CWaveUndoAddSignalSet(set, member));
+    if (!recording() || !set || !member)
+        return;
+    auto* a = new CWaveUndoAddSignalSet(set, member);
+    // Recorded after the joining, the place is known: a redo keeps it.
+    a->position = set->MemberIndex(member);
+    Push(a);
 }
 
 void CWaveUndosContainer::recordSignalEditBefore(CWaveSignal* painter, long t0, long t1, bool appendOnly)

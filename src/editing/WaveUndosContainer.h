@@ -39,6 +39,11 @@ class CWaveUndosContainer : public IWaveUndoRecorder
     // 1 opens a compound entry (kept at 2 when one is open already);
     // returns the previous mode, which the caller restores afterwards.
     int SetGrouping(int mode);
+    // Names the compound entry that is open (grouping 2), as the command
+    // that made it is called.
+    void TitleOpenEntry(const std::string& title);
+    // Drops the open compound entry of a command that then refused.
+    void DiscardOpenEntry();
     virtual BOOL Undo();
     virtual BOOL Redo();
 

@@ -240,6 +240,11 @@ void CStimGenCustomDialog::OnAddCode()
     const std::string ext = Lower(NSim::getFileExtension(s_importFile));
     if (ext == "tcl") {
         sourceCode += heads[i] + "  " + tails[i] + "\r\n";
+        // The line calls a procedure of the import file: without an
+        // initialization file of the user's own, that file becomes it, so
+        // that the procedure is defined when the code runs.
+        if (s_initFile.empty())
+            s_initFile = s_importFile;
         if (s_showComment)
             sourceCode += CommentOut(codes[i]) + "\r\n";
     } else if (ext == "toc") {

@@ -178,8 +178,10 @@ class NWAVE_API CWaveManager
     static constexpr int kRowCount = 2048;
     // The result files the document has connected, oldest first (for a design browser).
     std::vector<const NSim::CSdsFile*> dataFiles() const;
-    // Asks for a result file and connects it.
-    void onOpenResultFile();
+    // Asks for a result file and connects it; 1 when one was connected. A
+    // document without rows then shows the file as opening it would: its
+    // companion signal list, over the whole run.
+    int onOpenResultFile();
     // Writes the view as a picture: PNG, PDF or SVG (vectors, texts as text)
     // by the file's extension. False with error when it cannot.
     bool exportPicture(const std::string& path, std::string& error);

@@ -9,6 +9,7 @@
 
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveViewLink.h"
 #include "host/WaveManagerImpl.h"
 #include "platform/wnd/Messages.h"
 
@@ -30,10 +31,23 @@ std::vector<const NSim::CSdsFile*> CWaveManager::dataFiles() const
     return files;
 }
 
-void CWaveManager::onOpenResultFile()
+int CWaveManager::onOpenResultFile()
 {
-    if (m_impl->document)
-        m_impl->document->openDataFile();
+    CWaveDoc* doc = m_impl->document;
+    CWaveGroup* g = groupOf(m_impl);
+    if (!doc || !g)
+        return 0;
+    const bool empty = !hasRows();
+    if (!doc->openDataFile())
+        return 0;
+    NSim::CSdsFile* db = g->GetCurrentDataBase();
+    if (empty && db) {
+        doc->loadCompanionList(db->GetFileName());
+        if (IWaveViewLink* view = doc->viewLink())
+            view->ExtendToData();
+        doc->updateAllViews(nullptr, CWaveDoc::HintRedrawAll);
+    }
+    return 1;
 }
 
 void CWaveManager::onFilePrint()

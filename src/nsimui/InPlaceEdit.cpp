@@ -41,6 +41,9 @@ class KeyFilter : public QObject
     }
 };
 
+// A line edit's frame, inner margins and caret beside its text.
+constexpr int kLineSlack = 12;
+
 QPointer<QWidget> g_box;
 KeyFilter* g_filter = nullptr;
 
@@ -81,11 +84,18 @@ void Begin(CView* view, const CRect& box, const std::string& text, bool multiLin
         const CPoint sp = sv->GetScrollPosition();
         r.OffsetRect(-sp.x, -sp.y);
     }
-    w->setGeometry(r.left, r.top, std::max(r.Width() + 8, 40), std::max(r.Height() + 4, 18));
     w->setStyleSheet(QString("background: #%1%2%3; border: 1px solid black;")
                          .arg(GetRValue(background), 2, 16, QChar('0'))
                          .arg(GetGValue(background), 2, 16, QChar('0'))
                          .arg(GetBValue(background), 2, 16, QChar('0')));
+    w->ensurePolished();
+    // The label was measured in the view's font, the box shows its own: a
+    // line is made wide enough that none of it scrolls out of sight.
+    int width = std::max(r.Width() + 8, 40);
+    if (!multiLine)
+        width =
+            std::max(width, w->fontMetrics().horizontalAdvance(QString::fromStdString(text)) + kLineSlack);
+    w->setGeometry(r.left, r.top, width, std::max(r.Height() + 4, 18));
     w->installEventFilter(g_filter);
     w->show();
     w->setFocus();

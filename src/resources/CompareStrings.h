@@ -96,6 +96,9 @@ inline constexpr const char* kStrobeCycle = "Strobe Time must be <= Cycle Time";
 inline constexpr const char* kStrobeWidthCycle = "Strobe Time + Strobe Width must be <= Cycle Time";
 inline constexpr const char* kNoStop = "No Time Value Entered for the Compare Stop Time";
 inline constexpr const char* kInternalError = "Internal Simulation Comparison Error: ";
+inline constexpr const char* kReplaceUnsaved =
+    "Differences found are shown in place of this document's signals, and its unsaved changes "
+    "will be lost.\nCompare anyway?";
 inline constexpr const char* kNoLogFile = "The log file does not exist: ";
 inline constexpr const char* kCannotShowLog = "The log file can not be shown: ";
 inline constexpr const char* kStatusMismatches = "Mismatches: %ld";

@@ -49,9 +49,9 @@ CDialogTemplate Clock()
 {
     CDialogTemplate t{137, "Clock Generator", 356, 130, {}};
     Items& i = t.items;
-    SignalRow(i, 196, 8);
-    i.push_back(DialogItem(CtlKind::CheckBox, 200, "inverted", kFieldX + 160, 9, 50, 10));
-    Row(i, "Generator Label", 195, 26, 150);
+    Row(i, "Generator Label", 195, 8, 150);
+    SignalRow(i, 196, 26);
+    i.push_back(DialogItem(CtlKind::CheckBox, 200, "inverted", kFieldX + 160, 27, 50, 10));
     i.push_back(DialogItem(CtlKind::LText, IDC_STATIC, "Clock Edges", kLabelX, 58, kLabelW, 8, 0));
     i.push_back(DialogItem(CtlKind::LText, 221, "Rising", kFieldX, 44, 50, 8, 0));
     i.push_back(DialogItem(CtlKind::Edit, 197, "", kFieldX, 56, 50, 12, DLG_TABSTOP, ES_AUTOHSCROLL));

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -102,11 +103,12 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     w.NewDocument();
     ASSERT_TRUE(w.ActiveTab()->HasEditor());
     // Commands that wait for something in the document: history, selected
-    // signals outside any set, stimulus to export, a range to go back to, a
-    // change to step to.
+    // signals outside any set, a selected set, a selected signal, any signal,
+    // stimulus to export, a range to go back to, a change to step to.
     const std::set<UINT> waiting = {
-        PwCmd::EditUndo,     PwCmd::EditRedo,   PwCmd::SignalGroup,    PwCmd::FileExportTestbench,
-        PwCmd::ZoomPrevious, PwCmd::NextChange, PwCmd::PreviousChange, PwCmd::ZoomSelection};
+        PwCmd::EditUndo,      PwCmd::EditRedo,       PwCmd::SignalGroup,         PwCmd::SignalUngroup,
+        PwCmd::SignalShiftUp, PwCmd::SignalClearAll, PwCmd::FileExportTestbench, PwCmd::ZoomPrevious,
+        PwCmd::NextChange,    PwCmd::PreviousChange, PwCmd::ZoomSelection};
     // Commands whose tool or feature is not built yet wait, disabled.
     const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
@@ -300,10 +302,13 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ASSERT_FALSE(hits.isEmpty());
     w.Browser()->tree()->selectionModel()->select(hits.front(), QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
-    ASSERT_TRUE(w.Browser()->addSelected());
+    // The new tab shows the top scope's four signals; the added one follows.
     CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
-    ASSERT_NE(group->rowHead(0), nullptr);
-    EXPECT_NE(group->rowHead(0)->GetName().find("rst"), std::string::npos);
+    ASSERT_NE(group->rowHead(3), nullptr);
+    ASSERT_EQ(group->rowHead(4), nullptr);
+    ASSERT_TRUE(w.Browser()->addSelected());
+    ASSERT_NE(group->rowHead(4), nullptr);
+    EXPECT_NE(group->rowHead(4)->GetName().find("rst"), std::string::npos);
 
     // Closing the document empties the browser; the added signal is a
     // change to keep or drop.
@@ -311,4 +316,33 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_TRUE(ui.Verify());
+}
+
+// Within each menu, and along the menu bar, every item has its own mnemonic,
+// so a key press picks one item rather than cycling through several.
+TEST(Shell, MnemonicsAreUniqueInEveryMenu)
+{
+    CMainWindow w(testOptions());
+    auto mnemonic = [](const QString& text) {
+        const int at = text.indexOf('&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    auto check = [&](const QList<QAction*>& actions, const QString& where) {
+        std::map<QChar, QString> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QChar m = mnemonic(a->text());
+            EXPECT_FALSE(m.isNull()) << where.toStdString() << ": " << a->text().toStdString();
+            if (m.isNull())
+                continue;
+            auto [it, fresh] = seen.emplace(m, a->text());
+            EXPECT_TRUE(fresh) << where.toStdString() << ": " << a->text().toStdString() << " and "
+                               << it->second.toStdString();
+        }
+    };
+    check(w.menuBar()->actions(), "menu bar");
+    for (QAction* top : w.menuBar()->actions())
+        if (top->menu())
+            check(top->menu()->actions(), top->text());
 }

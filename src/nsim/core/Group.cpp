@@ -50,14 +50,34 @@ namespace DataRegistry {
 
 CSdsFile* Acquire(const std::string& path, int fileType, std::string& error, const std::string& resolution)
 {
+    // A file written since it was loaded (a new run) is loaded anew; the
+    // groups that hold the old data keep it.
+    std::vector<CSdsFile*> loaded;
     for (const SEntry& e : files())
-        if (e.file->GetFileName() == path &&
+        if (e.file->GetFileName() == path && !e.file->ChangedOnDisk())
+            loaded.push_back(e.file.get());
+    for (const SEntry& e : files())
+        if (e.file->GetFileName() == path && !e.file->ChangedOnDisk() &&
             (resolution.empty() ? e.resolution.empty() : e.file->GetResolution() == resolution))
             return e.file.get();
+    // Loaded for another group at its resolution: the same data when that
+    // read gave what this one would.
+    for (CSdsFile* f : loaded)
+        if (f->ReadsAs(resolution))
+            return f;
     auto f = std::make_unique<CSdsFile>();
     SdsLoadOptions options;
     options.resolution = resolution;
-    if (!f->Open(path, fileType, options)) {
+    // Else made from a loaded copy (shared changes, or times scaled to a
+    // finer unit), which is what reading the file again would give.
+    const int type = fileType == kSdsFileAuto ? CSdsFile::FileTypeFromExtension(path) : fileType;
+    bool made = false;
+    for (CSdsFile* from : loaded)
+        if ((type == kSdsFileAuto || type == from->GetFileType()) && f->OpenFrom(*from, resolution)) {
+            made = true;
+            break;
+        }
+    if (!made && !f->Open(path, fileType, options)) {
         error = f->GetError().empty() ? path + ": cannot be read" : f->GetError();
         return nullptr;
     }
@@ -443,8 +463,20 @@ CSdsFile* CSdsGroup::ConnectData(const std::string& path, int fileType, std::str
     // resolution: a further file with another timescale is read converted
     // to it, never reinterpreted. The first file sets the resolution, unless
     // the document already counts times of its own in its resolution.
-    const std::string wanted = m_dataBases.empty() && !HoldsOwnTimes() ? std::string() : m_resolution;
-    CSdsFile* db = DataRegistry::Acquire(path, fileType, err, wanted);
+    std::string wanted = m_dataBases.empty() && !HoldsOwnTimes() ? std::string() : m_resolution;
+    // In the spelling of the data's unit texts ("1ns" is "ns").
+    std::int64_t fs = 0;
+    if (!wanted.empty() && unitStringToFs(wanted, fs))
+        for (const TimeUnit& u : kTimeUnits)
+            if (static_cast<std::int64_t>(u.fs) == fs)
+                wanted = u.text;
+    // A file of the group's own is made current again as it is.
+    CSdsFile* db = nullptr;
+    for (CSdsFile* own : m_dataBases)
+        if (own->GetFileName() == path && (wanted.empty() || own->GetResolution() == wanted))
+            db = own;
+    if (!db)
+        db = DataRegistry::Acquire(path, fileType, err, wanted);
     if (!db) {
         if (error)
             *error = err;

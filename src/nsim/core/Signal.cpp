@@ -150,6 +150,9 @@ CSignal::~CSignal()
 
 void CSignal::SetName(const std::string& name)
 {
+    // The set names its members: a member renamed is named anew there too.
+    if (m_parentSet && !m_name.empty() && name != m_name)
+        m_parentSet->RenameMember(m_name, name);
     m_name = name;
 }
 

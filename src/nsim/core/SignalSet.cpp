@@ -97,6 +97,22 @@ int SdsSignalSet::AddToSet(CSignal* signal)
     return 1;
 }
 
+int SdsSignalSet::InsertInSet(CSignal* signal, int index)
+{
+    if (!AddToSet(signal))
+        return 0;
+    const long at = std::clamp<long>(index, 0, static_cast<long>(m_members.size()) - 1);
+    m_members.pop_back();
+    m_members.insert(m_members.begin() + at, signal);
+    return 1;
+}
+
+int SdsSignalSet::MemberIndex(const CSignal* signal) const
+{
+    auto it = std::find(m_members.begin(), m_members.end(), signal);
+    return it == m_members.end() ? -1 : static_cast<int>(it - m_members.begin());
+}
+
 int SdsSignalSet::RemoveFromSet(CSignal* signal)
 {
     auto it = std::find(m_members.begin(), m_members.end(), signal);
@@ -106,6 +122,44 @@ int SdsSignalSet::RemoveFromSet(CSignal* signal)
     if (signal->GetParentSet() == this)
         signal->SetParentSet(nullptr);
     return 1;
+}
+
+void SdsSignalSet::RenameMember(const std::string& oldName, const std::string& newName)
+{
+    auto it = std::find(m_memberNames.begin(), m_memberNames.end(), oldName);
+    if (it == m_memberNames.end())
+        it = std::find_if(m_memberNames.begin(), m_memberNames.end(),
+                          [&](const std::string& n) { return equalsNoCase(n, oldName); });
+    if (it == m_memberNames.end() || newName.empty())
+        return;
+    *it = newName;
+    SetSignalList(JoinMemberList(m_memberNames));
+}
+
+void SdsSignalSet::ReplaceMemberNames(const std::vector<std::string>& oldNames,
+                                      const std::vector<std::string>& newNames)
+{
+    auto listed = [&](const std::string& n) {
+        for (const auto& o : oldNames)
+            if (equalsNoCase(n, o))
+                return true;
+        return false;
+    };
+    std::vector<std::string> names;
+    std::size_t at = std::string::npos;
+    for (const auto& n : m_memberNames) {
+        if (!listed(n)) {
+            names.push_back(n);
+            continue;
+        }
+        if (at == std::string::npos)
+            at = names.size();
+    }
+    if (at == std::string::npos)
+        at = names.size();
+    names.insert(names.begin() + static_cast<long>(at), newNames.begin(), newNames.end());
+    m_memberNames = std::move(names);
+    SetSignalList(JoinMemberList(m_memberNames));
 }
 
 void SdsSignalSet::ForgetMember(const CSignal* signal)

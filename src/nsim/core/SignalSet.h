@@ -25,6 +25,11 @@ class SdsSignalSet : public CSignal
     // Joins signal to the set (1), or 0 when it is null, the set itself or
     // already a member. The signal's parent becomes this set.
     int AddToSet(CSignal* signal);
+    // AddToSet at a place among the members (index clamped to their count),
+    // where the member order matters, as in undoing a removal.
+    int InsertInSet(CSignal* signal, int index);
+    // The member's place, -1 when it is not a member.
+    int MemberIndex(const CSignal* signal) const;
     // 0 when signal is not a member.
     int RemoveFromSet(CSignal* signal);
     bool IsMember(const CSignal* signal) const;
@@ -43,6 +48,14 @@ class SdsSignalSet : public CSignal
     // Replaces the member names (the signal list text follows); members
     // already joined stay until CreateSet or RemoveFromSet changes them.
     void SetMemberList(const std::string& memberList);
+    // A member was renamed: its entry in the member names (exact first, then
+    // ignoring case) and the signal list text take the new name.
+    void RenameMember(const std::string& oldName, const std::string& newName);
+    // Members were combined or split: the member names in oldNames give way
+    // to newNames, which take the place of the first of them found (or go at
+    // the end when none is listed); the signal list text follows.
+    void ReplaceMemberNames(const std::vector<std::string>& oldNames,
+                            const std::vector<std::string>& newNames);
     // Drops a member that is being deleted, without touching it.
     void ForgetMember(const CSignal* signal);
 

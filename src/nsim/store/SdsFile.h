@@ -56,6 +56,27 @@ struct SdsVariable
 
 struct VcdData;
 
+// What a read chose its time unit from: enough to tell the unit, and what
+// it says of it, of a read of the same file asking for another resolution.
+struct VcdTimeBasis
+{
+    bool known = false; // false: only reading the file again tells
+    std::uint64_t timescaleFs = 0;
+    std::uint64_t tailRaw = 0; // the first guess of the largest time (the last time line's)
+    std::uint64_t maxRaw = 0;  // the largest time read
+};
+
+// Which file, and which version of it, a load read: a file changed since
+// (a new run written over it) is read again, never shared.
+struct SdsFileStamp
+{
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const SdsFileStamp&) const = default;
+};
+// The stamp of the file at path now; false when it cannot be looked at.
+bool SdsStampOf(const std::string& path, SdsFileStamp& stamp);
+
 // Whether loads may tune the whole process for big files (allocator
 // thresholds, huge pages over the heap, returning freed memory): a host
 // program's choice, off unless it allows it.
@@ -86,6 +107,17 @@ class CSdsFile
     // The same from text in memory (a dump made on the fly); name is the
     // file name messages use.
     bool OpenVcdText(std::string_view text, const std::string& name, const SdsLoadOptions& options = {});
+    // The same file as other holds it, as a read asking for resolution
+    // (empty: the file's own) would give it, made from other's data without
+    // reading the file: the changes are shared when that read takes other's
+    // unit, their times multiplied when it takes a finer one that holds them
+    // exactly. False, and nothing made, when only reading the file gives it.
+    bool OpenFrom(const CSdsFile& other, const std::string& resolution, unsigned threads = 0);
+    // Whether a read asking for resolution gives exactly this data.
+    bool ReadsAs(const std::string& resolution) const;
+    // Whether the file on disk was written since it was read (false when
+    // it cannot be looked at: what was read is all there is).
+    bool ChangedOnDisk() const;
     const std::string& GetError() const { return m_error; }
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
@@ -147,6 +179,12 @@ class CSdsFile
     std::unique_ptr<SdsBrowseNode> m_tree;
     std::size_t m_storeCount = 0;
     std::size_t m_changeCount = 0;
+    // What other resolutions may be had from (see VcdReader.h).
+    std::size_t m_unit = 0; // index of the resolution in ResolutionUnitTexts
+    VcdTimeBasis m_basis;
+    std::size_t m_unitWarningsAt = 0, m_unitWarningsCount = 0;
+    SdsFileStamp m_stamp;
+    bool m_stamped = false;
 };
 
 } // namespace NSim

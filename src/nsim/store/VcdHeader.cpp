@@ -81,8 +81,11 @@ class Lexer
         const std::size_t pos = m_base + m_len;
         if (pos >= m_src.size)
             return false;
+        // Small first: the body is read on its own from where the
+        // declarations end, and declarations are mostly short.
         const std::size_t len =
-            m_src.mem ? m_src.size - pos : std::min<std::size_t>(kWindow, m_src.size - pos);
+            m_src.mem ? m_src.size - pos : std::min<std::size_t>(m_window, m_src.size - pos);
+        m_window = std::min(m_window * 4, kWindow);
         const char* d = m_src.Get(pos, len, m_buf);
         if (!d) {
             readFailed = true;
@@ -96,6 +99,7 @@ class Lexer
     }
 
     static constexpr std::size_t kWindow = 1u << 20;
+    std::size_t m_window = 16u << 10;
     const Source& m_src;
     Source::Buffer m_buf;
     const char* m_win = nullptr;

@@ -60,22 +60,43 @@ constexpr std::size_t kChunksPerThread = 2;
 // slowest chunk: not much smaller.)
 constexpr std::size_t kWaveBytes = 16u << 20;
 
-// Finds the last "#digits" time near the end: a good first guess of the
-// largest time, so that rescaling rarely needs a second pass.
-std::uint64_t TailTime(const char* b, const char* e)
+// The last "#digits" time line in [b, e): a good first guess of the
+// largest time, so that rescaling rarely needs a second pass. A '#' at b
+// counts only when b starts a line (startsLine).
+bool TailTime(const char* b, const char* e, bool startsLine, std::uint64_t& time)
 {
-    const char* lo = (e - b) > (4 << 20) ? e - (4 << 20) : b;
-    for (const char* p = e; p > lo;) {
+    for (const char* p = e; p > b;) {
         --p;
-        if (*p == '#' && (p == b || p[-1] == '\n')) {
+        if (*p == '#' && (p == b ? startsLine : p[-1] == '\n')) {
             std::uint64_t v = 0;
             const char* q = p + 1;
             while (q < e && static_cast<unsigned>(*q - '0') < 10 && v < (~0ull / 10 - 9))
                 v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
-            return v;
+            time = v;
+            return true;
         }
     }
-    return 0;
+    return false;
+}
+
+// The guess from the file's last megabyte, looked at from its end in growing
+// windows: the last time line is mostly near, and what is looked at here is
+// read again with the body.
+std::uint64_t TailGuess(const Source& src, std::size_t bodyOffset)
+{
+    const std::size_t most = std::min<std::size_t>(src.size - bodyOffset, 1u << 20);
+    Source::Buffer buf;
+    for (std::size_t len = std::min<std::size_t>(most, 4096);; len = std::min(len * 8, most)) {
+        const char* d = src.Get(src.size - len, len, buf);
+        if (!d)
+            return 0;
+        // The whole last megabyte took its first byte as a line start.
+        std::uint64_t t = 0;
+        if (TailTime(d, d + len, len == most, t))
+            return t;
+        if (len == most)
+            return 0;
+    }
 }
 
 std::size_t UnitFor(std::uint64_t timescaleFs, std::uint64_t maxRaw)
@@ -93,6 +114,28 @@ std::size_t UnitFor(std::uint64_t timescaleFs, std::uint64_t maxRaw)
 std::size_t NativeUnit(std::uint64_t timescaleFs)
 {
     return UnitFor(timescaleFs, 0);
+}
+
+// The unit a resolution text asks for; kUnitCount for none (the file's own).
+std::size_t WantedUnit(const std::string& resolution)
+{
+    std::size_t wanted = kUnitCount;
+    for (std::size_t i = 0; i < kUnitCount && !resolution.empty(); ++i)
+        if (trimUnit(kTimeUnits[i].text) == trimUnit(resolution))
+            wanted = i;
+    return wanted;
+}
+
+// A resolution asked for (the document's) is used when the times fit in it,
+// else the finest coarser one that holds them.
+std::size_t UnitAsked(std::uint64_t timescaleFs, std::size_t wanted, std::uint64_t maxRaw)
+{
+    if (wanted == kUnitCount)
+        return UnitFor(timescaleFs, maxRaw);
+    std::size_t u = wanted;
+    while (u + 1 < kUnitCount && MakeScale(timescaleFs, u).maxRaw < maxRaw)
+        ++u;
+    return u;
 }
 
 struct BodyResult
@@ -531,27 +574,9 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         threads = std::max(1u, std::thread::hardware_concurrency());
     // A first guess of the largest time from the file's end, so that
     // rescaling rarely needs a second pass.
-    std::uint64_t tail = 0;
-    {
-        const std::size_t len = std::min<std::size_t>(src.size - h.bodyOffset, 1u << 20);
-        Source::Buffer buf;
-        if (const char* d = src.Get(src.size - len, len, buf))
-            tail = TailTime(d, d + len);
-    }
-    // A resolution asked for (the document's) is used when the times fit in
-    // it, else the finest coarser one that holds them.
-    std::size_t wanted = kUnitCount;
-    for (std::size_t i = 0; i < kUnitCount && !resolution.empty(); ++i)
-        if (trimUnit(kTimeUnits[i].text) == trimUnit(resolution))
-            wanted = i;
-    const auto unitFor = [&](std::uint64_t maxRaw) {
-        if (wanted == kUnitCount)
-            return UnitFor(h.timescaleFs, maxRaw);
-        std::size_t u = wanted;
-        while (u + 1 < kUnitCount && MakeScale(h.timescaleFs, u).maxRaw < maxRaw)
-            ++u;
-        return u;
-    };
+    const std::uint64_t tail = TailGuess(src, h.bodyOffset);
+    const std::size_t wanted = WantedUnit(resolution);
+    const auto unitFor = [&](std::uint64_t maxRaw) { return UnitAsked(h.timescaleFs, wanted, maxRaw); };
     std::size_t unit = unitFor(tail);
     BodyResult r;
     for (int pass = 0; pass < 3; ++pass) {
@@ -571,22 +596,17 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
     NoteBodyEnd(name, r);
     out.resolution = kTimeUnits[unit].text;
     const Scale sc = MakeScale(h.timescaleFs, unit);
-    const std::string res = trimUnit(kTimeUnits[unit].text);
-    if (wanted != kUnitCount && unit > NativeUnit(h.timescaleFs) && unit == wanted) {
-        out.warnings.push_back(name + ": its times (timescale " + out.timescale +
-                               ") were converted to the document's resolution, " + res +
-                               "; times rounded down to whole " + res);
-    } else if (wanted != kUnitCount && unit != wanted) {
-        out.warnings.push_back(
-            name + ": the times of this file do not fit in 32 bits at the document's resolution (" +
-            trimUnit(resolution) + "); it was read in units of " + res);
-    } else if (wanted == kUnitCount && unit != NativeUnit(h.timescaleFs)) {
-        out.warnings.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" +
-                               out.timescale + "); it was read in units of " + res +
-                               ", times rounded down to whole " + res);
-    }
-    if (r.overflow)
+    out.basis = {true, h.timescaleFs, tail, r.maxRaw};
+    // Another resolution may be had from this read only when its unit is
+    // what the basis tells (a read cut short stopped before its largest time).
+    if (VcdReadUnit(out.basis, resolution) != unit || r.overflow != (r.maxRaw > sc.maxRaw))
+        out.basis.known = false;
+    out.unitWarningsAt = out.warnings.size();
+    for (auto& w : VcdUnitWarnings(name, out.timescale, out.basis, resolution, unit))
+        out.warnings.push_back(std::move(w));
+    if (r.overflow && !out.basis.known)
         out.warnings.push_back(name + ": times beyond the end of time were set to the end of time");
+    out.unitWarningsCount = out.warnings.size() - out.unitWarningsAt;
     for (auto& w : r.warnings)
         out.warnings.push_back(std::move(w));
 
@@ -620,6 +640,43 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
 }
 
 } // namespace
+
+std::size_t VcdReadUnit(const VcdTimeBasis& basis, const std::string& resolution)
+{
+    // As the read goes: a first unit from the guess, another when the
+    // largest time does not fit in it.
+    const std::size_t wanted = WantedUnit(resolution);
+    const std::size_t first = UnitAsked(basis.timescaleFs, wanted, basis.tailRaw);
+    if (basis.maxRaw <= MakeScale(basis.timescaleFs, first).maxRaw)
+        return first;
+    return UnitAsked(basis.timescaleFs, wanted, basis.maxRaw);
+}
+
+std::vector<std::string> VcdUnitWarnings(const std::string& name, const std::string& timescale,
+                                         const VcdTimeBasis& basis, const std::string& resolution,
+                                         std::size_t unit)
+{
+    std::vector<std::string> out;
+    if (unit >= kUnitCount)
+        return out;
+    const std::size_t wanted = WantedUnit(resolution);
+    const std::size_t native = NativeUnit(basis.timescaleFs);
+    const std::string res = trimUnit(kTimeUnits[unit].text);
+    if (wanted != kUnitCount && unit > native && unit == wanted) {
+        out.push_back(name + ": its times (timescale " + timescale +
+                      ") were converted to the document's resolution, " + res +
+                      "; times rounded down to whole " + res);
+    } else if (wanted != kUnitCount && unit != wanted) {
+        out.push_back(name + ": the times of this file do not fit in 32 bits at the document's resolution (" +
+                      trimUnit(resolution) + "); it was read in units of " + res);
+    } else if (wanted == kUnitCount && unit != native) {
+        out.push_back(name + ": the times of this file do not fit in 32 bits at its timescale (" + timescale +
+                      "); it was read in units of " + res + ", times rounded down to whole " + res);
+    }
+    if (basis.known && basis.maxRaw > MakeScale(basis.timescaleFs, unit).maxRaw)
+        out.push_back(name + ": times beyond the end of time were set to the end of time");
+    return out;
+}
 
 const std::vector<std::string>& ResolutionUnitTexts()
 {
@@ -678,7 +735,8 @@ namespace {
 // Opens a result file for reading: never a FIFO, a device or a folder (it is
 // looked at before it is opened, since opening a FIFO would wait for a
 // writer), never blocking. -1 with the reason in error.
-int OpenRegularFile(const std::string& path, std::size_t& size, std::string& error)
+int OpenRegularFile(const std::string& path, std::size_t& size, std::string& error,
+                    SdsFileStamp* stamp = nullptr)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
@@ -702,6 +760,10 @@ int OpenRegularFile(const std::string& path, std::size_t& size, std::string& err
         return -1;
     }
     size = static_cast<std::size_t>(st.st_size);
+    if (stamp)
+        *stamp = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                  static_cast<std::uint64_t>(st.st_size),
+                  static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     if (size == 0) {
         ::close(fd);
         error = path + ":1: empty file, not a value change dump";
@@ -723,12 +785,15 @@ bool ReadVcdFile(const std::string& path, unsigned threads, VcdData& out, std::s
 {
     out = VcdData{};
     Source src;
-    src.fd = OpenRegularFile(path, src.size, out.error);
+    SdsFileStamp stamp;
+    src.fd = OpenRegularFile(path, src.size, out.error, &stamp);
     if (src.fd < 0)
         return false;
     Closer closer{src.fd};
     posix_fadvise(src.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
+    const bool ok = ReadAll(src, path, threads, out, chunkBytes, tuneProcess, resolution);
+    out.stamp = stamp;
+    return ok;
 }
 
 bool ReadVcdHeader(const std::string& path, VcdData& out)

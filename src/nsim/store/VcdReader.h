@@ -6,6 +6,7 @@
 #include "nsim/store/SdsFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,25 @@ struct VcdData
     std::size_t changeCount = 0;
     std::vector<std::string> warnings;
     std::string error; // "FILE:LINE: message" when the file cannot be read
+    VcdTimeBasis basis;
+    // warnings[unitWarningsAt, + unitWarningsCount) are about the time unit
+    // (the others do not depend on it).
+    std::size_t unitWarningsAt = 0, unitWarningsCount = 0;
+    SdsFileStamp stamp; // of the file read (none for text in memory)
 };
 
 // The 18 resolution unit texts, finest first, and their size in fs.
 const std::vector<std::string>& ResolutionUnitTexts();
 long double ResolutionUnitFs(std::size_t index);
+
+// The unit (an index of ResolutionUnitTexts) that a read asking for
+// resolution (empty: the file's own timescale) takes, for the file that basis
+// tells of; and the warnings about it that such a read gives, name being what
+// they call the file and timescale its timescale as written.
+std::size_t VcdReadUnit(const VcdTimeBasis& basis, const std::string& resolution);
+std::vector<std::string> VcdUnitWarnings(const std::string& name, const std::string& timescale,
+                                         const VcdTimeBasis& basis, const std::string& resolution,
+                                         std::size_t unit);
 
 // threads 0: every core. name is what messages call the file. chunkBytes 0
 // sizes the body's chunks from the file and thread count; tests set it small

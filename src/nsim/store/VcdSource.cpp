@@ -104,8 +104,10 @@ const char* Source::Get(std::size_t off, std::size_t len, Buffer& buf) const
 std::size_t Source::NextSplit(std::size_t from, SplitKind& kind) const
 {
     Buffer buf;
-    // A time line is rarely far: look in a small window first.
-    std::size_t window = 4096;
+    // A time line is rarely far: look in a small window first, then in ever
+    // larger ones. What is looked at here is read again with the chunk it
+    // ends, so little is read past the split.
+    std::size_t window = 512;
     bool prevNl = false;
     std::size_t lastLine = 0; // start of the last line seen, 0: none
     const std::size_t limit = std::min(size, from + kMaxLine);
@@ -134,7 +136,7 @@ std::size_t Source::NextSplit(std::size_t from, SplitKind& kind) const
         }
         prevNl = d[len - 1] == '\n';
         pos += len;
-        window = 64u << 10;
+        window = std::min<std::size_t>(window * 2, 1u << 20);
     }
     if (limit == size) {
         kind = SplitKind::TimeLine;

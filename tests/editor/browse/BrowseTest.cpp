@@ -72,9 +72,19 @@ TEST(SignalBrowser, WalksTheHierarchyFiltersAndAddsAfterTheLastSelectedRow)
         // The root is open, its scope is closed; the root's own names show.
         EXPECT_EQ(d.Items(D::IDC_HIERARCHY), (Lines{"- /", "  + /tb"}));
         EXPECT_TRUE(d.Items(D::IDC_AVAILABLE).empty());
+        // Each list button is offered only with something to act on.
+        auto buttons = [&d] {
+            std::string on;
+            for (int id : {D::IDC_ADD_SELECTED, D::IDC_ADD_AVAILABLE, D::IDC_ADD_HIERARCHY, D::IDC_REMOVE,
+                           D::IDC_REMOVE_ALL})
+                on += d.IsEnabled(id) ? '1' : '0';
+            return on;
+        };
+        EXPECT_EQ(buttons(), "00100");
 
         d.Select(D::IDC_HIERARCHY, 1);
         EXPECT_EQ(d.Items(D::IDC_AVAILABLE), (Lines{"q<7:0>", "carry", "clk", "rst"}));
+        EXPECT_EQ(buttons(), "11100");
         // Double clicks open and close a scope.
         d.DoubleClick(D::IDC_HIERARCHY, 1);
         EXPECT_EQ(d.Items(D::IDC_HIERARCHY), (Lines{"- /", "  - /tb", "      /tb/dut"}));
@@ -94,15 +104,23 @@ TEST(SignalBrowser, WalksTheHierarchyFiltersAndAddsAfterTheLastSelectedRow)
         d.Click(D::IDC_ADD_SELECTED);
         d.Click(D::IDC_ADD_AVAILABLE); // carry is there already
         EXPECT_EQ(d.Items(D::IDC_SELECTED), (Lines{"/tb/dut/carry", "/tb/dut/clk"}));
+        EXPECT_EQ(buttons().substr(3), "01") << "nothing picked to remove";
         d.Select(D::IDC_SELECTED, 0);
+        EXPECT_EQ(buttons().substr(3), "11");
         d.Click(D::IDC_REMOVE);
         EXPECT_EQ(d.Items(D::IDC_SELECTED), Lines{"/tb/dut/clk"});
+        d.SetText(D::IDC_FILTER, "none*");
+        d.PressOK();
+        EXPECT_EQ(buttons().substr(0, 2), "00") << "the filter left no names";
+        d.SetText(D::IDC_FILTER, "c*");
+        d.PressOK();
         d.DoubleClick(D::IDC_AVAILABLE, 1);
         EXPECT_EQ(d.Items(D::IDC_SELECTED), (Lines{"/tb/dut/clk", "/tb/dut/carry"}));
         d.DoubleClick(D::IDC_SELECTED, 0);
         EXPECT_EQ(d.Items(D::IDC_SELECTED), Lines{"/tb/dut/carry"});
         d.Click(D::IDC_REMOVE_ALL);
         EXPECT_TRUE(d.Items(D::IDC_SELECTED).empty());
+        EXPECT_EQ(buttons().substr(3), "00");
         d.SetText(D::IDC_FILTER, "*");
         d.PressOK();
         pick(d, {"q<7:0>", "rst"});
@@ -197,6 +215,7 @@ TEST(SignalBrowser, DataFileChoiceOpenAndClose)
         EXPECT_TRUE(d.IsEnabled(D::IDC_CLOSE_FILE));
         d.Click(D::IDC_CLOSE_FILE);
         EXPECT_FALSE(d.IsEnabled(D::IDC_CLOSE_FILE)) << "no file left to close";
+        EXPECT_FALSE(d.IsEnabled(D::IDC_ADD_HIERARCHY)) << "no hierarchy left to add";
         EXPECT_TRUE(d.Items(D::IDC_DATA_FILE).empty());
         EXPECT_TRUE(d.Items(D::IDC_HIERARCHY).empty());
         EXPECT_TRUE(d.Items(D::IDC_AVAILABLE).empty());

@@ -284,3 +284,52 @@ TEST(CompareDialog, AGoldenFilesScaleIsReadFromItsDeclarationsAlone)
     e.manager.onToolsSimcomp();
     EXPECT_TRUE(ui.Verify());
 }
+
+TEST(CompareDialog, UnsavedRowsAreNotReplacedWithoutAsking)
+{
+    Editor e(true);
+    ScriptedUi ui;
+    TempDir dir;
+    e.add("stimulus");
+    e.hostDoc.SetModifiedFlag(TRUE);
+    const std::string log = dir.file("run.log");
+    ui.ExpectDialog(S::kCaption, [&](CDialogScript& d) {
+        d.SetText(D::IDC_GOLDEN, kGolden);
+        d.SetText(D::IDC_COMPARE, kCompare);
+        d.SetText(D::IDC_LOG, log);
+        // No: nothing runs and the row stays.
+        ui.ExpectMessageBox(S::kReplaceUnsaved, IDNO);
+        d.Click(IDOK);
+        EXPECT_FALSE(std::filesystem::exists(log));
+        EXPECT_EQ(e.nameAt(0), "stimulus");
+        // Yes: the run shows its differences in place of the row.
+        ui.ExpectMessageBox(S::kReplaceUnsaved, IDYES);
+        d.Click(IDOK);
+        EXPECT_EQ(d.GetText(D::IDC_MISMATCHES), "Mismatches: 16");
+        EXPECT_EQ(e.group()->findRowByName("stimulus", false), nullptr);
+        // Asked once: the next run replaces only what this one showed.
+        d.Click(IDOK);
+        EXPECT_EQ(d.GetText(D::IDC_MISMATCHES), "Mismatches: 16");
+        d.PressCancel();
+    });
+    runDialog(e);
+    EXPECT_TRUE(ui.Verify());
+
+    // A saved document, or an empty one, is compared at once.
+    for (bool rows : {true, false}) {
+        Editor saved(true);
+        if (rows)
+            saved.add("stimulus");
+        saved.hostDoc.SetModifiedFlag(!rows);
+        ui.ExpectDialog(S::kCaption, [&](CDialogScript& d) {
+            d.SetText(D::IDC_GOLDEN, kGolden);
+            d.SetText(D::IDC_COMPARE, kCompare);
+            d.SetText(D::IDC_LOG, log);
+            d.Click(IDOK);
+            EXPECT_EQ(d.GetText(D::IDC_MISMATCHES), "Mismatches: 16");
+            d.PressCancel();
+        });
+        runDialog(saved);
+        EXPECT_TRUE(ui.Verify());
+    }
+}

@@ -162,6 +162,52 @@ TEST_F(PainterTest, BusTextShownOnlyWhereItFits)
     EXPECT_TRUE(Dark(X(300), Bottom(p)));
 }
 
+TEST_F(PainterTest, BusTextThatJustFitsIsDrawnWhole)
+{
+    // "41" between "40" and "42": in a segment exactly as wide as its text
+    // needs it is drawn; one pixel narrower it would be cut, so it is left out.
+    CRect ext;
+    win()->MeasureText("41", ext);
+    struct
+    {
+        int slant, spare;
+        bool drawn;
+    } cases[] = {{0, 0, true}, {0, -1, false}, {3, 0, true}, {3, -1, false}, {3, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slant " << c.slant << " spare " << c.spare);
+        ed = std::make_unique<DisplayEditor>(1300, 300);
+        options = impl()->getGlobals()->getOptions();
+        CWaveSignal* p = Row("q<7:0>", c.slant);
+        NSim::CSignal* s = p->GetSignal();
+        s->SetRadix(2);
+        Render(0, 3000); // more than a unit a pixel: every width can be had
+        // The time at which a segment from t0 is w pixels wide.
+        auto after = [&](NWave::WaveTime t0, int w) {
+            NWave::WaveTime t = t0;
+            while (X(t) - X(t0) < w)
+                ++t;
+            return t;
+        };
+        const NWave::WaveTime t41 = 900;
+        const NWave::WaveTime t42 = after(t41, ext.Width() + 2 * c.slant + 3 + c.spare);
+        s->AddEvent(0, std::string("01000000"));
+        s->AddEvent(t41, std::string("01000001"));
+        s->AddEvent(t42, std::string("01000010"));
+        ASSERT_EQ(X(t42) - X(t41), ext.Width() + 2 * c.slant + 3 + c.spare);
+        s->AddEvent(2400, std::string("01000011"));
+        s->AddEvent(2700, 'N');
+        Render(0, 3000);
+        const int left = X(t41) + c.slant + 3, right = X(t42) - c.slant;
+        const int text = DarkCount(img, left, Top(p) + 2, right, Bottom(p) - 1);
+        if (c.drawn)
+            EXPECT_GT(text, 6) << ed->save(img, "bus-text-fit.png");
+        else
+            EXPECT_EQ(text, 0) << ed->save(img, "bus-text-fit.png");
+        EXPECT_GT(DarkCount(img, X(t42) + c.slant + 3, Top(p) + 2, X(t42) + 40, Bottom(p) - 1), 6)
+            << "42 beside it";
+    }
+}
+
 TEST_F(PainterTest, InvalidAndUnknownBusesAreFilled)
 {
     struct Case

@@ -34,6 +34,10 @@ TEST(RulerFirstShow, FollowsThePaneMovedAndResizedBeforeItIsShown)
     EXPECT_EQ(r->RulerXOfCanvasX(w->GetVisibleLeftX()), pane.left - bar.left);
     EXPECT_EQ(r->TimeAtRulerX(pane.left - bar.left + w->TimeToX(4000) - w->GetVisibleLeftX()), 4000);
     EXPECT_TRUE(r->GetTimeEdit()->IsWindowVisible()) << "the time box has room left of the pane";
+    // The scale ends with the waveform area, not over the scroll bar beside it.
+    CRect area;
+    w->GetWaveAreaOnScreen(area);
+    EXPECT_EQ(r->GetBand().right, area.right - bar.left);
 
     // Moved again after it is shown (a user dragging the window): a click
     // in the ruler still means the time under it.

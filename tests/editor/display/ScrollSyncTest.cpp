@@ -153,6 +153,7 @@ TEST(ScrollSync, ResizingThePanesKeepsTheStartAndTheScale)
             EXPECT_EQ(w->GetVisibleStart(), start) << width;
             EXPECT_NEAR(w->GetTimePerPixel(), tpp, tpp * 0.01) << width;
             EXPECT_EQ(w->TimeToX(start), w->GetVisibleLeftX()) << width;
+            EXPECT_EQ(r->GetBand().right, r->RulerXOfCanvasX(w->GetVisibleRightX())) << width;
         }
     }
 }
@@ -188,4 +189,56 @@ TEST(ScrollSync, MovingTheTimeLineLeavesTheScaleWhole)
     expectFresh("dragged");
     line->EndDrag();
     expectFresh("dropped");
+}
+
+TEST(ScrollSync, ResultDataScrollsAndZoomsOutToItsEndOnly)
+{
+    DisplayEditor ed(1000, 300);
+    ASSERT_TRUE(ed.doc()->open(std::string(PW_TEST_DATA) + "/vcd/counter.vcd"));
+    CWaveGroup* g = ed.group();
+    ASSERT_NE(g->createSignalInRow("/tb/clk", -1, 0, g->GetCurrentDataName()), nullptr);
+    ASSERT_NE(g->createSignalInRow("/tb/q<7:0>", -1, 0, g->GetCurrentDataName()), nullptr);
+    CWaveWindow* w = ed.window();
+    NSim::SimTime ds = 0, de = 0;
+    ASSERT_TRUE(g->GetDataRange(ds, de));
+    const NWave::WaveTime reach = w->ViewReach();
+    EXPECT_GT(reach, de) << "a margin past the last change";
+    EXPECT_LE(reach, de + (de - ds) / 10);
+    QScrollBar* bar = w->GetScrollBarCtrl(SB_HORZ)->Bar();
+
+    for (auto [s0, e0] :
+         {std::pair{0, 200000}, std::pair{static_cast<int>(de) / 2, static_cast<int>(de) / 2 + 40000}}) {
+        SCOPED_TRACE(s0);
+        w->SetVisibleRange(s0, e0);
+        const NWave::WaveTime span = w->GetVisibleEnd() - w->GetVisibleStart();
+        // Every way to the right stops at the reach, and the view stays whole.
+        for (int i = 0; i < 400 && w->GetVisibleEnd() < reach; ++i)
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        EXPECT_NEAR(w->GetVisibleEnd(), reach, w->GetTimePerPixel() + 1);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        w->ShiftView(1);
+        EXPECT_NEAR(w->GetVisibleEnd(), reach, w->GetTimePerPixel() + 1);
+        EXPECT_NEAR(w->GetVisibleEnd() - w->GetVisibleStart(), span, w->GetTimePerPixel() + 1);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_EQ(w->GetScrollPosition().x, w->GetVisibleLeftX());
+    }
+    // Zooming out ends at the reach too, and a view already beyond it stays.
+    for (int i = 0; i < 40; ++i)
+        w->Zoom(NWave::kZoomOut, 2.0);
+    EXPECT_EQ(w->GetVisibleStart(), 0);
+    EXPECT_EQ(w->GetVisibleEnd(), reach);
+    w->SetVisibleRange(0, reach * 3);
+    w->Zoom(NWave::kZoomOut, 2.0);
+    EXPECT_EQ(w->GetVisibleEnd(), reach * 3);
+
+    // With a stimulus row to draw on, the view goes on past the data.
+    ed.add("stim");
+    EXPECT_EQ(w->ViewReach(), NWave::kTimeEnd);
+    w->SetVisibleRange(0, 200000);
+    for (int i = 0; i < 200 && w->GetVisibleEnd() <= 2 * reach; ++i)
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(w->GetVisibleEnd(), 2 * reach);
 }

@@ -343,6 +343,21 @@ TEST(Keys, NavigationKeysStepAndShift)
     EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 50);
 }
 
+TEST(Keys, EscapeLeavesADrawingToolForSelect)
+{
+    DisplayEditor ed(900, 300);
+    CWaveWindow* w = ed.window();
+    for (int tool : {1, 8, 9, 12, 13}) {
+        SCOPED_TRACE(tool);
+        w->SetTool(tool);
+        ASSERT_EQ(w->GetCurrentTool()->GetToolCode(), tool);
+        w->OnKeyDown(VK_ESCAPE, 1, 0);
+        EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), 6);
+    }
+    w->OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_EQ(w->GetCurrentTool()->GetToolCode(), 6);
+}
+
 TEST(Window, ThumbAtTheCanvasEndRelaysOutOnRelease)
 {
     DisplayEditor ed(800, 300);
@@ -465,16 +480,32 @@ TEST(Ruler, LargeTimesStayExact)
     }
 }
 
-TEST(Ruler, ScaleSpansWideWindows)
+TEST(Ruler, ScaleEndsWhereTheWaveformAreaEnds)
 {
-    for (int width : {900, 1800}) {
+    // Narrow and wide windows alike: the scale reaches the area's right
+    // edge and stops there, leaving the bar's face over the scroll bar.
+    for (int width : {700, 900, 1800}) {
         DisplayEditor ed(width, 300);
         CWaveWindow* w = ed.window();
         CWaveRuler* r = ed.impl()->getRuler();
         w->SetVisibleRange(0, 1000);
         ed.editorImage();
-        EXPECT_GE(r->GetBand().right, r->RulerXOfCanvasX(w->GetVisibleRightX())) << width;
-        EXPECT_GE(r->GetBand().Width(), 1200) << width;
+        const int right = r->RulerXOfCanvasX(w->GetVisibleRightX());
+        EXPECT_EQ(r->GetBand().right, right) << width;
+        CRect area, bar;
+        w->GetWaveAreaOnScreen(area);
+        r->GetWindowRect(&bar);
+        EXPECT_EQ(area.right - bar.left, right) << width;
+        const QImage face = r->Surface();
+        auto whiteIn = [&](int x) {
+            int n = 0;
+            for (int y = r->GetBand().top; y < r->GetBaseline(); ++y)
+                n += PixelAt(face, x, y) == 0xFFFFFFu;
+            return n;
+        };
+        EXPECT_GT(whiteIn(right - 2), 3) << "the strip is white up to the edge";
+        ASSERT_LT(right + 3, face.width()) << "the bar runs on over the scroll bar";
+        EXPECT_EQ(whiteIn(right + 3), 0) << "no scale over the scroll bar";
     }
 }
 

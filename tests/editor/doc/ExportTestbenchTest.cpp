@@ -68,4 +68,52 @@ TEST(ExportTestbench, DialogRefusesBadFieldsThenWritesTheTestbench)
     EXPECT_NE(v.find("#60 $finish;"), std::string::npos) << v;
 }
 
+TEST(ExportTestbench, AFileThatCannotBeWrittenBringsTheDialogBackAsTyped)
+{
+    Editor ed;
+    TempDir dir;
+    CWaveSignal* d = ed.add("d");
+    d->GetSignal()->AddEvent(0, NSim::StateCode{'1'});
+    const std::string nowhere = dir.file("no such folder/out_tb.vhd");
+    const std::string out = dir.file("out_tb.vhd");
+    ScriptedUi ui;
+    ui.ExpectDialog("Export Testbench", [&](CDialogScript& s) {
+        s.Click(Dlg::IDC_VHDL);
+        s.SetText(Dlg::IDC_START, "5");
+        s.SetText(Dlg::IDC_END, "70");
+        s.SetText(Dlg::IDC_MODULE, "bench");
+        s.SetText(Dlg::IDC_OUTPUT, nowhere);
+        s.PressOK();
+    });
+    ui.ExpectMessageBox("", IDOK); // cannot be written
+    ui.ExpectDialog("Export Testbench", [&](CDialogScript& s) {
+        EXPECT_TRUE(s.IsChecked(Dlg::IDC_VHDL));
+        EXPECT_EQ(s.GetText(Dlg::IDC_START), "5");
+        EXPECT_EQ(s.GetText(Dlg::IDC_END), "70");
+        EXPECT_EQ(s.GetText(Dlg::IDC_MODULE), "bench");
+        EXPECT_EQ(s.GetText(Dlg::IDC_OUTPUT), nowhere);
+        s.SetText(Dlg::IDC_OUTPUT, out);
+        s.PressOK();
+    });
+    ui.ExpectMessageBox("", IDOK); // where it went
+    ed.manager.onFileExportTestbench();
+    ASSERT_TRUE(ui.Verify());
+    ASSERT_EQ(ui.MessageBoxes().size(), 2u);
+    EXPECT_NE(ui.MessageBoxes()[0].text.find("cannot be written"), std::string::npos)
+        << ui.MessageBoxes()[0].text;
+    const std::string v = readAll(out);
+    EXPECT_NE(v.find("entity bench is"), std::string::npos) << v;
+
+    // Cancel the second time: nothing is written and nothing more is said.
+    ui.ExpectDialog("Export Testbench", [&](CDialogScript& s) {
+        s.SetText(Dlg::IDC_OUTPUT, nowhere);
+        s.PressOK();
+    });
+    ui.ExpectMessageBox("", IDOK);
+    ui.ExpectDialog("Export Testbench", [&](CDialogScript& s) { s.PressCancel(); });
+    ed.manager.onFileExportTestbench();
+    EXPECT_TRUE(ui.Verify());
+    EXPECT_EQ(ui.MessageBoxes().size(), 3u);
+}
+
 } // namespace

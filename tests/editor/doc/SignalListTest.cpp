@@ -232,3 +232,30 @@ TEST(SignalList, TimeMarkersTravelWithTheList)
     EXPECT_EQ(markers[1].label, "");
     EXPECT_EQ(markers[2].kind, 1);
 }
+
+TEST(SignalList, ResultSignalsOfAListOpenedLaterShowTheirData)
+{
+    ScriptedUi ui;
+    TempDir dir;
+    std::filesystem::copy_file(std::string(PW_SOURCE_DIR) + "/examples/counter.vcd", dir.file("counter.vcd"));
+    Editor e(true);
+    ASSERT_EQ(e.manager.openDocument(dir.file("counter.vcd")), 1);
+    const std::string path = dir.file("more.sig");
+    writeAll(path, ".numSignalGroups  3\n" + block("/tb/q<7:0>", 0, "READ") + block("/tb/absent", 1, "READ") +
+                       block("mine", 2));
+    int count = 0;
+    std::string error;
+    const int start = e.group()->findFreeRow();
+    ASSERT_EQ(e.doc()->readSignalList(path, start, &count, &error, false, nullptr), 1) << error;
+    // The dump's signal again, with its changes; a name the dump lacks and a
+    // stimulus signal come in empty, as before.
+    const CWaveSignal* q = e.group()->rowHead(start);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->GetSignal()->GetDataName(), dir.file("counter.vcd"));
+    EXPECT_EQ(q->GetSignal()->EventCount(-1, -1), 301); // one change a clock, and the first value
+    ASSERT_NE(e.group()->rowHead(start + 1), nullptr);
+    EXPECT_EQ(e.group()->rowHead(start + 1)->GetSignal()->GetDataName(), "-d");
+    ASSERT_NE(e.group()->rowHead(start + 2), nullptr);
+    EXPECT_FALSE(e.group()->rowHead(start + 2)->GetSignal()->IsReadOnly());
+    EXPECT_TRUE(ui.Verify());
+}

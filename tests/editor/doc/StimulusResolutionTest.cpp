@@ -3,6 +3,8 @@
 // stimulus times keep what they meant.
 #include "EditorFixture.h"
 
+#include "document/WaveViewLink.h"
+
 TEST(StimulusResolution, AFileConnectedToAStimulusDocumentIsReadInTheDocumentsResolution)
 {
     ScriptedUi ui;
@@ -30,5 +32,22 @@ TEST(StimulusResolution, AFileConnectedToAStimulusDocumentIsReadInTheDocumentsRe
     ASSERT_NE(cnt, nullptr);
     cnt->GetSignal()->SetTime(200);
     EXPECT_EQ(cnt->GetSignal()->GetStateString(0), "0100");
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST(StimulusResolution, TimeMarkersAloneKeepTheDocumentsResolution)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    IWaveViewLink* view = e.doc()->viewLink();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->AddMarker(10, "TIME", "")); // 10 ns
+
+    ui.ExpectMessageBox(IDOK); // the fs file is converted, and says so
+    ASSERT_EQ(e.doc()->connectDataFile(std::string(PW_TEST_DATA) + "/vcd/fsm.vcd", 0, 0), 1);
+    EXPECT_EQ(e.group()->GetResolution(), "ns");
+    const std::vector<NWave::SMarkerRecord> markers = view->Markers();
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0].time, 10);
     EXPECT_TRUE(ui.Verify());
 }

@@ -4,14 +4,17 @@
 #include "EditFixture.h"
 
 #include "FileText.h"
+#include "display/WaveSignalValue.h"
 #include "document/WaveDelayEdge.h"
 #include "document/WaveDelaysContainer.h"
 #include "editing/WaveDelayPropertiesDlg.h"
 #include "editing/WaveMeasure.h"
+#include "editing/WaveNameView.h"
 #include "editing/WaveUndo.h"
 #include "resources/EditStrings.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -130,6 +133,56 @@ TEST(Delays, TheToolDrawsAnArrowFromEdgeToEdge)
     ASSERT_EQ(s.delays().GetCount(), 1u);
     EXPECT_EQ(s.delays().At(0)->Start(), 100);
     EXPECT_EQ(s.delays().At(0)->SecondSignal(), s.b);
+}
+
+TEST(Delays, TheSideColumnsMoveTheirRowsWithTheLabelRoom)
+{
+    ScriptedEditUi ui;
+    Scene s;
+    CWnd* columns[] = {s.e.impl()->getNameView(), s.e.impl()->getValueView()};
+    // What a column shows after its pending paints, and what a full repaint
+    // of it shows: rows that moved without a repaint differ.
+    auto stale = [](CWnd* w) {
+        QApplication::processEvents();
+        w->UpdateWindow();
+        const QImage shown = w->Surface().copy();
+        w->Invalidate(TRUE);
+        QApplication::processEvents();
+        w->UpdateWindow();
+        return shown != w->Surface();
+    };
+    // The scene's rows were made behind the columns' back: paint them once.
+    for (CWnd* w : columns)
+        stale(w);
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"an arrow drawn", [&] { s.drawDelay(s.e.x(100), s.a, s.e.x(200), s.b); }},
+        // A second arrow beside the first, then dragged by its edge until
+        // the two overlap: its label stacks under the first one.
+        {"an edge dragged until two labels stack",
+         [&] {
+             s.drawDelay(s.e.x(300), s.a, s.e.x(400), s.b);
+             s.e.window()->SetTool(CWaveWindow::ToolAddEdge);
+             s.e.drag(s.e.x(300), s.e.y(s.a), s.e.x(150), s.e.y(s.a));
+             ASSERT_EQ(s.delays().LabelDepth(s.a), 2 * NWave::kDelayBand);
+         }},
+        {"the arrows deleted",
+         [&] {
+             s.e.window()->SetTool(CWaveWindow::ToolSelect);
+             for (std::size_t i = 0; i < s.delays().GetCount(); ++i)
+                 s.delays().At(i)->Select(TRUE);
+             s.e.command(CWaveWindow::ID_EDIT_DELETE);
+             ASSERT_EQ(s.delays().GetCount(), 0u);
+         }},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        for (CWnd* w : columns)
+            EXPECT_FALSE(stale(w)) << step.what;
+    }
 }
 
 TEST(Delays, TwoArrowsOverOneSpanHaveLabelsOneBandApart)

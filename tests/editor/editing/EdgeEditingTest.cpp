@@ -128,6 +128,55 @@ TEST(EdgeEditing, ClickOnAnEmptySignalDrawsTheWaveFromZero)
     EXPECT_EQ(EditEditor::events(a), "");
 }
 
+TEST(EdgeEditing, AnEdgeAfterTheLastValueLeavesNoEmptyStretch)
+{
+    // A new signal holds its state up to the cycle time; an edge placed
+    // later continues that value up to it, as one step of Undo.
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a");
+    a->AddEventRange(0, 100, '0', true);
+    CWaveSignal* b = e.add("b<3:0>");
+    b->AddEventRange(0, 100, std::string("0101"), true);
+    ASSERT_EQ(EditEditor::events(a), "0:0 100:N");
+    e.show(0, 1000);
+    e.window()->SetTool(CWaveWindow::ToolAddEdge);
+    const std::size_t entries = e.undo()->GetCount();
+    e.move(e.x(500), e.y(a), false);
+    e.click(e.x(500), e.y(a));
+    EXPECT_EQ(EditEditor::events(a), "0:0 500:1");
+    EXPECT_EQ(e.undo()->GetCount(), entries + 1);
+    e.move(e.x(400), e.y(b), false);
+    e.click(e.x(400), e.y(b));
+    EXPECT_EQ(EditEditor::events(b).rfind("0:0101 400:", 0), 0u) << EditEditor::events(b);
+
+    // The low level is drawn all the way from 0 to the new edge.
+    const QImage shot = e.surface();
+    int top, bottom;
+    a->GetWaveExtent(top, bottom);
+    const int y = bottom - e.window()->GetScrollPosition().y;
+    int low = 0;
+    for (int t = 120; t < 480; t += 20)
+        for (int dy = -4; dy <= 0; ++dy)
+            if ((PixelAt(shot, e.x(t), y + dy) & 0xFFFFFF) < 0x404040) {
+                ++low;
+                break;
+            }
+    EXPECT_EQ(low, 18) << e.save(shot, "edge-after-last-value.png");
+
+    ASSERT_TRUE(e.undo()->Undo());
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:N");
+    EXPECT_EQ(EditEditor::events(b), "0:0101 100:N");
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 500:1");
+    // A gap between two values stays: only the stretch after the last is filled.
+    CWaveSignal* c = e.add("c", "0:0 100:N 300:1");
+    e.move(e.x(200), e.y(c), false);
+    e.click(e.x(200), e.y(c));
+    EXPECT_EQ(EditEditor::events(c).rfind("0:0 100:N 200:", 0), 0u) << EditEditor::events(c);
+}
+
 TEST(EdgeEditing, HoverPicksTheStateThatChangesSomething)
 {
     ScriptedEditUi ui;
@@ -172,6 +221,12 @@ TEST(EdgeEditing, DragSnapsToTheGridAndStopsAtTheNeighbour)
         {10, 50, 10, "0:0 20:1 50:0", "0:0 20:1 30:0"},   // leftwards too
         {10, 100, 160, "0:0 50:1 100:g1000 200:0", "0:0 50:1 100:1000 200:0"}, // a generator's edge stays
         {10, 100, 40, "0:0 50:1 100:g1000 200:0", "0:0 50:1 100:1000 200:0"},
+        // Across a gap with no value the edge still stops short, on the grid.
+        {10, 200, 50, "0:0 100:N 200:0", "0:0 100:N 110:0"},
+        {10, 100, 280, "0:0 100:N 200:0", "0:0 190:N 200:0"},
+        // An edge off the grid lands on it, also where the neighbour stops it.
+        {10, 23, 0, "0:0 5:1 23:0", "0:0 5:1 10:0"},
+        {10, 23, 100, "0:0 23:1 47:0", "0:0 40:1 47:0"},
     };
     for (const auto& c : cases) {
         EditEditor e;
@@ -250,6 +305,24 @@ TEST(EdgeEditing, DragUndoRedoKeepsTheCopyAtTheDraggedPlace)
     ASSERT_TRUE(e.undo()->Redo());
     EXPECT_EQ(EditEditor::events(a), "0:0 120:1 300:0");
     EXPECT_EQ(drag->marks.MarkAt(0)->Start(), 120);
+}
+
+TEST(EdgeEditing, DragStoppedByANeighbourUndoesExactly)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    SetGrid(e, 10);
+    CWaveSignal* a = e.add("a", "0:0 100:N 200:0");
+    e.show(0, 400);
+    e.drag(e.x(200), e.y(a), e.x(20), e.y(a));
+    ASSERT_EQ(EditEditor::events(a), "0:0 100:N 110:0");
+    auto* drag = dynamic_cast<CWaveUndoDragEdge*>(e.undo()->GetEntry(0));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->distance, -90);
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:N 200:0");
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:N 110:0");
 }
 
 TEST(EdgeEditing, ReadOnlyEdgesAreSelectedButNeverMoved)

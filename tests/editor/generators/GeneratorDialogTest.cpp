@@ -16,7 +16,9 @@
 #include "generators/StimGenSequenceDialogs.h"
 #include "generators/StimGenTriggerDialog.h"
 #include "generators/StimGenValueDialogs.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Edit.h"
+#include "resources/GeneratorResources.h"
 
 namespace {
 
@@ -320,6 +322,7 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
     const std::string lib = dir + "/lib.tcl";
     std::ofstream(lib) << "proc ramp {sig n} {\n  drive $sig $n\n}\n";
     CStimGenCustomDialog::s_importFile.clear();
+    CStimGenCustomDialog::s_initFile.clear();
     ScriptedGenUi ui;
     CStimGenCustomDialog dlg(ed.manager.impl(), nullptr);
     dlg.cycleTime = "10";
@@ -344,16 +347,20 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
         d.SetText(126, "");
         d.Click(360);
         EXPECT_EQ(d.GetText(126), "ramp  sig n\r\n# proc ramp {sig n} {\r\n#   drive $sig $n\r\n# }\r\n");
-        d.SetText(126, "drive a 1");
+        // The line calls the file's procedure: the file is run first.
+        EXPECT_EQ(d.GetText(354), lib);
+        d.SetText(126, "ramp a 1");
         ui.ExpectMessageBox("TCL code checked: no errors", IDOK);
         d.Click(348);
         EXPECT_EQ(d.GetText(361), "Number of Stimulus Vectors: 10");
         d.PressOK();
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.sourceCode, "drive a 1");
+    EXPECT_EQ(dlg.sourceCode, "ramp a 1");
     EXPECT_EQ(CStimGenCustomDialog::s_importFile, lib) << "kept for the next dialog";
+    EXPECT_EQ(CStimGenCustomDialog::s_initFile, lib);
     CStimGenCustomDialog::s_importFile.clear();
+    CStimGenCustomDialog::s_initFile.clear();
     std::filesystem::remove_all(dir);
 }
 
@@ -389,3 +396,23 @@ TEST(GeneratorDialogs, CustomImportsCodeOfADocumentAndBrowsesTheInitFile)
 }
 
 } // namespace
+
+TEST(GeneratorDialogs, EveryDialogShowsTheLabelAboveTheSignalName)
+{
+    NWave::RegisterGeneratorResources();
+    for (UINT id : {133u, 134u, 135u, 136u, 137u, 138u, 163u, 164u, 165u, 166u, 167u, 215u, 216u}) {
+        const CDialogTemplate* t = AfxFindDialogTemplate(id);
+        ASSERT_NE(t, nullptr) << id;
+        SCOPED_TRACE(t->caption);
+        int label = -1, name = -1;
+        for (const CDialogItemTemplate& item : t->items) {
+            if (item.text == "Generator Label")
+                label = item.y;
+            else if (item.text == "Signal Name" || item.text == "Signal Name List")
+                name = item.y;
+        }
+        ASSERT_GE(label, 0);
+        ASSERT_GE(name, 0);
+        EXPECT_LT(label, name);
+    }
+}

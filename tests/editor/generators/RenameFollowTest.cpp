@@ -6,6 +6,7 @@
 
 #include "document/WaveSignalLabel.h"
 #include "editing/WaveNameView.h"
+#include "nsim/core/SignalSet.h"
 #include "nsim/gen/Expr.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
@@ -114,4 +115,54 @@ TEST(RenameFollow, OperandsAreRenamedAsTokensNeverInsideOtherNames)
         EXPECT_EQ(renamed, c.result != nullptr) << c.text;
         EXPECT_EQ(text, c.result ? c.result : c.text) << c.text;
     }
+}
+
+TEST(RenameFollow, ASetNamesItsRenamedMemberAndItsGeneratorsFollow)
+{
+    ScriptedGenUi ui;
+    GenEditor e;
+    CWaveSignal* a = e.add("a");
+    e.add("b");
+    CWaveSignal* outer = e.group()->createSignalSet("outer", "inner c", -1);
+    CWaveSignal* inner = e.group()->createSignalSet("inner", "A b", -1); // names compare ignoring case
+    e.add("c");
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(outer, nullptr);
+    auto* innerSet = static_cast<NSim::SdsSignalSet*>(inner->GetSignal());
+    auto* outerSet = static_cast<NSim::SdsSignalSet*>(outer->GetSignal());
+    innerSet->CreateSet();
+    outerSet->CreateSet();
+    ASSERT_EQ(a->GetSignal()->GetParentSet(), innerSet);
+    ASSERT_EQ(innerSet->GetParentSet(), outerSet);
+    NSim::CStimGenSet* gens = e.set();
+    NSim::CStimGen* onInner =
+        gens->getGenerator(gens->addDefaultGenerator(0, NSim::eStimGenClock, "inner", "A b"));
+    ASSERT_NE(onInner, nullptr);
+
+    CWaveNameView* names = e.impl()->getNameView();
+    const CPoint sp = names->GetScrollPosition();
+    names->OnLButtonDblClk(0, CPoint(a->GetLabelPos().x - sp.x + 2, a->GetLabelPos().y - sp.y + 4));
+    ASSERT_TRUE(NSim::CEditLabel::IsEditActive());
+    NSim::InPlaceEdit::SetText("req");
+    NSim::CEditLabel::FinishEdit(13, 0);
+    ASSERT_EQ(a->GetName(), "req");
+    EXPECT_EQ(innerSet->GetMemberNames(), (std::vector<std::string>{"req", "b"}));
+    EXPECT_EQ(innerSet->GetSignalList(), "req b");
+    EXPECT_TRUE(innerSet->ClaimsName("req"));
+    EXPECT_FALSE(innerSet->ClaimsName("a"));
+    EXPECT_EQ(onInner->getSignalNameList(), "req b");
+
+    // A set renamed is named anew in its own set.
+    e.selectOnly(inner);
+    ui.ExpectDialog("Signal Properties", [](CDialogScript& s) {
+        s.SetText(295, "bus<1:0>");
+        s.PressOK();
+    });
+    e.doc()->applySignalProperties();
+    ASSERT_EQ(inner->GetName(), "bus<1:0>");
+    EXPECT_EQ(outerSet->GetMemberNames(), (std::vector<std::string>{"bus<1:0>", "c"}));
+    EXPECT_EQ(outerSet->GetSignalList(), "bus<1:0> c");
+    EXPECT_EQ(onInner->getSignalName(), "bus<1:0>");
+    EXPECT_EQ(onInner->getSignalNameList(), "req b") << "the set's own members did not change";
+    EXPECT_TRUE(ui.Verify());
 }

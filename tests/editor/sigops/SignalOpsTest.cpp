@@ -16,10 +16,12 @@
 #include "nsim/gen/StimGenSet.h"
 #include "nsimui/EditLabel.h"
 #include "nsimui/InPlaceEdit.h"
+
 #include "platform/wnd/CmdTarget.h"
 #include "resources/SigOpsResources.h"
 #include "resources/SigOpsStrings.h"
 #include "resources/Strings.h"
+#include <QLineEdit>
 
 namespace {
 
@@ -176,6 +178,7 @@ TEST_F(SignalOps, GroupTwiceAndUngroup)
     selectOnly(e.group(), {"a"});
     EXPECT_FALSE(enabled(NWave::SigCmd::Group)) << "a member of a set";
     selectOnly(e.group(), {"Group_0"});
+    EXPECT_TRUE(enabled(Ungroup));
     run(Ungroup);
     EXPECT_EQ(rowNames(e.group()), "a b Group_1 c");
     EXPECT_EQ(e.group()->FindSignal("a")->GetParentSet(), nullptr);
@@ -196,7 +199,11 @@ TEST_F(SignalOps, ShiftUpAndDoubleClickOnAGap)
     run(ShiftUp);
     EXPECT_EQ(rowNames(e.group()), "a b - c");
     EXPECT_FALSE(enabled(ShiftUp)) << "the row above holds a";
+    EXPECT_FALSE(enabled(Ungroup)) << "no set selected";
     e.group()->deselectAll();
+    // Nothing selected: the menu offers neither; run anyway, they say why.
+    EXPECT_FALSE(enabled(ShiftUp));
+    EXPECT_FALSE(enabled(Ungroup));
     ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
     run(ShiftUp);
     ui.ExpectMessageBox(NWave::Str::kSelectSignals, IDOK);
@@ -285,6 +292,14 @@ TEST_F(SignalOps, DoubleClickRenamesInPlace)
     EXPECT_EQ(a->GetSignal()->GetSignalList(), "renamed");
 
     view->OnLButtonDblClk(0, name);
+    // The box shows the whole name, none of it scrolled out of sight.
+    const QLineEdit* box = nullptr;
+    for (const QLineEdit* l : view->GetWidget()->findChildren<QLineEdit*>())
+        if (!l->isHidden())
+            box = l;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text().toStdString(), "renamed");
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()) + 7, box->width());
     NSim::InPlaceEdit::SetText("9 bad");
     ui.ExpectMessageBox("Invalid signal name \"9bad\"", IDOK);
     NSim::CEditLabel::FinishEdit(0, 0);
@@ -321,9 +336,12 @@ TEST_F(SignalOps, DeleteClearAllAndAddStimulator)
 
     run(Delete);
     EXPECT_EQ(rowNames(e.group()), "b");
+    e.group()->deselectAll();
+    EXPECT_TRUE(enabled(ClearAll)) << "needs no selection";
     run(ClearAll);
     EXPECT_EQ(e.group()->rowHead(0), nullptr);
     EXPECT_EQ(e.group()->GetSignalCount(), 0);
+    EXPECT_FALSE(enabled(ClearAll)) << "nothing left to clear";
     EXPECT_TRUE(ui.Verify());
 }
 
@@ -398,6 +416,7 @@ TEST_F(SignalOps, RowCommandsUndoInOneStep)
     ASSERT_NE(a->GetParentSet(), nullptr);
 
     selectOnly(e.group(), {"Group_0"});
+    EXPECT_TRUE(enabled(Ungroup));
     run(Ungroup);
     EXPECT_EQ(rowNames(e.group()), "a b");
     EXPECT_EQ(a->GetParentSet(), nullptr);
@@ -570,5 +589,114 @@ TEST_F(SignalOps, UnbundleRefusesTriggerAndReadOnlyGenerators)
     ui.ExpectMessageBox("\"t<1:0>\" is read-only. Cannot unbundle read-only generators.", IDOK);
     run(Unbundle);
     EXPECT_EQ(rowNames(e.group()), "t<1:0>");
+    EXPECT_TRUE(ui.Verify());
+}
+
+// Group and Ungroup inside a set are one history entry each, named after the
+// command, and put rows, parents and the enclosing set's member list (with
+// its generator) back exactly.
+TEST_F(SignalOps, GroupAndUngroupInsideASetUndoExactly)
+{
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    ASSERT_NE(history, nullptr);
+    stim("x", 0);
+    stim("y", 1);
+    stim("z", 2);
+    selectOnly(e.group(), {"x", "y", "z"});
+    run(NWave::SigCmd::Group);
+    auto* outer = dynamic_cast<NSim::SdsSignalSet*>(e.group()->FindSignal("Group_0"));
+    ASSERT_NE(outer, nullptr);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    NSim::CStimGen* gen =
+        gens->getGenerator(gens->addDefaultGenerator(0, NSim::eStimGenFixed, "Group_0", "x y z"));
+    ASSERT_NE(gen, nullptr);
+    NSim::CSignal* x = e.group()->FindSignal("x");
+    NSim::CSignal* y = e.group()->FindSignal("y");
+
+    selectOnly(e.group(), {"x", "y"});
+    run(NWave::SigCmd::Group);
+    auto* inner = dynamic_cast<NSim::SdsSignalSet*>(e.group()->FindSignal("Group_1"));
+    ASSERT_NE(inner, nullptr);
+    const std::string grouped = rowNames(e.group());
+    EXPECT_EQ(grouped, "Group_0 Group_1 x y z");
+    EXPECT_EQ(inner->GetParentSet(), outer);
+    EXPECT_EQ(x->GetParentSet(), inner);
+    EXPECT_EQ(outer->GetSignalList(), "Group_1 z");
+    EXPECT_EQ(gen->getSignalNameList(), "Group_1 z");
+    EXPECT_EQ(history->UndoText(), "Undo Group");
+
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 x y z");
+    EXPECT_EQ(x->GetParentSet(), outer);
+    EXPECT_EQ(y->GetParentSet(), outer);
+    EXPECT_EQ(outer->GetSignalList(), "x y z");
+    EXPECT_EQ(gen->getSignalNameList(), "x y z");
+    EXPECT_EQ(history->RedoText(), "Redo Group");
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(rowNames(e.group()), grouped);
+    EXPECT_EQ(x->GetParentSet(), inner);
+    EXPECT_EQ(inner->GetParentSet(), outer);
+    EXPECT_EQ(outer->GetSignalList(), "Group_1 z");
+    EXPECT_EQ(gen->getSignalNameList(), "Group_1 z");
+
+    // Dissolving the inner set leaves its members in the outer one.
+    selectOnly(e.group(), {"Group_1"});
+    run(Ungroup);
+    EXPECT_EQ(rowNames(e.group()), "Group_0 x y z");
+    EXPECT_EQ(x->GetParentSet(), outer);
+    EXPECT_EQ(outer->GetSignalList(), "x y z");
+    EXPECT_EQ(gen->getSignalNameList(), "x y z");
+    EXPECT_EQ(history->UndoText(), "Undo Ungroup");
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(rowNames(e.group()), grouped);
+    ASSERT_EQ(x->GetParentSet(), inner);
+    ASSERT_EQ(inner->GetMembers(), (std::vector<NSim::CSignal*>{x, y})) << "members in their order";
+    EXPECT_EQ(inner->GetParentSet(), outer);
+    EXPECT_EQ(outer->GetSignalList(), "Group_1 z");
+    EXPECT_EQ(gen->getSignalNameList(), "Group_1 z");
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(rowNames(e.group()), "Group_0 x y z");
+    EXPECT_EQ(y->GetParentSet(), outer);
+    EXPECT_EQ(outer->GetSignalList(), "x y z");
+    EXPECT_TRUE(ui.Verify());
+}
+
+// A set lists the bundle where it listed the bits, and the bits again when
+// the bundle is split; neither leaves a history entry that would undo half of
+// it.
+TEST_F(SignalOps, BundleAndUnbundleInsideASetKeepItsMemberList)
+{
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    ASSERT_NE(history, nullptr);
+    stim("c", 0);
+    stim("a<0>", 1, {{0, '1'}});
+    stim("a<1>", 2, {{0, '0'}});
+    stim("a<2>", 3, {{0, '1'}});
+    selectOnly(e.group(), {"c", "a<0>", "a<1>", "a<2>"});
+    run(NWave::SigCmd::Group);
+    auto* set = dynamic_cast<NSim::SdsSignalSet*>(e.group()->FindSignal("Group_0"));
+    ASSERT_NE(set, nullptr);
+    NSim::CStimGenSet* gens = e.group()->GetGeneratorSet();
+    NSim::CStimGen* gen = gens->getGenerator(
+        gens->addDefaultGenerator(0, NSim::eStimGenFixed, "Group_0", set->GetSignalList()));
+    ASSERT_NE(gen, nullptr);
+
+    selectOnly(e.group(), {"a<0>", "a<1>", "a<2>"});
+    run(Bundle);
+    EXPECT_EQ(rowNames(e.group()), "Group_0 c a<0:2>");
+    NSim::CSignal* bus = e.group()->FindSignal("a<0:2>");
+    ASSERT_NE(bus, nullptr);
+    EXPECT_EQ(bus->GetParentSet(), set);
+    EXPECT_EQ(set->GetSignalList(), "c a<0:2>");
+    EXPECT_EQ(gen->getSignalNameList(), "c a<0:2>");
+    EXPECT_FALSE(history->CanUndo());
+
+    selectOnly(e.group(), {"a<0:2>"});
+    run(Unbundle);
+    EXPECT_EQ(rowNames(e.group()), "Group_0 c a<0> a<1> a<2>");
+    EXPECT_EQ(set->GetSignalList(), "c a<0> a<1> a<2>");
+    EXPECT_EQ(gen->getSignalNameList(), "c a<0> a<1> a<2>");
+    EXPECT_EQ(e.group()->FindSignal("a<1>")->GetParentSet(), set);
+    EXPECT_FALSE(history->CanUndo());
     EXPECT_TRUE(ui.Verify());
 }

@@ -2,6 +2,8 @@
 // functions the comparison uses.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -277,4 +279,100 @@ TEST(HandleApi, HandlesAreNeverReused)
     EXPECT_NE(hy, hx);
     EXPECT_EQ(map.Retrieve(hx), nullptr);
     EXPECT_EQ(map.Get<int>(hy), &y);
+}
+
+namespace {
+
+long long bytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+std::string valueAt(CSdsGroup& g, const std::string& name, CSdsFile* db, SimTime t)
+{
+    CSignal* s = g.AddSignalInRow(name, 0, -1, db->GetFileName());
+    if (!s)
+        return "no signal";
+    s->SetTime(t);
+    std::string v = s->GetStateString(0);
+    g.RemoveFromGroup(s);
+    return v;
+}
+
+} // namespace
+
+TEST(DataSharing, AFileLoadedForOneGroupServesTheNext)
+{
+    closeUnconnectedData();
+    const std::string shifter = PW_TEST_DATA "/vcd/shifter_golden.vcd"; // 1 ns
+    // Loaded for a document counting in ps on purpose: the same as a read
+    // of the file alone, so the next group gets that very data.
+    CSdsGroup chosen;
+    chosen.SetResolution("ps");
+    CSdsFile* counter = chosen.ConnectData(kCounter);
+    ASSERT_NE(counter, nullptr);
+    CSdsGroup alone;
+    EXPECT_EQ(alone.ConnectData(kCounter), counter);
+
+    // Loaded in ns, then wanted in ps by a group already counting in ps: its
+    // times are scaled from the loaded data, not read again.
+    CSdsGroup first;
+    CSdsFile* native = first.ConnectData(shifter);
+    ASSERT_NE(native, nullptr);
+    ASSERT_EQ(native->GetResolution(), "ns");
+    const long long before = bytesRead();
+    CSdsFile* inPs = alone.ConnectData(shifter);
+    ASSERT_NE(inPs, nullptr);
+    if (before >= 0) {
+        EXPECT_LT(bytesRead() - before, 1000); // the file is 5 kB; /proc's own text is read too
+    }
+    EXPECT_NE(inPs, native);
+    EXPECT_EQ(inPs->GetResolution(), "ps");
+    EXPECT_EQ(alone.GetResolution(), "ps");
+    EXPECT_EQ(valueAt(alone, "/tb/q<3:0>", inPs, 549999), "0000");
+    EXPECT_EQ(valueAt(alone, "/tb/q<3:0>", inPs, 550000), "0001");
+    EXPECT_EQ(valueAt(first, "/tb/q<3:0>", native, 550), "0001");
+    // A third group in ps gets the scaled copy; making a file current again
+    // keeps the group's own.
+    CSdsGroup third;
+    third.SetResolution("ps");
+    EXPECT_EQ(third.ConnectData(shifter), inPs);
+    EXPECT_EQ(alone.ConnectData(kCounter), counter);
+    EXPECT_EQ(alone.GetCurrentDataBase(), counter);
+    EXPECT_EQ(alone.GetDataBases().size(), 2u);
+
+    // A resolution spelt as a timescale is the unit of that size.
+    CSdsGroup spelt;
+    spelt.SetResolution("1ns");
+    std::string error;
+    EXPECT_EQ(spelt.ConnectData(shifter, 0, &error), native) << error;
+    EXPECT_EQ(spelt.GetResolution(), "ns");
+}
+
+TEST(DataSharing, AFileWrittenSinceItWasLoadedIsReadAgain)
+{
+    closeUnconnectedData();
+    const std::string path = testing::TempDir() + "pw_rerun.vcd";
+    const std::string head = "$timescale 1 ns $end\n$scope module tb $end\n$var wire 1 ! a $end\n"
+                             "$upscope $end\n$enddefinitions $end\n";
+    std::ofstream(path, std::ios::binary) << head << "#0\n0!\n#10\n1!\n";
+    CSdsGroup before;
+    CSdsFile* old = before.ConnectData(path);
+    ASSERT_NE(old, nullptr);
+    // A new run writes over it.
+    std::ofstream(path, std::ios::binary) << head << "#0\n1!\n#20\n0!\n#30\n1!\n";
+    CSdsGroup after;
+    CSdsFile* rerun = after.ConnectData(path);
+    ASSERT_NE(rerun, nullptr);
+    EXPECT_NE(rerun, old);
+    EXPECT_EQ(valueAt(after, "/tb/a", rerun, 25), "0");
+    // The group that holds the old run keeps it.
+    EXPECT_EQ(valueAt(before, "/tb/a", old, 25), "1");
+    std::remove(path.c_str());
 }

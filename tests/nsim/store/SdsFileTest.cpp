@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -253,4 +255,114 @@ TEST(SdsFile, InfoItemsAndNameColour)
     f.SetSignalNameColor(0x00B400);
     EXPECT_TRUE(f.HasSignalNameColor());
     EXPECT_EQ(f.GetSignalNameColor(), 0x00B400u);
+}
+
+namespace {
+
+// Bytes this process has read from files so far; -1 where the system does not say.
+long long BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return -1;
+}
+
+} // namespace
+
+TEST(SdsFile, AFullReadReadsEachByteOnce)
+{
+    // Long declarations and a body of short time steps: the declarations,
+    // the look at the file's end for its last time and the search for
+    // split points must not read what the body's read reads again.
+    std::string text = "$timescale 1 ps $end\n$scope module top $end\n";
+    const int vars = 2000;
+    for (int i = 0; i < vars; ++i)
+        text += "$var wire 1 s" + std::to_string(i) + " w" + std::to_string(i) + " $end\n";
+    text += "$upscope $end\n$enddefinitions $end\n";
+    for (int t = 0; text.size() < (12u << 20); ++t) {
+        text += "#" + std::to_string(t * 10) + "\n";
+        for (int k = 0; k < 40; ++k)
+            text += ((t + k) % 2 ? "1s" : "0s") + std::to_string((t * 7 + k * 13) % vars) + "\n";
+    }
+    const std::string path = testing::TempDir() + "pw_read_once.vcd";
+    std::ofstream(path, std::ios::binary) << text;
+    for (unsigned threads : {1u, 4u}) {
+        const long long before = BytesRead();
+        CSdsFile f;
+        ASSERT_TRUE(f.Open(path, NSim::kSdsFileAuto, {threads})) << f.GetError();
+        EXPECT_EQ(f.GetVariableCount(), static_cast<std::size_t>(vars));
+        if (before >= 0) {
+            EXPECT_LT(BytesRead() - before, static_cast<long long>(text.size() + text.size() / 50))
+                << threads << " threads";
+        }
+    }
+    std::remove(path.c_str());
+}
+
+namespace {
+
+// Everything a data base tells of itself, as one text.
+std::string Everything(CSdsFile& f)
+{
+    NSim::SimTime s = 0, e = 0;
+    f.GetDataRange(s, e);
+    std::string out = NSim::SdsDumpText(f) + "range " + std::to_string(s) + " " + std::to_string(e) + "\n";
+    for (int item = NSim::kSdsInfoResolution; item <= NSim::kSdsInfoMessages; ++item) {
+        std::string info;
+        out += "info " + std::to_string(item) + " " + (f.GetInfo(item, info) ? info : "-") + "\n";
+    }
+    std::vector<std::string> tree;
+    f.GetSignalTree()->GetDisplayList(tree, "", NSim::kBrowseScopes | NSim::kBrowseSignals, 100000);
+    for (const auto& line : tree)
+        out += "tree " + line + "\n";
+    out += "stores " + std::to_string(f.GetStoreCount()) + " changes " + std::to_string(f.GetChangeCount());
+    return out;
+}
+
+} // namespace
+
+TEST(SdsFile, ACopyAtAnotherResolutionIsWhatReadingTheFileGives)
+{
+    const char* files[] = {"counter.vcd",
+                           "fsm.vcd",
+                           "shifter_golden.vcd",
+                           "events_reals.vcd",
+                           "overflow_fs_timescale.vcd",
+                           "aliases.vcd",
+                           "truncated_midline.vcd"};
+    const std::string asks[] = {"", "fs", "ps", "10ps", "ns", "10ns", "us"};
+    int shared = 0, scaled = 0, refused = 0;
+    for (const char* name : files) {
+        for (const std::string& first : asks) {
+            CSdsFile loaded;
+            ASSERT_TRUE(loaded.Open(Fixture(name), NSim::kSdsFileAuto, {0, first})) << loaded.GetError();
+            for (const std::string& second : asks) {
+                CSdsFile fresh;
+                ASSERT_TRUE(fresh.Open(Fixture(name), NSim::kSdsFileAuto, {0, second}));
+                const std::string want = Everything(fresh);
+                const std::string where =
+                    std::string(name) + " read for '" + first + "', asked '" + second + "'";
+                EXPECT_EQ(loaded.ReadsAs(second), Everything(loaded) == want) << where;
+                CSdsFile copy;
+                if (!copy.OpenFrom(loaded, second)) {
+                    // Only a coarser unit, or times a read rounded, need the file again.
+                    EXPECT_TRUE(fresh.GetResolution() != loaded.GetResolution()) << where;
+                    ++refused;
+                    continue;
+                }
+                EXPECT_EQ(Everything(copy), want) << where;
+                const bool same = copy.GetVariable(0).store == loaded.GetVariable(0).store;
+                EXPECT_EQ(same, copy.GetResolution() == loaded.GetResolution()) << where;
+                ++(same ? shared : scaled);
+            }
+        }
+    }
+    // Every way was taken.
+    EXPECT_GT(shared, 0);
+    EXPECT_GT(scaled, 0);
+    EXPECT_GT(refused, 0);
 }
