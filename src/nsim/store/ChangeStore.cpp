@@ -913,12 +913,15 @@ struct alignas(64) CChangeStore::Impl
         lastPos = lastBlockValBit + k * stride;
         if (stride >= 8 && lastPos == vals.size() * 8) {
             // Whole-byte slots go on the end in one copy.
-            const std::uint8_t* enc = Scratch();
-            vals.insert(vals.end(), enc, enc + stride / 8);
+            const std::size_t at = vals.size();
+            GrowTo(vals, at + stride / 8);
+            std::memcpy(vals.data() + at, Scratch(), stride / 8);
         } else {
             const std::size_t need = (lastPos + stride + 7) / 8;
-            if (vals.size() < need)
-                vals.resize(need, 0);
+            if (const std::size_t at = vals.size(); at < need) {
+                GrowTo(vals, need);
+                std::memset(vals.data() + at, 0, need - at);
+            }
             WriteSlot(lastPos, Scratch());
         }
         lastTime = t;
