@@ -24,6 +24,31 @@ namespace {
 
 constexpr std::size_t kTextBlock = 64u << 10;
 
+// Entries per signal's room at most (a power of two).
+constexpr std::size_t kMaxStageCap = 256;
+
+// A waiting 1-bit change keeps its time as the distance from its room's
+// base in 28 bits; a room whose changes reach further goes to its store.
+constexpr std::uint32_t kCodeSpan = 1u << 28;
+
+// Character -> state code (0 1 x z u w l h - as 0 to 8; anything else x).
+struct StateCodeTable
+{
+    std::uint8_t code[256];
+    constexpr StateCodeTable() : code()
+    {
+        for (int i = 0; i < 256; ++i)
+            code[i] = 2;
+        const char* lower = "01xzuwlh-";
+        const char* upper = "01XZUWLH-";
+        for (std::uint8_t i = 0; i < 9; ++i) {
+            code[static_cast<unsigned char>(lower[i])] = i;
+            code[static_cast<unsigned char>(upper[i])] = i;
+        }
+    }
+};
+constexpr StateCodeTable kStateCode;
+
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
     CChangeStore* s = c.target[slot];
@@ -62,15 +87,15 @@ void StagePrepare(ChunkOut& c, const Header& h, std::size_t bytes)
     // often a store is touched. A power of two, so that where a signal's
     // room starts and ends shows in the low bits of its next entry.
     const std::size_t others = nslots - h.bitSlots;
-    const std::size_t perEntry =
-        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged);
+    const std::size_t perEntry = h.bitSlots * sizeof(std::uint32_t) + others * sizeof(ChunkOut::Staged);
     const std::size_t budget = bytes / perEntry;
-    std::size_t cap = 256;
+    std::size_t cap = kMaxStageCap;
     while (cap > budget)
         cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(others * c.stageCap);
     c.stageBits.resize(h.bitSlots * c.stageCap);
+    c.stageBase.resize(nslots);
     c.stageAt.resize(nslots);
     for (std::size_t s = 0; s < nslots; ++s)
         c.stageAt[s] = h.room[s] * c.stageCap;
@@ -85,10 +110,16 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     if (n == 0)
         return;
     if (ctx.h->bitSlot[slot])
-        Target(c, ctx, slot)->AppendBits(&c.stageBits[first], n);
+        Target(c, ctx, slot)->AppendBitCodes(c.stageBase[slot], &c.stageBits[first], n);
     else
         Target(c, ctx, slot)->AppendPacked(&c.stage[first], n);
     c.stageAt[slot] = first;
+}
+
+void ClearAhead(ChunkOut& c)
+{
+    for (std::uint32_t& a : c.ahead)
+        a = ChunkOut::kNoSlot;
 }
 
 // A kept signal's block of entries [first, first + n) goes after its others.
@@ -183,6 +214,7 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+    ClearAhead(c);
     c.textUsed = 0;
     if (c.textBlocks.size() > 1) {
         c.textBlocks.resize(1);
@@ -237,20 +269,66 @@ inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
 struct StageView
 {
     ChunkOut::Staged* vals;
-    CChangeStore::BitChange* bits;
+    CChangeStore::BitChange* bits; // kept changes
+    std::uint32_t* codes;          // else
+    SimTime* base;
     std::uint32_t* at;
     std::uint32_t mask; // entries per signal - 1
+    std::uint32_t trig; // a room reaching a multiple of trig + 1 entries is looked at
     bool on;            // staging at all
+    bool keep;
     const std::uint8_t* bitSlot;
 };
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
-    if (c.keep)
-        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(), c.stageCap - 1, true,
-                         ctx.h->bitSlot.data()};
-    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
-                     c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
+    StageView v{};
+    v.at = c.stageAt.data();
+    v.mask = v.trig = c.stageCap - 1;
+    v.bitSlot = ctx.h->bitSlot.data();
+    if (c.keep) {
+        v.vals = c.blockVals.data();
+        v.bits = c.blockBits.data();
+        v.on = v.keep = true;
+        return v;
+    }
+    v.vals = c.stage.data();
+    v.codes = c.stageBits.data();
+    v.base = c.stageBase.data();
+    v.on = c.stageCap != 0;
+    if (c.stageCap >= 16)
+        v.trig = c.stageCap / 4 - 1;
+    return v;
+}
+
+// The slot leaves the line of rooms to be fetched.
+void Unahead(ChunkOut& c, std::uint32_t slot)
+{
+    for (std::uint32_t& a : c.ahead)
+        if (a == slot)
+            a = ChunkOut::kNoSlot;
+}
+
+// A room is three quarters full: the signal oldest in line goes to its
+// store, the others are fetched one step further, and this one joins the
+// line.
+void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        StageFlush(c, ctx, c.ahead[0]);
+    c.ahead[0] = c.ahead[1];
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        c.target[c.ahead[0]]->Prefetch(1);
+    c.ahead[1] = c.ahead[2];
+    if (c.ahead[1] != ChunkOut::kNoSlot)
+        c.target[c.ahead[1]]->Prefetch(0);
+    c.ahead[2] = slot;
+    __builtin_prefetch(Target(c, ctx, slot));
+    const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
+    const char* room = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[first])
+                                            : reinterpret_cast<const char*>(&c.stage[first]);
+    __builtin_prefetch(room);
+    __builtin_prefetch(room + 64);
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -261,7 +339,15 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         c.stageAt[slot] = 0;
         return;
     }
-    StageFlush(c, ctx, slot);
+    const std::uint32_t fill = c.stageAt[slot] & (c.stageCap - 1);
+    if (fill == 0) {
+        // Full before its turn came.
+        Unahead(c, slot);
+        StageFlush(c, ctx, slot);
+        return;
+    }
+    if (fill == c.stageCap - c.stageCap / 4)
+        StageAhead(c, ctx, slot);
 }
 
 // Without staging, or a 1-bit signal given a longer value: straight to the
@@ -328,8 +414,21 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                               std::uint32_t slot, std::uint32_t at)
 {
     v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
+    if (((at + 1) & v.trig) == 0)
         StageFlushFull(c, ctx, slot);
+}
+
+// A 1-bit room starts counting from t: it was empty, or its changes
+// reached as far as their distance can (they go to the store first).
+[[gnu::noinline]] std::uint32_t StageOpenCodes(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t)
+{
+    if (c.stageAt[slot] & (c.stageCap - 1)) {
+        Unahead(c, slot);
+        StageFlush(c, ctx, slot);
+    }
+    c.staged.push_back(slot);
+    c.stageBase[slot] = t;
+    return c.stageAt[slot];
 }
 
 // A checked value change of a logic or event signal.
@@ -405,11 +504,23 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     // The signal's next line of room is fetched while its next change is
     // still thousands of lines away: written cold, it would stall the parse.
-    __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
-    v.bits[at] = CChangeStore::BitChange{t, ch};
+    if (v.keep) {
+        const std::uint32_t at = StageClaim(v, c, ctx, slot);
+        __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
+        v.bits[at] = CChangeStore::BitChange{t, ch};
+        StageTaken(v, c, ctx, slot, at);
+        return;
+    }
+    std::uint32_t at = v.at[slot];
+    std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(v.base[slot]);
+    if ((at & v.mask) == 0 || d >= kCodeSpan) [[unlikely]] {
+        at = StageOpenCodes(c, ctx, slot, t);
+        d = 0;
+    }
+    __builtin_prefetch(&v.codes[at + 64 / sizeof(std::uint32_t)], 1);
+    v.codes[at] = d << 4 | kStateCode.code[static_cast<unsigned char>(ch)];
     StageTaken(v, c, ctx, slot, at);
 }
 
@@ -439,6 +550,7 @@ void ResetChunk(ChunkOut& c)
     if (c.keep)
         ClearBlocks(c);
     c.staged.clear();
+    ClearAhead(c);
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
         c.target[s] = nullptr;

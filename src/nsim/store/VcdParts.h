@@ -297,17 +297,25 @@ struct ChunkOut
     using Staged = CChangeStore::PackedChange;
     using StageRoom = std::vector<Staged, HugeRoom<Staged>>;
     using BitRoom = std::vector<CChangeStore::BitChange, HugeRoom<CChangeStore::BitChange>>;
+    // 1-bit changes waiting for their store: (t - the room's base) << 4 | state code.
+    using CodeRoom = std::vector<std::uint32_t, HugeRoom<std::uint32_t>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
     // (signal s has the entries from s * stageCap on).
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
-    BitRoom stageBits;                 // the same for 1-bit signals, without text
+    CodeRoom stageBits;                // the same for 1-bit signals, without text
+    std::vector<SimTime> stageBase;    // per slot: the time its 1-bit room counts from
     // Copies of long values that wait: the text they came from is refilled
     // piece by piece. Emptied once nothing waits.
     std::vector<std::unique_ptr<char[]>> textBlocks;
     std::size_t textUsed = 0, textCap = 0;
+    // Signals whose room is three quarters full, oldest first: each goes to
+    // its store a few such events after it came, its store fetched step by
+    // step meanwhile, so that the burst finds it in cache (not kept changes).
+    static constexpr std::uint32_t kNoSlot = ~0u;
+    std::uint32_t ahead[3] = {kNoSlot, kNoSlot, kNoSlot};
 
     // Kept changes (a read on many threads): instead of going to a store of
     // their own, a chunk's changes are kept, each signal's in one run
@@ -482,7 +490,7 @@ struct StageBuffers
     ChunkOut::StageRoom stage;
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
-    ChunkOut::BitRoom bits;
+    ChunkOut::CodeRoom bits;
     std::vector<ChunkOut::Segment> segments;
     std::vector<std::uint32_t> head, tail;
     ChunkOut::BlockBits blockBits;
