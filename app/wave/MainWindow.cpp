@@ -43,11 +43,22 @@ const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
 const char* const kPaneTips[6] = {
     "Prompt: what the current tool or command does",
     "Time: where the time line is",
-    "Delta: time from the current marker to the time line",
+    "Delta: time from the current marker to the time line, or the span of the selected edges",
     "Grid: the grid size edges snap to",
     "Cycle: the cycle time of the document",
-    "Unit: the document's time resolution",
+    "Resolution: the document's time resolution, the unit of a time typed as a bare number",
 };
+
+// The ruler and the time panes pick a readable unit for what they show; the
+// units pane gives the resolution that bare numbers are counted in, and says
+// so, lest "ps" under a ruler in ns read as the ruler's unit.
+QString PaneShown(int pane, const std::string& text)
+{
+    QString t = QString::fromStdString(text);
+    if (pane == 5 && !t.isEmpty())
+        return "Resolution: " + t;
+    return t;
+}
 
 QString menuText(const std::string& text)
 {
@@ -422,7 +433,7 @@ CDocumentTab* CMainWindow::NewDocument()
     tab->Document().onChanged = [this, tab]() { refreshTabCaption(tab); };
     tab->onStatusText = [this, tab](int pane, const std::string& text) {
         if (tab == ActiveTab() && pane >= 0 && pane < 6)
-            m_panes[pane]->setText(QString::fromStdString(text));
+            m_panes[pane]->setText(PaneShown(pane, text));
     };
     tab->onShowFile = [this](const std::string& path) {
         return CLogViewer::Show(QString::fromStdString(path), this) ? 1 : 0;
@@ -634,8 +645,7 @@ void CMainWindow::tabChanged()
 void CMainWindow::showPanes(CDocumentTab* tab)
 {
     for (int i = 0; i < 6; ++i)
-        m_panes[i]->setText(tab ? QString::fromStdString(tab->PaneText(i))
-                                : (i == 0 ? QString("Ready") : QString()));
+        m_panes[i]->setText(tab ? PaneShown(i, tab->PaneText(i)) : (i == 0 ? QString("Ready") : QString()));
 }
 
 void CMainWindow::refreshTabCaption(CDocumentTab* tab)

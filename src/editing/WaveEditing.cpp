@@ -288,6 +288,12 @@ void CWaveEditing::UpdateCommand(UINT id, CCmdUI* ui)
         const CWaveTool* tool = m_window->GetCurrentTool();
         const bool edgeTool = tool && tool->GetToolCode() == CWaveWindow::ToolAddEdge;
         ui->Enable(!m_marks.IsEmpty() || edgeTool ? TRUE : FALSE);
+        // Then the check shows which one a click adds, so that choosing one
+        // visibly changes something.
+        const auto* edge = m_marks.IsEmpty() ? dynamic_cast<const CWaveToolAddEdge*>(tool) : nullptr;
+        static const unsigned states[] = {'0', '1', 'Z', 'v', 'i'};
+        ui->SetRadio(edge && edge->GetDefaultState() == states[id - CWaveWindow::ID_STATE_LOW] ? TRUE
+                                                                                               : FALSE);
         break;
     }
     case CWaveWindow::ID_GENERATOR_SELECTED:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/TimeText.h"
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveWindow.h"
@@ -17,6 +18,7 @@
 #include "platform/gfx/DC.h"
 #include "platform/wnd/Cursor.h"
 #include "resources/EditResources.h"
+#include "resources/StatusStrings.h"
 
 namespace {
 
@@ -58,8 +60,12 @@ void CWaveToolSelect::ReportRange() const
     if (!marks || !marks->GetTimeRange(a, b))
         return;
     NWave::Display::SetStatus(m_accessor, 1, NWave::Display::FormatTime(m_accessor, static_cast<Time>(a)));
+    // A region that runs to the end of time (a clock, the last value) has
+    // no length; the sentinel is no time to show.
     NWave::Display::SetStatus(m_accessor, 2,
-                              NWave::Display::FormatTime(m_accessor, static_cast<Time>(b - a)));
+                              b >= NWave::kTimeEnd
+                                  ? std::string(NWave::StatusStr::kOpenSpan)
+                                  : NWave::Display::FormatTime(m_accessor, static_cast<Time>(b - a)));
 }
 
 void CWaveToolSelect::DropPending(CDC* dc)

@@ -6,6 +6,7 @@
 #include "nsim/gen/StimGen.h"
 #include "nsim/util/NumberUtil.h"
 #include "platform/ui/Edit.h"
+#include "resources/GeneratorStrings.h"
 
 #include <cctype>
 
@@ -192,6 +193,8 @@ void CStimGenFixedDialog::OnOK()
         ErrorBox("No Value Entered for Fixed Value");
     else if (cycles.empty())
         ErrorBox("No Value Entered for Number of Cycles");
+    else if (Dec(cycles) < 1)
+        ErrorBox(NWave::GenStr::kCyclesNotPositive);
     else {
         if (ioState == 1)
             value = "Z";
@@ -234,6 +237,10 @@ void CStimGenRandomDialog::OnOK()
     Read();
     if (cycles.empty()) {
         ErrorBox("No Value Entered for Number of Cycles");
+        return;
+    }
+    if (Dec(cycles) < 1) {
+        ErrorBox(NWave::GenStr::kCyclesNotPositive);
         return;
     }
     EndDialog(IDOK);

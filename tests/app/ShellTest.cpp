@@ -155,7 +155,7 @@ TEST(Shell, StatusPanesShowTheActiveEditorsTexts)
     first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneTime, "T 120 ns");
     first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneUnits, "ns");
     EXPECT_EQ(w.PaneText(1), "T 120 ns");
-    EXPECT_EQ(w.PaneText(5), "ns");
+    EXPECT_EQ(w.PaneText(5), "Resolution: ns") << "the pane says the unit is the resolution, not the ruler's";
     CDocumentTab* second = w.NewDocument();
     EXPECT_EQ(w.PaneText(1), QString::fromStdString(second->PaneText(1)));
     first->Manager()->impl()->getController()->SetStatusText(CWaveController::PaneTime, "T 140 ns");

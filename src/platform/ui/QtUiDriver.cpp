@@ -8,10 +8,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 CQtUiDriver& qtDriver()
@@ -39,7 +45,57 @@ QString withPatterns(const std::string& description, const std::string& patterns
     p.replace(';', ' ');
     return d + " (" + p + ")";
 }
+
+// Qt sizes a message box to its text and allows only 50 pixels besides the
+// caption, so a short text leaves the frame's icon and buttons no room and
+// the window manager cuts the caption to "Pe...ve". This box is never
+// narrower than its caption in a bold title font plus room for the frame's
+// icon and three buttons.
+class CCaptionedMessageBox : public QMessageBox
+{
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    bool event(QEvent* e) override
+    {
+        const bool done = QMessageBox::event(e);
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            widen();
+            break;
+        default:
+            break;
+        }
+        return done;
+    }
+
+  private:
+    void widen()
+    {
+        const int need = CQtUiDriver::MessageBoxWidthForCaption(windowTitle(), font());
+        if (width() < need)
+            setFixedSize(need, height());
+    }
+};
 } // namespace
+
+int CQtUiDriver::MessageBoxWidthForCaption(const QString& caption, const QFont& font)
+{
+    QFont title = font;
+    title.setBold(true);
+    // Title fonts run a little larger than the text's.
+    if (title.pointSizeF() > 0)
+        title.setPointSizeF(title.pointSizeF() * 1.15);
+    const int frameRoom = 150; // icon, three buttons, padding
+    int need = QFontMetrics(title).horizontalAdvance(caption) + frameRoom;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        need = std::min(need, screen->availableGeometry().width() * 4 / 5);
+    return need;
+}
 
 IUiDriver& AfxGetUiDriver()
 {
@@ -68,7 +124,7 @@ INT_PTR CQtUiDriver::RunModalDialog(CDialog& dialog)
 
 int CQtUiDriver::MessageBox(const CMessageBoxRequest& r)
 {
-    QMessageBox box(PwOwnerWidget(r.owner));
+    CCaptionedMessageBox box(PwOwnerWidget(r.owner));
     box.setWindowTitle(QString::fromStdString(r.caption));
     box.setText(QString::fromStdString(r.text));
     switch (r.type & MB_ICONMASK) {

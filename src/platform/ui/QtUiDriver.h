@@ -2,8 +2,10 @@
 // The driver the application runs with: Qt dialogs and event loops.
 #include "platform/ui/UiDriver.h"
 
+#include <QString>
 #include <QStringList>
 
+class QFont;
 class QMenu;
 class QWidget;
 
@@ -19,6 +21,8 @@ class CQtUiDriver : public IUiDriver
     static void FillQMenu(QMenu* target, const CMenu& menu);
     // "Text Files (*.txt)" and friends for QFileDialog, one per filter pair.
     static QStringList NameFilters(const CFileDialogRequest& request);
+    // The least width of a message box whose caption the window frame shows whole.
+    static int MessageBoxWidthForCaption(const QString& caption, const QFont& font);
 };
 
 // The Qt widget of a framework window, or the active window when there is none.

@@ -3,6 +3,7 @@
 // the window's surface are read back.
 #include "EditFixture.h"
 
+#include "base/WaveController.h"
 #include "base/WaveOptions.h"
 #include "display/DisplayAccess.h"
 #include "display/WaveRuler.h"
@@ -404,6 +405,32 @@ TEST(EdgeEditing, RubberBandOfNoWidthSelectsNothing)
     ASSERT_EQ(e.marks()->GetCount(), 1u);
     EXPECT_EQ(e.marks()->MarkAt(0)->Start(), 100);
     EXPECT_EQ(e.marks()->MarkAt(0)->End(), 200);
+}
+
+TEST(EdgeEditing, AClickedRegionReportsItsStartAndSpanAndAnOpenEndHasNoLength)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0 100:1 300:0");
+    CWaveSignal* c = e.add("c", "0:g1000"); // a generator region to the end of time
+    e.show(0, 400);
+    CWaveController* status = e.impl()->getController();
+    const struct
+    {
+        CWaveSignal* row;
+        Time at;
+        const char* start;
+        const char* span;
+    } cases[] = {
+        {a, 150, "100 ns", "200 ns"}, {a, 350, "300 ns", "\xE2\x88\x9E"}, {c, 150, "0", "\xE2\x88\x9E"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.at);
+        e.window()->ClearSelection();
+        e.click(e.x(k.at), e.y(k.row));
+        ASSERT_EQ(e.marks()->GetCount(), 1u);
+        EXPECT_EQ(status->statusText(CWaveController::PaneTime), k.start);
+        EXPECT_EQ(status->statusText(CWaveController::PaneDelta), k.span);
+    }
 }
 
 TEST(EdgeEditing, DeletingSelectedRowsFromTheWindowIsOneUndo)

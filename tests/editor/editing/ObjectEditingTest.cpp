@@ -153,4 +153,19 @@ TEST(ObjectEditing, StateMenuOnEmptyWaveformOnlyOffersTheStates)
     auto* tool = dynamic_cast<CWaveToolAddEdge*>(e.window()->GetCurrentTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->GetDefaultState(), 'Z');
+
+    // The check mark shows the state a click adds: "H" at first, "Z" once chosen.
+    auto checkedItems = [&] {
+        std::string out;
+        for (const auto& item : ui.PopupMenus().back().items)
+            if (!item.separator && item.checked)
+                out += item.text + ";";
+        return out;
+    };
+    EXPECT_EQ(checkedItems(), "H;");
+    ui.ExpectPopupMenu("L");
+    QApplication::sendEvent(e.window()->GetWidget(), &press);
+    QApplication::processEvents();
+    EXPECT_EQ(checkedItems(), "Z;");
+    EXPECT_EQ(tool->GetDefaultState(), '0');
 }

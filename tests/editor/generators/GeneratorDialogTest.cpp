@@ -239,6 +239,9 @@ TEST(GeneratorDialogs, FixedValueLettersRadixAndIoState)
             d.SetText(182, "");
             ui.ExpectMessageBox("No Value Entered for Number of Cycles", IDOK);
             d.PressOK();
+            d.SetText(182, "0");
+            ui.ExpectMessageBox("Number of Cycles must be > 0", IDOK);
+            d.PressOK();
             d.SetText(182, "3");
             EXPECT_EQ(d.GetText(186), "Number of Stimulus Vectors: 3");
             d.PressOK();
@@ -265,6 +268,33 @@ TEST(GeneratorDialogs, FixedValueLettersRadixAndIoState)
         EXPECT_EQ(dlg.value, "Z") << "output state drives Z whatever was typed";
         EXPECT_EQ(dlg.ioState, 1);
     }
+}
+
+TEST(GeneratorDialogs, RandomNeedsAtLeastOneCycle)
+{
+    // No cycles made a region without vectors that ran to the end of time.
+    GenEditor ed;
+    ScriptedGenUi ui;
+    CStimGenRandomDialog dlg(ed.manager.impl(), nullptr);
+    dlg.signalName = "r<3:0>";
+    dlg.cycles = "4";
+    dlg.cycleTime = "10";
+    dlg.offset = "0";
+    ui.ExpectDialog("Random Generator", [&](CDialogScript& d) {
+        for (const char* refused : {"", "0", "-2"}) {
+            d.SetText(190, refused);
+            ui.ExpectMessageBox(
+                *refused ? "Number of Cycles must be > 0" : "No Value Entered for Number of Cycles", IDOK);
+            d.PressOK();
+        }
+        d.SetText(190, "2");
+        EXPECT_EQ(d.GetText(192), "Number of Stimulus Vectors: 2");
+        d.PressOK();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.cycles, "2");
+    ASSERT_EQ(ui.MessageBoxes().size(), 3u);
+    EXPECT_EQ(ui.MessageBoxes()[1].caption, "Stimulus Generation");
 }
 
 TEST(GeneratorDialogs, CountersCountWithATemporaryGenerator)

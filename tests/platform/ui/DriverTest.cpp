@@ -6,7 +6,13 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtUiDriver.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 
 TEST(MessageBox, AnswersAsScriptedAndRecordsTextCaptionAndIcon)
 {
@@ -20,6 +26,45 @@ TEST(MessageBox, AnswersAsScriptedAndRecordsTextCaptionAndIcon)
     EXPECT_EQ(ui.MessageBoxes()[0].type & MB_ICONMASK, MB_ICONQUESTION);
     EXPECT_EQ(ui.MessageBoxes()[1].caption, "Stimulus Generation");
     EXPECT_EQ(ui.MessageBoxes()[1].text, "Done");
+}
+
+TEST(MessageBox, TheRealBoxShowsItsCaptionAndTextWhole)
+{
+    // A short text once made a box so narrow that the frame cut its caption.
+    CQtUiDriver qt;
+    IUiDriver* previous = AfxSetUiDriver(&qt);
+    const struct
+    {
+        const char* caption;
+        const char* text;
+    } cases[] = {{"Pellivar Wave", "Invalid time value"},
+                 {"Simulation Output Comparison", "0"},
+                 {"Pellivar Wave", "Unable to open file:\n\n/a/long/directory/name/of/a/dump/"
+                                   "and_a_file_name_that_goes_on_and_on_and_on_and_on.vcd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        int width = 0, need = 0;
+        bool textWhole = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            width = box->width();
+            need = CQtUiDriver::MessageBoxWidthForCaption(box->windowTitle(), box->font());
+            auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            textWhole = label && label->width() >= label->minimumSizeHint().width() &&
+                        label->height() >= label->heightForWidth(label->width());
+            box->button(QMessageBox::Ok)->click();
+        });
+        poll.start(10);
+        EXPECT_EQ(AfxMessageBoxEx(nullptr, c.text, c.caption, MB_ICONSTOP), IDOK);
+        EXPECT_GE(width, need);
+        EXPECT_GT(need, QFontMetrics(QApplication::font()).horizontalAdvance(c.caption) + 100);
+        EXPECT_TRUE(textWhole);
+    }
+    AfxSetUiDriver(previous);
 }
 
 TEST(MessageBox, ButtonSetsGiveTheirAnswersDefaultFirst)

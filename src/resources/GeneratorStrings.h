@@ -1,0 +1,11 @@
+// Texts of the generator dialogs' checks beyond the empty fields.
+#pragma once
+
+namespace NWave {
+namespace GenStr {
+
+// No cycles would place a region without vectors that runs to the end of time.
+inline constexpr const char* kCyclesNotPositive = "Number of Cycles must be > 0";
+
+} // namespace GenStr
+} // namespace NWave
