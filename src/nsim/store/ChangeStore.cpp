@@ -1004,23 +1004,6 @@ struct alignas(64) CChangeStore::Impl
         Push(t);
     }
 
-    // The last value as up to 64 binary digits (digit 0 = LSB); false when
-    // the store is empty or the value holds another state.
-    bool LastBinary(std::uint64_t& v) const
-    {
-        if (count == 0 || kind != EValueKind::Logic || width > 64)
-            return false;
-        v = 0;
-        const std::size_t b = blocks.size() - 1;
-        for (std::uint32_t j = 0; j < width; ++j) {
-            const unsigned c = CodeAt(b, lastPos, j);
-            if (c > 1)
-                return false;
-            v |= static_cast<std::uint64_t>(c) << j;
-        }
-        return true;
-    }
-
     // A fast run's state back in the fields: the used sizes of the
     // streams, the count, and where the last change is.
     void EndRun(std::size_t tp, std::size_t vBytes, std::size_t cnt, std::size_t fill, std::size_t pos,
@@ -1242,47 +1225,115 @@ struct alignas(64) CChangeStore::Impl
         return k;
     }
 
-    // The same for binary values (packed by the reader) of a store of at
-    // most 64 bits: they go to blocks that pack one bit a bit, so the run
-    // starts where the last block does, or where it is full.
+    // Bits 0 and 1 of value bit j's code held in bit j of a and of b (0 1 x
+    // z only); false when the last value holds another state.
+    bool LastPlanes(std::uint64_t& a, std::uint64_t& b) const
+    {
+        if (count == 0 || kind != EValueKind::Logic || width > 64)
+            return false;
+        a = b = 0;
+        const std::size_t bl = blocks.size() - 1;
+        for (std::uint32_t j = 0; j < width; ++j) {
+            const unsigned c = CodeAt(bl, lastPos, j);
+            if (c > 3)
+                return false;
+            a |= static_cast<std::uint64_t>(c & 1u) << j;
+            b |= static_cast<std::uint64_t>(c >> 1) << j;
+        }
+        return true;
+    }
+
+    // A value's text as code planes (LastPlanes), by Encode's rules: the
+    // low width digits kept, a shorter text padded with its x or z; false
+    // when a kept digit (or the pad) is none of 0 1 x z.
+    bool TextPlanes(const char* s, std::uint32_t len, std::uint64_t& a, std::uint64_t& b) const
+    {
+        a = b = 0;
+        if (len == 0)
+            return true;
+        const std::uint32_t used = len < width ? len : width;
+        for (std::uint32_t j = 0; j < used; ++j) {
+            const unsigned c = kCodeNeed.v[static_cast<unsigned char>(s[len - 1 - j])] & 15u;
+            if (c > 3)
+                return false;
+            a |= static_cast<std::uint64_t>(c & 1u) << j;
+            b |= static_cast<std::uint64_t>(c >> 1) << j;
+        }
+        if (used < width) {
+            const unsigned pad = RawCode(s[0]);
+            if (pad == 2 || pad == 3) {
+                const std::uint64_t all = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+                const std::uint64_t fill = all & ~((std::uint64_t{1} << used) - 1);
+                a |= pad == 3 ? fill : 0;
+                b |= fill;
+            }
+        }
+        return true;
+    }
+
+    // 32 bits to the low bits of 2-bit fields.
+    static std::uint64_t Spread(std::uint32_t v)
+    {
+        std::uint64_t x = v;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        x = (x | (x << 2)) & 0x3333333333333333ull;
+        x = (x | (x << 1)) & 0x5555555555555555ull;
+        return x;
+    }
+
+    // The readers' path for runs of values (packed binary, or texts of 0 1 x
+    // z) of a store of at most 64 bits, encoded straight into the packing
+    // of the block they go to: a block takes 1 or 2 bits a bit by its first
+    // value, as Push would. Stops, for the general rules, at a change at or
+    // before the last time, at a value of other states, and at an x or z
+    // that the open block must be widened for; returns how many it took.
     [[gnu::always_inline]] std::size_t FastBus(const CChangeStore::PackedChange* c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width > 64 || n == 0 ||
-            (bpb != 1 && count - lastBlockFirst != kBlock))
+            (bpb > 2 && count - lastBlockFirst != kBlock))
             return 0;
         if (lastPacked)
             Reopen();
         const std::uint64_t mask = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
-        const std::size_t st = StrideBits(kind, width, 1);
-        std::size_t endSt = stride; // the stride of the block the last change is in
+        unsigned cb = bpb;       // packing of the block the last change is in
+        std::size_t cs = stride; // and its stride
         const std::size_t tUsed = times.size();
         GrowTo(times, tUsed + n * 5);
-        GrowTo(vals, vals.size() + (n * st + 7) / 8 + n / kBlock + 16);
+        GrowTo(vals, vals.size() + (n * std::max<std::size_t>(cs, StrideOf(1)) + 7) / 8 + n / kBlock + 32);
         std::uint8_t* const T = times.data();
-        std::uint8_t* const V = vals.data();
+        std::uint8_t* V = vals.data();
         std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;
         std::size_t fill = count - lastBlockFirst;
         std::size_t pos = lastPos;
         SimTime lt = lastTime;
-        std::uint64_t last = 0;
-        bool haveLast = true; // false: the last value holds other states, so no binary value repeats it
-        if (bpb != 1) {
-            haveLast = LastBinary(last);
-        } else if (st < 8) {
-            last = (V[pos >> 3] >> (pos & 7)) & ((1u << st) - 1);
+        std::uint64_t la = 0, lb = 0;
+        bool haveLast = true; // false: the last value holds other states, so no value here repeats it
+        if (cb != 1) {
+            haveLast = LastPlanes(la, lb);
+        } else if (cs < 8) {
+            la = (V[pos >> 3] >> (pos & 7)) & ((1u << cs) - 1);
         } else {
-            std::memcpy(&last, V + pos / 8, st / 8);
+            std::memcpy(&la, V + pos / 8, cs / 8);
         }
-        last &= mask;
+        la &= mask;
         std::size_t accAt = pos >> 3;
         unsigned acc = V[accAt];
         std::size_t k = 0;
         for (; k < n; ++k) {
-            if (!(c[k].len & CChangeStore::kPackedBits))
-                break;
-            const std::uint64_t v =
-                c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
-            if (haveLast && v == last)
+            std::uint64_t a, b = 0;
+            const std::uint32_t len = c[k].len;
+            if (len & CChangeStore::kPackedBits) [[likely]] {
+                a = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+            } else {
+                const bool inl = (len & CChangeStore::kInlineText) != 0;
+                if (!TextPlanes(inl ? c[k].inl : c[k].text,
+                                inl ? std::min<std::uint32_t>(len & ~CChangeStore::kInlineText, 8) : len, a,
+                                b))
+                    break;
+            }
+            if (haveLast && a == la && b == lb)
                 continue;
             const SimTime t = c[k].t;
             if (t <= lt)
@@ -1290,41 +1341,57 @@ struct alignas(64) CChangeStore::Impl
             if (fill == kBlock) {
                 tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
                 const std::size_t vEnd =
-                    width == 1 && endSt == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + endSt + 7) / 8;
-                endSt = st;
-                blocks.push_back(MakeBlock(cnt, t, tp, vEnd * 8, 1));
+                    width == 1 && cb == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + cs + 7) / 8;
+                cb = b ? 2 : 1;
+                cs = StrideOf(cb);
+                if (const std::size_t room = vEnd + (kBlock * cs + 7) / 8 + 32; room > vals.size()) {
+                    GrowTo(vals, room + ((n - k) * cs + 7) / 8);
+                    V = vals.data();
+                }
+                blocks.push_back(MakeBlock(cnt, t, tp, vEnd * 8, cb));
+                maxBpb = std::max<std::uint32_t>(maxBpb, cb);
                 lastBlockFirst = cnt;
                 lastBlockValBit = vEnd * 8;
                 lts = tp;
                 fill = 0;
                 pos = vEnd * 8;
             } else {
+                if (b && cb == 1)
+                    break; // the open block is widened first
                 lts = tp;
                 PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
-                pos += st;
+                pos += cs;
             }
-            if (st < 8) {
+            std::uint64_t lo = a, hi = 0;
+            if (cb == 2) {
+                lo = Spread(static_cast<std::uint32_t>(a)) | Spread(static_cast<std::uint32_t>(b)) << 1;
+                hi = Spread(static_cast<std::uint32_t>(a >> 32)) | Spread(static_cast<std::uint32_t>(b >> 32))
+                                                                       << 1;
+            }
+            if (cs < 8) {
                 if ((pos >> 3) != accAt) {
                     accAt = pos >> 3; // a byte not written yet
                     acc = 0;
                 }
-                const unsigned m = ((1u << st) - 1) << (pos & 7);
-                acc = (acc & ~m) | ((static_cast<unsigned>(v) << (pos & 7)) & m);
+                const unsigned m = ((1u << cs) - 1) << (pos & 7);
+                acc = (acc & ~m) | ((static_cast<unsigned>(lo) << (pos & 7)) & m);
                 V[accAt] = static_cast<std::uint8_t>(acc);
             } else {
-                std::memcpy(V + pos / 8, &v, sizeof v); // the slack holds what lies past the slot
+                // The slack holds what lies past the slot.
+                std::memcpy(V + pos / 8, &lo, sizeof lo);
+                if (cs > 64)
+                    std::memcpy(V + pos / 8 + 8, &hi, sizeof hi);
             }
             lt = t;
-            last = v;
+            la = a;
+            lb = b;
             haveLast = true;
             ++fill;
             ++cnt;
         }
-        EndRun(tp, (pos + endSt + 7) / 8, cnt, fill, pos, lts, lt);
-        if (endSt == st) {
-            bpb = 1;
-            stride = static_cast<std::uint32_t>(st);
-        }
+        EndRun(tp, (pos + cs + 7) / 8, cnt, fill, pos, lts, lt);
+        bpb = cb;
+        stride = static_cast<std::uint32_t>(cs);
         return k;
     }
 };

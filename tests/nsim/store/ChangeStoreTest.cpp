@@ -355,59 +355,70 @@ TEST(ChangeStore, ScalarBurstsFollowTheAppendRules)
 
 TEST(ChangeStore, PackedValuesMatchTheirText)
 {
-    const std::uint32_t widths[] = {2, 4, 5, 9, 16, 40, 64, 70};
+    const std::uint32_t widths[] = {1, 2, 4, 5, 9, 16, 32, 33, 40, 64, 70};
+    // Rare x z and other states; then x z in most blocks (whole blocks at
+    // two bits a bit, short texts padded with their x or z).
+    struct Mix
+    {
+        unsigned xzEvery;
+        bool others;
+    };
+    const Mix mixes[] = {{20, true}, {3, false}};
     std::mt19937 rng(11);
-    for (std::uint32_t width : widths) {
-        SCOPED_TRACE(width);
-        CChangeStore text(EValueKind::Logic, width);
-        CChangeStore packed(EValueKind::Logic, width);
-        std::vector<CChangeStore::PackedChange> burst;
-        std::vector<std::string> keep; // the texts the burst points at
-        keep.reserve(3000);
-        SimTime t = 0;
-        for (int i = 0; i < 3000; ++i) {
-            t = NextTime(rng, t);
-            const std::uint32_t len = 1 + static_cast<std::uint32_t>(rng() % (width + 8));
-            const unsigned r = rng() % 20;
-            // Now and then a state that widens the packing of the block.
-            const std::string v = RandomValue(rng, len, r == 0 ? "01xz" : (r == 1 ? "01u-" : "01"));
-            text.Append(t, v);
-            CChangeStore::PackedChange c{};
-            c.t = t;
-            std::uint64_t bits = 0;
-            bool binary = len <= 64;
-            for (char ch : v) {
-                binary = binary && (ch == '0' || ch == '1');
-                bits = (bits << 1) | static_cast<std::uint64_t>(ch == '1');
+    for (const Mix& mix : mixes)
+        for (std::uint32_t width : widths) {
+            SCOPED_TRACE(width);
+            SCOPED_TRACE(mix.xzEvery);
+            CChangeStore text(EValueKind::Logic, width);
+            CChangeStore packed(EValueKind::Logic, width);
+            std::vector<CChangeStore::PackedChange> burst;
+            std::vector<std::string> keep; // the texts the burst points at
+            keep.reserve(3000);
+            SimTime t = 0;
+            for (int i = 0; i < 3000; ++i) {
+                t = NextTime(rng, t);
+                const std::uint32_t len = 1 + static_cast<std::uint32_t>(rng() % (width + 8));
+                const unsigned r = rng() % mix.xzEvery;
+                // Now and then a state that widens the packing of the block.
+                const std::string v =
+                    RandomValue(rng, len, r == 0 ? "01xz" : (r == 1 && mix.others ? "01u-" : "01"));
+                text.Append(t, v);
+                CChangeStore::PackedChange c{};
+                c.t = t;
+                std::uint64_t bits = 0;
+                bool binary = len <= 64;
+                for (char ch : v) {
+                    binary = binary && (ch == '0' || ch == '1');
+                    bits = (bits << 1) | static_cast<std::uint64_t>(ch == '1');
+                }
+                if (binary) {
+                    c.len = len | CChangeStore::kPackedBits;
+                    c.bits = bits;
+                } else if (len <= sizeof c.inl && rng() % 2) {
+                    std::memcpy(c.inl, v.data(), len);
+                    c.len = len | CChangeStore::kInlineText;
+                } else {
+                    keep.push_back(v);
+                    c.len = len;
+                    c.text = keep.back().c_str();
+                }
+                burst.push_back(c);
+                if (rng() % 24 == 0) {
+                    packed.AppendPacked(burst.data(), burst.size());
+                    burst.clear();
+                }
             }
-            if (binary) {
-                c.len = len | CChangeStore::kPackedBits;
-                c.bits = bits;
-            } else if (len <= sizeof c.inl && rng() % 2) {
-                std::memcpy(c.inl, v.data(), len);
-                c.len = len | CChangeStore::kInlineText;
-            } else {
-                keep.push_back(v);
-                c.len = len;
-                c.text = keep.back().c_str();
+            packed.AppendPacked(burst.data(), burst.size());
+            ASSERT_EQ(packed.Count(), text.Count());
+            std::string a, b;
+            for (std::size_t i = 0; i < text.Count(); ++i) {
+                ASSERT_EQ(packed.TimeAt(i), text.TimeAt(i)) << i;
+                packed.ValueAt(i, a);
+                text.ValueAt(i, b);
+                ASSERT_EQ(a, b) << i;
             }
-            burst.push_back(c);
-            if (rng() % 24 == 0) {
-                packed.AppendPacked(burst.data(), burst.size());
-                burst.clear();
-            }
+            EXPECT_FALSE(text.IsFourState() && !packed.IsFourState());
         }
-        packed.AppendPacked(burst.data(), burst.size());
-        ASSERT_EQ(packed.Count(), text.Count());
-        std::string a, b;
-        for (std::size_t i = 0; i < text.Count(); ++i) {
-            ASSERT_EQ(packed.TimeAt(i), text.TimeAt(i)) << i;
-            packed.ValueAt(i, a);
-            text.ValueAt(i, b);
-            ASSERT_EQ(a, b) << i;
-        }
-        EXPECT_FALSE(text.IsFourState() && !packed.IsFourState());
-    }
 }
 
 namespace {
