@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +18,30 @@ namespace {
 CWnd* s_capture = nullptr;
 CWnd* s_focus = nullptr;
 const char* const kOwnerProperty = "pwCWnd";
+
+// Sends Escape to the window holding the mouse before any widget sees it.
+class PwCancelModeFilter : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !s_capture ||
+            static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+            return false;
+        s_capture->OnCancelMode();
+        return true;
+    }
+};
+
+void InstallCancelModeFilter()
+{
+    static QPointer<PwCancelModeFilter> filter;
+    if (!filter && qApp) {
+        filter = new PwCancelModeFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
 } // namespace
 
 CWnd::CWnd() = default;
@@ -699,11 +724,18 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT scroll, LPCRECT clip)
 
 CWnd* CWnd::SetCapture()
 {
+    InstallCancelModeFilter();
     CWnd* old = s_capture;
     s_capture = this;
     if (old && old != this)
         old->OnCaptureChanged(this);
     return old;
+}
+
+void CWnd::OnCancelMode()
+{
+    if (s_capture == this)
+        ReleaseCapture();
 }
 
 CWnd* CWnd::GetCapture()
