@@ -298,7 +298,10 @@ void CWaveDoc::applySignalProperties()
         updateAllViews(nullptr, HintRedrawAll);
         return;
     }
-    if (NSim::isValidSignalName(name)) {
+    if (name != oldName && m_group->documentSignalNamed(name, p)) {
+        // Two document signals of one name could not be told apart later.
+        AfxMessageBox(format1(NWave::SigStr::kSignalExists, name));
+    } else if (NSim::isValidSignalName(name)) {
         p->SetName(name);
         // A plain stimulus signal's list text is its name: it follows a
         // rename, or a later bundle or save would use the old name.

@@ -891,6 +891,17 @@ CWaveSignal* CWaveGroup::painterOfSignal(const NSim::CSignal* signal) const
     return nullptr;
 }
 
+CWaveSignal* CWaveGroup::documentSignalNamed(const std::string& name, const CWaveSignal* self) const
+{
+    const std::string key = NSim::toLowerAscii(name);
+    for (int r = 0; r <= m_lastUsedRow && r < kRowCount; ++r)
+        if (CWaveSignal* p = m_rows[r])
+            if (p != self && !p->GetSignal()->IsSimResultSignal() &&
+                NSim::toLowerAscii(p->GetSignal()->GetName()) == key)
+                return p;
+    return nullptr;
+}
+
 CWaveSignal* CWaveGroup::findRowByName(const std::string& name, bool fromView)
 {
     int start = 0;

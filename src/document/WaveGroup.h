@@ -109,6 +109,9 @@ class CWaveGroup : public NSim::CSdsGroup
     void selectedRowIndices(std::vector<std::uint16_t>& out) const;
     CWaveSignal* painterOfSignal(const NSim::CSignal* signal) const;
     CWaveSignal* findRowByName(const std::string& name, bool fromView);
+    // The head of another row whose document (not result) signal has this
+    // name, ignoring case; null when the name is free for self to take.
+    CWaveSignal* documentSignalNamed(const std::string& name, const CWaveSignal* self) const;
     int rowAtY(int y) const;
     CWaveSignal* painterAtY(int y, bool useBand) const;
     CWaveSignal* nameAt(int x, int y) const;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <vector>
 
 #include "base/WaveAccessor.h"
 #include "document/WaveDoc.h"
@@ -14,6 +16,7 @@
 #include "nsim/util/StringUtil.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
+#include "resources/SigOpsStrings.h"
 
 namespace {
 
@@ -61,6 +64,16 @@ void CWaveSignalLabel::OnEditDone(unsigned, unsigned)
         AfxMessageBox(std::string("Invalid signal name \"") + name + "\"");
         return;
     }
+    // Two document signals of one name could not be told apart in the
+    // saved document, its arrows and generators.
+    if (CWaveGroup* g = doc ? doc->group() : nullptr)
+        if (g->documentSignalNamed(name, m_signal)) {
+            restore();
+            std::vector<char> text(name.size() + 64);
+            std::snprintf(text.data(), text.size(), NWave::SigStr::kSignalExists, name.c_str());
+            AfxMessageBox(text.data());
+            return;
+        }
     // A plain signal whose list is its own name keeps the two together.
     if (!sig->IsBundle() && !sig->IsExpression() && SameIgnoringCase(sig->GetSignalList(), oldName) &&
         !sig->SetSignalList(name)) {

@@ -248,6 +248,18 @@ TEST(CreateSignals, PropertiesRenameWidenAndRefuseReadOnlyChanges)
     EXPECT_EQ(d->GetSignal()->GetRadix(), 2);
     EXPECT_TRUE(e.hostDoc.IsModified());
 
+    // A name another document signal has is refused; the rest still applies.
+    e.add("taken<7:0>", 1);
+    ui.ExpectDialog("Signal Properties", [](CDialogScript& s) {
+        s.SetText(295, "TAKEN<7:0>");
+        s.Click(176); // binary
+        s.PressOK();
+    });
+    ui.ExpectMessageBox("Document signal \"TAKEN<7:0>\" already exists", IDOK);
+    e.doc()->applySignalProperties();
+    EXPECT_EQ(d->GetName(), "d<7:0>");
+    EXPECT_EQ(d->GetSignal()->GetRadix(), 0);
+
     d->GetSignal()->SetReadOnly(true);
     ui.ExpectDialog("Signal Properties", [](CDialogScript& s) {
         s.SetText(295, "e");

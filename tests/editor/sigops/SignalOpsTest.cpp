@@ -308,6 +308,21 @@ TEST_F(SignalOps, DoubleClickRenamesInPlace)
     NSim::CEditLabel::FinishEdit(0, 0);
     EXPECT_EQ(a->GetName(), "renamed");
     EXPECT_EQ(a->GetLabel()->GetText(), "renamed");
+
+    // Another document signal's name is taken, in any case; its own name in
+    // another case is not.
+    stim("other", 1);
+    e.group()->refreshRows();
+    view->OnLButtonDblClk(0, name);
+    NSim::InPlaceEdit::SetText("OTHER");
+    ui.ExpectMessageBox("Document signal \"OTHER\" already exists", IDOK);
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "renamed");
+    EXPECT_EQ(a->GetLabel()->GetText(), "renamed");
+    view->OnLButtonDblClk(0, name);
+    NSim::InPlaceEdit::SetText("Renamed");
+    NSim::CEditLabel::FinishEdit(0, 0);
+    EXPECT_EQ(a->GetName(), "Renamed");
     EXPECT_TRUE(ui.Verify());
 }
 
