@@ -147,6 +147,9 @@ INT_PTR CDialog::DoModal()
 {
     if (!createWindow(true))
         return -1;
+    // The dialog takes the mouse: a press that opened it (a double click)
+    // leaves no window holding it, so Escape later is no cancelled drag.
+    ReleaseCapture();
     m_ended = false;
     m_result = IDCANCEL;
     if (OnInitDialog()) {

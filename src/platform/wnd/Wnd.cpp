@@ -19,15 +19,21 @@ CWnd* s_capture = nullptr;
 CWnd* s_focus = nullptr;
 const char* const kOwnerProperty = "pwCWnd";
 
-// Sends Escape to the window holding the mouse before any widget sees it.
+// Sends Escape to the window holding the mouse before any widget of its top
+// level sees it. A dialog opened in the middle of a press (a double click)
+// keeps its own Escape.
 class PwCancelModeFilter : public QObject
 {
   public:
     using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* to, QEvent* e) override
     {
         if (e->type() != QEvent::KeyPress || !s_capture ||
             static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+            return false;
+        auto* target = qobject_cast<QWidget*>(to);
+        QWidget* holder = s_capture->GetWidget();
+        if (!target || !holder || target->window() != holder->window())
             return false;
         s_capture->OnCancelMode();
         return true;

@@ -2,10 +2,13 @@
 // recorded for undo, and the release that follows does nothing.
 #include "EditFixture.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
+#include "editing/WaveEdgePropertiesDlg.h"
+#include "platform/ui/Dialog.h"
 #include "platform/wnd/Wnd.h"
 
 namespace {
@@ -105,6 +108,28 @@ TEST(DragCancel, TheTimeLineGoesBackWhereItWas)
         EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 200);
         EXPECT_FALSE(w->GetMainTimeLine()->IsDragging());
     }
+}
+
+TEST(DragCancel, ADialogOpenedByADoubleClickKeepsItsEscape)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    CWaveSignal* a = e.add("a", "0:0 100:1 300:0");
+    e.show(0, 400);
+    bool closed = false;
+    ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [&](CDialogScript& s) {
+        s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "150");
+        PressEscape(s.Dialog().GetDialogWindow()->focusWidget());
+        closed = !s.IsOpen();
+    });
+    e.doubleClick(e.x(100), e.y(a));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:1 300:0");
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    // No drag is left to cancel: Escape leaves a drawing tool as usual.
+    e.window()->SetTool(CWaveWindow::ToolAnnotate);
+    PressEscape(e.window()->GetWidget());
+    EXPECT_EQ(e.window()->GetCurrentTool()->GetToolCode(), CWaveWindow::ToolSelect);
 }
 
 } // namespace
