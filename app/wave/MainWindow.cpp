@@ -32,6 +32,10 @@
 
 #include <filesystem>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
 const int kPaneWidths[6] = {0, 110, 110, 80, 80, 60};
@@ -467,7 +471,15 @@ bool CMainWindow::OpenFile(const QString& path)
         m_browserFiles.clear();
     }
     layOutForOpen(tab);
+    // A big dump reads for seconds on this thread: say so, and paint the
+    // window first so that the file dialog leaves no ghost on it meanwhile.
+    m_panes[0]->setText("Opening " + info.fileName() + "...");
+    if (isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        repaint();
+    }
     int ok = tab->Manager()->openDocument(full.toStdString());
+    showPanes(ActiveTab());
     if (!ok) {
         if (!reused)
             CloseTab(indexOf(tab));
@@ -578,6 +590,11 @@ bool CMainWindow::CloseTab(int index)
             break;
         }
     tabChanged();
+#if defined(__GLIBC__)
+    // A closed dump frees hundreds of MB in small blocks that glibc keeps for
+    // reuse; hand them back so that closing a file frees the memory it held.
+    malloc_trim(0);
+#endif
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "base/WaveOptions.h"
 #include "display/WaveWindow.h"
 #include "document/WaveDoc.h"
+#include "document/WaveSignal.h"
+#include "nsim/core/Signal.h"
 #include "platform/gfx/GdiObjects.h"
 
 namespace NWave {
@@ -83,6 +85,19 @@ void Broadcast(IWaveAccessor* a, EUpdateHint hint)
 {
     if (CWaveDoc* d = Doc(a))
         d->updateAllViews(nullptr, hint, nullptr);
+}
+
+void SyncCursors(CWaveGroup* g, const std::vector<CWaveSignal*>& painters, std::int32_t t)
+{
+    if (!g)
+        return;
+    if (g->GetTime() != t) {
+        g->SetTime(t);
+        return;
+    }
+    for (CWaveSignal* p : painters)
+        if (NSim::CSignal* s = p ? p->GetSignal() : nullptr)
+            s->SetTime(t);
 }
 
 } // namespace Display

@@ -3,7 +3,9 @@
 // start-up).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/UpdateHint.h"
 
@@ -12,6 +14,7 @@ class CWaveGroup;
 class CWaveWindow;
 class CWaveDoc;
 class CFont;
+class CWaveSignal;
 
 namespace NWave {
 struct SWaveOptions;
@@ -32,6 +35,11 @@ inline void SetStatus(IWaveAccessor* a, int pane, const std::string& text)
     SetStatus(a, pane, text.c_str());
 }
 void Broadcast(IWaveAccessor* a, EUpdateHint hint);
+// Puts the cursors of the painters' signals back at the time line t after
+// drawing moved them. Setting every signal of a big group on each paint costs
+// more than the paint, so only the drawn ones are set while the group stands
+// at t; when it stands elsewhere the whole group is set.
+void SyncCursors(CWaveGroup* g, const std::vector<CWaveSignal*>& painters, std::int32_t t);
 // A time as the instance's window shows it (with its unit when it does so).
 std::string FormatTime(IWaveAccessor* a, double t);
 

@@ -49,25 +49,26 @@ void CWaveSignalValue::DrawRows(CDC* dc, const CRect& clip, bool printing)
     CWaveGroup* g = Group();
     if (!g)
         return;
-    CWaveWindow* w = NWave::Display::Window(m_accessor);
-    if (w)
-        g->SetTime(w->GetMainTimeLine()->GetTime());
-    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    dc->SetBkMode(OPAQUE);
-    dc->SetBkColor(printing ? 0xFFFFFF : GetSysColor(COLOR_BTNFACE));
-    CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
-    const bool radix = Options(m_accessor).showRadix;
     if (printing)
         g->beginRows(-1, -1);
     else {
         // Rows under the clip box (the values pane shares the rows' y).
         g->beginRows(g->rowAtY(clip.top), g->rowAtY(clip.bottom));
     }
-    while (CWaveSignal* p = g->nextPainter()) {
-        if (printing && !p->IsSelected())
-            continue;
+    std::vector<CWaveSignal*> rows;
+    while (CWaveSignal* p = g->nextPainter())
+        if (!printing || p->IsSelected())
+            rows.push_back(p);
+    // The texts are those at the time line.
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        NWave::Display::SyncCursors(g, rows, w->GetMainTimeLine()->GetTime());
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(printing ? 0xFFFFFF : GetSysColor(COLOR_BTNFACE));
+    CFont* old = dc->SelectObject(NWave::Display::Font(m_accessor));
+    const bool radix = Options(m_accessor).showRadix;
+    for (CWaveSignal* p : rows)
         p->DrawValueText(dc, 0, radix);
-    }
     dc->SelectObject(old);
     DrawRowSeparators(dc, clip);
     DrawSetFrames(dc, clip, 0, g->lastUsedRow());

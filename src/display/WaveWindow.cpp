@@ -832,13 +832,15 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
             g->beginClientRows(true);
         else
             g->beginRows(firstRow, lastRow);
+        std::vector<CWaveSignal*> drawn;
         while (CWaveSignal* p = g->nextPainter()) {
             if (printing && !p->IsSelected())
                 continue;
             CWaveSignal::ResetJoin();
             p->Draw(this, dc, t0, t1, 0);
+            drawn.push_back(p);
         }
-        g->SetTime(GetMainTimeLine()->GetTime());
+        NWave::Display::SyncCursors(g, drawn, GetMainTimeLine()->GetTime());
     }
     dc->SelectObject(oldPen);
     if (!printing)

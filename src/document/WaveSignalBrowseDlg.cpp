@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 #include "base/Globals.h"
 #include "base/WaveAccessor.h"
@@ -291,19 +293,27 @@ void CWaveSignalBrowseDlg::OnHierarchyDoubleClick()
 
 // --- the selected list -------------------------------------------------------------
 
-int CWaveSignalBrowseDlg::AddToSelected(const std::string& name)
+int CWaveSignalBrowseDlg::AddAllToSelected(const std::vector<std::string>& names)
 {
     auto* selected = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
     if (!selected)
         return 0;
+    // One pass over the list, not one per name: a scope of a netlist adds
+    // thousands of names at once.
+    std::unordered_set<std::string> present;
+    present.reserve(static_cast<std::size_t>(selected->GetCount()) + names.size());
     for (int i = 0; i < selected->GetCount(); ++i) {
         CString text;
         selected->GetText(i, text);
-        if (NSim::equalsNoCase(text, name))
-            return 0;
+        present.insert(NSim::toLowerAscii(text));
     }
-    selected->AddString(name.c_str());
-    return 1;
+    int added = 0;
+    for (const std::string& name : names)
+        if (present.insert(NSim::toLowerAscii(name)).second) {
+            selected->AddString(name.c_str());
+            ++added;
+        }
+    return added;
 }
 
 void CWaveSignalBrowseDlg::OnAddSelected()
@@ -316,11 +326,13 @@ void CWaveSignalBrowseDlg::OnAddSelected()
         MessageBox(S::kFirstSelect);
         return;
     }
+    std::vector<std::string> names;
     for (int i : picked) {
         CString name;
         avail->GetText(i, name);
-        AddToSelected(scopePath + name);
+        names.push_back(scopePath + name);
     }
+    AddAllToSelected(names);
     FitExtent(IDC_SELECTED);
     UpdateButtons();
 }
@@ -330,10 +342,15 @@ void CWaveSignalBrowseDlg::OnAddAvailable()
     auto* avail = static_cast<CListBox*>(GetDlgItem(IDC_AVAILABLE));
     if (!avail)
         return;
+    std::vector<std::string> names;
     for (int i = 0; i < avail->GetCount(); ++i) {
         CString name;
         avail->GetText(i, name);
-        AddToSelected(scopePath + name);
+        names.push_back(scopePath + name);
+    }
+    {
+        CWaitCursor wait;
+        AddAllToSelected(names);
     }
     FitExtent(IDC_SELECTED);
     UpdateButtons();
@@ -356,8 +373,7 @@ void CWaveSignalBrowseDlg::OnAddHierarchy()
     {
         CWaitCursor wait;
         node->GetDisplayList(names, before, kHierarchyAddFlags, kMaxSignals);
-        for (const std::string& n : names)
-            AddToSelected(n);
+        AddAllToSelected(names);
     }
     FitExtent(IDC_SELECTED);
     UpdateButtons();

@@ -88,7 +88,8 @@ class CWaveSignalBrowseDlg : public CDialog
     void UpdateButtons();
     void EnablePortBoxes(bool enable);
     void ApplyPortFilter();
-    int AddToSelected(const std::string& name);
+    // Adds the names not in the list yet (case ignored); how many it added.
+    int AddAllToSelected(const std::vector<std::string>& names);
     void FitExtent(int id);
     void AddSelection();
 

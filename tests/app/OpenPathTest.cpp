@@ -102,6 +102,9 @@ TEST(OpenPath, ADumpOpensShowingItsWholeRunInItsOwnUnit)
             // The window never shows fewer than 7 units.
             EXPECT_LE(s.end, std::max(s.dataEnd + s.dataEnd / 500, s.start + 7)) << "shows up to " << s.end;
             EXPECT_EQ(window.PaneText(5), c.units);
+            // The "Opening ..." note of the read is gone once it is done.
+            EXPECT_EQ(window.PaneText(0), QString::fromStdString(tab->PaneText(0)));
+            EXPECT_FALSE(window.PaneText(0).startsWith("Opening"));
             // The companion list's rows are there (they change the values
             // column's width); a dump without one shows its top scope.
             CWaveGroup* g = tab->Manager()->impl()->getDocument()->group();

@@ -305,10 +305,71 @@ struct alignas(64) CChangeStore::Impl
                          k.packed != 0};
     }
 
-    // Packs the n word deltas of block b that end at end into fields of
-    // the fewest bits that hold delta / step - 1, step being their greatest
-    // common divisor (the clock's half period on a clocked design); keeps
-    // the words when the fields would need 32 bits. Returns where its deltas now end.
+    // Packs n (>= 1) deltas into fields of the fewest bits that hold
+    // delta / step - 1, step being their greatest common divisor (the
+    // clock's half period on a clocked design), from out on: out needs room
+    // for the n words (fields are never wider). Returns the bytes written,
+    // or npos when the fields would need 32 bits. d is overwritten.
+    [[gnu::always_inline]] static std::size_t PackDeltas(std::uint32_t* d, std::size_t n, std::uint8_t* out,
+                                                         std::uint32_t& step, unsigned& twOut)
+    {
+        // Most deltas are multiples of the first ones' divisor: checked for
+        // all of them without a branch, the divisor worked out delta by
+        // delta only when that fails.
+        // (Times strictly increase: no delta is 0.)
+        std::uint32_t g = d[0];
+        for (std::size_t i = 1; i < n && i < 4; ++i)
+            g = Gcd(g, d[i]);
+        unsigned sh = static_cast<unsigned>(__builtin_ctz(g));
+        std::uint32_t odd = g >> sh, inv = InverseOdd(odd);
+        const std::uint32_t lim = 0xFFFFFFFFu / odd;
+        std::uint32_t bad = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            bad |= static_cast<std::uint32_t>((d[i] & ((1u << sh) - 1)) != 0) |
+                   static_cast<std::uint32_t>((d[i] >> sh) * inv > lim);
+        if (bad) {
+            g = d[0];
+            for (std::size_t i = 1; i < n; ++i)
+                g = Gcd(g, d[i]);
+            sh = static_cast<unsigned>(__builtin_ctz(g));
+            odd = g >> sh;
+            inv = InverseOdd(odd);
+        }
+        std::uint32_t orq = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            d[i] = (d[i] >> sh) * inv - 1; // exact division
+            orq |= d[i];
+        }
+        const unsigned tw = orq ? 32u - static_cast<unsigned>(__builtin_clz(orq)) : 0u;
+        if (tw > 31)
+            return CChangeStore::npos;
+        // Fields into a 64-bit word, its low half stored at every field.
+        std::size_t w = 0;
+        std::uint64_t acc = 0;
+        unsigned bits = 0;
+        if (tw)
+            for (std::size_t i = 0; i < n; ++i) {
+                acc |= static_cast<std::uint64_t>(d[i]) << bits;
+                bits += tw;
+                const auto lo = static_cast<std::uint32_t>(acc);
+                std::memcpy(out + w, &lo, sizeof lo);
+                const bool full = bits >= 32;
+                w += full ? 4 : 0;
+                acc = full ? acc >> 32 : acc;
+                bits -= full ? 32 : 0;
+            }
+        if (bits) {
+            const auto lo = static_cast<std::uint32_t>(acc);
+            std::memcpy(out + w, &lo, sizeof lo);
+        }
+        step = g;
+        twOut = tw;
+        return w + (bits + 7) / 8;
+    }
+
+    // Packs the n word deltas of block b that end at end (PackDeltas);
+    // keeps the words when the fields would need 32 bits. Returns where its
+    // deltas now end.
     std::size_t PackBlock(std::size_t b, std::size_t end, std::size_t n)
     {
         Block& k = blocks[b];
@@ -321,56 +382,18 @@ struct alignas(64) CChangeStore::Impl
             return k.timeOff;
         }
         std::uint32_t d[kBlock];
-        std::uint8_t* const T = times.data();
         std::size_t off = k.timeOff;
         for (std::size_t i = 0; i < n; ++i)
-            d[i] = GetWord(T, off);
-        // Most deltas are multiples of the first ones' divisor: a test by
-        // one multiplication, the divisor worked out again only when it fails.
-        std::uint32_t g = d[0];
-        unsigned sh = static_cast<unsigned>(__builtin_ctz(g));
-        std::uint32_t odd = g >> sh, inv = InverseOdd(odd), lim = 0xFFFFFFFFu / odd;
-        for (std::size_t i = 1; i < n; ++i) {
-            const std::uint32_t x = d[i];
-            if ((x & ((1u << sh) - 1)) == 0 && (x >> sh) * inv <= lim)
-                continue;
-            g = Gcd(g, x);
-            sh = static_cast<unsigned>(__builtin_ctz(g));
-            odd = g >> sh;
-            inv = InverseOdd(odd);
-            lim = 0xFFFFFFFFu / odd;
-        }
-        std::uint32_t orq = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            d[i] = (d[i] >> sh) * inv - 1; // exact division
-            orq |= d[i];
-        }
-        const unsigned tw = orq ? 32u - static_cast<unsigned>(__builtin_clz(orq)) : 0u;
-        const std::size_t bytes = (n * tw + 7) / 8;
-        if (tw > 31 || bytes > end - k.timeOff)
+            d[i] = GetWord(times.data(), off);
+        std::uint32_t step;
+        unsigned tw;
+        const std::size_t bytes = PackDeltas(d, n, times.data() + k.timeOff, step, tw);
+        if (bytes == CChangeStore::npos)
             return end;
-        // Fields into a 64-bit word, written out 32 bits at a time (behind
-        // the words still to be read: fields are never wider).
-        std::size_t w = k.timeOff;
-        std::uint64_t acc = 0;
-        unsigned bits = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            acc |= static_cast<std::uint64_t>(d[i]) << bits;
-            bits += tw;
-            if (bits >= 32) {
-                const auto lo = static_cast<std::uint32_t>(acc);
-                std::memcpy(T + w, &lo, sizeof lo);
-                w += 4;
-                acc >>= 32;
-                bits -= 32;
-            }
-        }
-        for (; bits > 0; bits = bits > 8 ? bits - 8 : 0, acc >>= 8)
-            T[w++] = static_cast<std::uint8_t>(acc);
         k.packed = 1;
         k.tw = tw & 63;
-        k.step = g;
-        return w;
+        k.step = step;
+        return k.timeOff + bytes;
     }
 
     // The last block's deltas as words again, so that it can take changes
@@ -890,12 +913,15 @@ struct alignas(64) CChangeStore::Impl
         lastPos = lastBlockValBit + k * stride;
         if (stride >= 8 && lastPos == vals.size() * 8) {
             // Whole-byte slots go on the end in one copy.
-            const std::uint8_t* enc = Scratch();
-            vals.insert(vals.end(), enc, enc + stride / 8);
+            const std::size_t at = vals.size();
+            GrowTo(vals, at + stride / 8);
+            std::memcpy(vals.data() + at, Scratch(), stride / 8);
         } else {
             const std::size_t need = (lastPos + stride + 7) / 8;
-            if (vals.size() < need)
-                vals.resize(need, 0);
+            if (const std::size_t at = vals.size(); at < need) {
+                GrowTo(vals, need);
+                std::memset(vals.data() + at, 0, need - at);
+            }
             WriteSlot(lastPos, Scratch());
         }
         lastTime = t;
@@ -1009,122 +1035,210 @@ struct alignas(64) CChangeStore::Impl
         lastTime = lt;
     }
 
-    // The readers' path for runs of plain scalar changes: each later than
-    // the last one (or a second change at its time), its value fitting the
-    // packing of the block it lands in. It works on local copies (every byte
-    // store would otherwise make the compiler reload the fields) and stops
-    // at the first change that needs the general rules; returns how many
-    // changes it took. A new block starts at the widest packing the block
-    // before needed: a signal that went through x once likely does so
-    // again, and widening a block costs more than its bits.
-    [[gnu::always_inline]] std::size_t FastBits(const CChangeStore::BitChange* c, std::size_t n)
+    // Bits a value bit needs for the codes c[0..n), or-ed (1, 2 or 4; 3
+    // reads as 2 and more).
+    [[gnu::always_inline]] static unsigned NeedOf(const std::uint8_t* c, std::size_t n)
+    {
+        unsigned any = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            any |= c[i];
+        if (any <= 1)
+            return 1;
+        for (std::size_t i = 0; i < n; ++i)
+            if (c[i] > 3)
+                return 4;
+        return 2;
+    }
+
+    // The code of the last change of a 1-bit store whose last block is open.
+    unsigned LastCode() const { return (vals[lastPos >> 3] >> (lastPos & 7)) & ((1u << bpb) - 1); }
+
+    // n changes of a 1-bit store into its open block, which has room for
+    // them at its packing: deltas as words, codes at bpb bits.
+    [[gnu::always_inline]] void PutOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
+    {
+        if (n == 0)
+            return;
+        std::size_t tp = times.size();
+        GrowTo(times, tp + 4 * n);
+        std::uint8_t* const T = times.data();
+        SimTime lt = lastTime;
+        for (std::size_t j = 0; j < n; ++j) {
+            const std::uint32_t d = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(lt);
+            std::memcpy(T + tp, &d, sizeof d);
+            tp += 4;
+            lt = at[j];
+        }
+        lastTimeStart = tp - 4;
+        lastTime = lt;
+        const unsigned b = stride;
+        const std::size_t pos = lastPos + b;
+        GrowTo(vals, (lastPos + b * (n + 1) + 7) / 8);
+        std::uint8_t* const V = vals.data();
+        std::size_t byte = pos >> 3;
+        unsigned sh = pos & 7;
+        unsigned acc = V[byte] & ((1u << sh) - 1); // (a fresh byte when sh is 0)
+        for (std::size_t j = 0; j < n; ++j) {
+            acc |= static_cast<unsigned>(ac[j]) << sh;
+            sh += b;
+            if (sh == 8) {
+                V[byte++] = static_cast<std::uint8_t>(acc);
+                acc = 0;
+                sh = 0;
+            }
+        }
+        if (sh)
+            V[byte] = static_cast<std::uint8_t>(acc);
+        lastPos += b * n;
+        count += n;
+    }
+
+    // A new open last block of a 1-bit store with the n (1..kBlock) changes,
+    // packed as tightly as they allow; the block before is closed.
+    [[gnu::always_inline]] void StartOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
+    {
+        const unsigned need = NeedOf(ac, n);
+        const std::size_t vb = vals.size() * 8;
+        blocks.push_back(MakeBlock(count, at[0], times.size(), vb, need));
+        lastPacked = false;
+        bpb = stride = need;
+        maxBpb = std::max(maxBpb, need);
+        lastBlockFirst = count;
+        lastBlockValBit = vb;
+        vals.push_back(ac[0]);
+        lastPos = vb;
+        lastTime = at[0];
+        lastTimeStart = times.size();
+        ++count;
+        PutOpenBits(at + 1, ac + 1, n - 1);
+    }
+
+    // A whole closed block of a 1-bit store made from kBlock changes at
+    // once: packed deltas, and no value bits when they are all 0 or 1. The
+    // block before is closed.
+    [[gnu::always_inline]] void PutClosedBits(const SimTime* at, const std::uint8_t* ac)
+    {
+        const unsigned need = NeedOf(ac, kBlock);
+        Block k = MakeBlock(count, at[0], times.size(), vals.size() * 8, need);
+        std::uint32_t d[kBlock - 1];
+        for (std::size_t j = 1; j < kBlock; ++j)
+            d[j - 1] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(at[j - 1]);
+        const std::size_t tOff = times.size();
+        GrowTo(times, tOff + 4 * (kBlock - 1));
+        std::uint32_t step;
+        unsigned tw;
+        std::uint32_t words[kBlock - 1];
+        std::memcpy(words, d, sizeof d);
+        const std::size_t bytes = PackDeltas(d, kBlock - 1, times.data() + tOff, step, tw);
+        if (bytes == CChangeStore::npos) {
+            std::memcpy(times.data() + tOff, words, sizeof words); // kept as words
+        } else {
+            times.resize(tOff + bytes);
+            k.packed = 1;
+            k.tw = tw & 63;
+            k.step = step;
+        }
+        if (need == 1) {
+            k.bpb = 0;
+            k.firstBit = ac[0] & 1u;
+        } else {
+            const std::size_t v0 = vals.size();
+            const std::size_t per = 8 / need;
+            GrowTo(vals, v0 + kBlock / per);
+            std::uint8_t* const V = vals.data() + v0;
+            for (std::size_t j = 0; j < kBlock; j += per) {
+                unsigned acc = 0;
+                for (std::size_t q = 0; q < per; ++q)
+                    acc |= static_cast<unsigned>(ac[j + q]) << (q * need);
+                V[j / per] = static_cast<std::uint8_t>(acc);
+            }
+        }
+        maxBpb = std::max(maxBpb, need);
+        blocks.push_back(k);
+        count += kBlock;
+    }
+
+    // Accepted changes of a 1-bit store (each later than the one before,
+    // the first later than the last change, each differing from the one
+    // before) into its blocks: the open block is filled, whole blocks are
+    // made closed at once, and the rest starts the next open block.
+    [[gnu::always_inline]] void EmitBits(const SimTime* at, const std::uint8_t* ac, std::size_t m)
+    {
+        const std::size_t take = std::min(kBlock - (count - lastBlockFirst), m);
+        if (take) {
+            const unsigned need = NeedOf(ac, take);
+            if (need > bpb)
+                Widen(need);
+            PutOpenBits(at, ac, take);
+        }
+        std::size_t i = take;
+        if (i == m)
+            return;
+        CloseLast();
+        for (; m - i > kBlock; i += kBlock)
+            PutClosedBits(at + i, ac + i);
+        StartOpenBits(at + i, ac + i, m - i);
+    }
+
+    // The readers' path for runs of scalar changes, a window at a time: the
+    // changes that count are picked out first (a repeated value is none, a
+    // second one at a time replaces the one before, or takes it away when
+    // it goes back to the value before that), then go to the blocks. Stops
+    // at a change at or before the store's last time, for the general
+    // rules; returns how many changes it took.
+    // Src gives change i's time (Time) and state code (Code).
+    template <class Src> [[gnu::always_inline]] std::size_t FastBits(const Src& c, std::size_t n)
     {
         if (count == 0 || kind != EValueKind::Logic || width != 1 || n == 0)
             return 0;
         if (lastPacked)
             Reopen();
-        const std::size_t tUsed = times.size();
-        GrowTo(times, tUsed + n * 5);
-        GrowTo(vals, vals.size() + (n * 4 + 7) / 8 + n / kBlock + 16);
-        std::uint8_t* const T = times.data();
-        std::uint8_t* const V = vals.data();
-        // Few values live in the loop (the rest are fields, touched only at
-        // a block's start or a second change at one time): every one more
-        // would be kept in memory.
-        std::size_t tp = tUsed, lts = lastTimeStart;
-        std::size_t fill = count - lastBlockFirst;
-        std::size_t pos = lastPos;
-        SimTime lt = lastTime;
-        unsigned b = bpb;
-        unsigned bmask = (1u << b) - 1;
-        unsigned last = (V[pos >> 3] >> (pos & 7)) & bmask;
-        unsigned blockNeed = 1; // the bits a value of this block needed, or-ed
-        // Worked out from the values when the block is wide: a run that
-        // starts in a block widened once would otherwise hand the width on
-        // to every block it starts, and runs are short on many signals.
-        for (std::size_t k = 0; b > 1 && k < fill; ++k) {
-            const std::size_t p = lastBlockValBit + k * b;
-            const unsigned code = (V[p >> 3] >> (p & 7)) & bmask;
-            blockNeed |= code <= 1 ? 1u : (code <= 3 ? 2u : 4u);
-        }
-        std::size_t accAt = pos >> 3;
-        unsigned acc = V[accAt];
+        constexpr std::size_t kWin = 512;
+        SimTime at[kWin];
+        std::uint8_t ac[kWin];
         std::size_t k = 0;
-        for (; k < n; ++k) {
-            const SimTime t = c[k].t;
-            const unsigned cn = kCodeNeed.v[static_cast<unsigned char>(c[k].c)];
-            const unsigned code = cn & 15, need = cn >> 4;
-            if (code == last)
-                continue;
-            if (t <= lt) {
-                if (t < lt || fill < 2 || need > b)
-                    break;
-                // A second change at the last time: the last value counts,
-                // and going back to the value before is no change at all.
-                const std::size_t pp = pos - b;
-                const unsigned before = (V[pp >> 3] >> (pp & 7)) & bmask;
-                const unsigned mask = bmask << (pos & 7);
-                if (code == before) {
-                    acc &= ~mask;
-                    V[accAt] = static_cast<std::uint8_t>(acc);
-                    std::size_t off = lts;
-                    lt = static_cast<SimTime>(static_cast<std::uint32_t>(lt) - GetWord(T, off));
-                    tp = lts;
-                    --fill;
-                    const std::size_t blockTimeOff = blocks.back().timeOff;
-                    lts = fill == 1 ? blockTimeOff : lts - 4; // the delta before
-
-                    pos = pp;
-                    if ((pos >> 3) != accAt) {
-                        accAt = pos >> 3;
-                        acc = V[accAt];
-                    }
-                    last = before;
-                } else {
-                    acc = (acc & ~mask) | (code << (pos & 7));
-                    V[accAt] = static_cast<std::uint8_t>(acc);
+        while (k < n) {
+            const std::size_t lim = std::min(n - k, kWin);
+            const SimTime storeT = lastTime;
+            const unsigned storeC = LastCode();
+            SimTime lt = storeT;
+            unsigned last = storeC;
+            std::size_t m = 0, j = 0;
+            bool stop = false;
+            for (; j < lim; ++j) {
+                const unsigned code = c.Code(k + j);
+                if (code == last)
+                    continue;
+                const SimTime t = c.Time(k + j);
+                if (t > lt) [[likely]] {
+                    at[m] = t;
+                    ac[m] = static_cast<std::uint8_t>(code);
+                    ++m;
+                    lt = t;
                     last = code;
-                    blockNeed |= need;
+                    continue;
                 }
-                continue;
-            }
-            if (fill == kBlock) {
-                blockNeed |= need;
-                const unsigned want = blockNeed >= 4 ? 4u : (blockNeed >= 2 ? 2u : 1u);
-                tp = PackBlock(blocks.size() - 1, tp, kBlock - 1);
-                const std::size_t vEnd = b == 1 ? ToggleBlock(blocks.size() - 1, V) : (pos + b + 7) / 8;
-                b = want;
-                bmask = (1u << b) - 1;
-                lastBlockFirst += kBlock;
-                blocks.push_back(MakeBlock(lastBlockFirst, t, tp, vEnd * 8, b));
-                lastBlockValBit = vEnd * 8;
-                lts = tp;
-                fill = 0;
-                pos = vEnd * 8;
-                blockNeed = need;
-                maxBpb = b > maxBpb ? b : maxBpb;
-            } else {
-                if (need > b)
+                // At the last time (or before it, taken as it).
+                if (m == 0) {
+                    stop = true;
                     break;
-                blockNeed |= need;
-                lts = tp;
-                PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
-                pos += b;
+                }
+                const unsigned before = m >= 2 ? ac[m - 2] : storeC;
+                if (code == before) {
+                    --m;
+                    last = before;
+                    lt = m ? at[m - 1] : storeT;
+                } else {
+                    ac[m - 1] = static_cast<std::uint8_t>(code);
+                    last = code;
+                }
             }
-            if ((pos >> 3) != accAt) {
-                accAt = pos >> 3; // a byte not written yet
-                acc = 0;
-            }
-            const unsigned sh = pos & 7;
-            acc = (acc & ~(bmask << sh)) | (code << sh);
-            V[accAt] = static_cast<std::uint8_t>(acc);
-            lt = t;
-            last = code;
-            ++fill;
+            if (m)
+                EmitBits(at, ac, m);
+            k += j;
+            if (stop)
+                break;
         }
-        EndRun(tp, (pos + b + 7) / 8, lastBlockFirst + fill, fill, pos, lts, lt);
-        bpb = b;
-        stride = b;
         return k;
     }
 
@@ -1362,16 +1476,82 @@ PW_HOT_CLONES void CChangeStore::AppendBits(const BitChange* changes, std::size_
             Append(changes[i].t, std::string_view(&changes[i].c, 1));
         return;
     }
+    struct Src
+    {
+        const BitChange* c;
+        unsigned Code(std::size_t i) const { return kCodeNeed.v[static_cast<unsigned char>(c[i].c)] & 15u; }
+        SimTime Time(std::size_t i) const { return c[i].t; }
+    };
     for (std::size_t i = 0; i < n;) {
         if (im.count > 0) {
-            i += im.FastBits(changes + i, n - i);
+            i += im.FastBits(Src{changes + i}, n - i);
             if (i == n)
                 break;
         }
-        // The first change, one at or before the last time, or one that widens.
+        // The first change, or one at or before the last time.
         Append(changes[i].t, std::string_view(&changes[i].c, 1));
         ++i;
     }
+}
+
+PW_HOT_CLONES void CChangeStore::AppendBitCodes(SimTime base, const std::uint32_t* entries, std::size_t n)
+{
+    if (!m_impl)
+        return;
+    Impl& im = *m_impl;
+    auto timeOf = [base](std::uint32_t e) {
+        return static_cast<SimTime>(static_cast<std::uint32_t>(base) + (e >> 4));
+    };
+    auto charOf = [](std::uint32_t e) { return kCodeChar[e & 15u]; };
+    if (im.kind != EValueKind::Logic || im.width != 1) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const char ch = charOf(entries[i]);
+            Append(timeOf(entries[i]), std::string_view(&ch, 1));
+        }
+        return;
+    }
+    struct Src
+    {
+        const std::uint32_t* e;
+        SimTime base;
+        // (Codes past the states read as x, as kCodeChar has them.)
+        unsigned Code(std::size_t i) const
+        {
+            const unsigned code = e[i] & 15u;
+            return code > 8 ? 2u : code;
+        }
+        SimTime Time(std::size_t i) const
+        {
+            return static_cast<SimTime>(static_cast<std::uint32_t>(base) + (e[i] >> 4));
+        }
+    };
+    for (std::size_t i = 0; i < n;) {
+        if (im.count > 0) {
+            i += im.FastBits(Src{entries + i, base}, n - i);
+            if (i == n)
+                break;
+        }
+        const char ch = charOf(entries[i]);
+        Append(timeOf(entries[i]), std::string_view(&ch, 1));
+        ++i;
+    }
+}
+
+void CChangeStore::Prefetch(unsigned step) const
+{
+    const Impl* im = m_impl;
+    if (!im)
+        return;
+    if (step == 0) {
+        for (unsigned line = 0; line < sizeof(Impl); line += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(im) + line);
+        return;
+    }
+    if (im->count == 0)
+        return;
+    __builtin_prefetch(im->vals.data() + im->lastPos / 8, 1);
+    __builtin_prefetch(im->times.data() + im->times.size(), 1);
+    __builtin_prefetch(&im->blocks.back(), 1);
 }
 
 void CChangeStore::AppendReal(SimTime t, double v)

@@ -88,6 +88,14 @@ class CChangeStore
         char c;
     };
     void AppendBits(const BitChange* changes, std::size_t n);
+    // The same with each change in 32 bits: its time is base + (e >> 4),
+    // its state code e & 15 (0 1 x z u w l h - as 0 to 8, as Cursor::Read
+    // gives them; codes past 8 read as x). Half the room of a BitChange.
+    void AppendBitCodes(SimTime base, const std::uint32_t* entries, std::size_t n);
+    // Asks for what an append reads before it comes (a reader that knows
+    // which store it fills next): step 0 the store's own fields, step 1
+    // (once those are at hand) where the changes go.
+    void Prefetch(unsigned step) const;
     // Appends every change of other (whose times are all >= this store's last);
     // used to join per-thread chunks in order. other is left empty.
     void AppendStore(CChangeStore&& other);

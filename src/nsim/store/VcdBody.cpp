@@ -12,6 +12,8 @@
 #include <new>
 #include <string>
 
+#include <sys/mman.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -21,6 +23,31 @@ namespace NSim::VcdDetail {
 namespace {
 
 constexpr std::size_t kTextBlock = 64u << 10;
+
+// Entries per signal's room at most (a power of two).
+constexpr std::size_t kMaxStageCap = 256;
+
+// A waiting 1-bit change keeps its time as the distance from its room's
+// base in 28 bits; a room whose changes reach further goes to its store.
+constexpr std::uint32_t kCodeSpan = 1u << 28;
+
+// Character -> state code (0 1 x z u w l h - as 0 to 8; anything else x).
+struct StateCodeTable
+{
+    std::uint8_t code[256];
+    constexpr StateCodeTable() : code()
+    {
+        for (int i = 0; i < 256; ++i)
+            code[i] = 2;
+        const char* lower = "01xzuwlh-";
+        const char* upper = "01XZUWLH-";
+        for (std::uint8_t i = 0; i < 9; ++i) {
+            code[static_cast<unsigned char>(lower[i])] = i;
+            code[static_cast<unsigned char>(upper[i])] = i;
+        }
+    }
+};
+constexpr StateCodeTable kStateCode;
 
 CChangeStore* Target(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 {
@@ -60,15 +87,15 @@ void StagePrepare(ChunkOut& c, const Header& h, std::size_t bytes)
     // often a store is touched. A power of two, so that where a signal's
     // room starts and ends shows in the low bits of its next entry.
     const std::size_t others = nslots - h.bitSlots;
-    const std::size_t perEntry =
-        h.bitSlots * sizeof(CChangeStore::BitChange) + others * sizeof(ChunkOut::Staged);
+    const std::size_t perEntry = h.bitSlots * sizeof(std::uint32_t) + others * sizeof(ChunkOut::Staged);
     const std::size_t budget = bytes / perEntry;
-    std::size_t cap = 256;
+    std::size_t cap = kMaxStageCap;
     while (cap > budget)
         cap /= 2;
     c.stageCap = cap >= 4 ? static_cast<std::uint32_t>(cap) : 0;
     c.stage.resize(others * c.stageCap);
     c.stageBits.resize(h.bitSlots * c.stageCap);
+    c.stageBase.resize(nslots);
     c.stageAt.resize(nslots);
     for (std::size_t s = 0; s < nslots; ++s)
         c.stageAt[s] = h.room[s] * c.stageCap;
@@ -83,10 +110,16 @@ inline void StageFlush(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     if (n == 0)
         return;
     if (ctx.h->bitSlot[slot])
-        Target(c, ctx, slot)->AppendBits(&c.stageBits[first], n);
+        Target(c, ctx, slot)->AppendBitCodes(c.stageBase[slot], &c.stageBits[first], n);
     else
         Target(c, ctx, slot)->AppendPacked(&c.stage[first], n);
     c.stageAt[slot] = first;
+}
+
+void ClearAhead(ChunkOut& c)
+{
+    for (std::uint32_t& a : c.ahead)
+        a = ChunkOut::kNoSlot;
 }
 
 // A kept signal's block of entries [first, first + n) goes after its others.
@@ -122,29 +155,51 @@ void KeepAll(ChunkOut& c, const Header& h)
         c.keptN[s] = n;
     }
     std::size_t bits = 0, vals = 0;
-    for (std::size_t s = 0; s < nslots; ++s) {
-        std::size_t& at = h.bitSlot[s] ? bits : vals;
-        c.keptAt[s] = static_cast<std::uint32_t>(at);
-        at += c.keptN[s];
-    }
-    c.keptBits.resize(bits);
+    for (std::size_t s = 0; s < nslots; ++s)
+        (h.bitSlot[s] ? bits : vals) += c.keptN[s];
+    // A 1-bit change takes one or two entries: room for two, cut to what
+    // they take (the room is only touched as far as it is written).
+    c.keptBits.resize(bits * 2);
     c.keptVals.resize(vals);
+    std::uint32_t* const packed = c.keptBits.data();
+    std::size_t bitAt = 0, valAt = 0;
+    // Times count from the first 1-bit change parsed, about the earliest of
+    // the chunk: a signal's first change then rarely needs the long form.
+    c.keptBase = 0;
+    for (std::uint32_t s : c.staged)
+        if (h.bitSlot[s] && c.head[s] != ChunkOut::kNoSegment) {
+            c.keptBase = static_cast<std::uint32_t>(c.blockBits[c.segments[c.head[s]].first].t);
+            break;
+        }
     for (std::size_t s = 0; s < nslots; ++s) {
+        const bool bit = h.bitSlot[s] != 0;
+        c.keptAt[s] = static_cast<std::uint32_t>(bit ? bitAt : valAt);
         if (!c.keptN[s])
             continue;
-        std::uint32_t to = c.keptAt[s];
+        std::uint32_t prev = c.keptBase;
         for (std::uint32_t i = c.head[s]; i != ChunkOut::kNoSegment;) {
             const ChunkOut::Segment& g = c.segments[i];
-            // Short blocks: copied in line, a call each would cost more.
-            if (h.bitSlot[s])
-                std::copy_n(&c.blockBits[g.first], g.n, &c.keptBits[to]);
-            else
-                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[to]);
-            to += g.n;
+            if (bit) {
+                // The signal's next block is far from this one (each block
+                // was taken when it was wanted): fetched while this one is packed.
+                if (g.next != ChunkOut::kNoSegment) {
+                    const char* q = reinterpret_cast<const char*>(&c.blockBits[c.segments[g.next].first]);
+                    __builtin_prefetch(q);
+                    __builtin_prefetch(q + 64);
+                }
+                bitAt += PackKeptBits(&c.blockBits[g.first], g.n, prev, packed + bitAt);
+            } else {
+                // Short blocks: copied in line, a call each would cost more.
+                std::copy_n(&c.blockVals[g.first], g.n, &c.keptVals[valAt]);
+                valAt += g.n;
+            }
             i = g.next;
         }
+        if (bit)
+            c.keptN[s] = static_cast<std::uint32_t>(bitAt - c.keptAt[s]);
         c.head[s] = ChunkOut::kNoSegment;
     }
+    c.keptBits.resize(bitAt);
     c.staged.clear();
     c.segments.clear();
     c.nextBits = c.nextVals = 0;
@@ -159,6 +214,7 @@ void StageFlushAll(ChunkOut& c, const BodyCtx& ctx)
     for (std::uint32_t s : c.staged)
         StageFlush(c, ctx, s);
     c.staged.clear();
+    ClearAhead(c);
     c.textUsed = 0;
     if (c.textBlocks.size() > 1) {
         c.textBlocks.resize(1);
@@ -213,20 +269,66 @@ inline bool PackBinary(const char* text, std::size_t len, std::uint64_t& out)
 struct StageView
 {
     ChunkOut::Staged* vals;
-    CChangeStore::BitChange* bits;
+    CChangeStore::BitChange* bits; // kept changes
+    std::uint32_t* codes;          // else
+    SimTime* base;
     std::uint32_t* at;
     std::uint32_t mask; // entries per signal - 1
+    std::uint32_t trig; // a room reaching a multiple of trig + 1 entries is looked at
     bool on;            // staging at all
+    bool keep;
     const std::uint8_t* bitSlot;
 };
 
 StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
 {
-    if (c.keep)
-        return StageView{c.blockVals.data(),   c.blockBits.data(), c.stageAt.data(), c.stageCap - 1, true,
-                         ctx.h->bitSlot.data()};
-    return StageView{c.stage.data(), c.stageBits.data(), c.stageAt.data(),
-                     c.stageCap - 1, c.stageCap != 0,    ctx.h->bitSlot.data()};
+    StageView v{};
+    v.at = c.stageAt.data();
+    v.mask = v.trig = c.stageCap - 1;
+    v.bitSlot = ctx.h->bitSlot.data();
+    if (c.keep) {
+        v.vals = c.blockVals.data();
+        v.bits = c.blockBits.data();
+        v.on = v.keep = true;
+        return v;
+    }
+    v.vals = c.stage.data();
+    v.codes = c.stageBits.data();
+    v.base = c.stageBase.data();
+    v.on = c.stageCap != 0;
+    if (c.stageCap >= 16)
+        v.trig = c.stageCap / 4 - 1;
+    return v;
+}
+
+// The slot leaves the line of rooms to be fetched.
+void Unahead(ChunkOut& c, std::uint32_t slot)
+{
+    for (std::uint32_t& a : c.ahead)
+        if (a == slot)
+            a = ChunkOut::kNoSlot;
+}
+
+// A room is three quarters full: the signal oldest in line goes to its
+// store, the others are fetched one step further, and this one joins the
+// line.
+void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
+{
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        StageFlush(c, ctx, c.ahead[0]);
+    c.ahead[0] = c.ahead[1];
+    if (c.ahead[0] != ChunkOut::kNoSlot)
+        c.target[c.ahead[0]]->Prefetch(1);
+    c.ahead[1] = c.ahead[2];
+    if (c.ahead[1] != ChunkOut::kNoSlot)
+        c.target[c.ahead[1]]->Prefetch(0);
+    c.ahead[2] = slot;
+    __builtin_prefetch(Target(c, ctx, slot));
+    const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
+    const char* room = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[first])
+                                            : reinterpret_cast<const char*>(&c.stage[first]);
+    __builtin_prefetch(room);
+    __builtin_prefetch(room + 64);
 }
 
 [[gnu::noinline]] void StageFlushFull(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
@@ -237,7 +339,15 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         c.stageAt[slot] = 0;
         return;
     }
-    StageFlush(c, ctx, slot);
+    const std::uint32_t fill = c.stageAt[slot] & (c.stageCap - 1);
+    if (fill == 0) {
+        // Full before its turn came.
+        Unahead(c, slot);
+        StageFlush(c, ctx, slot);
+        return;
+    }
+    if (fill == c.stageCap - c.stageCap / 4)
+        StageAhead(c, ctx, slot);
 }
 
 // Without staging, or a 1-bit signal given a longer value: straight to the
@@ -304,8 +414,21 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
                                               std::uint32_t slot, std::uint32_t at)
 {
     v.at[slot] = at + 1;
-    if (((at + 1) & v.mask) == 0)
+    if (((at + 1) & v.trig) == 0)
         StageFlushFull(c, ctx, slot);
+}
+
+// A 1-bit room starts counting from t: it was empty, or its changes
+// reached as far as their distance can (they go to the store first).
+[[gnu::noinline]] std::uint32_t StageOpenCodes(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t)
+{
+    if (c.stageAt[slot] & (c.stageCap - 1)) {
+        Unahead(c, slot);
+        StageFlush(c, ctx, slot);
+    }
+    c.staged.push_back(slot);
+    c.stageBase[slot] = t;
+    return c.stageAt[slot];
 }
 
 // A checked value change of a logic or event signal.
@@ -381,11 +504,23 @@ StageView ViewOf(ChunkOut& c, const BodyCtx& ctx)
         AppendBitNow(c, ctx, slot, t, ch);
         return;
     }
-    const std::uint32_t at = StageClaim(v, c, ctx, slot);
     // The signal's next line of room is fetched while its next change is
     // still thousands of lines away: written cold, it would stall the parse.
-    __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
-    v.bits[at] = CChangeStore::BitChange{t, ch};
+    if (v.keep) {
+        const std::uint32_t at = StageClaim(v, c, ctx, slot);
+        __builtin_prefetch(&v.bits[at + 64 / sizeof(CChangeStore::BitChange)], 1);
+        v.bits[at] = CChangeStore::BitChange{t, ch};
+        StageTaken(v, c, ctx, slot, at);
+        return;
+    }
+    std::uint32_t at = v.at[slot];
+    std::uint32_t d = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(v.base[slot]);
+    if ((at & v.mask) == 0 || d >= kCodeSpan) [[unlikely]] {
+        at = StageOpenCodes(c, ctx, slot, t);
+        d = 0;
+    }
+    __builtin_prefetch(&v.codes[at + 64 / sizeof(std::uint32_t)], 1);
+    v.codes[at] = d << 4 | kStateCode.code[static_cast<unsigned char>(ch)];
     StageTaken(v, c, ctx, slot, at);
 }
 
@@ -415,6 +550,7 @@ void ResetChunk(ChunkOut& c)
     if (c.keep)
         ClearBlocks(c);
     c.staged.clear();
+    ClearAhead(c);
     for (std::uint32_t s : c.touched) {
         c.owned[s]->Clear();
         c.target[s] = nullptr;
@@ -439,6 +575,42 @@ void ResetChunk(ChunkOut& c)
     c.unknownId.clear();
 }
 
+namespace {
+// Below this a room is a few pages anyway.
+constexpr std::size_t kMappedRoom = 64u << 10;
+constexpr std::size_t kPage = 4096;
+// From here a room the parse writes all over costs more in address-cache
+// misses than its huge pages' slack.
+constexpr std::size_t kHugeKeptRoom = 4u << 20;
+} // namespace
+
+void* KeptRoomAlloc(std::size_t bytes, bool huge)
+{
+    if (bytes >= kMappedRoom) {
+        const std::size_t size = (bytes + kPage - 1) / kPage * kPage;
+        void* m = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (huge && bytes >= kHugeKeptRoom)
+            ::madvise(m, size, MADV_HUGEPAGE);
+#endif
+        return m;
+    }
+    return ::operator new(bytes);
+}
+
+void KeptRoomFree(void* p, std::size_t bytes) noexcept
+{
+    if (!p)
+        return;
+    if (bytes >= kMappedRoom) {
+        ::munmap(p, (bytes + kPage - 1) / kPage * kPage);
+        return;
+    }
+    ::operator delete(p);
+}
+
 void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
 {
     const std::size_t nslots = h.slots.size();
@@ -455,6 +627,38 @@ void KeepChanges(ChunkOut& c, const Header& h, std::size_t chunkBytes)
     c.keepChunkBytes = chunkBytes;
     c.keptN.assign(nslots, 0);
     c.keptAt.assign(nslots, 0);
+    // Room for the most changes a chunk can hold (three bytes each at
+    // least): only what a chunk fills is ever touched, and the runs never move.
+    const std::size_t most = (chunkBytes + 1) / 3 + 1;
+    if (h.bitSlots)
+        c.keptBits.reserve(most * 2);
+    if (others)
+        c.keptVals.reserve(most);
+}
+
+namespace {
+
+// Pages of a kept room back to the system; they read as zeros when next
+// written (rooms are written before they are read).
+template <class V> void ReleasePages(V& v)
+{
+    const std::size_t bytes = v.capacity() * sizeof(typename V::value_type);
+    if (v.data() && bytes >= kMappedRoom)
+        ::madvise(v.data(), bytes / kPage * kPage, MADV_DONTNEED);
+}
+
+} // namespace
+
+void ReleaseStage(StageBuffers& b)
+{
+    ReleasePages(b.blockBits);
+    ReleasePages(b.blockVals);
+}
+
+void ReleaseKept(ChunkOut& c)
+{
+    ReleasePages(c.keptBits);
+    ReleasePages(c.keptVals);
 }
 
 void SwapStage(ChunkOut& c, StageBuffers& b)

@@ -15,6 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace NSim::VcdDetail {
 
 using u128 = unsigned __int128;
@@ -246,6 +250,26 @@ template <class T> struct HugeRoom : LeftAsIs<T>
     T* allocate(std::size_t n) { return static_cast<T*>(HugeRoomAlloc(n * sizeof(T))); }
     void deallocate(T* p, std::size_t n) noexcept { HugeRoomFree(p, n * sizeof(T)); }
 };
+// Rooms of the changes a many-thread read keeps until they are joined: pages
+// of their own, given back to the system when freed, so that they leave the
+// heap to the stores (which grow in it meanwhile) and what a wave keeps does
+// not stay resident after it. Untouched pages cost nothing: rooms are sized
+// for the worst case once and filled as far as each chunk needs. Huge: rooms
+// of 4 MB and more that the parse writes all over get huge pages where the
+// system offers them (as HugeRoom).
+void* KeptRoomAlloc(std::size_t bytes, bool huge); // throws std::bad_alloc
+void KeptRoomFree(void* p, std::size_t bytes) noexcept;
+template <class T, bool Huge = false> struct KeptRoom : LeftAsIs<T>
+{
+    template <class U> struct rebind
+    {
+        using other = KeptRoom<U, Huge>;
+    };
+    KeptRoom() = default;
+    template <class U> KeptRoom(const KeptRoom<U, Huge>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(KeptRoomAlloc(n * sizeof(T), Huge)); }
+    void deallocate(T* p, std::size_t n) noexcept { KeptRoomFree(p, n * sizeof(T)); }
+};
 struct ChunkOut
 {
     std::vector<CChangeStore*> target;                // per slot
@@ -273,17 +297,25 @@ struct ChunkOut
     using Staged = CChangeStore::PackedChange;
     using StageRoom = std::vector<Staged, HugeRoom<Staged>>;
     using BitRoom = std::vector<CChangeStore::BitChange, HugeRoom<CChangeStore::BitChange>>;
+    // 1-bit changes waiting for their store: (t - the room's base) << 4 | state code.
+    using CodeRoom = std::vector<std::uint32_t, HugeRoom<std::uint32_t>>;
     std::uint32_t stageCap = 0; // per signal, a power of two; 0: no staging
     StageRoom stage;
     // Per signal: where its next waiting change goes, in stage or stageBits
     // (signal s has the entries from s * stageCap on).
     std::vector<std::uint32_t> stageAt;
     std::vector<std::uint32_t> staged; // signals that may have waiting changes
-    BitRoom stageBits;                 // the same for 1-bit signals, without text
+    CodeRoom stageBits;                // the same for 1-bit signals, without text
+    std::vector<SimTime> stageBase;    // per slot: the time its 1-bit room counts from
     // Copies of long values that wait: the text they came from is refilled
     // piece by piece. Emptied once nothing waits.
     std::vector<std::unique_ptr<char[]>> textBlocks;
     std::size_t textUsed = 0, textCap = 0;
+    // Signals whose room is three quarters full, oldest first: each goes to
+    // its store a few such events after it came, its store fetched step by
+    // step meanwhile, so that the burst finds it in cache (not kept changes).
+    static constexpr std::uint32_t kNoSlot = ~0u;
+    std::uint32_t ahead[3] = {kNoSlot, kNoSlot, kNoSlot};
 
     // Kept changes (a read on many threads): instead of going to a store of
     // their own, a chunk's changes are kept, each signal's in one run
@@ -296,8 +328,15 @@ struct ChunkOut
     std::uint32_t keepCap = 0;                // entries per block
     std::size_t keepChunkBytes = 0;           // the longest chunk, which the rooms hold
     std::vector<std::uint32_t> keptAt, keptN; // per slot
-    BitRoom keptBits;
-    StageRoom keptVals;
+    using BlockBits = std::vector<CChangeStore::BitChange, KeptRoom<CChangeStore::BitChange, true>>;
+    using BlockVals = std::vector<Staged, KeptRoom<Staged, true>>;
+    using KeptVals = std::vector<Staged, KeptRoom<Staged>>;
+    // 1-bit changes kept as they wait to be joined: four bytes each, half
+    // what they take while the chunk is parsed (see PackKeptBit).
+    using KeptCodes = std::vector<std::uint32_t, KeptRoom<std::uint32_t>>;
+    KeptCodes keptBits;
+    std::uint32_t keptBase = 0; // the time the first kept 1-bit change of each signal counts from
+    KeptVals keptVals;
     struct Segment
     {
         std::uint32_t first; // entry index in its room
@@ -307,10 +346,125 @@ struct ChunkOut
     static constexpr std::uint32_t kNoSegment = ~0u;
     std::vector<Segment> segments;
     std::vector<std::uint32_t> head, tail; // per slot
-    BitRoom blockBits;
-    StageRoom blockVals;
+    BlockBits blockBits;
+    BlockVals blockVals;
     std::uint32_t nextVals = 0, nextBits = 0; // next free block of each room
 };
+
+// A kept 1-bit change is the time since the signal's change before it (in
+// the same chunk; the first since the chunk's keptBase) above the code of
+// its state. One that
+// follows too late, or earlier, or whose state has no code, takes two
+// entries: kKeptEscape with its state's character, then its time.
+inline constexpr char kKeptStates[] = "01xzXZuUwWlLhH-";
+inline constexpr std::uint32_t kKeptEscape = 15;
+inline constexpr std::uint32_t kKeptMaxDelta = (1u << 28) - 1;
+
+struct KeptCodeTable
+{
+    std::uint8_t code[256];
+    constexpr KeptCodeTable() : code()
+    {
+        for (auto& c : code)
+            c = kKeptEscape;
+        for (std::uint8_t i = 0; kKeptStates[i]; ++i)
+            code[static_cast<unsigned char>(kKeptStates[i])] = i;
+    }
+};
+inline constexpr KeptCodeTable kKeptCode;
+
+// Packs b after a change at prev (which it then becomes); returns the
+// entries written at out (one or two).
+inline std::size_t PackKeptBit(const CChangeStore::BitChange& b, std::uint32_t& prev, std::uint32_t* out)
+{
+    const auto t = static_cast<std::uint32_t>(b.t);
+    const std::uint32_t d = t - prev, code = kKeptCode.code[static_cast<unsigned char>(b.c)];
+    prev = t;
+    if (d <= kKeptMaxDelta && code != kKeptEscape) {
+        out[0] = d << 4 | code;
+        return 1;
+    }
+    out[0] = static_cast<std::uint32_t>(static_cast<unsigned char>(b.c)) << 4 | kKeptEscape;
+    out[1] = t;
+    return 2;
+}
+
+static_assert(sizeof(CChangeStore::BitChange) == 8 && offsetof(CChangeStore::BitChange, c) == 4,
+              "kept changes are packed four at a time from this layout");
+
+// Packs the n changes at b (each as PackKeptBit does, the first after a
+// change at prev); returns the entries written at out. Four at a time where
+// they are all 0 or 1 and close: nearly all of a dump's.
+inline std::size_t PackKeptBits(const CChangeStore::BitChange* b, std::size_t n, std::uint32_t& prev,
+                                std::uint32_t* out)
+{
+    std::size_t w = 0, i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4) {
+        const __m128 lo = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        const __m128 hi = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 2)));
+        const __m128i t = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i ch = _mm_and_si128(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))),
+                                         _mm_set1_epi32(0xFF));
+        const __m128i before = _mm_or_si128(_mm_slli_si128(t, 4), _mm_cvtsi32_si128(static_cast<int>(prev)));
+        const __m128i d = _mm_sub_epi32(t, before);
+        const __m128i code = _mm_sub_epi32(ch, _mm_set1_epi32('0'));
+        const __m128i wide = _mm_or_si128(_mm_srli_epi32(d, 28), _mm_srli_epi32(code, 1));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(wide, _mm_setzero_si128())) != 0xFFFF) {
+            for (std::size_t j = i; j < i + 4; ++j)
+                w += PackKeptBit(b[j], prev, out + w);
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + w), _mm_or_si128(_mm_slli_epi32(d, 4), code));
+        w += 4;
+        prev = static_cast<std::uint32_t>(b[i + 3].t);
+    }
+#endif
+    for (; i < n; ++i)
+        w += PackKeptBit(b[i], prev, out + w);
+    return w;
+}
+
+// Unpacks the n entries of one signal's kept run at p into out, its times
+// counted from base; returns how many changes it holds.
+inline std::size_t UnpackKeptBits(const std::uint32_t* p, std::size_t n, std::uint32_t base,
+                                  CChangeStore::BitChange* out)
+{
+    const std::uint32_t* const e = p + n;
+    std::uint32_t t = base;
+    std::size_t m = 0;
+    while (p < e) {
+#ifdef __SSE2__
+        if (e - p >= 4) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i code = _mm_and_si128(x, _mm_set1_epi32(15));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(code, 1), _mm_setzero_si128())) == 0xFFFF) {
+                __m128i d = _mm_srli_epi32(x, 4);
+                d = _mm_add_epi32(d, _mm_slli_si128(d, 4));
+                d = _mm_add_epi32(d, _mm_slli_si128(d, 8));
+                const __m128i ts = _mm_add_epi32(d, _mm_set1_epi32(static_cast<int>(t)));
+                const __m128i cs = _mm_add_epi32(code, _mm_set1_epi32('0'));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m), _mm_unpacklo_epi32(ts, cs));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + m + 2), _mm_unpackhi_epi32(ts, cs));
+                t = static_cast<std::uint32_t>(
+                    _mm_cvtsi128_si32(_mm_shuffle_epi32(ts, _MM_SHUFFLE(3, 3, 3, 3))));
+                p += 4;
+                m += 4;
+                continue;
+            }
+        }
+#endif
+        const std::uint32_t x = *p++;
+        if ((x & 15) != kKeptEscape) {
+            t += x >> 4;
+            out[m++] = CChangeStore::BitChange{static_cast<SimTime>(t), kKeptStates[x & 15]};
+        } else {
+            t = *p++;
+            out[m++] = CChangeStore::BitChange{static_cast<SimTime>(t), static_cast<char>(x >> 4)};
+        }
+    }
+    return m;
+}
 
 struct BodyCtx
 {
@@ -336,13 +490,17 @@ struct StageBuffers
     ChunkOut::StageRoom stage;
     std::vector<std::uint32_t> at;
     std::vector<std::uint32_t> staged;
-    ChunkOut::BitRoom bits;
+    ChunkOut::CodeRoom bits;
     std::vector<ChunkOut::Segment> segments;
     std::vector<std::uint32_t> head, tail;
-    ChunkOut::BitRoom blockBits;
-    ChunkOut::StageRoom blockVals;
+    ChunkOut::BlockBits blockBits;
+    ChunkOut::BlockVals blockVals;
 };
 void SwapStage(ChunkOut& c, StageBuffers& b);
+// Give the pages of a thread's rooms, or of a chunk's kept changes, back to
+// the system until they are written again.
+void ReleaseStage(StageBuffers& b);
+void ReleaseKept(ChunkOut& c);
 
 // Parses the body text [b, e) into c. atEof: the text ends where the file
 // does. floorRaw: the latest time reached before this chunk; a time line

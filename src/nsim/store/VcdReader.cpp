@@ -60,6 +60,16 @@ constexpr std::size_t kChunksPerThread = 2;
 // slowest chunk: not much smaller.)
 constexpr std::size_t kWaveBytes = 16u << 20;
 
+// A store whose size at the first wave's rate comes to this much or more
+// gets its room for the whole file at once.
+constexpr double kReserveFrom = 64u << 10;
+
+// The part of the body, at its end, read in smaller waves (see step), in a
+// body of many waves (in a shorter one the extra waves cost more than their
+// smaller peak is worth).
+constexpr double kTailShare = 0.15;
+constexpr std::size_t kTailFrom = 32 * kWaveBytes;
+
 // The last "#digits" time line in [b, e): a good first guess of the
 // largest time, so that rescaling rarely needs a second pass. A '#' at b
 // counts only when b starts a line (startsLine).
@@ -223,8 +233,9 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, BodyResult& r, std::uint
 // Room for the changes waiting per signal (one thread's; shared by threads).
 constexpr std::size_t kStageBytes = 48u << 20;
 
-// Pieces a chunk of a file is read in: the buffer holds a piece, not the chunk.
-constexpr std::size_t kPiece = 1u << 20;
+// Pieces a chunk of a file is read in on many threads: each thread's buffer
+// holds a piece, not the chunk.
+constexpr std::size_t kWavePiece = 128u << 10;
 
 // Parses the next piece of a chunk into c, after the pieces before it.
 void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
@@ -323,6 +334,20 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     // before it ends with.
     std::vector<std::size_t> starts{body};
     std::vector<Source::SplitKind> kinds{Source::SplitKind::TimeLine};
+    // On many threads the chunks of the last part of the body are smaller,
+    // down to half: what a wave keeps comes on top of stores that are then
+    // nearly whole, so there it sets the peak.
+    // (Tests splitting little files give their rooms back too.)
+    const std::size_t tail = bodySize >= kTailFrom || chunkBytes
+                                 ? static_cast<std::size_t>(static_cast<double>(bodySize) * kTailShare)
+                                 : 0;
+    auto step = [&](std::size_t at) {
+        const std::size_t left = end - at;
+        if (chunkBytes || threads <= 1 || left >= tail)
+            return chunkSize;
+        const double part = static_cast<double>(left) / static_cast<double>(tail);
+        return std::max(chunkSize / 2, static_cast<std::size_t>(static_cast<double>(chunkSize) * part));
+    };
     for (std::size_t pos = body + chunkSize; pos < end;) {
         Source::SplitKind kind;
         const std::size_t at = src.NextSplit(pos, kind);
@@ -331,11 +356,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         starts.push_back(at);
         kinds.push_back(kind);
         sequential = sequential || kind != Source::SplitKind::TimeLine;
-        pos = at + chunkSize;
+        pos = at + step(at);
     }
     const std::size_t nchunks = starts.size();
     // (Tests splitting little files split their pieces too.)
-    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kPiece;
+    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kWavePiece;
     auto midLine = [&](std::size_t k) { return k < nchunks && kinds[k] == Source::SplitKind::MidLine; };
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
     const std::string readError =
@@ -424,6 +449,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     for (std::size_t k0 = 0; k0 < nchunks; k0 += wave) {
         const std::size_t k1 = std::min(nchunks, k0 + wave);
         std::atomic<std::size_t> nextChunk{k0};
+        const bool tailWave = end - chunkEnd(k1 - 1) < tail;
         crew.Run([&](unsigned w) {
             for (std::size_t k; (k = nextChunk.fetch_add(1, std::memory_order_relaxed)) < k1;) {
                 ChunkOut& c = *outs[k - k0];
@@ -435,6 +461,11 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     ParseChunk(src, starts[k], chunkEnd(k), k + 1 == nchunks, ctx, c, bufs[w], 0, piece);
                 SwapStage(c, stages[w]);
             }
+            // In the last part a thread's room goes back once its share of
+            // the wave is parsed: the others' chunks and the join then
+            // grow without it.
+            if (tailWave)
+                ReleaseStage(stages[w]);
         });
         if (k1 == nchunks) {
             // The last parse: its room goes before the last join.
@@ -470,15 +501,16 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
             lineBase += c.newlines;
         }
         const bool last = k1 == nchunks;
-        // Room for the whole file at the rate so far (used when a store is
-        // short of it, at the first wave and whenever the rate rose), so
-        // that the stores move seldom: each move leaves its old copy behind
-        // in the heap.
+        // Room for the whole file at the rate so far (for a store joined
+        // with chunk stores that is short of it, and at the first wave for
+        // a big store), so that the stores move seldom: each move leaves its
+        // old copy behind in the heap.
         const double grow =
             !last ? static_cast<double>(bodySize) / static_cast<double>(chunkEnd(kEnd - 1) - body) * 1.05 : 1;
         std::atomic<std::size_t> nextSlot{0};
         crew.Run([&](unsigned) {
             std::vector<const CChangeStore*> parts;
+            std::vector<CChangeStore::BitChange> bits;
             // Runs of signals: each chunk's kept changes are then read as
             // they lie, one after the other.
             constexpr std::size_t kRun = 16;
@@ -499,12 +531,25 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                     for (std::size_t k = k0; k < kEnd; ++k) {
                         ChunkOut& c = *outs[k - k0];
                         // The kept changes, in order, one store at a time: it
-                        // stays in cache for all of them.
+                        // stays in cache for all of them. (A chunk's at a
+                        // time: the store sizes its room by the burst.)
+                        // The next chunk's run of the signal is fetched
+                        // while this one is appended.
+                        if (k + 1 < kEnd) {
+                            const ChunkOut& d = *outs[k + 1 - k0];
+                            if (d.keptN[s])
+                                __builtin_prefetch(bit ? static_cast<const void*>(&d.keptBits[d.keptAt[s]])
+                                                       : static_cast<const void*>(&d.keptVals[d.keptAt[s]]));
+                        }
                         if (const std::uint32_t n = c.keptN[s]) {
-                            if (bit)
-                                dst.AppendBits(&c.keptBits[c.keptAt[s]], n);
-                            else
+                            if (bit) {
+                                if (bits.size() < n)
+                                    bits.resize(std::max<std::size_t>(n, bits.size() * 2));
+                                dst.AppendBits(bits.data(), UnpackKeptBits(&c.keptBits[c.keptAt[s]], n,
+                                                                           c.keptBase, bits.data()));
+                            } else {
                                 dst.AppendPacked(&c.keptVals[c.keptAt[s]], n);
+                            }
                         }
                         if (c.target[s]) {
                             dst.AppendStore(std::move(*c.owned[s]));
@@ -517,13 +562,22 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                             }
                         }
                     }
-                    // Room for the whole file at the rate so far, as the stores
-                    // of a read in order get it.
-                    if (k0 == 0 && !last && parts.empty())
+                    // A store heading for many pages gets room for the whole
+                    // file at the first wave's rate: moved as it grows, its
+                    // old copies would stay resident in the heap. (Small ones
+                    // grow in steps: their rooms share pages, so room they
+                    // may never fill would be resident all the same.)
+                    if (k0 == 0 && !last && parts.empty() &&
+                        static_cast<double>(dst.MemoryBytes()) * grow >= kReserveFrom)
                         dst.ReserveScaled(grow);
                 }
         });
 
+        // Joined: in the last part the kept changes' pages go back, so
+        // that the smaller waves there keep less.
+        if (tailWave && !last)
+            for (auto& c : outs)
+                ReleaseKept(*c);
         if (last) {
             // The chunks' stores are freed by the threads that made them,
             // all at once: each thread's heap then sees only its own thread.
@@ -531,8 +585,8 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
                 for (auto& c : outs)
                     if (c->maker == w) {
                         c->owned.clear();
-                        ChunkOut::StageRoom().swap(c->keptVals);
-                        ChunkOut::BitRoom().swap(c->keptBits);
+                        ChunkOut::KeptVals().swap(c->keptVals);
+                        ChunkOut::KeptCodes().swap(c->keptBits);
                         c->textBlocks.clear();
                     }
             });

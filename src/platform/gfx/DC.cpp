@@ -1582,41 +1582,44 @@ BOOL CDC::BlitDevice(const QRect& d, CDC* src, const QRect& s, DWORD rop)
     const QImage snap = (src->m_image == m_image) ? simg.copy(s) : QImage();
     const QImage& from = snap.isNull() ? simg : snap;
     const QPoint base = snap.isNull() ? s.topLeft() : QPoint(0, 0);
-    EffectiveClip();
-    for (const QRect& c : m_clipRects) {
-        const QRect a = d.intersected(c);
-        for (int yy = a.top(); yy <= a.bottom(); ++yy) {
-            const int sy = base.y() + (yy - d.top());
-            if (sy < 0 || sy >= from.height())
+    // Every pane repaints through here: the pixel loop keeps the bounds and
+    // the raster operation out of its body.
+    auto rows = [&](auto op) {
+        const int fw = from.width(), fh = from.height();
+        const int dx = base.x() - d.left(), dy = base.y() - d.top();
+        for (const QRect& c : m_clipRects) {
+            const QRect a = d.intersected(c);
+            const int x0 = std::max(a.left(), -dx), x1 = std::min(a.right(), fw - 1 - dx);
+            if (x0 > x1)
                 continue;
-            const auto* sl = reinterpret_cast<const DWORD*>(from.constScanLine(sy));
-            auto* dl = reinterpret_cast<DWORD*>(m_image->scanLine(yy));
-            for (int xx = a.left(); xx <= a.right(); ++xx) {
-                const int sx = base.x() + (xx - d.left());
-                if (sx < 0 || sx >= from.width())
+            for (int yy = a.top(); yy <= a.bottom(); ++yy) {
+                const int sy = yy + dy;
+                if (sy < 0 || sy >= fh)
                     continue;
-                const DWORD sp = sl[sx], dp = dl[xx];
-                DWORD r;
-                switch (rop) {
-                case SRCPAINT:
-                    r = sp | dp;
-                    break;
-                case SRCAND:
-                    r = sp & dp;
-                    break;
-                case SRCINVERT:
-                    r = sp ^ dp;
-                    break;
-                case NOTSRCCOPY:
-                    r = ~sp;
-                    break;
-                default:
-                    r = sp;
-                    break;
-                }
-                dl[xx] = kOpaque | (r & 0xFFFFFF);
+                const auto* sl = reinterpret_cast<const DWORD*>(from.constScanLine(sy));
+                auto* dl = reinterpret_cast<DWORD*>(m_image->scanLine(yy));
+                for (int xx = x0; xx <= x1; ++xx)
+                    dl[xx] = kOpaque | (op(sl[xx + dx], dl[xx]) & 0xFFFFFF);
             }
         }
+    };
+    EffectiveClip();
+    switch (rop) {
+    case SRCPAINT:
+        rows([](DWORD sp, DWORD dp) { return sp | dp; });
+        break;
+    case SRCAND:
+        rows([](DWORD sp, DWORD dp) { return sp & dp; });
+        break;
+    case SRCINVERT:
+        rows([](DWORD sp, DWORD dp) { return sp ^ dp; });
+        break;
+    case NOTSRCCOPY:
+        rows([](DWORD sp, DWORD) { return ~sp; });
+        break;
+    default:
+        rows([](DWORD sp, DWORD) { return sp; });
+        break;
     }
     Touch(d);
     return TRUE;

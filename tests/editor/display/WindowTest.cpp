@@ -554,3 +554,28 @@ TEST(Ruler, LabelsCutByTheBandAreLeftOut)
     EXPECT_EQ(DarkCount(img, r->GetBand().left + 2, labelTop, firstWhole - 1, labelBottom), 0);
     EXPECT_GT(DarkCount(img, firstWhole + 1, labelTop, firstWhole + 40, labelBottom), 10);
 }
+
+TEST(ValueColumn, ValuesFollowTheTimeLineWhateverThePaintsMoved)
+{
+    // Painting walks each drawn row's cursor across the view; the values must
+    // still be those at the time line, for the rows on screen and off it, and
+    // after the line moves inside the view (where only the line is redrawn).
+    DisplayEditor ed(800, 200);
+    std::vector<CWaveSignal*> rows;
+    for (int r = 0; r < 40; ++r) {
+        CWaveSignal* p = ed.add("s" + std::to_string(r));
+        for (int t = 0; t < 10000; t += 100)
+            p->GetSignal()->AddEvent(t, ((t / 100 + r) % 2) ? '1' : '0');
+        rows.push_back(p);
+    }
+    ed.doc()->updateAllViews(nullptr, NWave::EUpdateHint::RedrawAll);
+    ed.window()->SetVisibleRange(0, 10000);
+    for (int t : {2550, 7020, 7090, 120}) {
+        ed.window()->MoveTimeLine(t);
+        ed.editorImage();
+        ed.impl()->getValueView()->Refresh();
+        for (int r = 0; r < 40; ++r)
+            EXPECT_EQ(rows[r]->GetValueText(false), ((t / 100 + r) % 2) ? "1" : "0")
+                << "row " << r << " at " << t;
+    }
+}

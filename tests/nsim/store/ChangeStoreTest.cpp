@@ -227,6 +227,18 @@ TEST(ChangeStore, EventsRealsAndExtension)
         EXPECT_EQ(b.BitAt(b.Count() - 1, 0), want[5]);
     }
     EXPECT_FALSE(b.IsFourState());
+
+    // The same on a wide bus whose block holds x already (two bits a bit).
+    CChangeStore w(EValueKind::Logic, 37);
+    w.Append(++t, "x");
+    for (const char* in : {"z", "x1", "z01x", "10", "xz0z1x0", "1", "zzzzzzzz1", "x0101010101"}) {
+        const std::string s(in);
+        const char pad = s[0] == 'x' || s[0] == 'z' ? s[0] : '0';
+        const std::string want = std::string(37 - s.size(), pad) + s;
+        w.Append(++t, in);
+        w.ValueAt(w.Count() - 1, v);
+        EXPECT_EQ(v, want) << in;
+    }
 }
 
 // Packing follows each block: one x at the start of a dump must not double

@@ -547,3 +547,66 @@ TEST(VcdDifferential, OneBitSignalGivenVectorValues)
         EXPECT_EQ(FirstDifference(OurFileDump(text, 4, chunk), one), "");
     }
 }
+
+// 1-bit changes far apart (more than 2^28 units between a signal's changes
+// inside one piece), of every state character, with time lines that go back:
+// read the same however the body is split.
+TEST(VcdDifferential, OneBitChangesFarApartAndOfEveryState)
+{
+    std::mt19937 rng(11);
+    const char states[] = "01xzXZuUwWlLhH-";
+    std::string text = "$timescale 1ns $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n"
+                       "$var wire 1 # c $end\n$enddefinitions $end\n#0\n0!\n1\"\n";
+    long long t = 0;
+    for (int step = 0; step < 600; ++step) {
+        const unsigned r = rng() % 100;
+        t += r == 0 ? 300000000 + rng() % 1000 : r == 1 && t > 20 ? -15 : 1 + rng() % 40;
+        text += "#" + std::to_string(t) + "\n";
+        text += std::string(1, states[rng() % 15]) + "!\n";
+        if (r < 3 || step % 50 == 0)
+            text += std::string(1, states[rng() % 15]) + "\"\n";
+        if (step % 7 == 0)
+            text += std::string(1, "01"[step % 2]) + "#\n";
+    }
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    const std::string one = OurDump(text, 1, 0);
+    EXPECT_EQ(FirstDifference(one, ref), "");
+    for (std::size_t chunk : {64u, 700u, 5000u}) {
+        SCOPED_TRACE(chunk);
+        EXPECT_EQ(FirstDifference(OurDump(text, 3, chunk), one), "");
+        EXPECT_EQ(FirstDifference(OurFileDump(text, 4, chunk), one), "");
+    }
+}
+
+// Scalars whose waiting changes reach far apart in time (gaps of up to a
+// seventh of the whole range, among short ones, repeats and changes at one
+// time): read the same as the plain reader, in order and split.
+TEST(VcdDifferential, ScalarsFarApartInTime)
+{
+    std::mt19937 rng(11);
+    std::string text = "$timescale 1ns $end\n$var wire 1 ! a $end\n$var wire 1 \" b $end\n"
+                       "$var wire 1 # c $end\n$enddefinitions $end\n#0\n0!\n";
+    unsigned long long t = 0;
+    while (true) {
+        const unsigned r = rng() % 64;
+        t += r == 0 ? 0 : r == 1 ? 1 + rng() % 300000000 : 1 + rng() % 1000;
+        if (t > 2000000000ull)
+            break;
+        text += "#" + std::to_string(t) + "\n";
+        text += std::string(1, "01xz"[rng() % (rng() % 8 ? 2 : 4)]) + "!\n";
+        if (rng() % 3 == 0)
+            text += std::string(1, "01"[rng() % 2]) + "\"\n";
+        if (r == 0)
+            text += std::string(1, "01"[rng() % 2]) + "!\n"; // a second change at one time
+        if (rng() % 50 == 0)
+            text += "1#\n0#\n";
+    }
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(OurDump(text, 1, 0), ref), "");
+    EXPECT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
+    EXPECT_EQ(FirstDifference(OurFileDump(text, 3, 3000), ref), "");
+}

@@ -386,3 +386,72 @@ TEST(DcText, DrawTextAlignsAndMeasures)
 }
 
 } // namespace
+
+TEST(DcBlocks, BitBltRasterOpsClipAndSourceEdges)
+{
+    // Each raster operation against a per-pixel reference, with the source
+    // running past its right and bottom edges (those pixels stay) and a clip
+    // box cutting the destination.
+    struct
+    {
+        DWORD rop;
+        DWORD (*f)(DWORD s, DWORD d);
+    } ops[] = {
+        {SRCCOPY, [](DWORD s, DWORD) { return s; }},      {SRCPAINT, [](DWORD s, DWORD d) { return s | d; }},
+        {SRCAND, [](DWORD s, DWORD d) { return s & d; }}, {SRCINVERT, [](DWORD s, DWORD d) { return s ^ d; }},
+        {NOTSRCCOPY, [](DWORD s, DWORD) { return ~s; }},
+    };
+    for (const auto& op : ops) {
+        Canvas dest(40, 30), src(20, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 20; ++x)
+                src.bmp.Image().setPixel(x, y, qRgb(255 - x * 9, y * 13, (x ^ y) * 7));
+        const QImage before = dest.Snapshot();
+        dest.dc.IntersectClipRect(6, 0, 40, 25);
+        // 30 x 20 from (4, 3): the source covers only 16 x 13 of it.
+        dest.dc.BitBlt(2, 5, 30, 20, &src.dc, 4, 3, op.rop);
+        const QImage after = dest.Snapshot();
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const int sx = x - 2 + 4, sy = y - 5 + 3;
+                const bool inside =
+                    x >= 2 && x < 32 && y >= 5 && y < 25 && x >= 6 && y < 25 && sx < 20 && sy < 16;
+                QRgb want = before.pixel(x, y);
+                if (inside)
+                    want =
+                        0xFF000000u | (op.f(src.bmp.Image().pixel(sx, sy), before.pixel(x, y)) & 0xFFFFFFu);
+                wrong += (after.pixel(x, y) & 0xFFFFFFu) != (want & 0xFFFFFFu);
+            }
+        EXPECT_EQ(wrong, 0) << "rop " << std::hex << op.rop;
+    }
+}
+
+TEST(DcBlocks, ScrollDcInPlaceMatchesACopyForEveryDirection)
+{
+    // Rows move in place: each direction must read its sources before they
+    // are overwritten. Whole surface and a scroll rectangle, both ways.
+    struct
+    {
+        int dx, dy;
+        bool rect;
+    } cases[] = {{0, 7, false},   {0, -7, false}, {5, 0, false}, {-5, 0, false}, {3, 4, false},
+                 {-3, -4, false}, {0, 6, true},   {0, -6, true}, {-4, 2, true},  {4, -2, true}};
+    for (const auto& c : cases) {
+        Canvas canvas(40, 30);
+        const QImage before = canvas.Snapshot();
+        const CRect area(5, 3, 33, 26);
+        ASSERT_TRUE(canvas.dc.ScrollDC(c.dx, c.dy, c.rect ? &area : nullptr, nullptr, nullptr, nullptr));
+        const QImage after = canvas.Snapshot();
+        const QRect a = c.rect ? QRect(5, 3, 28, 23) : before.rect();
+        int wrong = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const QPoint from(x - c.dx, y - c.dy);
+                const bool moved = a.contains(QPoint(x, y)) && a.contains(from);
+                const QRgb want = moved ? before.pixel(from) : before.pixel(x, y);
+                wrong += after.pixel(x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy << (c.rect ? " in a rectangle" : "");
+    }
+}
