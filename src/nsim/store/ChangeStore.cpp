@@ -1301,7 +1301,11 @@ struct alignas(64) CChangeStore::Impl
         std::size_t cs = stride; // and its stride
         const std::size_t tUsed = times.size();
         GrowTo(times, tUsed + n * 5);
-        GrowTo(vals, vals.size() + (n * std::max<std::size_t>(cs, StrideOf(1)) + 7) / 8 + n / kBlock + 32);
+        // Room at one bit a bit, and for the open block at its own packing: a
+        // block that starts at two makes room for itself.
+        const std::size_t st1 = StrideOf(1);
+        GrowTo(vals,
+               vals.size() + (n * st1 + 7) / 8 + (cs > st1 ? (kBlock * cs + 7) / 8 : 0) + n / kBlock + 32);
         std::uint8_t* const T = times.data();
         std::uint8_t* V = vals.data();
         std::size_t tp = tUsed, lts = lastTimeStart, cnt = count;
