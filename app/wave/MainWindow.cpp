@@ -274,7 +274,7 @@ void CMainWindow::buildMenus()
     add(file, {AppExit});
     add(menu("&Edit"), {EditUndo, EditRedo, 0, CopyToClipboard, 0, AddSignal, AddExpression, BrowseSignal, 0,
                         SignalProperties, SignalBundle, SignalUnbundle, SignalGroup, SignalUngroup,
-                        SignalShiftUp, SignalClearAll});
+                        SignalShiftUp, SignalDelete, SignalClearAll});
     QMenu* view = menu("&View");
     add(view, {ZoomIn, ZoomOut, ZoomToFit, ZoomSelection, ZoomPrevious, 0, PreviousChange, NextChange, 0,
                ViewRedrawAll, 0, ViewToolBar, ViewStatusBar});

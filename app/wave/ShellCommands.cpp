@@ -80,6 +80,9 @@ const std::vector<CEditorCommand>& EditorCommands()
          &M::onSignalUngroupUpdateUI},
         {SignalShiftUp, "S&hift Signals Up", "Move the signals from the selected one up by one row\nShift Up",
          "", &M::onSignalShiftUp, &M::onSignalShiftUpUpdateUI},
+        // No Del shortcut: the key stays with the panes and their edit boxes.
+        {SignalDelete, "&Delete", "Delete the selected signals, edges, arrows and annotations\nDelete", "",
+         &M::onSignalDelete, &M::onSignalDeleteUpdateUI},
         {SignalClearAll, "Clear &All Signals", "Remove every signal from the document\nClear All Signals", "",
          &M::onSignalClearAll, &M::onSignalClearAllUpdateUI},
         {OpenSignalList, "Open Signal &List File...",

@@ -77,7 +77,8 @@ enum : UINT
     NextChange,
     PreviousChange,
     ZoomSelection,
-    EditorLast = ZoomSelection,
+    SignalDelete,
+    EditorLast = SignalDelete,
 };
 constexpr int kMruCount = 8;
 } // namespace PwCmd

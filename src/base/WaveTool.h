@@ -42,6 +42,9 @@ class CWaveTool
     virtual void Activate() {}
     virtual int GetToolCode() const { return ToolSelect; }
     virtual BOOL IsBusy() const { return FALSE; }
+    // Escape in the middle of a drag: put back what the drag changed, record
+    // nothing, and leave the release nothing to do.
+    virtual void CancelDrag(CDC*) { m_busy = false; }
 
   protected:
     bool m_busy = false;

@@ -435,6 +435,7 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
     if (!w)
         return;
     SetCapture();
+    m_cancelled = false;
     FollowPanePosition();
     const Time t = std::max<Time>(TimeAtRulerX(p.x), 0);
     if (w->GetCurrentTool() && w->GetCurrentTool()->GetToolCode() == CWaveWindow::ToolMarker) {
@@ -459,6 +460,8 @@ void CWaveRuler::OnLButtonDown(UINT flags, CPoint p)
         m_lastX = p.x;
         return;
     }
+    CWaveMainTimeLine* line = w->GetMainTimeLine();
+    m_lineBefore = line ? line->GetTime() : -1;
     w->MoveTimeLine(t);
     m_pressX = RulerXOfCanvasX(w->TimeToX(t));
     m_pressY = p.y;
@@ -470,6 +473,9 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
     CWaveWindow* w = Window();
     if (!w)
         return;
+    if (m_cancelled && (flags & MK_LBUTTON))
+        return; // the rest of a cancelled drag
+    m_cancelled = false;
     if (m_dragged && m_dragged->IsDragging()) {
         const int x = std::clamp<int>(p.x, m_band.left, m_band.right - 1);
         if (std::abs(x - m_lastX) <= 2)
@@ -504,8 +510,39 @@ void CWaveRuler::OnMouseMove(UINT flags, CPoint p)
     }
 }
 
+void CWaveRuler::OnCancelMode()
+{
+    CWaveWindow* w = Window();
+    if (CWaveTimeLine* line = std::exchange(m_dragged, nullptr)) {
+        if (line->IsDragging() && line->GetTime() != m_dragFrom)
+            line->DragTo(m_dragFrom);
+        line->EndDrag();
+    } else if (m_pressX >= 0 && w && m_lineBefore >= 0) {
+        // The press moved the time line; a cancelled zoom band puts it back.
+        if (m_rangeDrag) {
+            CClientDC dc(this);
+            DrawRangeBand(&dc, m_pressX, m_lastX);
+        }
+        w->MoveTimeLine(m_lineBefore);
+    }
+    if (w && w->GetCurrentTool())
+        w->GetCurrentTool()->CancelDrag(nullptr);
+    m_rangeDrag = false;
+    m_pressX = m_pressY = -1;
+    m_lineBefore = -1;
+    m_cancelled = true;
+    ReleaseCapture();
+    if (w)
+        w->Invalidate(TRUE);
+    Invalidate(false);
+}
+
 void CWaveRuler::OnLButtonUp(UINT, CPoint p)
 {
+    if (std::exchange(m_cancelled, false)) {
+        ReleaseCapture();
+        return;
+    }
     CWaveWindow* w = Window();
     if (m_dragged && w) {
         CWaveTimeLine* line = m_dragged;

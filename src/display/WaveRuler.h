@@ -84,6 +84,7 @@ class CWaveRuler : public CDialogBar
     void OnLButtonDblClk(UINT flags, CPoint p) override;
     void OnRButtonDown(UINT flags, CPoint p) override;
     void OnMouseMove(UINT flags, CPoint p) override;
+    void OnCancelMode() override;
 
   private:
     void DrawMarkerTabs(CDC* dc, CWaveWindow* w);
@@ -109,7 +110,9 @@ class CWaveRuler : public CDialogBar
     CWaveTimeLine* m_dragged = nullptr;
     // What the ruler's popup menu acts on while it is open.
     CWaveTimeLine* m_menuTarget = nullptr;
-    Time m_dragFrom = 0; // the dragged line's time at the press
+    Time m_dragFrom = 0;      // the dragged line's time at the press
+    Time m_lineBefore = -1;   // the time line's time before a press moved it
+    bool m_cancelled = false; // Escape ended the drag before the release
     Time m_divisor = 1;
     NWave::CTimeEditBox m_timeEdit;
     int m_rulerWidth = 1200;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Globals.h"
 #include "base/TimeUnits.h"
@@ -1246,9 +1247,11 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     switch (nChar) {
     case VK_ESCAPE:
-        // Leaves a drawing tool for the select tool; a drag under way keeps
-        // its tool until the button is released.
-        if (!IsToolBusy() && m_currentTool && m_currentTool->GetToolCode() != 6)
+        // Cancels a drag under way; otherwise leaves a drawing tool for the
+        // select tool.
+        if (GetCapture() == this)
+            CancelDrag();
+        else if (!IsToolBusy() && m_currentTool && m_currentTool->GetToolCode() != 6)
             SetTool(6);
         break;
     case VK_DELETE:
@@ -1303,8 +1306,26 @@ void CWaveWindow::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
 }
 
+void CWaveWindow::CancelDrag()
+{
+    ReleaseCapture();
+    m_dragCancelled = true;
+    if (!m_currentTool)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    m_currentTool->CancelDrag(&dc);
+    if (m_editHooks)
+        m_editHooks->EndDrag(&dc);
+    if (m_previousTool)
+        SetTool(m_previousTool->GetToolCode());
+    // What the drag drew in XOR or moved goes back everywhere.
+    NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
+}
+
 void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
 {
+    m_dragCancelled = false;
     SetCapture();
     if (!(flags & MK_SHIFT))
         if (CWaveGroup* g = GetGroup()) {
@@ -1333,6 +1354,8 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
 void CWaveWindow::OnLButtonUp(UINT flags, CPoint p)
 {
     ReleaseCapture();
+    if (std::exchange(m_dragCancelled, false))
+        return;
     if (!m_currentTool)
         return;
     CClientDC dc(this);
@@ -1351,6 +1374,9 @@ void CWaveWindow::OnMouseMove(UINT flags, CPoint p)
         SetCursor(LoadStandardCursor(IDC_IBEAM));
         return;
     }
+    if (m_dragCancelled && (flags & MK_LBUTTON))
+        return; // the rest of a cancelled drag
+    m_dragCancelled = false;
     if (!m_currentTool)
         return;
     CClientDC dc(this);

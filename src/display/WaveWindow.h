@@ -229,6 +229,9 @@ class CWaveWindow : public CScrollView
     // Installs the tool object of its code (takes ownership; replaces the old).
     void InstallTool(CWaveTool* tool);
     bool IsToolBusy() const;
+    // Escape during a drag: the drag is undone and the release ignored.
+    void CancelDrag();
+    void OnCancelMode() override { CancelDrag(); }
     void ClearSelection(CDC* dc = nullptr);
     // The editing objects of the window (takes ownership).
     void SetEditHooks(IWaveEditHooks* hooks);
@@ -305,6 +308,7 @@ class CWaveWindow : public CScrollView
     CWaveViewLink m_viewLink{this};
     bool m_initialised = false;
     bool m_dragLineShown = false;
+    bool m_dragCancelled = false; // Escape ended the drag before the release
     int m_leftEdgeText = 0;
     int m_valueTextWidth = 0;
     CRect m_dragLine;

@@ -142,6 +142,14 @@ void CWaveNameView::RegisterCommands()
     });
     OnCommandId(AddStimulator, [this] { OnAddStimulator(); });
     OnCommandId(Delete, [this] { OnDelete(); });
+    // Offered when the waveform window has something selected to delete.
+    OnUpdateCommandId(Delete, [this](CCmdUI* ui) {
+        CWaveWindow* w = NWave::Display::Window(m_accessor);
+        if (w)
+            w->OnCmdMsg(CWaveWindow::ID_EDIT_DELETE, CN_UPDATE_COMMAND_UI, ui, nullptr);
+        else
+            ui->Enable(FALSE);
+    });
     OnCommandId(ClearAll, [this] { OnClearAll(); });
     OnUpdateCommandId(ClearAll, [this](CCmdUI* ui) {
         CWaveGroup* g = Group();

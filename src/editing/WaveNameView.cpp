@@ -4,6 +4,7 @@
 #include "editing/WaveNameView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/SharedColours.h"
 #include "base/WaveAccessor.h"
@@ -169,6 +170,7 @@ void CWaveNameView::DrawRubberBand(CDC* dc)
 void CWaveNameView::OnLButtonDown(UINT flags, CPoint p)
 {
     SetCapture();
+    m_cancelled = false;
     CWaveGroup* g = Group();
     CWaveWindow* w = NWave::Display::Window(m_accessor);
     if (!g)
@@ -237,6 +239,9 @@ void CWaveNameView::OnMouseMove(UINT flags, CPoint p)
         showCursor(168, IDC_CROSS);
         return;
     }
+    if (m_cancelled && (flags & MK_LBUTTON))
+        return; // the rest of a cancelled drag
+    m_cancelled = false;
     const CPoint lp = p + GetScrollPosition();
     if (m_dragSet.GetDragState() == NSim::QvDragArmed && g) {
         // A selected set drags its members along.
@@ -287,9 +292,33 @@ void CWaveNameView::ShowDragCursor(CPoint p)
     SetCursor(cursor ? cursor : LoadStandardCursor(id == 213 ? IDC_NO : IDC_ARROW));
 }
 
+void CWaveNameView::OnCancelMode()
+{
+    ReleaseCapture();
+    m_cancelled = true;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    if (m_dragSet.GetDragState() == NSim::QvDragging) {
+        // The outlines go; stopped where it started, nothing moves.
+        CRect ignored;
+        m_dragSet.DragStop(&dc, m_dragSet.GetDragStart(), &ignored);
+    }
+    m_dragSet.SetDragState(NSim::QvDragIdle);
+    m_dragSet.RemoveAll();
+    if (!m_rubberBand.IsRectNull()) {
+        DrawRubberBand(&dc);
+        m_rubberBand.SetRectEmpty();
+    }
+    Invalidate(FALSE);
+    if (CWaveWindow* w = NWave::Display::Window(m_accessor))
+        w->Invalidate(FALSE);
+}
+
 void CWaveNameView::OnLButtonUp(UINT flags, CPoint p)
 {
     ReleaseCapture();
+    if (std::exchange(m_cancelled, false))
+        return;
     CWaveGroup* g = Group();
     if (!g)
         return;

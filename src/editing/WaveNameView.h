@@ -56,6 +56,7 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     // Message handlers, public so tests drive them as input would.
     void OnLButtonDown(UINT flags, CPoint p) override;
     void OnLButtonUp(UINT flags, CPoint p) override;
+    void OnCancelMode() override;
     void OnMouseMove(UINT flags, CPoint p) override;
     void OnLButtonDblClk(UINT flags, CPoint p) override;
     void OnRButtonDown(UINT flags, CPoint p) override;
@@ -103,6 +104,7 @@ class CWaveNameView : public CWaveSideColumn, public NHdl::DnDTarget
     void ShowDropLine(int y);
 
     CRect m_rubberBand;
+    bool m_cancelled = false; // Escape ended the drag before the release
     NSim::CVisibleObjSet m_dragSet{false};
     int m_anchorRow = -1;
     int m_dropLineY = -1;

@@ -326,6 +326,29 @@ BOOL CWaveToolAddEdge::OnSetCursor(CWnd*, UINT, UINT)
     return TRUE;
 }
 
+void CWaveToolAddEdge::CancelDrag(CDC* dc)
+{
+    m_busy = false;
+    CWaveWindow* w = Window();
+    CWaveEdgeContainer* marks = Marks();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (m_dragged && marks && g && marks->GetDragState() == CWaveVisibleObjContainer::Dragging) {
+        // The edges slid along as the pointer moved: slide them back.
+        long a = 0, b = 0;
+        marks->GetTimeRange(a, b);
+        const long distance = a - s_dragOriginMin;
+        g->delays().DragMove(dc, -distance);
+        marks->ApplyDelta(-distance);
+        if (std::exchange(m_attached, false))
+            g->annotations().DeselectAll();
+        g->refreshRows();
+        if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
+            values->Invalidate(FALSE);
+    }
+    m_attached = false;
+    m_dragged = nullptr;
+}
+
 void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
 {
     m_busy = false;

@@ -28,6 +28,7 @@ class CWaveToolAddEdge : public CWaveTool
     void OnLButtonUp(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc) override;
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void CancelDrag(CDC* dc) override;
     void Activate() override {}
     int GetToolCode() const override { return 1; }
     BOOL IsBusy() const override { return m_dragged ? TRUE : FALSE; }

@@ -17,6 +17,8 @@ class CWaveToolAnnotate : public CWaveTool
     void OnLButtonUp(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void Deactivate() override;
+    // The box being drawn goes; no annotation is added.
+    void CancelDrag(CDC*) override { Deactivate(); }
     int GetToolCode() const override { return ToolAnnotate; }
 
     // A click places a box of this size, which takes the size of the text

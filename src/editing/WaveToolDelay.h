@@ -20,6 +20,8 @@ class CWaveToolDelay : public CWaveTool
     void OnLButtonUp(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void Deactivate() override;
+    // The rubber arrow goes; no arrow is added.
+    void CancelDrag(CDC*) override { Deactivate(); }
     int GetToolCode() const override { return ToolDelay; }
     BOOL IsBusy() const override { return m_delay ? TRUE : FALSE; }
 

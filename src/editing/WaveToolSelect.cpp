@@ -89,6 +89,33 @@ void CWaveToolSelect::Deactivate()
     m_bandActive = false;
 }
 
+void CWaveToolSelect::CancelDrag(CDC* dc)
+{
+    m_busy = false;
+    DropPending(dc);
+    if (m_bandActive) {
+        CRect band = Normalized(m_band);
+        if (dc && !band.IsRectEmpty())
+            dc->DrawFocusRect(&band);
+        m_band = CRect(0, 0, 0, 0);
+        m_bandActive = false;
+    }
+    CWaveWindow* w = Window();
+    CWaveGroup* g = w ? w->GetGroup() : nullptr;
+    if (!g)
+        return;
+    // Annotations go back by stopping the drag where it started; their
+    // times are left as they were.
+    CWaveLabelsContainer& labels = g->annotations();
+    const int state = labels.GetDragState();
+    if (state == NSim::QvDragArmed)
+        labels.SetDragState(NSim::QvDragIdle);
+    else if (state != NSim::QvDragIdle) {
+        labels.DragStop(dc, labels.GetDragStart(), nullptr);
+        w->Invalidate(TRUE);
+    }
+}
+
 void CWaveToolSelect::OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* dc)
 {
     m_busy = true;

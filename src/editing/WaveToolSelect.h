@@ -21,6 +21,7 @@ class CWaveToolSelect : public CWaveTool
     void OnLButtonUp(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void Deactivate() override;
+    void CancelDrag(CDC* dc) override;
 
     bool HasRubberBand() const { return m_bandActive; }
     const CWaveEdgeMark* PendingMark() const { return m_pending; }

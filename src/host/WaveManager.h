@@ -135,6 +135,8 @@ class NWAVE_API CWaveManager
     void onSignalUngroupUpdateUI(CCmdUI* cmdUI);
     void onSignalShiftUp();
     void onSignalShiftUpUpdateUI(CCmdUI* cmdUI);
+    void onSignalDelete();
+    void onSignalDeleteUpdateUI(CCmdUI* cmdUI);
     void onSignalClearAll();
     void onSignalClearAllUpdateUI(CCmdUI* cmdUI);
     void onOpenSignalList();

@@ -111,9 +111,10 @@ CDialogTemplate openListTemplate()
     t.items = {
         DialogItem(CtlKind::LText, IDC_STATIC, "File Name", 8, 10, 40, 8, 0),
         DialogItem(CtlKind::Edit, 364, "", 50, 8, 150, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 284, "&Browse...", 150, 26, 50, 14),
         DialogItem(CtlKind::LText, IDC_STATIC, "Start Row", 8, 30, 40, 8, 0),
         DialogItem(CtlKind::Edit, 126, "", 50, 28, 40, 12),
+        // After the row field beside it, so Tab goes left to right.
+        DialogItem(CtlKind::PushButton, 284, "&Browse...", 150, 26, 50, 14),
         DialogItem(CtlKind::LText, 365, "", 8, 50, 190, 8, DLG_HIDDEN),
     };
     addButtons(t, 212);
@@ -126,9 +127,10 @@ CDialogTemplate saveListTemplate()
     t.items = {
         DialogItem(CtlKind::LText, IDC_STATIC, "File Name", 8, 10, 40, 8, 0),
         DialogItem(CtlKind::Edit, 364, "", 50, 8, 150, 12, DLG_TABSTOP, ES_AUTOHSCROLL),
-        DialogItem(CtlKind::PushButton, 284, "&Browse...", 150, 26, 50, 14),
         DialogItem(CtlKind::LText, IDC_STATIC, "Start Row", 8, 30, 40, 8, 0),
         DialogItem(CtlKind::Edit, 126, "", 50, 28, 40, 12),
+        // After the row field beside it, so Tab goes left to right.
+        DialogItem(CtlKind::PushButton, 284, "&Browse...", 150, 26, 50, 14),
         DialogItem(CtlKind::LText, IDC_STATIC, "Stop Row", 8, 48, 40, 8, 0),
         DialogItem(CtlKind::Edit, 157, "", 50, 46, 40, 12),
         DialogItem(CtlKind::LText, 365, "", 8, 68, 190, 8, DLG_HIDDEN),

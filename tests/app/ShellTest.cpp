@@ -108,7 +108,7 @@ TEST(Shell, EditorCommandsAreDisabledUntilAnEditorIsAttached)
     const std::set<UINT> waiting = {
         PwCmd::EditUndo,      PwCmd::EditRedo,       PwCmd::SignalGroup,         PwCmd::SignalUngroup,
         PwCmd::SignalShiftUp, PwCmd::SignalClearAll, PwCmd::FileExportTestbench, PwCmd::ZoomPrevious,
-        PwCmd::NextChange,    PwCmd::PreviousChange, PwCmd::ZoomSelection};
+        PwCmd::NextChange,    PwCmd::PreviousChange, PwCmd::ZoomSelection,       PwCmd::SignalDelete};
     // Commands whose tool or feature is not built yet wait, disabled.
     const std::set<UINT> unbuilt = {};
     for (const auto& c : EditorCommands())
@@ -315,6 +315,31 @@ TEST(Shell, OpenResultFileFeedsTheDesignBrowserWhichAddsSignals)
     ui.ExpectMessageBox("Save changes to counter.vcd?", IDNO);
     w.CloseAll();
     EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_TRUE(ui.Verify());
+}
+
+TEST(Shell, EditDeleteRemovesTheSelectedSignalsOnlyWhenThereAreAny)
+{
+    QTemporaryDir dir;
+    QString dump = dir.filePath("counter.vcd");
+    ASSERT_TRUE(QFile::copy(kCounter, dump));
+    ScriptedUi ui;
+    CMainWindow w(testOptions());
+    CDocumentTab* tab = w.NewDocument();
+    ui.ExpectFileDialog(dump.toStdString());
+    ASSERT_TRUE(w.RunCommand(PwCmd::FileOpenResult));
+    CWaveGroup* group = tab->Manager()->impl()->getDocument()->group();
+    ASSERT_NE(group->rowHead(1), nullptr);
+    EXPECT_FALSE(enabled(w, PwCmd::SignalDelete));
+    const std::string second = group->rowHead(1)->GetName();
+    group->rowHead(0)->Select(true);
+    ASSERT_TRUE(enabled(w, PwCmd::SignalDelete));
+    ASSERT_TRUE(w.RunCommand(PwCmd::SignalDelete));
+    ASSERT_NE(group->rowHead(0), nullptr);
+    EXPECT_EQ(group->rowHead(0)->GetName(), second);
+    EXPECT_FALSE(enabled(w, PwCmd::SignalDelete));
+    ui.ExpectMessageBox("Save changes to counter.vcd?", IDNO);
+    w.CloseAll();
     EXPECT_TRUE(ui.Verify());
 }
 

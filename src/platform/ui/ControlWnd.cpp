@@ -38,6 +38,14 @@ class PwControlWatcher : public QObject
         }
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
+            if (m_control->Kind() == CtlKind::RadioButton && !(k->modifiers() & ~Qt::KeypadModifier)) {
+                const int key = k->key();
+                if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
+                    if (CControlHost* host = m_control->Host())
+                        host->MoveInRadioGroup(m_control, key == Qt::Key_Down || key == Qt::Key_Right);
+                    return true;
+                }
+            }
             bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
             bool escape = k->key() == Qt::Key_Escape;
             if (!enter && !escape)
@@ -310,6 +318,35 @@ std::vector<CControlWnd*> CControlHost::RadioGroup(int id) const
         group.push_back(m_order[j]);
     }
     return group;
+}
+
+BOOL CControlHost::MoveInRadioGroup(CControlWnd* radio, bool forward)
+{
+    std::vector<CControlWnd*> group = RadioGroup(static_cast<int>(radio->GetDlgCtrlID()));
+    // The arrows go in screen order, which may differ from the exchange order.
+    auto place = [](CControlWnd* c) {
+        QWidget* w = c->GetWidget();
+        const QPoint p = w ? w->mapTo(w->window(), QPoint(0, 0)) : QPoint();
+        return std::pair(p.y(), p.x());
+    };
+    std::stable_sort(group.begin(), group.end(),
+                     [&](CControlWnd* a, CControlWnd* b) { return place(a) < place(b); });
+    auto it = std::find(group.begin(), group.end(), radio);
+    if (it == group.end())
+        return FALSE;
+    const int n = static_cast<int>(group.size());
+    const int at = static_cast<int>(it - group.begin());
+    for (int step = 1; step < n; ++step) {
+        CControlWnd* c = group[static_cast<size_t>(((at + (forward ? step : -step)) % n + n) % n)];
+        QWidget* w = c->GetWidget();
+        if (!w || w->isHidden() || !w->isEnabled())
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        if (auto* b = dynamic_cast<CButton*>(c))
+            b->Click();
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CControlHost::RadioClicked(CControlWnd* radio)

@@ -136,6 +136,9 @@ class CControlHost
     std::vector<CControlWnd*> RadioGroup(int id) const;
     // A radio button was clicked: it becomes the only checked one of its group.
     void RadioClicked(CControlWnd* radio);
+    // An arrow key on a radio button: the next (or previous) usable button
+    // of its group takes the focus and is clicked. FALSE when there is none.
+    BOOL MoveInRadioGroup(CControlWnd* radio, bool forward);
     // Enter and Escape pressed in a control.
     virtual void DialogKey(bool enter, CControlWnd* from) = 0;
 

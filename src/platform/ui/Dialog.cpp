@@ -30,6 +30,14 @@ class PwDialogWindow : public QDialog
             m_dialog->DialogKey(true, nullptr);
     }
     void finish(int r) { QDialog::done(r); }
+    bool focusNextPrevChild(bool next) override
+    {
+        if (QWidget* to = m_dialog ? m_dialog->TabStopFrom(focusWidget(), next) : nullptr) {
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        return QDialog::focusNextPrevChild(next);
+    }
     void detach() { m_dialog = nullptr; }
 
   protected:
@@ -139,6 +147,9 @@ INT_PTR CDialog::DoModal()
 {
     if (!createWindow(true))
         return -1;
+    // The dialog takes the mouse: a press that opened it (a double click)
+    // leaves no window holding it, so Escape later is no cancelled drag.
+    ReleaseCapture();
     m_ended = false;
     m_result = IDCANCEL;
     if (OnInitDialog()) {
@@ -331,16 +342,52 @@ void CDialog::GotoDlgCtrl(CWnd* control)
         e->SetSel(0, -1);
 }
 
+QWidget* CDialog::TabStopFrom(QWidget* focus, bool next) const
+{
+    // Each stop: the widget it focuses; -1 where the focus is in none.
+    std::vector<QWidget*> stops;
+    int at = -1;
+    bool inRadioRun = false;
+    for (CControlWnd* c : Controls()) {
+        const CtlKind k = c->Kind();
+        QWidget* w = c->GetWidget();
+        if (k == CtlKind::LText || k == CtlKind::RText || k == CtlKind::CText || k == CtlKind::GroupBox ||
+            k == CtlKind::Progress || !w) {
+            continue;
+        }
+        const bool radio = k == CtlKind::RadioButton;
+        const bool newStop = !radio || !inRadioRun || (c->TemplateFlags() & DLG_GROUP);
+        inRadioRun = radio;
+        const bool usable = w->isVisibleTo(m_window) && w->isEnabled();
+        if (newStop)
+            stops.push_back(nullptr);
+        if (usable) {
+            auto* b = radio ? dynamic_cast<CButton*>(c) : nullptr;
+            if (!stops.back() || (b && b->GetCheck() == BST_CHECKED))
+                stops.back() = w;
+        }
+        if (focus && (w == focus || w->isAncestorOf(focus)))
+            at = static_cast<int>(stops.size()) - 1;
+    }
+    const int n = static_cast<int>(stops.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i = at < 0 ? (next ? step - 1 : n - step) : ((at + (next ? step : -step)) % n + n) % n;
+        if (stops[static_cast<std::size_t>(i)] && i != at)
+            return stops[static_cast<std::size_t>(i)];
+    }
+    return nullptr;
+}
+
 void CDialog::NextDlgCtrl()
 {
-    if (m_window && m_window->focusWidget())
-        m_window->focusWidget()->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+    if (QWidget* w = TabStopFrom(m_window ? m_window->focusWidget() : nullptr, true))
+        w->setFocus(Qt::TabFocusReason);
 }
 
 void CDialog::PrevDlgCtrl()
 {
-    if (m_window && m_window->focusWidget())
-        m_window->focusWidget()->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+    if (QWidget* w = TabStopFrom(m_window ? m_window->focusWidget() : nullptr, false))
+        w->setFocus(Qt::BacktabFocusReason);
 }
 
 void CDialog::SetDefID(UINT id)

@@ -90,6 +90,10 @@ class CDialog : public CWnd, public CControlHost
     void DialogKey(bool enter, CControlWnd* from) override;
     // Escape or the window's close box.
     void CancelFromWindow();
+    // The control Tab (next) or Shift+Tab moves to from the focus widget:
+    // template order, which is screen order; a run of radio buttons is one
+    // stop, its checked button. Null when there is none.
+    QWidget* TabStopFrom(QWidget* focus, bool next) const;
 
   protected:
     CWnd* m_pParentWnd = nullptr;

@@ -34,6 +34,14 @@ const CDialogTemplate* AfxFindDialogTemplate(UINT id)
     return it == templates().end() ? nullptr : &it->second;
 }
 
+std::vector<UINT> AfxDialogTemplateIds()
+{
+    std::vector<UINT> ids;
+    for (const auto& [id, t] : templates())
+        ids.push_back(id);
+    return ids;
+}
+
 int PwDialogUnitsToPixelsX(int du)
 {
     return (du * baseUnits().width() + 2) / 4;

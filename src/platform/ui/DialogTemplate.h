@@ -101,6 +101,8 @@ constexpr int IDC_STATIC = -1;
 // The templates dialogs find by number. Registering an id again replaces it.
 void AfxRegisterDialogTemplate(const CDialogTemplate& t);
 const CDialogTemplate* AfxFindDialogTemplate(UINT id);
+// The ids registered so far, in ascending order.
+std::vector<UINT> AfxDialogTemplateIds();
 
 // Dialog units to pixels for the dialog font.
 int PwDialogUnitsToPixelsX(int du);

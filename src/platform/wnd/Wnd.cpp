@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -17,6 +18,36 @@ namespace {
 CWnd* s_capture = nullptr;
 CWnd* s_focus = nullptr;
 const char* const kOwnerProperty = "pwCWnd";
+
+// Sends Escape to the window holding the mouse before any widget of its top
+// level sees it. A dialog opened in the middle of a press (a double click)
+// keeps its own Escape.
+class PwCancelModeFilter : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* to, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !s_capture ||
+            static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+            return false;
+        auto* target = qobject_cast<QWidget*>(to);
+        QWidget* holder = s_capture->GetWidget();
+        if (!target || !holder || target->window() != holder->window())
+            return false;
+        s_capture->OnCancelMode();
+        return true;
+    }
+};
+
+void InstallCancelModeFilter()
+{
+    static QPointer<PwCancelModeFilter> filter;
+    if (!filter && qApp) {
+        filter = new PwCancelModeFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
 } // namespace
 
 CWnd::CWnd() = default;
@@ -699,11 +730,18 @@ void CWnd::ScrollWindow(int dx, int dy, LPCRECT scroll, LPCRECT clip)
 
 CWnd* CWnd::SetCapture()
 {
+    InstallCancelModeFilter();
     CWnd* old = s_capture;
     s_capture = this;
     if (old && old != this)
         old->OnCaptureChanged(this);
     return old;
+}
+
+void CWnd::OnCancelMode()
+{
+    if (s_capture == this)
+        ReleaseCapture();
 }
 
 CWnd* CWnd::GetCapture()

@@ -211,6 +211,9 @@ class CWnd : public CCmdTarget
     virtual void OnSetFocus(CWnd* oldWnd);
     virtual void OnKillFocus(CWnd* newWnd);
     virtual void OnCaptureChanged(CWnd*) {}
+    // Escape while this window holds the mouse, whichever widget has the
+    // keyboard: the drag is abandoned. By default the capture is released.
+    virtual void OnCancelMode();
     // WM_COMMAND: LOWORD(wParam) the id, HIWORD the notification code,
     // lParam the control's HWND. By default a notification handler of
     // (id, code) runs; menus (code 0), accelerators (code 1 without a

@@ -1,6 +1,7 @@
 // The comparison dialog driven as a person would: its defaults, the checks
 // in their order, the mode and stop-time controls, browsing, a run with its
 // results, Stop during a run and View Log File.
+#include "BytesRead.h"
 #include "CompareFixture.h"
 
 #include <QTimer>
@@ -236,18 +237,6 @@ TEST(CompareDialog, BrowsingRemembersTheExtensionAndNamesTheLog)
     EXPECT_TRUE(ui.Verify());
 }
 
-// Bytes this process has read from files so far (-1 where the system does not say).
-long long bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
-
 TEST(CompareDialog, AGoldenFilesScaleIsReadFromItsDeclarationsAlone)
 {
     // Declarations, then a quarter of a gigabyte of nothing: a body that is no dump.
@@ -256,23 +245,23 @@ TEST(CompareDialog, AGoldenFilesScaleIsReadFromItsDeclarationsAlone)
     writeAll(path, "$timescale 10ps $end\n$scope module top $end\n$var wire 1 ! a $end\n$upscope $end\n"
                    "$enddefinitions $end\n#0\n1!\n");
     std::filesystem::resize_file(path, std::uintmax_t{256} << 20);
-    const long long before = bytesRead();
+    const long long before = BytesRead();
     std::string scale;
     EXPECT_EQ(NSim::sdsGetDataInfo(path, NSim::kSdsInfoResolution, scale, 0), 1);
     EXPECT_EQ(scale, "10ps");
     if (before >= 0) {
-        EXPECT_LT(bytesRead() - before, 16 << 20);
+        EXPECT_LT(BytesRead() - before, 16 << 20);
     }
 
     Editor e(true);
     ScriptedUi ui;
     ui.ExpectDialog(S::kCaption, [&](CDialogScript& d) {
         EXPECT_EQ(d.GetText(D::IDC_SCALE), "ns");
-        const long long start = bytesRead();
+        const long long start = BytesRead();
         d.SetText(D::IDC_GOLDEN, path);
         EXPECT_EQ(d.GetText(D::IDC_SCALE), "10ps");
         if (start >= 0) {
-            EXPECT_LT(bytesRead() - start, 16 << 20);
+            EXPECT_LT(BytesRead() - start, 16 << 20);
         }
         // A file that is no dump at all leaves the scale as it was.
         const std::string notes = dir.file("notes.vcd");

@@ -2,6 +2,9 @@
 // menu would, with the messages they show.
 #include "SigOpsFixture.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "base/TimeText.h"
 #include "display/WaveWindow.h"
 #include "document/WaveSignalLabel.h"
@@ -521,6 +524,40 @@ TEST_F(SignalOps, DraggingNamesMovesTheirRowsAndUndoes)
     EXPECT_EQ(rowNames(e.group()), "- b a c d") << "the row left stays empty";
     ASSERT_TRUE(history->Undo());
     EXPECT_EQ(rowNames(e.group()), "a b c d");
+}
+
+TEST_F(SignalOps, EscapeCancelsANameDragAndTheRubberBand)
+{
+    for (const char* n : {"a", "b", "c", "d"})
+        stim(n, -1);
+    e.group()->refreshRows();
+    CWaveUndosContainer* history = CWaveUndosContainer::Of(e.group());
+    history->Clear();
+    CWaveSignal* a = e.group()->rowHead(0);
+    CWaveSignal* c = e.group()->rowHead(2);
+    const CPoint from = client(CPoint(a->GetLabelPos().x + 2, a->GetLabelTop() + 4));
+    const CPoint to = client(CPoint(c->GetLabelPos().x + 2, c->GetLabelTop() + 4));
+    auto escape = [this] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(view->GetWidget(), &down);
+    };
+    view->OnLButtonDown(MK_LBUTTON, from);
+    view->OnMouseMove(MK_LBUTTON, CPoint(from.x, from.y + 10));
+    view->OnMouseMove(MK_LBUTTON, to);
+    escape();
+    view->OnMouseMove(MK_LBUTTON, to);
+    view->OnLButtonUp(0, to);
+    EXPECT_EQ(rowNames(e.group()), "a b c d");
+    EXPECT_EQ(history->GetEntry(0), nullptr);
+
+    // A band from below the names up over c and d toggles nothing.
+    const CPoint low = client(CPoint(2, c->GetLabelTop() + 200));
+    view->OnLButtonDown(MK_LBUTTON, low);
+    view->OnMouseMove(MK_LBUTTON, CPoint(to.x + 40, to.y));
+    escape();
+    view->OnLButtonUp(0, CPoint(to.x + 40, to.y));
+    EXPECT_EQ(e.group()->GetSelectCount(), 0);
+    EXPECT_TRUE(view->GetRubberBand().IsRectNull());
 }
 
 TEST_F(SignalOps, DraggingASetTakesItsMembers)

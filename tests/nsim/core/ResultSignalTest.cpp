@@ -1,5 +1,6 @@
 // Result signals read from a real simulator's dump, and the handle-based
 // functions the comparison uses.
+#include "BytesRead.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -283,17 +284,6 @@ TEST(HandleApi, HandlesAreNeverReused)
 
 namespace {
 
-long long bytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
-
 std::string valueAt(CSdsGroup& g, const std::string& name, CSdsFile* db, SimTime t)
 {
     CSignal* s = g.AddSignalInRow(name, 0, -1, db->GetFileName());
@@ -326,11 +316,11 @@ TEST(DataSharing, AFileLoadedForOneGroupServesTheNext)
     CSdsFile* native = first.ConnectData(shifter);
     ASSERT_NE(native, nullptr);
     ASSERT_EQ(native->GetResolution(), "ns");
-    const long long before = bytesRead();
+    const long long before = BytesRead();
     CSdsFile* inPs = alone.ConnectData(shifter);
     ASSERT_NE(inPs, nullptr);
     if (before >= 0) {
-        EXPECT_LT(bytesRead() - before, 1000); // the file is 5 kB; /proc's own text is read too
+        EXPECT_LT(BytesRead() - before, 1000); // the file is 5 kB; /proc's own text is read too
     }
     EXPECT_NE(inPs, native);
     EXPECT_EQ(inPs->GetResolution(), "ps");

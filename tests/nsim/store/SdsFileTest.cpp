@@ -1,6 +1,7 @@
 // Result-file data base: errors and warnings for bad input, signal naming,
 // aliases, look-up and the browse tree.
 #include "nsim/store/SdsFile.h"
+#include "BytesRead.h"
 #include "nsim/store/SdsDump.h"
 
 #include <gtest/gtest.h>
@@ -258,18 +259,6 @@ TEST(SdsFile, InfoItemsAndNameColour)
 }
 
 namespace {
-
-// Bytes this process has read from files so far; -1 where the system does not say.
-long long BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:")
-            return value;
-    return -1;
-}
 
 } // namespace
 

@@ -373,3 +373,50 @@ TEST(Dialog, ComboBoxHeightIsTheDroppedListAndTheClosedBoxKeepsItsOwn)
         }
     }
 }
+
+// Tab follows the template, a radio group is one stop (its chosen button, or
+// the first), and the arrows move and choose inside the group.
+TEST(Dialog, TabStopsFollowTheTemplateAndArrowsMoveInsideARadioGroup)
+{
+    ScriptedUi ui;
+    CTestDialog dlg;
+    ui.ExpectDialog("Test Options", [&](CDialogScript& s) {
+        QDialog* win = s.Dialog().GetDialogWindow();
+        auto focusId = [&]() -> int {
+            QWidget* f = win->focusWidget();
+            for (CControlWnd* c : s.Dialog().Controls())
+                if (f && c->GetWidget() && (c->GetWidget() == f || c->GetWidget()->isAncestorOf(f)))
+                    return static_cast<int>(c->GetDlgCtrlID());
+            return 0;
+        };
+        auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QTest::keyClick(win->focusWidget(), k, mods);
+        };
+        s.Dialog().GetDlgItem(IDC_COUNT)->SetFocus();
+        std::vector<int> walk;
+        for (int i = 0; i < 11; ++i) {
+            key(Qt::Key_Tab);
+            walk.push_back(focusId());
+        }
+        const std::vector<int> expected = {IDC_NAME,  IDC_RATIO, IDC_FLAG, IDC_MODE1, IDC_OTHER0, IDC_LIST,
+                                           IDC_COMBO, IDC_TIME,  IDOK,     IDCANCEL,  IDC_COUNT};
+        EXPECT_EQ(walk, expected);
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focusId(), IDCANCEL);
+
+        s.Dialog().GetDlgItem(IDC_MODE1)->SetFocus();
+        key(Qt::Key_Down);
+        EXPECT_EQ(focusId(), IDC_MODE2);
+        EXPECT_TRUE(s.IsChecked(IDC_MODE2));
+        key(Qt::Key_Down); // wraps inside the group, never into the next one
+        EXPECT_EQ(focusId(), IDC_MODE0);
+        EXPECT_TRUE(s.IsChecked(IDC_MODE0));
+        EXPECT_FALSE(s.IsChecked(IDC_OTHER0));
+        key(Qt::Key_Tab); // out of the group: the next group, not Window
+        EXPECT_EQ(focusId(), IDC_OTHER0);
+        s.PressOK();
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.mode, 0);
+    EXPECT_EQ(dlg.other, -1) << "the focus alone chooses nothing";
+}
