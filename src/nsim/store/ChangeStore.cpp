@@ -160,6 +160,18 @@ struct Block
 };
 static_assert(sizeof(Block) == 24);
 
+// The block index grows by a quarter too: doubled, the indexes of a
+// many-signal dump keep a third of their room unused at the peak.
+struct BlockIndex : std::vector<Block>
+{
+    void push_back(const Block& b)
+    {
+        if (size() == capacity())
+            reserve(capacity() < 8 ? capacity() * 2 + 2 : capacity() + capacity() / 4);
+        std::vector<Block>::push_back(b);
+    }
+};
+
 // Multiplicative inverse of an odd x modulo 2^32 (Newton's iteration):
 // exact division and a divisibility test by one multiplication.
 inline std::uint32_t InverseOdd(std::uint32_t x)
@@ -248,7 +260,7 @@ struct alignas(64) CChangeStore::Impl
     Bytes vals;
     // The value being appended, encoded at bit 0 (small values stay inline).
     std::uint8_t smallScratch[16] = {};
-    std::vector<Block> blocks;
+    BlockIndex blocks;
     std::unique_ptr<std::uint8_t[]> bigScratch; // (a vector would cost every store 16 bytes more)
     std::uint32_t strides[5] = {};              // slot bits at 1, 2 and 4 bits a bit
 
