@@ -115,6 +115,25 @@ void CWaveAddExpressionDlg::OnSignalChosen()
     InsertText(std::string(text).c_str());
 }
 
+void CWaveAddExpressionDlg::DialogKey(bool enter, CControlWnd* from)
+{
+    const int id = from ? static_cast<int>(from->GetDlgCtrlID()) : 0;
+    if (enter && id == IDC_EXPRESSION) {
+        // The expression is one line of text: Enter takes it as typed and
+        // goes on to its name rather than ending the dialog.
+        SelectName();
+        return;
+    }
+    if (enter && id == IDC_SIGNALS) {
+        if (auto* list = dynamic_cast<CListBox*>(from); list && list->GetCurSel() >= 0)
+            OnSignalChosen();
+        else if (CWnd* e = GetDlgItem(IDC_EXPRESSION))
+            e->SetFocus();
+        return;
+    }
+    CDialog::DialogKey(enter, from);
+}
+
 void CWaveAddExpressionDlg::OnWrap()
 {
     auto* e = dynamic_cast<CEdit*>(GetDlgItem(IDC_EXPRESSION));
