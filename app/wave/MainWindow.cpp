@@ -88,6 +88,10 @@ CMainWindow::CMainWindow(const Options& options) : m_options(options)
     m_browser = new CDesignBrowser(this);
     m_browser->setObjectName("DesignBrowser");
     addDockWidget(Qt::LeftDockWidgetArea, m_browser);
+    m_browser->setRowsInUse([this] {
+        CDocumentTab* tab = ActiveTab();
+        return tab && tab->HasEditor() ? tab->Manager()->rowsInUse() : 0;
+    });
     connect(m_browser, &CDesignBrowser::addSignalsRequested, this, [this](const QStringList& names) {
         CDocumentTab* tab = ActiveTab();
         if (!tab || !tab->HasEditor() || names.isEmpty())
