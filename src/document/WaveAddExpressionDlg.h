@@ -63,6 +63,7 @@ class CWaveAddExpressionDlg : public CDialog
   private:
     void InsertText(const char* text);
     void OnSignalChosen();
+    void InsertSignal(int index);
     void OnWrap();
     void OnBackspace();
     void OnDeltaKillFocus(int id);

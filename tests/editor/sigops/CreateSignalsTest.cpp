@@ -265,6 +265,16 @@ TEST(CreateSignals, ExpressionDialogEnterGoesOnStepByStep)
         EXPECT_EQ(d.GetText(107), "p*q");
         EXPECT_TRUE(expr->TextEdit()->hasFocus());
 
+        // An item only reached by Tab (focus rectangle, not chosen) is taken too.
+        list->List()->clearSelection();
+        list->List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        d.Focus(107);
+        expr->SetSel(0, 0);
+        d.Focus(116);
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        EXPECT_EQ(d.GetText(107), "pp*q");
+        d.SetText(107, "p*q");
+
         d.Focus(305);
         QTest::keyClick(name->LineEdit(), Qt::Key_Return);
         EXPECT_FALSE(d.IsOpen()) << "Enter in the name is OK";
