@@ -24,7 +24,7 @@
 
 namespace {
 
-long AnonKb()
+[[maybe_unused]] long AnonKb()
 {
     std::ifstream f("/proc/self/status");
     for (std::string l; std::getline(f, l);)
