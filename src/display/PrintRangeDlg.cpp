@@ -121,15 +121,28 @@ void CPrintRangeDlg::RefreshTotal()
     SetDlgItemText(IDC_TOTAL, std::to_string(ComputeTotal(perRow, CheckedMode())));
 }
 
-void CPrintRangeDlg::OnFieldLeft(int id)
+void CPrintRangeDlg::OnOK()
+{
+    // Enter leaves no field: a changed one is worked on first, and a refused
+    // one keeps the dialog open instead of failing the print afterwards.
+    for (int id : {IDC_START, IDC_END, IDC_RANGE, IDC_PER_ROW})
+        if (!OnFieldLeft(id)) {
+            GotoDlgCtrl(GetDlgItem(id));
+            return;
+        }
+    CDialog::OnOK();
+}
+
+bool CPrintRangeDlg::OnFieldLeft(int id)
 {
     const int index = FieldIndex(id);
     const std::string now = GetDlgItemText(id);
     if (now == m_shown[index])
-        return; // only a changed text is worked on
+        return true; // only a changed text is worked on
     auto restore = [&](const char* message) {
         MessageBox(message, nullptr, MB_OK | MB_ICONEXCLAMATION);
         SetDlgItemText(id, m_shown[index]);
+        return false;
     };
     NWave::WaveTime start = 0, end = 0, range = 0;
     const bool okStart = NWave::TextToTime(GetDlgItemText(IDC_START), start);
@@ -202,4 +215,5 @@ void CPrintRangeDlg::OnFieldLeft(int id)
     SetDlgItemText(IDC_PER_ROW, m_shown[3]);
     SetDlgItemText(IDC_TOTAL, std::to_string(ComputeTotal(perRow, CheckedMode())));
     CheckDlgButton(IDC_ENTIRE, (s <= dataStart && e >= dataEnd) ? 1 : 0);
+    return true;
 }

@@ -141,6 +141,23 @@ TEST(PrintRange, RefusalsAndTheManyPagesQuestion)
                         IDOK);
     EXPECT_FALSE(ed.window()->PrintSetup());
 
+    // Enter in a field leaves no field: an unreadable time is refused with
+    // the dialog open, and a changed one is worked on before OK takes it.
+    ui.ExpectDialog("Print Waveforms", [&ui](CDialogScript& d) {
+        d.Click(Dlg::IDC_IN_VIEW);
+        d.SetText(Dlg::IDC_START, "soon");
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        d.Dialog().DialogKey(true, nullptr);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
+        d.SetText(Dlg::IDC_START, "0");
+        d.SetText(Dlg::IDC_END, "3000");
+        d.SetText(Dlg::IDC_PER_ROW, "3");
+        d.Dialog().DialogKey(true, nullptr);
+    });
+    ASSERT_TRUE(ed.window()->PrintSetup());
+    EXPECT_EQ(NWave::Print::TotalPages(), 3) << "the pages per row were worked on";
+
     // 50 pages ask, and Cancel stops; 49 do not ask.
     for (const char* pages : {"50", "49"}) {
         ui.ExpectDialog("Print Waveforms", [pages](CDialogScript& d) {

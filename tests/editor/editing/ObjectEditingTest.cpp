@@ -78,14 +78,20 @@ TEST(ObjectEditing, EdgePropertiesMoveTheEdgeOrRefuseABadTime)
     EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
     EXPECT_TRUE(e.hostDoc.IsModified());
 
-    ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [](CDialogScript& s) {
+    // A time that cannot be read is refused in the dialog, which keeps it for correcting.
+    ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [&ui](CDialogScript& s) {
         s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "soon");
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        s.PressOK();
+        EXPECT_TRUE(s.IsOpen());
+        EXPECT_EQ(s.GetText(CWaveEdgePropertiesDlg::IDC_TIME), "soon");
+        s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "160");
         s.PressOK();
     });
-    ui.ExpectMessageBox("Invalid time value", IDOK);
     e.click(e.x(150), e.y(a));
     e.command(CWaveWindow::ID_OBJ_PROPERTIES);
-    EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
+    EXPECT_EQ(EditEditor::events(a), "0:0 160:1 300:0");
+    EXPECT_TRUE(ui.Verify());
 }
 
 TEST(ObjectEditing, RightPressOnAnEdgeOffersTheStateMenu)

@@ -3,6 +3,7 @@
 // check's message in the feature's caption.
 #include "GenFixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -445,4 +446,33 @@ TEST(GeneratorDialogs, EveryDialogShowsTheLabelAboveTheSignalName)
         ASSERT_GE(name, 0);
         EXPECT_LT(label, name);
     }
+}
+
+// The clock types open on the times one comes to set (the label is named
+// already), selected so that typing replaces them; Enter is OK.
+TEST(GeneratorDialogs, ClockTypesOpenOnTheirEdgesWithOkTheDefault)
+{
+    GenEditor ed;
+    auto check = [](CDialogScript& d, int field, const char* text) {
+        auto* edit = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(field));
+        ASSERT_TRUE(edit && edit->LineEdit());
+        EXPECT_EQ(d.Dialog().GetDialogWindow()->focusWidget(), edit->LineEdit());
+        EXPECT_EQ(edit->LineEdit()->selectedText().toStdString(), text);
+        EXPECT_EQ(LOWORD(d.Dialog().GetDefID()), IDOK);
+        d.PressCancel();
+    };
+    ScriptedGenUi ui;
+    CStimGenClockDialog clock(ed.manager.impl(), nullptr);
+    clock.firstEdge = "0";
+    ui.ExpectDialog("Clock Generator", [&](CDialogScript& d) { check(d, 197, "0"); });
+    clock.DoModal();
+    CStimGenClockCmpdDialog compound(ed.manager.impl(), nullptr);
+    compound.edgeTimes = "5 15";
+    ui.ExpectDialog("Compound Clock Generator", [&](CDialogScript& d) { check(d, 203, "5 15"); });
+    compound.DoModal();
+    CStimGenPulseDialog pulse(ed.manager.impl(), nullptr);
+    pulse.edgeTimes = "10 30";
+    ui.ExpectDialog("Pulse Generator", [&](CDialogScript& d) { check(d, 167, "10 30"); });
+    pulse.DoModal();
+    EXPECT_TRUE(ui.Verify());
 }
