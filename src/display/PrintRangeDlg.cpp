@@ -87,7 +87,10 @@ BOOL CPrintRangeDlg::OnInitDialog()
     m_shown[2] = rangeText;
     m_shown[3] = std::to_string(pagesPerRow);
     for (int id : {IDC_START, IDC_END, IDC_RANGE, IDC_PER_ROW})
-        OnNotification(id, EN_KILLFOCUS, [this, id] { OnFieldLeft(id); });
+        OnNotification(id, EN_KILLFOCUS, [this, id] {
+            if (!IsFocusMovingTo(IDCANCEL)) // cancelling drops the text: no complaint that eats the click
+                OnFieldLeft(id);
+        });
     for (int id : {IDC_IN_VIEW, IDC_ALL, IDC_SELECTED})
         OnNotification(id, BN_CLICKED, &CPrintRangeDlg::OnModeChosen);
     return TRUE;

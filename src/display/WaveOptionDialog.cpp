@@ -81,6 +81,8 @@ void CWaveOptionDialog::OnDefaults()
 
 void CWaveOptionDialog::OnGridKillFocus()
 {
+    if (IsFocusMovingTo(IDCANCEL))
+        return; // cancelling drops the text anyway: no complaint that eats the click
     // The text alone decides; other fields are checked when OK is pressed.
     const std::string text = GetDlgItemText(IDC_GRID_SIZE);
     gridText = text;

@@ -157,6 +157,12 @@ TEST(PrintRange, RefusalsAndTheManyPagesQuestion)
     });
     ASSERT_TRUE(ed.window()->PrintSetup());
     EXPECT_EQ(NWave::Print::TotalPages(), 3) << "the pages per row were worked on";
+    // Cancel from a bad text just cancels.
+    ui.ExpectDialog("Print Waveforms", [](CDialogScript& d) {
+        d.SetText(Dlg::IDC_RANGE, "5");
+        d.PressCancel();
+    });
+    EXPECT_FALSE(ed.window()->PrintSetup());
 
     // 50 pages ask, and Cancel stops; 49 do not ask.
     for (const char* pages : {"50", "49"}) {
