@@ -163,8 +163,11 @@ bool CPrintRangeDlg::OnFieldLeft(int id)
         range = 10;
     long long s = start, e = end, r = range;
     int perRow = 1;
-    if (!ReadInt(GetDlgItemText(IDC_PER_ROW), perRow))
+    if (!ReadInt(GetDlgItemText(IDC_PER_ROW), perRow)) {
+        if (id == IDC_PER_ROW)
+            return restore(PwDdxText::kInteger); // said, not put back in silence
         ReadInt(m_shown[3], perRow);
+    }
     switch (id) {
     case IDC_START:
         if (e <= s)

@@ -110,6 +110,11 @@ TEST(PrintRange, DefaultsAndFieldsThatRecomputeEachOther)
         d.Focus(Dlg::IDC_END);
         EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
 
+        // Pages per row that are no number.
+        d.SetText(Dlg::IDC_PER_ROW, "many");
+        d.Focus(Dlg::IDC_START);
+        EXPECT_EQ(d.GetText(Dlg::IDC_PER_ROW), "3");
+
         // The end before the start moves the start back by a page range.
         d.SetText(Dlg::IDC_END, "500");
         d.Focus(Dlg::IDC_START);
@@ -123,6 +128,7 @@ TEST(PrintRange, DefaultsAndFieldsThatRecomputeEachOther)
     });
     ui.ExpectMessageBox("Page range must be >= 10", IDOK);
     ui.ExpectMessageBox("Invalid time value", IDOK);
+    ui.ExpectMessageBox("Please enter an integer.", IDOK);
     EXPECT_FALSE(ed.window()->PrintSetup());
     EXPECT_TRUE(ui.Verify());
 }
