@@ -130,8 +130,12 @@ BOOL CWaveEdgeMark::EditProperties(CWaveWindow* window)
     const long from = m_start;
     const CWaveWindow::Time reached = sig->SlideEvent(T(from), t);
     m_start = reached;
-    if (CWaveGroup* g = window->GetGroup())
+    if (CWaveGroup* g = window->GetGroup()) {
+        // The delay ends on the edge go with it.
+        if (reached != from && g->delays().MoveEdge(m_signal, from, reached))
+            window->Invalidate(FALSE);
         g->EvaluateExpressions();
+    }
     if (CWaveDoc* d = window->GetDoc())
         d->setModified(true);
     return TRUE;
