@@ -93,7 +93,22 @@ BOOL CPrintRangeDlg::OnInitDialog()
         });
     for (int id : {IDC_IN_VIEW, IDC_ALL, IDC_SELECTED})
         OnNotification(id, BN_CLICKED, &CPrintRangeDlg::OnModeChosen);
+    OnNotification(IDC_ENTIRE, BN_CLICKED, &CPrintRangeDlg::OnEntireRange);
     return TRUE;
+}
+
+void CPrintRangeDlg::OnEntireRange()
+{
+    // Checking it takes the data's range, cut into the pages per row as they
+    // stand; a check that changed nothing on screen would print a part only.
+    if (!IsDlgButtonChecked(IDC_ENTIRE) || dataEnd <= dataStart)
+        return;
+    m_shown[0] = NWave::TimeToText(static_cast<double>(dataStart));
+    m_shown[1] = NWave::TimeToText(static_cast<double>(dataEnd));
+    SetDlgItemText(IDC_START, m_shown[0]);
+    SetDlgItemText(IDC_END, m_shown[1]);
+    m_shown[3].clear(); // the pages per row are worked on again
+    OnFieldLeft(IDC_PER_ROW);
 }
 
 void CPrintRangeDlg::DoDataExchange(CDataExchange* pDX)

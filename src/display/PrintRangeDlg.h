@@ -61,6 +61,7 @@ class CPrintRangeDlg : public CDialog
     // False when the field's text was refused (and put back).
     bool OnFieldLeft(int id);
     void OnModeChosen();
+    void OnEntireRange();
     void RefreshTotal();
     int CheckedMode() const;
 

@@ -121,6 +121,14 @@ TEST(PrintRange, DefaultsAndFieldsThatRecomputeEachOther)
         EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
         EXPECT_EQ(d.GetText(Dlg::IDC_RANGE), "500");
 
+        // Checking the entire range takes the data's range.
+        EXPECT_FALSE(d.IsChecked(Dlg::IDC_ENTIRE));
+        d.Click(Dlg::IDC_ENTIRE);
+        EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
+        EXPECT_EQ(d.GetText(Dlg::IDC_END), "3000");
+        EXPECT_EQ(d.GetText(Dlg::IDC_RANGE), "3000");
+        EXPECT_TRUE(d.IsChecked(Dlg::IDC_ENTIRE));
+
         // All signals: 4 rows fit on one page.
         d.Click(Dlg::IDC_ALL);
         EXPECT_EQ(d.GetText(Dlg::IDC_TOTAL), "1");
