@@ -476,3 +476,28 @@ TEST(GeneratorDialogs, ClockTypesOpenOnTheirEdgesWithOkTheDefault)
     pulse.DoModal();
     EXPECT_TRUE(ui.Verify());
 }
+
+// The signal name is disabled but must still be read: its text is drawn in a
+// grey well apart from the dialog's face.
+TEST(GeneratorDialogs, TheDisabledSignalNameCanBeRead)
+{
+    GenEditor ed;
+    ScriptedGenUi ui;
+    CStimGenClockDialog dlg(ed.manager.impl(), nullptr);
+    dlg.signalName = "clk_main";
+    ui.ExpectDialog("Clock Generator", [&](CDialogScript& d) {
+        auto* edit = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(196));
+        ASSERT_TRUE(edit && edit->LineEdit());
+        EXPECT_FALSE(edit->LineEdit()->isEnabled());
+        const QImage img = edit->LineEdit()->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 4; x < img.width() - 4; ++x) // inside the frame
+                if (y > 3 && y < img.height() - 3)
+                    darkest = std::min(darkest, qGray(img.pixel(x, y)));
+        EXPECT_LT(darkest, 150) << "the name is drawn too pale to read";
+        d.PressCancel();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ui.Verify());
+}
