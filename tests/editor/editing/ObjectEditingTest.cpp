@@ -83,6 +83,14 @@ TEST(ObjectEditing, EdgePropertiesMoveTheEdgeOrRefuseABadTime)
     EXPECT_TRUE(e.hostDoc.IsModified());
     EXPECT_EQ(arrow->Start(), 150) << "the delay on the edge goes with it";
     EXPECT_EQ(arrow->End(), 200);
+    // One step of Undo takes edge and delay back, Redo moves them again.
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:1 300:0");
+    EXPECT_EQ(arrow->Start(), 100);
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
+    EXPECT_EQ(arrow->Start(), 150);
+    EXPECT_EQ(arrow->End(), 200);
 
     // A time that cannot be read is refused in the dialog, which keeps it for correcting.
     ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [&ui](CDialogScript& s) {
