@@ -197,7 +197,12 @@ void CWaveDoc::addExpressionSignal()
             const std::string value = p->GetSignal()->GetStateString(0);
             const std::string term = value == "1" ? n : "(" + n + " = b'" + value + ")";
             expression += (expression.empty() ? "" : "*") + term;
-            name += (name.empty() ? "" : "_") + n;
+            // The expression is one bit wide whatever its terms are: a
+            // member's bus range in the name would give the signal a width.
+            std::string base = n;
+            long msb = 0, lsb = 0;
+            NSim::parseBus(base, msb, lsb, '<');
+            name += (name.empty() ? "" : "_") + base;
         }
         dlg->expression = expression;
         dlg->name = name;

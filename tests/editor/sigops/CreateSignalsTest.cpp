@@ -121,6 +121,32 @@ TEST(CreateSignals, DefaultExpressionFromTheSelectionShowsItsWaveform)
     EXPECT_TRUE(ui.Verify());
 }
 
+TEST(CreateSignals, DefaultNameOfABusComparisonHasNoRange)
+{
+    // The comparison is one bit: the bus range must not reach the name,
+    // where it would make the new signal four bits wide.
+    ScriptedUi ui;
+    Editor e(true);
+    CWaveSignal* p = e.add("p", 0);
+    CWaveSignal* x = e.add("x<3:0>", 1);
+    p->AddEventRange(0, 100, '1', false);
+    x->AddEventRange(0, 100, std::string("0101"), false);
+    selectOnly(e.group(), {"p", "x<3:0>"});
+    ui.ExpectDialog("Add Expression", [](CDialogScript& d) {
+        EXPECT_EQ(d.GetText(107), "p*(x<3:0> = b'0101)");
+        EXPECT_EQ(d.GetText(305), "p_x");
+        d.PressOK();
+    });
+    e.doc()->addExpressionSignal();
+    CWaveSignal* r = e.group()->rowHead(2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetName(), "p_x");
+    EXPECT_EQ(r->GetSignal()->GetBitWidth(), 1u);
+    r->GetSignal()->SetTime(10);
+    EXPECT_EQ(r->GetSignal()->GetStateString(0), "1");
+    EXPECT_TRUE(ui.Verify());
+}
+
 TEST(CreateSignals, FailedExpressionLeavesNoRowAndIsOfferedAgain)
 {
     ScriptedUi ui;
