@@ -124,6 +124,9 @@ bool CWaveToolDelay::Finish(CWaveDelay* delay, const CPoint& point, Time time) c
     delay->SetSecondSignal(painter);
     delay->SetDuration(static_cast<long>(t) - delay->Start());
     delay->ComputePlacement(true);
+    // The moves showed the pointer's distance; the arrow ends on the edge.
+    NWave::Display::SetStatus(m_accessor, 2,
+                              NWave::Display::FormatTime(m_accessor, std::labs(delay->Duration())));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "EditFixture.h"
 
 #include "FileText.h"
+#include "base/WaveController.h"
 #include "display/WaveSignalValue.h"
 #include "document/WaveDelayEdge.h"
 #include "document/WaveDelaysContainer.h"
@@ -208,7 +209,11 @@ TEST(Delays, MeasurementsGoWhenTheSelectToolComesBack)
     const std::size_t entries = s.e.undo()->GetCount();
     s.e.window()->SetTool(CWaveWindow::ToolMeasure);
     s.e.drag(s.e.x(200), s.e.y(s.b), s.e.x(300), s.e.y(s.a));
-    s.e.drag(s.e.x(100), s.e.y(s.a), s.e.x(300), s.e.y(s.a));
+    // Released a few pixels off the edge: the delta pane shows what the
+    // measurement shows, not the pointer's distance.
+    s.e.drag(s.e.x(100), s.e.y(s.a), s.e.x(303), s.e.y(s.a));
+    EXPECT_EQ(s.e.impl()->getController()->statusText(CWaveController::PaneDelta),
+              s.e.window()->FormatTime(200));
     CWavevDelaysContainer* m = s.e.window()->GetMeasurements();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->GetCount(), 2u);
