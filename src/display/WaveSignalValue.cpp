@@ -210,6 +210,12 @@ void CWaveSignalValue::OnLButtonDblClk(UINT, CPoint p)
         g->setRadixOfSelected(dlg.radix);
     g->setMnemonicStateOfSelected(dlg.useMnemonics);
     NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
+    // A wider radix (hex to binary) must not leave the values cut off; a
+    // column still wide enough keeps the width the user gave it.
+    CRect client;
+    GetClientRect(&client);
+    if (FittedWidth() > client.Width())
+        FitWidth();
 }
 
 BOOL CWaveSignalValue::OnSetCursor(CWnd*, UINT, UINT)

@@ -297,6 +297,17 @@ TEST(ValueColumn, DoubleClickSetsRadixThroughTheDialog)
     EXPECT_EQ(bus->GetSignal()->GetRadix(), 3);
     ed.group()->SetTime(0);
     EXPECT_EQ(bus->GetValueText(false), "10");
+    // Binary is wider than the column fitted to "10": it grows to show it.
+    ui.ExpectDialog("Set Radix", [](CDialogScript& s) {
+        s.Click(176); // Binary
+        s.PressOK();
+    });
+    values->OnLButtonDblClk(0, CPoint(5, bus->GetLabelTop() + 3));
+    ed.editorImage();
+    CRect text, client;
+    ed.window()->MeasureText("00001010", text);
+    values->GetClientRect(&client);
+    EXPECT_GE(client.Width(), text.Width() + 2);
     // Below the last row nothing opens.
     values->OnLButtonDblClk(0, CPoint(5, 2000));
 }
