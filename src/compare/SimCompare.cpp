@@ -525,6 +525,10 @@ bool CRun::Run(const std::string& goldenFile, const std::string& compareFile, in
             return Fail(S::kDisplayRange);
         if (!m_docGroup->SetResolution(timeScale))
             return Fail(S::kDisplayRes);
+        // The ruler and the time texts count in the shown rows' unit, not in
+        // the one of the data the document showed before.
+        if (m_window)
+            m_window->SetTimeUnits(timeScale);
     }
     for (auto& e : m_entries) {
         NSim::CSignal* golden = NSim::g_signalMap.Get<NSim::CSignal>(e->goldenSignal);

@@ -42,10 +42,15 @@ TEST(CompareDisplay, DifferingSignalsAreShownWithTheirMarks)
     Editor e(true);
     TempDir dir;
     e.add("/mine/stimulus");
+    // The document counted in fs before; the shown rows count in ns.
+    e.group()->SetResolution("fs");
+    e.impl()->getWaveWindow()->SetTimeUnits("fs");
     const SCompareResult r =
         runCompare(shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare), e.impl());
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.mismatches, 16);
+    EXPECT_EQ(e.group()->GetResolution(), "ns");
+    EXPECT_EQ(e.impl()->getWaveWindow()->GetTimeUnits(), "ns");
 
     // Golden row, then the compare row, in the order the signals first differed.
     const char* const names[] = {"/tb/q<3:0>", "/tb/dut/q<3:0>", "/tb/parity", "/tb/dut/parity"};
