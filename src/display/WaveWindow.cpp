@@ -835,7 +835,10 @@ void CWaveWindow::DrawSignals(CDC* dc, Time t0, Time t1, int firstRow, int lastR
             g->beginRows(firstRow, lastRow);
         std::vector<CWaveSignal*> drawn;
         while (CWaveSignal* p = g->nextPainter()) {
-            if (printing && !p->IsSelected())
+            // An overlay goes with its row: a comparison's marks are drawn by
+            // one, and the selection that chooses the rows is on the heads.
+            const CWaveSignal* head = printing ? g->rowHead(p->GetRow()) : nullptr;
+            if (printing && !(head ? head : p)->IsSelected())
                 continue;
             CWaveSignal::ResetJoin();
             p->Draw(this, dc, t0, t1, 0);

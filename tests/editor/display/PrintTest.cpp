@@ -282,6 +282,31 @@ TEST(Clipboard, CopyPutsThePictureThereAndSelectsNothing)
     EXPECT_EQ(ed.selected(), (std::vector<std::uint16_t>{1}));
 }
 
+TEST(Clipboard, AnOverlayIsPicturedWithItsRow)
+{
+    // The comparison draws its marks with an overlay; the picture must
+    // show what the screen shows, the overlay included.
+    PrintEditor ed;
+    ScriptedDisplayUi ui;
+    auto picturedDarkness = [&] {
+        QGuiApplication::clipboard()->clear();
+        ui.ExpectDialog("Print Waveforms", [](CDialogScript& d) { d.PressOK(); });
+        ed.manager.onCopyToClipboard();
+        const QImage img = QGuiApplication::clipboard()->image();
+        return img.isNull() ? -1 : DarkCount(img, 0, 0, img.width(), img.height());
+    };
+    const int without = picturedDarkness();
+    CWaveSignal* over =
+        ed.group()->createSignalInRow("rst", 3, CWaveGroup::KindEditable | CWaveGroup::KindOverlay, "-d");
+    ASSERT_NE(over, nullptr);
+    ASSERT_EQ(ed.group()->rowChain(3).size(), 2u);
+    for (int t = 250; t <= 3000; t += 500)
+        over->GetSignal()->AddEvent(t, NSim::StateCode((t / 500) % 2 ? '0' : '1'));
+    const int with = picturedDarkness();
+    EXPECT_TRUE(ui.Verify());
+    EXPECT_GT(with, without + 20);
+}
+
 } // namespace
 
 namespace {
