@@ -603,9 +603,23 @@ int CSdsGroup::GetDataRange(SimTime& start, SimTime& end) const
             hi = std::max(hi, b);
         }
     };
+    // A file read before the group took another resolution (a comparison
+    // shows its files in theirs) counts in its own unit: convert its range.
+    std::int64_t groupFs = 0;
+    const bool groupUnit = unitStringToFs(m_resolution, groupFs) && groupFs > 0;
+    auto inGroupUnits = [&](SimTime t, std::int64_t fileFs) {
+        const long double v = static_cast<long double>(t) * fileFs / groupFs;
+        return static_cast<SimTime>(std::clamp<long double>(v + 0.5L, 0, kEndOfTime));
+    };
     for (const CSdsFile* db : m_dataBases) {
         SimTime a = 0, b = 0;
         db->GetDataRange(a, b);
+        std::int64_t fileFs = 0;
+        if (groupUnit && db->GetResolution() != m_resolution && unitStringToFs(db->GetResolution(), fileFs) &&
+            fileFs > 0 && fileFs != groupFs) {
+            a = inGroupUnits(a, fileFs);
+            b = inGroupUnits(b, fileFs);
+        }
         take(a, b);
     }
     for (const CSignal* s : m_signals) {

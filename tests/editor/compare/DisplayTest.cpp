@@ -88,6 +88,26 @@ TEST(CompareDisplay, DifferingSignalsAreShownWithTheirMarks)
     EXPECT_NEAR(to, 2100, 20); // one cycle past the last mark, to the pixel
 }
 
+TEST(CompareDisplay, AFileShownBeforeKeepsItsRangeInTheNewUnit)
+{
+    // The document showed an fs dump (0..400 ns); the compared files count
+    // in ns. The data range stays in the group's unit: 6100 ns, not the
+    // fs dump's 400000000.
+    ScriptedUi ui;
+    Editor e(true);
+    TempDir dir;
+    ASSERT_EQ(e.doc()->connectDataFile(std::string(PW_TEST_DATA) + "/vcd/fsm.vcd", 0, 0), 1);
+    ASSERT_EQ(e.group()->GetResolution(), "fs");
+    const SCompareResult r =
+        runCompare(shifterArgs(dir, NWave::SimCompShowGolden | NWave::SimCompShowCompare), e.impl());
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(e.group()->GetResolution(), "ns");
+    long from = -1, to = -1;
+    ASSERT_TRUE(e.group()->GetDataRange(from, to));
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 6100);
+}
+
 TEST(CompareDisplay, WithoutDisplayTheFirstMismatchStillClearsTheRows)
 {
     struct Case
