@@ -723,6 +723,62 @@ constexpr FastFirstTable kFastFirst;
 #endif
 }
 
+// Bit i of bin set when q[i] is 0 or 1, of ones when q[i] is odd, for the
+// 32 bytes at q.
+[[gnu::always_inline]] inline void BinaryMasks32(const char* q, std::uint32_t& bin, std::uint32_t& ones)
+{
+#ifdef __SSE2__
+    const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8(0x30);
+    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
+    bin = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x0, fe), zero))) |
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x1, fe), zero))) << 16;
+    ones = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(x0, 7))) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(x1, 7))) << 16;
+#else
+    bin = ones = 0;
+    for (unsigned i = 0; i < 32; ++i) {
+        const unsigned c = static_cast<unsigned char>(q[i]);
+        bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << i;
+        ones |= (c & 1u) << i;
+    }
+#endif
+}
+
+inline std::uint64_t Reverse64(std::uint64_t x)
+{
+    x = __builtin_bswap64(x);
+    x = (x >> 4 & 0x0F0F0F0F0F0F0F0Full) | (x & 0x0F0F0F0F0F0F0F0Full) << 4;
+    x = (x >> 2 & 0x3333333333333333ull) | (x & 0x3333333333333333ull) << 2;
+    return (x >> 1 & 0x5555555555555555ull) | (x & 0x5555555555555555ull) << 1;
+}
+
+// The run of 0 and 1 at q (q + 64 readable) when it is 1 to 64 digits
+// long, its digits as bits (the last one bit 0): its length, 0 for none,
+// 65 for a longer one. The characters are taken as 32-byte masks, not in
+// a loop by length: a loop's exit would guess wrong on every other value.
+[[gnu::always_inline]] inline unsigned BinaryRun64(const char* q, std::uint64_t& bits)
+{
+    std::uint32_t bin, ones;
+    BinaryMasks32(q, bin, ones);
+    std::uint64_t b = bin, o = ones;
+    if (bin == 0xFFFFFFFFu) [[unlikely]] {
+        BinaryMasks32(q + 32, bin, ones);
+        b |= static_cast<std::uint64_t>(bin) << 32;
+        o |= static_cast<std::uint64_t>(ones) << 32;
+        if (b == ~std::uint64_t{0}) {
+            if (static_cast<unsigned>(q[64] - '0') <= 1)
+                return 65;
+            bits = Reverse64(o);
+            return 64;
+        }
+    }
+    const unsigned n = static_cast<unsigned>(__builtin_ctzll(~b)); // 0 to 63
+    // (Two shifts: none of them by 64, and 0 digits give 0.)
+    bits = Reverse64(o & ((std::uint64_t{1} << n) - 1)) >> (63 - n) >> 1;
+    return n;
+}
+
 // The identifier of n characters at q (white space follows it); false when
 // it is none the fast lane takes (longer, unknown, odd characters). entry as
 // in IdMap::twoChar.
@@ -796,18 +852,12 @@ struct FastIds
     }
     if (cls != 2)
         return false;
-    // b, then 0 and 1 sixteen at a time, then one blank.
+    // b, up to 64 digits 0 and 1, then one blank.
     ++q;
     const char* const vs = q;
-    while (digits <= 64) {
-        const unsigned n = BinaryRun16(q, bits);
-        q += n;
-        digits += n;
-        if (n < 16)
-            break;
-    }
-    if (digits > 0 && digits <= 64 && *q == ' ') {
-        ++q;
+    digits = BinaryRun64(q, bits);
+    if (digits - 1 < 64 && q[digits] == ' ') {
+        q += digits + 1;
         return true;
     }
     const char* t = vs;

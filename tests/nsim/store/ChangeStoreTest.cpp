@@ -379,9 +379,11 @@ TEST(ChangeStore, PackedValuesMatchTheirText)
                 t = NextTime(rng, t);
                 const std::uint32_t len = 1 + static_cast<std::uint32_t>(rng() % (width + 8));
                 const unsigned r = rng() % mix.xzEvery;
-                // Now and then a state that widens the packing of the block.
+                // Now and then a state that widens the packing of the block
+                // (x and z in either case, or a character that is no state
+                // but looks like one to a mask of its low bits).
                 const std::string v =
-                    RandomValue(rng, len, r == 0 ? "01xz" : (r == 1 && mix.others ? "01u-" : "01"));
+                    RandomValue(rng, len, r == 0 ? "01xzXZ\x11" : (r == 1 && mix.others ? "01u-" : "01"));
                 text.Append(t, v);
                 CChangeStore::PackedChange c{};
                 c.t = t;
