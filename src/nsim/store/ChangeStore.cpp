@@ -1268,6 +1268,26 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
+    // A value held as planes (kPackedPlanes, len <= 32 digits) by Encode's
+    // rules: the low width digits kept, a shorter one padded with its x or z.
+    void PlanesOf(std::uint64_t bits, std::uint32_t len, std::uint64_t mask, std::uint64_t& a,
+                  std::uint64_t& b) const
+    {
+        a = bits & 0xFFFFFFFFu;
+        b = bits >> 32;
+        if (len == 0) {
+            a = b = 0;
+            return;
+        }
+        if (len < width && ((b >> (len - 1)) & 1u)) {
+            const std::uint64_t fill = mask & ~((std::uint64_t{1} << len) - 1);
+            b |= fill;
+            a |= ((a >> (len - 1)) & 1u) ? fill : 0;
+        }
+        a &= mask;
+        b &= mask;
+    }
+
     // The planes of 1 to 8 characters of 0 1 x z (either case) at s, 8
     // bytes readable, a word at a time (no pad: len <= width); false for any
     // other character, left to the character loop.
@@ -1427,6 +1447,8 @@ struct alignas(64) CChangeStore::Impl
             const std::uint32_t len = c[k].len;
             if (len & CChangeStore::kPackedBits) [[likely]] {
                 a = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+            } else if (len & CChangeStore::kPackedPlanes) {
+                PlanesOf(c[k].bits, len & ~CChangeStore::kPackedPlanes, mask, a, b);
             } else {
                 const bool inl = (len & CChangeStore::kInlineText) != 0;
                 if (!TextPlanes(inl ? c[k].inl : c[k].text,
@@ -1616,7 +1638,15 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         if (!(c.len & kPackedBits)) {
             const bool inl = (c.len & kInlineText) != 0;
             const char* text = inl ? c.inl : c.text;
-            const std::uint32_t len = inl ? std::min<std::uint32_t>(c.len & ~kInlineText, 8) : c.len;
+            std::uint32_t len = inl ? std::min<std::uint32_t>(c.len & ~kInlineText, 8) : c.len;
+            char planes[32];
+            if (c.len & kPackedPlanes) {
+                // Back to its text, for the general rules.
+                len = std::min<std::uint32_t>(c.len & ~kPackedPlanes, 32);
+                for (std::uint32_t j = 0; j < len; ++j)
+                    planes[len - 1 - j] = "01xz"[((c.bits >> j) & 1u) | ((c.bits >> (31 + j)) & 2u)];
+                text = planes;
+            }
             if (im.kind == EValueKind::Logic) {
                 im.Encode(text, len, false);
                 im.AppendScratch(c.t);

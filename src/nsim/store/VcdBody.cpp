@@ -361,11 +361,11 @@ void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 }
 
 [[gnu::noinline]] void AppendBinaryNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
-                                       std::size_t digits, std::uint64_t bits)
+                                       std::size_t len, std::uint64_t bits)
 {
     CChangeStore::PackedChange one;
     one.t = t;
-    one.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    one.len = static_cast<std::uint32_t>(len);
     one.bits = bits;
     Target(c, ctx, slot)->AppendPacked(&one, 1);
 }
@@ -478,20 +478,21 @@ void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     StageTaken(v, c, ctx, slot, at);
 }
 
-// A binary value of at most 64 digits, packed, of a logic signal wider than one bit.
+// A packed value (len with kPackedBits or kPackedPlanes) of a logic signal
+// wider than one bit.
 [[gnu::always_inline]] inline void StagePushBinary(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
-                                                   std::uint32_t slot, SimTime t, std::size_t digits,
+                                                   std::uint32_t slot, SimTime t, std::size_t len,
                                                    std::uint64_t bits)
 {
     if (!v.on) {
-        AppendBinaryNow(c, ctx, slot, t, digits, bits);
+        AppendBinaryNow(c, ctx, slot, t, len, bits);
         return;
     }
     const std::uint32_t at = StageClaim(v, c, ctx, slot);
     __builtin_prefetch(&v.vals[at + 64 / sizeof(ChunkOut::Staged)], 1);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
-    e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    e.len = static_cast<std::uint32_t>(len);
     e.bits = bits;
     StageTaken(v, c, ctx, slot, at);
 }
@@ -779,6 +780,51 @@ inline std::uint64_t Reverse64(std::uint64_t x)
     return n;
 }
 
+// The run of 0 1 x z (either case) at q (q + 32 readable) when it is 1 to
+// 32 characters long and a blank ends it, as planes (kPackedPlanes) in
+// bits: its length, else 0.
+[[gnu::always_inline]] inline unsigned StateRun32(const char* q, std::uint64_t& bits)
+{
+    std::uint32_t bin, xz, low, high;
+#ifdef __SSE2__
+    const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8(0x30);
+    const __m128i fd = _mm_set1_epi8(static_cast<char>(0xDD)), ex = _mm_set1_epi8(0x58);
+    auto half = [&](const char* h, std::uint32_t& b, std::uint32_t& x, std::uint32_t& lo, std::uint32_t& hi) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h));
+        b = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, fe), zero)));
+        // x X z Z: all but bits 1 and 5 of 0x58.
+        x = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, fd), ex)));
+        lo = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(v, 7)));
+        hi = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(v, 6)));
+    };
+    std::uint32_t b1, x1, l1, h1;
+    half(q, bin, xz, low, high);
+    half(q + 16, b1, x1, l1, h1);
+    bin |= b1 << 16;
+    xz |= x1 << 16;
+    low |= l1 << 16;
+    high |= h1 << 16;
+#else
+    bin = xz = low = high = 0;
+    for (unsigned i = 0; i < 32; ++i) {
+        const unsigned c = static_cast<unsigned char>(q[i]);
+        bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << i;
+        xz |= static_cast<std::uint32_t>((c & 0xDDu) == 0x58u) << i;
+        low |= (c & 1u) << i;
+        high |= ((c >> 1) & 1u) << i;
+    }
+#endif
+    const std::uint32_t state = bin | xz;
+    const unsigned n = state == 0xFFFFFFFFu ? 32u : static_cast<unsigned>(__builtin_ctz(~state));
+    if (n == 0 || q[n] != ' ')
+        return 0;
+    // Code bit 0: a 0 or 1's own low bit, bit 1 of x (0) and z (1); bit 1: x or z.
+    const std::uint64_t a = (low & bin) | (high & xz), b = xz;
+    const std::uint64_t keep = (std::uint64_t{1} << n) - 1;
+    bits = Reverse64(a & keep) >> (64 - n) | (Reverse64(b & keep) >> (64 - n)) << 32;
+    return n;
+}
+
 // The identifier of n characters at q (white space follows it); false when
 // it is none the fast lane takes (longer, unknown, odd characters). entry as
 // in IdMap::twoChar.
@@ -838,26 +884,28 @@ struct FastIds
     std::uint64_t denseSize;
 };
 
-// The value of a fast-lane line at q: a scalar state (cls 1) or b and up to
-// 64 binary digits and one blank (cls 2, the digits in bits), or b and up to
-// eight states with x or z among them (cls 2, text and tlen set). q is left
-// at the identifier. False when the line is none of these.
-[[gnu::always_inline]] inline bool FastValue(const char*& q, unsigned& cls, std::size_t& digits,
-                                             std::uint64_t& bits, const char*& text, std::size_t& tlen)
+// The value of a fast-lane vector line at q (at its b): up to 64 binary
+// digits and one blank (the digits in bits, digits their count |
+// kPackedBits), up to 32 of 0 1 x z (as planes, digits their count |
+// kPackedPlanes), or up to eight states with others among them (text and
+// tlen set). q is left at the identifier. False when the line is none of
+// these.
+[[gnu::always_inline]] inline bool FastVector(const char*& q, std::size_t& digits, std::uint64_t& bits,
+                                              const char*& text, std::size_t& tlen)
 {
-    cls = kFastFirst.cls[static_cast<unsigned char>(*q)];
-    if (cls == 1) {
-        ++q;
-        return true;
-    }
-    if (cls != 2)
-        return false;
     // b, up to 64 digits 0 and 1, then one blank.
     ++q;
     const char* const vs = q;
     digits = BinaryRun64(q, bits);
     if (digits - 1 < 64 && q[digits] == ' ') {
         q += digits + 1;
+        digits |= CChangeStore::kPackedBits;
+        return true;
+    }
+    // With x or z: as planes up to 32 characters, else (other states) as text.
+    if (const unsigned n = StateRun32(q, bits)) {
+        q += n + 1;
+        digits = n | CChangeStore::kPackedPlanes;
         return true;
     }
     const char* t = vs;
@@ -926,25 +974,33 @@ struct FastIds
             lastRaw = raw;
             cur = sc.Of(raw);
         } else {
-            unsigned cls;
-            std::uint64_t bits = 0;
-            std::size_t digits = 0, tlen = 0;
-            const char* text = nullptr;
-            if (!FastValue(q, cls, digits, bits, text, tlen))
-                break;
+            // One branch on the kind of line: scalars and vectors each take
+            // their own copy of the rest.
+            const unsigned cls = kFastFirst.cls[static_cast<unsigned char>(c0)];
             std::int32_t entry;
-            if (ie <= q ||
-                !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
-                        entry) ||
-                static_cast<unsigned>(entry & 3) != cls)
-                break;
-            const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
-            if (cls == 1)
-                StagePushBit(sv, c, ctx, slot, cur, c0);
-            else if (tlen == 0)
-                StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
-            else
-                StagePush(sv, c, ctx, slot, cur, text, tlen, e);
+            auto id = [&] {
+                return ie > q &&
+                       LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense,
+                              ids.denseSize, entry) &&
+                       static_cast<unsigned>(entry & 3) == cls;
+            };
+            if (cls == 1) {
+                ++q;
+                if (!id())
+                    break;
+                StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(entry) >> 4, cur, c0);
+            } else {
+                std::uint64_t bits = 0;
+                std::size_t digits = 0, tlen = 0;
+                const char* text = nullptr;
+                if (cls != 2 || !FastVector(q, digits, bits, text, tlen) || !id())
+                    break;
+                const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+                if (tlen == 0)
+                    StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+                else
+                    StagePush(sv, c, ctx, slot, cur, text, tlen, e);
+            }
         }
         m &= m - 1;
         p = le + 1;
