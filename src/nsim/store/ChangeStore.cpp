@@ -1493,12 +1493,9 @@ struct alignas(64) CChangeStore::Impl
                 PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
                 pos += cs;
             }
-            std::uint64_t lo = a, hi = 0;
-            if (cb == 2) {
+            std::uint64_t lo = a;
+            if (cb == 2)
                 lo = Spread(static_cast<std::uint32_t>(a)) | Spread(static_cast<std::uint32_t>(b)) << 1;
-                hi = Spread(static_cast<std::uint32_t>(a >> 32)) | Spread(static_cast<std::uint32_t>(b >> 32))
-                                                                       << 1;
-            }
             if (cs < 8) {
                 if ((pos >> 3) != accAt) {
                     accAt = pos >> 3; // a byte not written yet
@@ -1510,8 +1507,12 @@ struct alignas(64) CChangeStore::Impl
             } else {
                 // The slack holds what lies past the slot.
                 std::memcpy(V + pos / 8, &lo, sizeof lo);
-                if (cs > 64)
+                if (cs > 64) {
+                    // (Only a value past 32 bits at two bits a bit has a second word.)
+                    const std::uint64_t hi = Spread(static_cast<std::uint32_t>(a >> 32)) |
+                                             Spread(static_cast<std::uint32_t>(b >> 32)) << 1;
                     std::memcpy(V + pos / 8 + 8, &hi, sizeof hi);
+                }
             }
             lt = t;
             la = a;
