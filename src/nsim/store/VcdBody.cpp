@@ -724,34 +724,60 @@ constexpr FastFirstTable kFastFirst;
 #endif
 }
 
-// Bit i of bin set when q[i] is 0 or 1, of ones when q[i] is odd, for the
-// 32 bytes at q.
-[[gnu::always_inline]] inline void BinaryMasks32(const char* q, std::uint32_t& bin, std::uint32_t& ones)
+#ifdef __SSE2__
+// The 16 bytes of x in reverse order.
+[[gnu::always_inline]] inline __m128i Reverse16(__m128i x)
 {
+    x = _mm_shuffle_epi32(x, 0x1B);
+    x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+    return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+}
+#endif
+
+// Masks of the 32 characters at q, the last one bit 0 (character i is bit
+// 31 - i): a value's digits then come out in place, with no bit reversal.
+// bin: 0 or 1; xz: x X z Z; low, high: bits 0 and 1 of the character.
+struct CharMasks
+{
+    std::uint32_t bin, xz, low, high;
+};
+[[gnu::always_inline]] inline CharMasks Masks32(const char* q)
+{
+    CharMasks m;
 #ifdef __SSE2__
     const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8(0x30);
-    const __m128i x0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16));
-    bin = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x0, fe), zero))) |
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(x1, fe), zero))) << 16;
-    ones = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(x0, 7))) |
-           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(x1, 7))) << 16;
+    const __m128i dd = _mm_set1_epi8(static_cast<char>(0xDD)), ex = _mm_set1_epi8(0x58);
+    // The second half, reversed, gives the low 16 bits.
+    const __m128i r0 = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)));
+    const __m128i r1 = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+    auto mask = [](__m128i lo, __m128i hi) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    };
+    m.bin = mask(_mm_cmpeq_epi8(_mm_and_si128(r0, fe), zero), _mm_cmpeq_epi8(_mm_and_si128(r1, fe), zero));
+    // x X z Z: 0x58 but for bits 1 and 5.
+    m.xz = mask(_mm_cmpeq_epi8(_mm_and_si128(r0, dd), ex), _mm_cmpeq_epi8(_mm_and_si128(r1, dd), ex));
+    m.low = mask(_mm_slli_epi64(r0, 7), _mm_slli_epi64(r1, 7));
+    m.high = mask(_mm_slli_epi64(r0, 6), _mm_slli_epi64(r1, 6));
 #else
-    bin = ones = 0;
+    m = CharMasks{0, 0, 0, 0};
     for (unsigned i = 0; i < 32; ++i) {
         const unsigned c = static_cast<unsigned char>(q[i]);
-        bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << i;
-        ones |= (c & 1u) << i;
+        const unsigned at = 31 - i;
+        m.bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << at;
+        m.xz |= static_cast<std::uint32_t>((c & 0xDDu) == 0x58u) << at;
+        m.low |= (c & 1u) << at;
+        m.high |= ((c >> 1) & 1u) << at;
     }
 #endif
+    return m;
 }
 
-inline std::uint64_t Reverse64(std::uint64_t x)
+// How many of the characters of masks whose bit 31 is the first are set
+// before the first clear one (0 to 32).
+inline unsigned LeadingRun(std::uint32_t set)
 {
-    x = __builtin_bswap64(x);
-    x = (x >> 4 & 0x0F0F0F0F0F0F0F0Full) | (x & 0x0F0F0F0F0F0F0F0Full) << 4;
-    x = (x >> 2 & 0x3333333333333333ull) | (x & 0x3333333333333333ull) << 2;
-    return (x >> 1 & 0x5555555555555555ull) | (x & 0x5555555555555555ull) << 1;
+    return set == 0xFFFFFFFFu ? 32u : static_cast<unsigned>(__builtin_clz(~set));
 }
 
 // The run of 0 and 1 at q (q + 64 readable) when it is 1 to 64 digits
@@ -760,23 +786,20 @@ inline std::uint64_t Reverse64(std::uint64_t x)
 // a loop by length: a loop's exit would guess wrong on every other value.
 [[gnu::always_inline]] inline unsigned BinaryRun64(const char* q, std::uint64_t& bits)
 {
-    std::uint32_t bin, ones;
-    BinaryMasks32(q, bin, ones);
-    std::uint64_t b = bin, o = ones;
-    if (bin == 0xFFFFFFFFu) [[unlikely]] {
-        BinaryMasks32(q + 32, bin, ones);
-        b |= static_cast<std::uint64_t>(bin) << 32;
-        o |= static_cast<std::uint64_t>(ones) << 32;
-        if (b == ~std::uint64_t{0}) {
-            if (static_cast<unsigned>(q[64] - '0') <= 1)
-                return 65;
-            bits = Reverse64(o);
-            return 64;
-        }
+    const CharMasks m = Masks32(q);
+    const unsigned n = LeadingRun(m.bin);
+    if (n == 32) [[unlikely]] {
+        const CharMasks m2 = Masks32(q + 32);
+        const unsigned n2 = LeadingRun(m2.bin);
+        if (n2 == 32 && static_cast<unsigned>(q[64] - '0') <= 1)
+            return 65;
+        // Character c at bit 63 - c.
+        const std::uint64_t r = static_cast<std::uint64_t>(m.low) << 32 | m2.low;
+        bits = r >> (32 - n2);
+        return 32 + n2;
     }
-    const unsigned n = static_cast<unsigned>(__builtin_ctzll(~b)); // 0 to 63
-    // (Two shifts: none of them by 64, and 0 digits give 0.)
-    bits = Reverse64(o & ((std::uint64_t{1} << n) - 1)) >> (63 - n) >> 1;
+    // Character c at bit 31 - c: the n digits are the top n bits. (0 digits give 0.)
+    bits = static_cast<std::uint64_t>(m.low) >> (32 - n);
     return n;
 }
 
@@ -785,43 +808,13 @@ inline std::uint64_t Reverse64(std::uint64_t x)
 // bits: its length, else 0.
 [[gnu::always_inline]] inline unsigned StateRun32(const char* q, std::uint64_t& bits)
 {
-    std::uint32_t bin, xz, low, high;
-#ifdef __SSE2__
-    const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8(0x30);
-    const __m128i fd = _mm_set1_epi8(static_cast<char>(0xDD)), ex = _mm_set1_epi8(0x58);
-    auto half = [&](const char* h, std::uint32_t& b, std::uint32_t& x, std::uint32_t& lo, std::uint32_t& hi) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h));
-        b = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, fe), zero)));
-        // x X z Z: all but bits 1 and 5 of 0x58.
-        x = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, fd), ex)));
-        lo = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(v, 7)));
-        hi = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_slli_epi64(v, 6)));
-    };
-    std::uint32_t b1, x1, l1, h1;
-    half(q, bin, xz, low, high);
-    half(q + 16, b1, x1, l1, h1);
-    bin |= b1 << 16;
-    xz |= x1 << 16;
-    low |= l1 << 16;
-    high |= h1 << 16;
-#else
-    bin = xz = low = high = 0;
-    for (unsigned i = 0; i < 32; ++i) {
-        const unsigned c = static_cast<unsigned char>(q[i]);
-        bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << i;
-        xz |= static_cast<std::uint32_t>((c & 0xDDu) == 0x58u) << i;
-        low |= (c & 1u) << i;
-        high |= ((c >> 1) & 1u) << i;
-    }
-#endif
-    const std::uint32_t state = bin | xz;
-    const unsigned n = state == 0xFFFFFFFFu ? 32u : static_cast<unsigned>(__builtin_ctz(~state));
+    const CharMasks m = Masks32(q);
+    const unsigned n = LeadingRun(m.bin | m.xz);
     if (n == 0 || q[n] != ' ')
         return 0;
     // Code bit 0: a 0 or 1's own low bit, bit 1 of x (0) and z (1); bit 1: x or z.
-    const std::uint64_t a = (low & bin) | (high & xz), b = xz;
-    const std::uint64_t keep = (std::uint64_t{1} << n) - 1;
-    bits = Reverse64(a & keep) >> (64 - n) | (Reverse64(b & keep) >> (64 - n)) << 32;
+    const std::uint64_t a = (m.low & m.bin) | (m.high & m.xz), b = m.xz;
+    bits = a >> (32 - n) | (b >> (32 - n)) << 32;
     return n;
 }
 
