@@ -1088,6 +1088,73 @@ struct alignas(64) CChangeStore::Impl
         count += n;
     }
 
+    // The last n changes of a 1-bit store's open block, which has room for
+    // them at its packing, and the block closed: its deltas are packed from
+    // the words it holds and the new ones as they come, never written as
+    // words first; a block of 0 and 1 only takes none of their value bits.
+    [[gnu::always_inline]] void FillOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
+    {
+        Block& k = blocks.back();
+        const std::size_t held = count - lastBlockFirst - 1; // deltas in the block
+        const std::size_t nd = held + n;
+        std::uint32_t d[kBlock], words[kBlock];
+        std::memcpy(d, times.data() + k.timeOff, 4 * held);
+        SimTime lt = lastTime;
+        for (std::size_t j = 0; j < n; ++j) {
+            d[held + j] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(lt);
+            lt = at[j];
+        }
+        lastTime = lt;
+        GrowTo(times, k.timeOff + 4 * nd);
+        lastTimeStart = k.timeOff + 4 * (nd - 1);
+        std::memcpy(words, d, 4 * nd);
+        std::uint32_t step;
+        unsigned tw;
+        const std::size_t bytes = PackDeltas(d, nd, times.data() + k.timeOff, step, tw);
+        if (bytes == CChangeStore::npos) {
+            std::memcpy(times.data() + k.timeOff, words, 4 * nd); // kept as words
+        } else {
+            times.resize(k.timeOff + bytes);
+            k.packed = 1;
+            k.tw = tw & 63;
+            k.step = step;
+        }
+        const unsigned b = stride;
+        if (b == 1 && k.bpb == 1) {
+            // 0 and 1 only (the new ones too, or the block would have
+            // widened): they toggle from the first.
+            const std::size_t vb = k.valBit;
+            std::uint8_t* const V = vals.data();
+            k.firstBit = (V[vb >> 3] >> (vb & 7)) & 1u;
+            k.bpb = 0;
+            if (vb & 7)
+                V[vb >> 3] = static_cast<std::uint8_t>(V[vb >> 3] & ((1u << (vb & 7)) - 1));
+            vals.resize((vb + 7) / 8);
+        } else {
+            const std::size_t pos = lastPos + b;
+            GrowTo(vals, (lastPos + b * (n + 1) + 7) / 8);
+            std::uint8_t* const V = vals.data();
+            std::size_t byte = pos >> 3;
+            unsigned sh = pos & 7;
+            unsigned acc = V[byte] & ((1u << sh) - 1);
+            for (std::size_t j = 0; j < n; ++j) {
+                acc |= static_cast<unsigned>(ac[j]) << sh;
+                sh += b;
+                if (sh == 8) {
+                    V[byte++] = static_cast<std::uint8_t>(acc);
+                    acc = 0;
+                    sh = 0;
+                }
+            }
+            if (sh)
+                V[byte] = static_cast<std::uint8_t>(acc);
+            vals.resize((lastBlockValBit + (held + 1 + n) * b + 7) / 8);
+        }
+        lastPos += b * n;
+        count += n;
+        lastPacked = true;
+    }
+
     // A new open last block of a 1-bit store with the n (1..kBlock) changes,
     // packed as tightly as they allow; the block before is closed.
     [[gnu::always_inline]] void StartOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
@@ -1164,12 +1231,15 @@ struct alignas(64) CChangeStore::Impl
             const unsigned need = NeedOf(ac, take);
             if (need > bpb)
                 Widen(need);
-            PutOpenBits(at, ac, take);
+            if (take == m) {
+                PutOpenBits(at, ac, take);
+                return;
+            }
+            FillOpenBits(at, ac, take);
+        } else {
+            CloseLast();
         }
         std::size_t i = take;
-        if (i == m)
-            return;
-        CloseLast();
         for (; m - i > kBlock; i += kBlock)
             PutClosedBits(at + i, ac + i);
         StartOpenBits(at + i, ac + i, m - i);
@@ -1633,8 +1703,13 @@ void CChangeStore::Prefetch(unsigned step) const
     if (im->count == 0)
         return;
     __builtin_prefetch(im->vals.data() + im->lastPos / 8, 1);
-    __builtin_prefetch(im->times.data() + im->times.size(), 1);
     __builtin_prefetch(&im->blocks.back(), 1);
+    // The open block's deltas, which closing it packs, and where the next go.
+    const std::size_t end = im->times.size();
+    const std::size_t open = im->lastPacked ? 0 : std::min(end, 4 * (im->count - im->lastBlockFirst - 1));
+    const auto hi = reinterpret_cast<std::uintptr_t>(im->times.data() + end);
+    for (std::uintptr_t at = (hi - open) & ~std::uintptr_t{63}; at <= hi; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
 void CChangeStore::AppendReal(SimTime t, double v)
