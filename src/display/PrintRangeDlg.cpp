@@ -87,10 +87,28 @@ BOOL CPrintRangeDlg::OnInitDialog()
     m_shown[2] = rangeText;
     m_shown[3] = std::to_string(pagesPerRow);
     for (int id : {IDC_START, IDC_END, IDC_RANGE, IDC_PER_ROW})
-        OnNotification(id, EN_KILLFOCUS, [this, id] { OnFieldLeft(id); });
+        OnNotification(id, EN_KILLFOCUS, [this, id] {
+            if (!IsFocusMovingTo(IDCANCEL)) // cancelling drops the text: no complaint that eats the click
+                OnFieldLeft(id);
+        });
     for (int id : {IDC_IN_VIEW, IDC_ALL, IDC_SELECTED})
         OnNotification(id, BN_CLICKED, &CPrintRangeDlg::OnModeChosen);
+    OnNotification(IDC_ENTIRE, BN_CLICKED, &CPrintRangeDlg::OnEntireRange);
     return TRUE;
+}
+
+void CPrintRangeDlg::OnEntireRange()
+{
+    // Checking it takes the data's range, cut into the pages per row as they
+    // stand; a check that changed nothing on screen would print a part only.
+    if (!IsDlgButtonChecked(IDC_ENTIRE) || dataEnd <= dataStart)
+        return;
+    m_shown[0] = NWave::TimeToText(static_cast<double>(dataStart));
+    m_shown[1] = NWave::TimeToText(static_cast<double>(dataEnd));
+    SetDlgItemText(IDC_START, m_shown[0]);
+    SetDlgItemText(IDC_END, m_shown[1]);
+    m_shown[3].clear(); // the pages per row are worked on again
+    OnFieldLeft(IDC_PER_ROW);
 }
 
 void CPrintRangeDlg::DoDataExchange(CDataExchange* pDX)
@@ -121,15 +139,28 @@ void CPrintRangeDlg::RefreshTotal()
     SetDlgItemText(IDC_TOTAL, std::to_string(ComputeTotal(perRow, CheckedMode())));
 }
 
-void CPrintRangeDlg::OnFieldLeft(int id)
+void CPrintRangeDlg::OnOK()
+{
+    // Enter leaves no field: a changed one is worked on first, and a refused
+    // one keeps the dialog open instead of failing the print afterwards.
+    for (int id : {IDC_START, IDC_END, IDC_RANGE, IDC_PER_ROW})
+        if (!OnFieldLeft(id)) {
+            GotoDlgCtrl(GetDlgItem(id));
+            return;
+        }
+    CDialog::OnOK();
+}
+
+bool CPrintRangeDlg::OnFieldLeft(int id)
 {
     const int index = FieldIndex(id);
     const std::string now = GetDlgItemText(id);
     if (now == m_shown[index])
-        return; // only a changed text is worked on
+        return true; // only a changed text is worked on
     auto restore = [&](const char* message) {
         MessageBox(message, nullptr, MB_OK | MB_ICONEXCLAMATION);
         SetDlgItemText(id, m_shown[index]);
+        return false;
     };
     NWave::WaveTime start = 0, end = 0, range = 0;
     const bool okStart = NWave::TextToTime(GetDlgItemText(IDC_START), start);
@@ -147,8 +178,11 @@ void CPrintRangeDlg::OnFieldLeft(int id)
         range = 10;
     long long s = start, e = end, r = range;
     int perRow = 1;
-    if (!ReadInt(GetDlgItemText(IDC_PER_ROW), perRow))
+    if (!ReadInt(GetDlgItemText(IDC_PER_ROW), perRow)) {
+        if (id == IDC_PER_ROW)
+            return restore(PwDdxText::kInteger); // said, not put back in silence
         ReadInt(m_shown[3], perRow);
+    }
     switch (id) {
     case IDC_START:
         if (e <= s)
@@ -202,4 +236,5 @@ void CPrintRangeDlg::OnFieldLeft(int id)
     SetDlgItemText(IDC_PER_ROW, m_shown[3]);
     SetDlgItemText(IDC_TOTAL, std::to_string(ComputeTotal(perRow, CheckedMode())));
     CheckDlgButton(IDC_ENTIRE, (s <= dataStart && e >= dataEnd) ? 1 : 0);
+    return true;
 }

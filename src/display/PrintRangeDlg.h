@@ -55,10 +55,13 @@ class CPrintRangeDlg : public CDialog
   protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
 
   private:
-    void OnFieldLeft(int id);
+    // False when the field's text was refused (and put back).
+    bool OnFieldLeft(int id);
     void OnModeChosen();
+    void OnEntireRange();
     void RefreshTotal();
     int CheckedMode() const;
 

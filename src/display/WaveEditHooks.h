@@ -32,7 +32,7 @@ class IWaveEditHooks
     virtual void UpdateCommand(UINT id, CCmdUI* ui) = 0;
     virtual void ShowVectors() = 0;
     // Double click and right press on the waveform at a logical point; TRUE
-    // when an object there changed (a generator region is left to its dialog).
+    // when an object there took it (its dialog ran, whatever it ended with).
     virtual BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) = 0;
     virtual BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) = 0;
     // The release ends any drag the selection runs.

@@ -81,6 +81,8 @@ void CWaveOptionDialog::OnDefaults()
 
 void CWaveOptionDialog::OnGridKillFocus()
 {
+    if (IsFocusMovingTo(IDCANCEL))
+        return; // cancelling drops the text anyway: no complaint that eats the click
     // The text alone decides; other fields are checked when OK is pressed.
     const std::string text = GetDlgItemText(IDC_GRID_SIZE);
     gridText = text;
@@ -98,10 +100,15 @@ void CWaveOptionDialog::OnOK()
     if (!UpdateData(TRUE))
         return;
     NWave::WaveTime t = 0;
-    if (NWave::TextToTime(gridText, t) && t >= 1) {
-        gridSize = t;
-        gridText = NWave::TimeToText(gridSize);
+    if (!NWave::TextToTime(gridText, t) || t < 1) {
+        // Enter leaves the field without its check: refuse here, as leaving
+        // it would, rather than close as if the grid had been taken.
+        OnGridKillFocus();
+        GotoDlgCtrl(GetDlgItem(IDC_GRID_SIZE));
+        return;
     }
+    gridSize = t;
+    gridText = NWave::TimeToText(gridSize);
     EndDialog(IDOK);
 }
 

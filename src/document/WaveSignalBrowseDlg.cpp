@@ -101,7 +101,9 @@ BOOL CWaveSignalBrowseDlg::OnInitDialog()
     for (int id : {IDC_INPUTS, IDC_OUTPUTS, IDC_INOUTS, IDC_NETS})
         CheckDlgButton(id, 1);
     SetupPortBoxes();
-    GotoDlgCtrl(GetDlgItem(IDC_HIERARCHY));
+    // With no result file there is nothing to walk: start where one is opened.
+    auto* hier = static_cast<CListBox*>(GetDlgItem(IDC_HIERARCHY));
+    GotoDlgCtrl(GetDlgItem(hier && hier->GetCount() > 0 ? IDC_HIERARCHY : IDC_OPEN_FILE));
     return FALSE;
 }
 

@@ -19,6 +19,8 @@
 #include "document/WaveSignal.h"
 #include "editing/WaveEdgePropertiesDlg.h"
 #include "editing/WaveEventLabel.h"
+#include "editing/WaveUndo.h"
+#include "editing/WaveUndosContainer.h"
 #include "platform/gfx/DC.h"
 #include "platform/gfx/GdiObjects.h"
 #include "platform/ui/MessageBox.h"
@@ -130,8 +132,19 @@ BOOL CWaveEdgeMark::EditProperties(CWaveWindow* window)
     const long from = m_start;
     const CWaveWindow::Time reached = sig->SlideEvent(T(from), t);
     m_start = reached;
-    if (CWaveGroup* g = window->GetGroup())
+    if (CWaveGroup* g = window->GetGroup()) {
+        // The delay ends on the edge go with it.
+        if (reached != from && g->delays().MoveEdge(m_signal, from, reached))
+            window->Invalidate(FALSE);
+        // One step of Undo, as if the edge had been dragged there (its delays go back too).
+        if (CWaveUndosContainer* undo = CWaveUndosContainer::Of(g);
+            undo && reached != from && undo->recording()) {
+            CWaveEdgeContainer moved(m_accessor);
+            moved.AddMark(nullptr, m_signal, reached, reached);
+            undo->Push(new CWaveUndoDragEdge(m_accessor, reached - from, moved));
+        }
         g->EvaluateExpressions();
+    }
     if (CWaveDoc* d = window->GetDoc())
         d->setModified(true);
     return TRUE;

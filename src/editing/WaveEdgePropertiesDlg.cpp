@@ -1,6 +1,8 @@
 #include "editing/WaveEdgePropertiesDlg.h"
 
+#include "base/TimeText.h"
 #include "resources/EditResources.h"
+#include "resources/EditStrings.h"
 
 CWaveEdgePropertiesDlg::CWaveEdgePropertiesDlg(IWaveAccessor*, CWnd* parent) : CDialog(IDD, parent)
 {
@@ -20,4 +22,18 @@ BOOL CWaveEdgePropertiesDlg::OnInitDialog()
     if (CWnd* help = GetDlgItem(IDC_HELP))
         help->EnableWindow(FALSE);
     return r;
+}
+
+void CWaveEdgePropertiesDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    // A time that cannot be read is refused here, where it can be corrected.
+    NWave::WaveTime t = 0;
+    if (!NWave::TextToTime(time, t)) {
+        MessageBox(NWave::EditStr::kInvalidTime, nullptr, MB_OK | MB_ICONERROR);
+        GotoDlgCtrl(GetDlgItem(IDC_TIME));
+        return;
+    }
+    EndDialog(IDOK);
 }

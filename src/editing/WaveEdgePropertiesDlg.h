@@ -24,4 +24,5 @@ class CWaveEdgePropertiesDlg : public CDialog
   protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
 };

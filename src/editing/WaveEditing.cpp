@@ -324,22 +324,20 @@ BOOL CWaveEditing::EditObjectAt(CDC* dc, CPoint lp, Time t)
             return TRUE; // typing: nothing else opens
         }
     if (CWaveDelay* delay = DelayAt(lp, t)) {
-        const BOOL changed = delay->EditProperties(m_window);
-        if (changed)
+        if (delay->EditProperties(m_window))
             AfterObjectEdit();
         m_window->ClearSelection(dc);
-        return changed;
+        return TRUE; // its dialog ran, also when cancelled: nothing else opens
     }
     CWaveGroup* g = m_window->GetGroup();
     CWaveSignal* painter = g ? g->painterAtY(lp.y, true) : nullptr;
     CWaveEdgeMark* m = painter ? m_marks.PickEdge(dc, painter, t, t, TRUE) : nullptr;
     if (!m)
         return FALSE;
-    const BOOL changed = m->EditProperties(m_window);
-    if (changed && !NSim::CEditLabel::IsEditActive())
+    if (m->EditProperties(m_window) && !NSim::CEditLabel::IsEditActive())
         AfterObjectEdit();
     m_window->ClearSelection(dc);
-    return changed;
+    return TRUE;
 }
 
 BOOL CWaveEditing::ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t)

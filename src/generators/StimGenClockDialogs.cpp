@@ -51,7 +51,9 @@ BOOL CStimGenClockDialog::OnInitDialog()
 {
     Relabel();
     Show();
-    return TRUE;
+    // The label has a name already; the edges are what one comes to set.
+    GotoDlgCtrl(GetDlgItem(197));
+    return FALSE;
 }
 
 void CStimGenClockDialog::Relabel()
@@ -98,6 +100,13 @@ CStimGenClockCmpdDialog::CStimGenClockCmpdDialog(IWaveAccessor* accessor, CWnd* 
     FilterOnChange(203, edgeTimes);
     FilterOnChange(204, period);
     FilterOnChange(205, offset);
+}
+
+BOOL CStimGenClockCmpdDialog::OnInitDialog()
+{
+    Show();
+    GotoDlgCtrl(GetDlgItem(203));
+    return FALSE;
 }
 
 void CStimGenClockCmpdDialog::DoDataExchange(CDataExchange* pDX)
@@ -147,6 +156,13 @@ CStimGenPulseDialog::CStimGenPulseDialog(IWaveAccessor* accessor, CWnd* parent)
 {
     FilterOnChange(167, edgeTimes);
     FilterOnChange(169, offset);
+}
+
+BOOL CStimGenPulseDialog::OnInitDialog()
+{
+    Show();
+    GotoDlgCtrl(GetDlgItem(167));
+    return FALSE;
 }
 
 void CStimGenPulseDialog::DoDataExchange(CDataExchange* pDX)

@@ -43,6 +43,7 @@ class CStimGenClockCmpdDialog : public CStimGenDialog
 
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     void OnOK() override;
 };
 
@@ -63,6 +64,7 @@ class CStimGenPulseDialog : public CStimGenDialog
 
   protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
     void OnOK() override;
 };
 

@@ -9,7 +9,10 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include <filesystem>
+
 #include "display/WaveWindow.h"
+#include "document/WaveDoc.h"
 #include "host/WaveManagerImpl.h"
 #include "nsim/util/FileUtil.h"
 #include "nsim/util/StringUtil.h"
@@ -85,9 +88,18 @@ bool CWaveManager::exportPicture(const std::string& path, std::string& error)
 
 void CWaveManager::onFileExportPicture()
 {
-    CFileDialog dlg(FALSE, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // Offered beside the document, under its name.
+    std::string initial;
+    if (CWaveDoc* doc = m_impl->getDocument()) {
+        const std::filesystem::path p(doc->getPathName());
+        std::error_code ec;
+        if (p.has_stem() && p.has_parent_path() && std::filesystem::is_directory(p.parent_path(), ec))
+            initial = (p.parent_path() / p.stem()).string() + ".png";
+    }
+    CFileDialog dlg(FALSE, "png", initial.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                     "PNG Pictures (*.png)|*.png|PDF Documents (*.pdf)|*.pdf|SVG Drawings (*.svg)|*.svg||",
                     m_impl->getWaveWindow());
+    dlg.m_ofn.lpstrTitle = "Export Picture";
     if (dlg.DoModal() != IDOK)
         return;
     std::string path = dlg.GetPathName();

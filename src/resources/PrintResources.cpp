@@ -8,7 +8,7 @@ namespace {
 
 CDialogTemplate printRangeTemplate()
 {
-    CDialogTemplate t{10201, "Print Waveforms", 250, 168, {}};
+    CDialogTemplate t{10201, "Print Waveforms", 250, 140, {}};
     t.items = {
         DialogItem(CtlKind::LText, IDC_STATIC, "Start Time", 10, 10, 56, 8, 0),
         DialogItem(CtlKind::Edit, 130, "", 70, 8, 64, 12),
@@ -30,8 +30,8 @@ CDialogTemplate printRangeTemplate()
         DialogItem(CtlKind::Edit, 128, "", 192, 74, 44, 12, DLG_TABSTOP, ES_READONLY),
         DialogItem(CtlKind::LText, IDC_STATIC, "End Time", 150, 92, 40, 8, 0),
         DialogItem(CtlKind::Edit, 129, "", 192, 90, 44, 12, DLG_TABSTOP, ES_READONLY),
-        DialogItem(CtlKind::DefPushButton, 1, "OK", 136, 146, 50, 14),
-        DialogItem(CtlKind::PushButton, 2, "Cancel", 192, 146, 50, 14),
+        DialogItem(CtlKind::DefPushButton, 1, "OK", 136, 118, 50, 14),
+        DialogItem(CtlKind::PushButton, 2, "Cancel", 192, 118, 50, 14),
     };
     return t;
 }

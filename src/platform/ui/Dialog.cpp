@@ -342,6 +342,14 @@ void CDialog::GotoDlgCtrl(CWnd* control)
         e->SetSel(0, -1);
 }
 
+bool CDialog::IsFocusMovingTo(int id) const
+{
+    // The application's focus widget is the new one before the old one hears it has lost it.
+    CControlWnd* c = FindControl(id);
+    QWidget* to = QApplication::focusWidget();
+    return c && c->GetWidget() && to && (c->GetWidget() == to || c->GetWidget()->isAncestorOf(to));
+}
+
 QWidget* CDialog::TabStopFrom(QWidget* focus, bool next) const
 {
     // Each stop: the widget it focuses; -1 where the focus is in none.

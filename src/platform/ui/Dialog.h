@@ -53,6 +53,9 @@ class CDialog : public CWnd, public CControlHost
     void CheckRadioButton(int firstId, int lastId, int checkId);
     int GetCheckedRadioButton(int firstId, int lastId) const;
     void GotoDlgCtrl(CWnd* control);
+    // Asked while a control loses the focus: whether control `id` is taking
+    // it (a field's check can leave a click on Cancel alone).
+    bool IsFocusMovingTo(int id) const;
     void NextDlgCtrl();
     void PrevDlgCtrl();
     void SetDefID(UINT id);

@@ -1,5 +1,7 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/gfx/Colour.h"
+
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -24,6 +26,10 @@ template <class E> void setReadOnlyLook(E* e, bool readOnly)
 {
     QPalette p = e->palette();
     p.setColor(QPalette::Base, readOnly ? p.color(QPalette::Window) : QPalette().color(QPalette::Base));
+    // A disabled field still tells something (a generator's signal name):
+    // grey text that can be read on the dialog's face.
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(GetRValue(grey), GetGValue(grey), GetBValue(grey)));
     e->setPalette(p);
     e->setReadOnly(readOnly);
 }

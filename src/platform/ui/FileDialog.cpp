@@ -38,6 +38,15 @@ std::vector<std::pair<std::string, std::string>> CFileDialog::ParseFilter(const 
     return out;
 }
 
+std::string CFileDialog::FilterExtension(const std::string& patterns)
+{
+    const std::string first = patterns.substr(0, patterns.find(';'));
+    if (first.size() < 3 || first.compare(0, 2, "*.") != 0)
+        return {};
+    const std::string ext = first.substr(2);
+    return ext.find_first_of("*?") == std::string::npos ? ext : std::string();
+}
+
 INT_PTR CFileDialog::DoModal()
 {
     CFileDialogRequest r;
@@ -56,7 +65,14 @@ INT_PTR CFileDialog::DoModal()
     if (!AfxGetUiDriver().FileDialog(r) || r.paths.empty())
         return IDCANCEL;
     m_paths = r.paths;
-    // The framework adds the default extension to a name typed without one.
+    // The framework adds the default extension to a name typed without one;
+    // a save dialog takes the chosen type's, so "PDF" and a bare name is a PDF.
+    if (!m_open && !r.defaultExt.empty() && r.chosenFilterIndex >= 1 &&
+        r.chosenFilterIndex <= r.filters.size()) {
+        const std::string ext = FilterExtension(r.filters[r.chosenFilterIndex - 1].second);
+        if (!ext.empty())
+            r.defaultExt = ext;
+    }
     if (!r.defaultExt.empty()) {
         for (auto& p : m_paths) {
             std::filesystem::path fp(p);

@@ -55,6 +55,8 @@ class CFileDialog
 
     // "A|*.a|B|*.b;*.c||" into (description, patterns) pairs.
     static std::vector<std::pair<std::string, std::string>> ParseFilter(const std::string& filter);
+    // The extension a filter's first pattern names ("*.pdf;*.ps" gives "pdf"); "" for "*" or "*.*".
+    static std::string FilterExtension(const std::string& patterns);
 
     OpenFileName m_ofn;
 

@@ -219,6 +219,20 @@ bool CQtUiDriver::FileDialog(CFileDialogRequest& r)
                       ? static_cast<int>(r.filterIndex) - 1
                       : 0;
         dlg.selectNameFilter(filters[idx]);
+        // The suffix follows the chosen type, so the overwrite question asks about the file written.
+        if (!r.open && !r.defaultExt.empty()) {
+            auto follow = [&dlg, &r](int i) {
+                const std::string ext =
+                    i >= 0 && i < static_cast<int>(r.filters.size())
+                        ? CFileDialog::FilterExtension(r.filters[static_cast<std::size_t>(i)].second)
+                        : std::string();
+                dlg.setDefaultSuffix(QString::fromStdString(ext.empty() ? r.defaultExt : ext));
+            };
+            follow(idx);
+            QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [follow, filters](const QString& f) {
+                follow(static_cast<int>(filters.indexOf(f)));
+            });
+        }
     }
     if (!r.initialDir.empty())
         dlg.setDirectory(QString::fromStdString(r.initialDir));

@@ -3,6 +3,8 @@
 // with a port file beside the dump, and importing a result signal.
 #include "../doc/EditorFixture.h"
 
+#include <QDialog>
+
 #include <fstream>
 
 #include "base/DialogWrapper.h"
@@ -48,6 +50,16 @@ void pick(CDialogScript& d, const std::vector<std::string>& names)
 }
 
 using Lines = std::vector<std::string>;
+
+// The control whose widget holds the dialog's focus; 0 for none.
+int focusedId(CDialogScript& d)
+{
+    QWidget* f = d.Dialog().GetDialogWindow()->focusWidget();
+    for (CControlWnd* c : d.Dialog().Controls())
+        if (f && c->GetWidget() && (c->GetWidget() == f || c->GetWidget()->isAncestorOf(f)))
+            return static_cast<int>(c->GetDlgCtrlID());
+    return 0;
+}
 
 } // namespace
 
@@ -200,6 +212,7 @@ TEST(SignalBrowser, DataFileChoiceOpenAndClose)
     std::filesystem::copy_file(kAlu, copy);
     ASSERT_EQ(e.doc()->connectDataFile(kCounter, 0, 0), 1);
     ui.ExpectDialog(S::kCaption, [&](CDialogScript& d) {
+        EXPECT_EQ(focusedId(d), D::IDC_HIERARCHY) << "a file to walk: the walk starts at once";
         d.Click(D::IDC_OPEN_FILE);
         EXPECT_EQ(d.Items(D::IDC_DATA_FILE), (Lines{kCounter, copy}));
         EXPECT_EQ(d.GetText(D::IDC_DATA_FILE), copy);
@@ -309,6 +322,7 @@ TEST(SignalBrowser, BrowseSignalsCommandRunsTheDialog)
     EXPECT_EQ(cmd.enabled, std::vector<bool>{true});
     ui.ExpectDialog(D::IDD, [](CDialogScript& d) {
         EXPECT_TRUE(d.Items(D::IDC_DATA_FILE).empty());
+        EXPECT_EQ(focusedId(d), D::IDC_OPEN_FILE) << "no file: start where one is opened";
         d.PressCancel();
     });
     e.manager.onBrowseSignal();

@@ -38,3 +38,33 @@ TEST(OptionsValue, CancelLeavesEveryOption)
     EXPECT_EQ(o->waveSpacing, 40);
     EXPECT_EQ(o->gridSize, 3);
 }
+
+// Enter leaves the grid box without its check: OK refuses the text instead of
+// closing as if it had been taken. Cancel takes the focus from a bad text
+// without a complaint (which would eat the click).
+TEST(OptionsValue, EnterWithABadGridIsRefusedInTheDialog)
+{
+    DisplayEditor ed(600, 200);
+    ScriptedDisplayUi ui;
+    NWave::SWaveOptions* o = ed.impl()->getGlobals()->getOptions();
+    o->gridSize = 3;
+    ui.ExpectDialog("Waveform Options", [](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "abc");
+        s.PressCancel();
+    });
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDCANCEL);
+    EXPECT_TRUE(ui.MessageBoxes().empty());
+    EXPECT_EQ(o->gridSize, 3);
+    ui.ExpectDialog("Waveform Options", [&ui](CDialogScript& s) {
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "0");
+        ui.ExpectMessageBox("Invalid grid value: 0", IDOK);
+        s.Dialog().DialogKey(true, nullptr);
+        EXPECT_TRUE(s.IsOpen());
+        EXPECT_EQ(s.GetText(CWaveOptionDialog::IDC_GRID_SIZE), "10");
+        s.SetText(CWaveOptionDialog::IDC_GRID_SIZE, "4");
+        s.Dialog().DialogKey(true, nullptr);
+    });
+    EXPECT_EQ(CWaveOptionDialog::EditOptions(ed.impl()), IDOK);
+    EXPECT_TRUE(ui.Verify());
+    EXPECT_EQ(o->gridSize, 4);
+}

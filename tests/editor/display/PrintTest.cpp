@@ -110,11 +110,24 @@ TEST(PrintRange, DefaultsAndFieldsThatRecomputeEachOther)
         d.Focus(Dlg::IDC_END);
         EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
 
+        // Pages per row that are no number.
+        d.SetText(Dlg::IDC_PER_ROW, "many");
+        d.Focus(Dlg::IDC_START);
+        EXPECT_EQ(d.GetText(Dlg::IDC_PER_ROW), "3");
+
         // The end before the start moves the start back by a page range.
         d.SetText(Dlg::IDC_END, "500");
         d.Focus(Dlg::IDC_START);
         EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
         EXPECT_EQ(d.GetText(Dlg::IDC_RANGE), "500");
+
+        // Checking the entire range takes the data's range.
+        EXPECT_FALSE(d.IsChecked(Dlg::IDC_ENTIRE));
+        d.Click(Dlg::IDC_ENTIRE);
+        EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
+        EXPECT_EQ(d.GetText(Dlg::IDC_END), "3000");
+        EXPECT_EQ(d.GetText(Dlg::IDC_RANGE), "3000");
+        EXPECT_TRUE(d.IsChecked(Dlg::IDC_ENTIRE));
 
         // All signals: 4 rows fit on one page.
         d.Click(Dlg::IDC_ALL);
@@ -123,6 +136,7 @@ TEST(PrintRange, DefaultsAndFieldsThatRecomputeEachOther)
     });
     ui.ExpectMessageBox("Page range must be >= 10", IDOK);
     ui.ExpectMessageBox("Invalid time value", IDOK);
+    ui.ExpectMessageBox("Please enter an integer.", IDOK);
     EXPECT_FALSE(ed.window()->PrintSetup());
     EXPECT_TRUE(ui.Verify());
 }
@@ -139,6 +153,29 @@ TEST(PrintRange, RefusalsAndTheManyPagesQuestion)
     ui.ExpectMessageBox("No signals are currently selected.\nSelect signals to be printed or use different "
                         "option for signals to be printed.",
                         IDOK);
+    EXPECT_FALSE(ed.window()->PrintSetup());
+
+    // Enter in a field leaves no field: an unreadable time is refused with
+    // the dialog open, and a changed one is worked on before OK takes it.
+    ui.ExpectDialog("Print Waveforms", [&ui](CDialogScript& d) {
+        d.Click(Dlg::IDC_IN_VIEW);
+        d.SetText(Dlg::IDC_START, "soon");
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        d.Dialog().DialogKey(true, nullptr);
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.GetText(Dlg::IDC_START), "0");
+        d.SetText(Dlg::IDC_START, "0");
+        d.SetText(Dlg::IDC_END, "3000");
+        d.SetText(Dlg::IDC_PER_ROW, "3");
+        d.Dialog().DialogKey(true, nullptr);
+    });
+    ASSERT_TRUE(ed.window()->PrintSetup());
+    EXPECT_EQ(NWave::Print::TotalPages(), 3) << "the pages per row were worked on";
+    // Cancel from a bad text just cancels.
+    ui.ExpectDialog("Print Waveforms", [](CDialogScript& d) {
+        d.SetText(Dlg::IDC_RANGE, "5");
+        d.PressCancel();
+    });
     EXPECT_FALSE(ed.window()->PrintSetup());
 
     // 50 pages ask, and Cancel stops; 49 do not ask.

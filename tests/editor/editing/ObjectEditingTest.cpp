@@ -2,6 +2,7 @@
 // time dialog, the in-place value editor with Tab stepping, the State menu.
 #include "EditFixture.h"
 
+#include "document/WaveDelayEdge.h"
 #include "document/WaveSignalLabel.h"
 #include "editing/WaveEdgePropertiesDlg.h"
 #include "editing/WaveEventLabel.h"
@@ -67,6 +68,9 @@ TEST(ObjectEditing, EdgePropertiesMoveTheEdgeOrRefuseABadTime)
     ScriptedEditUi ui;
     EditEditor e;
     CWaveSignal* a = e.add("a", "0:0 100:1 300:0");
+    CWaveSignal* b = e.add("b", "0:0 200:1");
+    auto* arrow = new CWaveDelayEdge(e.impl(), 100, a, 200, b);
+    e.group()->delays().Insert(arrow);
     e.show(0, 400);
     ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [](CDialogScript& s) {
         EXPECT_EQ(s.GetText(CWaveEdgePropertiesDlg::IDC_TIME), "100");
@@ -77,15 +81,31 @@ TEST(ObjectEditing, EdgePropertiesMoveTheEdgeOrRefuseABadTime)
     e.doubleClick(e.x(100), e.y(a));
     EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
     EXPECT_TRUE(e.hostDoc.IsModified());
+    EXPECT_EQ(arrow->Start(), 150) << "the delay on the edge goes with it";
+    EXPECT_EQ(arrow->End(), 200);
+    // One step of Undo takes edge and delay back, Redo moves them again.
+    ASSERT_TRUE(e.undo()->Undo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 100:1 300:0");
+    EXPECT_EQ(arrow->Start(), 100);
+    ASSERT_TRUE(e.undo()->Redo());
+    EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
+    EXPECT_EQ(arrow->Start(), 150);
+    EXPECT_EQ(arrow->End(), 200);
 
-    ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [](CDialogScript& s) {
+    // A time that cannot be read is refused in the dialog, which keeps it for correcting.
+    ui.ExpectDialog(CWaveEdgePropertiesDlg::IDD, [&ui](CDialogScript& s) {
         s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "soon");
+        ui.ExpectMessageBox("Invalid time value", IDOK);
+        s.PressOK();
+        EXPECT_TRUE(s.IsOpen());
+        EXPECT_EQ(s.GetText(CWaveEdgePropertiesDlg::IDC_TIME), "soon");
+        s.SetText(CWaveEdgePropertiesDlg::IDC_TIME, "160");
         s.PressOK();
     });
-    ui.ExpectMessageBox("Invalid time value", IDOK);
     e.click(e.x(150), e.y(a));
     e.command(CWaveWindow::ID_OBJ_PROPERTIES);
-    EXPECT_EQ(EditEditor::events(a), "0:0 150:1 300:0");
+    EXPECT_EQ(EditEditor::events(a), "0:0 160:1 300:0");
+    EXPECT_TRUE(ui.Verify());
 }
 
 TEST(ObjectEditing, RightPressOnAnEdgeOffersTheStateMenu)

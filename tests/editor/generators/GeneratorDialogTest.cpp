@@ -3,6 +3,7 @@
 // check's message in the feature's caption.
 #include "GenFixture.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -445,4 +446,58 @@ TEST(GeneratorDialogs, EveryDialogShowsTheLabelAboveTheSignalName)
         ASSERT_GE(name, 0);
         EXPECT_LT(label, name);
     }
+}
+
+// The clock types open on the times one comes to set (the label is named
+// already), selected so that typing replaces them; Enter is OK.
+TEST(GeneratorDialogs, ClockTypesOpenOnTheirEdgesWithOkTheDefault)
+{
+    GenEditor ed;
+    auto check = [](CDialogScript& d, int field, const char* text) {
+        auto* edit = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(field));
+        ASSERT_TRUE(edit && edit->LineEdit());
+        EXPECT_EQ(d.Dialog().GetDialogWindow()->focusWidget(), edit->LineEdit());
+        EXPECT_EQ(edit->LineEdit()->selectedText().toStdString(), text);
+        EXPECT_EQ(LOWORD(d.Dialog().GetDefID()), IDOK);
+        d.PressCancel();
+    };
+    ScriptedGenUi ui;
+    CStimGenClockDialog clock(ed.manager.impl(), nullptr);
+    clock.firstEdge = "0";
+    ui.ExpectDialog("Clock Generator", [&](CDialogScript& d) { check(d, 197, "0"); });
+    clock.DoModal();
+    CStimGenClockCmpdDialog compound(ed.manager.impl(), nullptr);
+    compound.edgeTimes = "5 15";
+    ui.ExpectDialog("Compound Clock Generator", [&](CDialogScript& d) { check(d, 203, "5 15"); });
+    compound.DoModal();
+    CStimGenPulseDialog pulse(ed.manager.impl(), nullptr);
+    pulse.edgeTimes = "10 30";
+    ui.ExpectDialog("Pulse Generator", [&](CDialogScript& d) { check(d, 167, "10 30"); });
+    pulse.DoModal();
+    EXPECT_TRUE(ui.Verify());
+}
+
+// The signal name is disabled but must still be read: its text is drawn in a
+// grey well apart from the dialog's face.
+TEST(GeneratorDialogs, TheDisabledSignalNameCanBeRead)
+{
+    GenEditor ed;
+    ScriptedGenUi ui;
+    CStimGenClockDialog dlg(ed.manager.impl(), nullptr);
+    dlg.signalName = "clk_main";
+    ui.ExpectDialog("Clock Generator", [&](CDialogScript& d) {
+        auto* edit = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(196));
+        ASSERT_TRUE(edit && edit->LineEdit());
+        EXPECT_FALSE(edit->LineEdit()->isEnabled());
+        const QImage img = edit->LineEdit()->grab().toImage();
+        int darkest = 255;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 4; x < img.width() - 4; ++x) // inside the frame
+                if (y > 3 && y < img.height() - 3)
+                    darkest = std::min(darkest, qGray(img.pixel(x, y)));
+        EXPECT_LT(darkest, 150) << "the name is drawn too pale to read";
+        d.PressCancel();
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(ui.Verify());
 }

@@ -162,6 +162,14 @@ TEST(GeneratorPlacement, EditingARegionByDoubleClickAndTheReadOnlyWarning)
     });
     ed.window()->OnLButtonDblClk(0, at);
     EXPECT_EQ(g->getRepeatCount(), 2);
+    // Cancel closes it for good: the double click opens one dialog, not a second one after it.
+    ui.ExpectDialog("Binary Counter Generator", [](CDialogScript& d) {
+        d.SetText(425, "7");
+        d.PressCancel();
+    });
+    ed.window()->OnLButtonDblClk(0, at);
+    EXPECT_TRUE(ui.Verify());
+    EXPECT_EQ(g->getRepeatCount(), 2);
     d4->GetSignal()->SetTime(0);
     EXPECT_EQ(d4->GetSignal()->SetNextEvent(1), 320) << "the region grew with the duration";
 

@@ -167,6 +167,32 @@ TEST(FileDialog, ScriptedAnswerGivesPathPartsDefaultExtensionAndFilterIndex)
     EXPECT_EQ(cancelled.GetPathName(), "");
 }
 
+// A bare name saved under a chosen type gets that type's extension; a type
+// of any file, or an open dialog, falls back on the default extension.
+TEST(FileDialog, BareNameTakesTheChosenTypesExtensionWhenSaving)
+{
+    const char* filter = "PNG (*.png)|*.png|PDF (*.pdf)|*.pdf;*.ps|All Files (*.*)|*.*||";
+    const struct
+    {
+        BOOL open;
+        const char* answer;
+        DWORD chosen;
+        const char* path;
+    } cases[] = {
+        {FALSE, "/w/wave", 2, "/w/wave.pdf"}, {FALSE, "/w/wave", 1, "/w/wave.png"},
+        {FALSE, "/w/wave", 3, "/w/wave.png"}, {FALSE, "/w/wave.svg", 2, "/w/wave.svg"},
+        {TRUE, "/w/wave", 2, "/w/wave.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.answer) + " type " + std::to_string(c.chosen));
+        ScriptedUi ui;
+        ui.ExpectFileDialog(c.answer, c.chosen);
+        CFileDialog dlg(c.open, "png", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.GetPathName(), c.path);
+    }
+}
+
 namespace {
 constexpr UINT IDR_STATE = 180;
 enum : UINT
