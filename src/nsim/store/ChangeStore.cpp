@@ -1098,23 +1098,28 @@ struct alignas(64) CChangeStore::Impl
         const std::size_t held = count - lastBlockFirst - 1; // deltas in the block
         const std::size_t nd = held + n;
         std::uint32_t d[kBlock], words[kBlock];
-        std::memcpy(d, times.data() + k.timeOff, 4 * held);
+        if (held)
+            std::memcpy(d, times.data() + k.timeOff, 4 * held);
         SimTime lt = lastTime;
         for (std::size_t j = 0; j < n; ++j) {
             d[held + j] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(lt);
             lt = at[j];
         }
         lastTime = lt;
-        GrowTo(times, k.timeOff + 4 * nd);
         lastTimeStart = k.timeOff + 4 * (nd - 1);
         std::memcpy(words, d, 4 * nd);
         std::uint32_t step;
         unsigned tw;
-        const std::size_t bytes = PackDeltas(d, nd, times.data() + k.timeOff, step, tw);
+        // Packed aside: the stream grows only by what the block keeps.
+        std::uint8_t fields[4 * kBlock];
+        const std::size_t bytes = PackDeltas(d, nd, fields, step, tw);
         if (bytes == CChangeStore::npos) {
+            GrowTo(times, k.timeOff + 4 * nd);
             std::memcpy(times.data() + k.timeOff, words, 4 * nd); // kept as words
         } else {
-            times.resize(k.timeOff + bytes);
+            GrowTo(times, k.timeOff + bytes);
+            if (bytes) // (an empty stream may have no data at all)
+                std::memcpy(times.data() + k.timeOff, fields, bytes);
             k.packed = 1;
             k.tw = tw & 63;
             k.step = step;
@@ -1186,16 +1191,20 @@ struct alignas(64) CChangeStore::Impl
         for (std::size_t j = 1; j < kBlock; ++j)
             d[j - 1] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(at[j - 1]);
         const std::size_t tOff = times.size();
-        GrowTo(times, tOff + 4 * (kBlock - 1));
         std::uint32_t step;
         unsigned tw;
         std::uint32_t words[kBlock - 1];
         std::memcpy(words, d, sizeof d);
-        const std::size_t bytes = PackDeltas(d, kBlock - 1, times.data() + tOff, step, tw);
+        // Packed aside: the stream grows only by what the block keeps.
+        std::uint8_t fields[4 * kBlock];
+        const std::size_t bytes = PackDeltas(d, kBlock - 1, fields, step, tw);
         if (bytes == CChangeStore::npos) {
+            GrowTo(times, tOff + sizeof words);
             std::memcpy(times.data() + tOff, words, sizeof words); // kept as words
         } else {
-            times.resize(tOff + bytes);
+            GrowTo(times, tOff + bytes);
+            if (bytes) // (an empty stream may have no data at all)
+                std::memcpy(times.data() + tOff, fields, bytes);
             k.packed = 1;
             k.tw = tw & 63;
             k.step = step;
