@@ -8,6 +8,7 @@
 #include "wave/DesignBrowserModel.h"
 
 #include <QAbstractItemView>
+
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QShortcut>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -204,9 +206,15 @@ bool CDesignBrowser::request(QStringList names)
 {
     if (names.isEmpty())
         return false;
-    if (names.size() > kMaxNames) {
-        m_status->setText(tr("Added the first %1 of %2 signals").arg(kMaxNames).arg(names.size()));
-        names.erase(names.begin() + kMaxNames, names.end());
+    // Rows already shown count: the waveform takes only what is left.
+    const int room = std::max(0, kMaxNames - (m_rowsInUse ? m_rowsInUse() : 0));
+    if (room == 0) {
+        m_status->setText(tr("No signal added: the waveform's %1 rows are all in use").arg(kMaxNames));
+        return false;
+    }
+    if (names.size() > room) {
+        m_status->setText(tr("Added the first %1 of %2 signals").arg(room).arg(names.size()));
+        names.erase(names.begin() + room, names.end());
     }
     emit addSignalsRequested(names);
     return true;

@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,10 @@ class CDesignBrowser : public QDockWidget
     // the result files give their signals, each once, in tree order.
     QStringList selectedWaveNames(bool withSubScopes = false) const;
     // Emits addSignalsRequested for the selection, at most as many names as
-    // the waveform has rows; false when there is nothing to add.
+    // the waveform has rows left; false when there is nothing to add.
     bool addSelected(bool withSubScopes = false);
+    // How many rows the waveform the names go to already uses (none unset).
+    void setRowsInUse(std::function<int()> rowsInUse) { m_rowsInUse = std::move(rowsInUse); }
     // The selection's hierarchical paths, one a line, onto the clipboard.
     bool copySelectedPaths();
 
@@ -77,5 +80,6 @@ class CDesignBrowser : public QDockWidget
     QTreeView* m_tree = nullptr;
     QLineEdit* m_filter = nullptr;
     QLabel* m_status = nullptr;
+    std::function<int()> m_rowsInUse;
     QPushButton* m_add = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "host/WaveManager.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/wnd/Memory.h"
 #include "platform/wnd/View.h"
 #include "wave/ActionCmdUI.h"
 #include "wave/DesignBrowser.h"
@@ -31,10 +32,6 @@
 #include <QToolBar>
 
 #include <filesystem>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 const char* const kPaneNames[6] = {"Prompt", "Time", "Delta", "Grid", "Cycle", "Units"};
@@ -88,6 +85,10 @@ CMainWindow::CMainWindow(const Options& options) : m_options(options)
     m_browser = new CDesignBrowser(this);
     m_browser->setObjectName("DesignBrowser");
     addDockWidget(Qt::LeftDockWidgetArea, m_browser);
+    m_browser->setRowsInUse([this] {
+        CDocumentTab* tab = ActiveTab();
+        return tab && tab->HasEditor() ? tab->Manager()->rowsInUse() : 0;
+    });
     connect(m_browser, &CDesignBrowser::addSignalsRequested, this, [this](const QStringList& names) {
         CDocumentTab* tab = ActiveTab();
         if (!tab || !tab->HasEditor() || names.isEmpty())
@@ -595,17 +596,20 @@ bool CMainWindow::CloseTab(int index)
         if (it->get() == tab) {
             std::unique_ptr<CDocumentTab> doc = std::move(*it);
             m_docs.erase(it);
-            QWidget* page = doc->Page();
-            doc.reset();
-            delete page;
+            // A closed dump frees hundreds of MB: it goes back to the system,
+            // and the loader's heap pad and trim threshold (64 MB each while
+            // loads may tune the process) apply again for the next load.
+            const std::size_t loaderKeeps = NSim::ProcessTuningForLoadsAllowed() ? std::size_t{64} << 20 : 0;
+            AfxRunReturningMemory(
+                [&] {
+                    QWidget* page = doc->Page();
+                    doc.reset();
+                    delete page;
+                },
+                loaderKeeps, loaderKeeps);
             break;
         }
     tabChanged();
-#if defined(__GLIBC__)
-    // A closed dump frees hundreds of MB in small blocks that glibc keeps for
-    // reuse; hand them back so that closing a file frees the memory it held.
-    malloc_trim(0);
-#endif
     return true;
 }
 

@@ -37,6 +37,13 @@ class IWaveEditHooks
     virtual BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) = 0;
     // The release ends any drag the selection runs.
     virtual void EndDrag(CDC* dc) = 0;
+    // A press begins: the selection is remembered, so that Escape before
+    // the release can put it back as it was.
+    virtual void PressBegins() {}
+    // Escape ended the press's drag: the selection goes back to what the
+    // press found (the window repaints afterwards). FALSE when the undo
+    // history kept something the press recorded: the document changed.
+    virtual BOOL PressCancelled() { return TRUE; }
     // An object's area in window logical pixels.
     virtual BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const = 0;
     // Time span of the selection; FALSE when nothing is selected.

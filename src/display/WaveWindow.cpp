@@ -33,6 +33,7 @@
 #include "nsimui/EditLabel.h"
 #include "nsimui/Sprite.h"
 #include "platform/ui/Menu.h"
+#include "platform/wnd/Document.h"
 #include "platform/wnd/Misc.h"
 #include "resources/DisplayResources.h"
 
@@ -1319,14 +1320,39 @@ void CWaveWindow::CancelDrag()
         m_editHooks->EndDrag(&dc);
     if (m_previousTool)
         SetTool(m_previousTool->GetToolCode());
+    // What the press itself did (select, deselect, move the time line,
+    // mark the document changed) goes back too.
+    if (std::exchange(m_pressRemembered, false))
+        RestorePress();
     // What the drag drew in XOR or moved goes back everywhere.
     NWave::Display::Broadcast(m_accessor, NWave::EUpdateHint::RedrawAll);
+}
+
+void CWaveWindow::RestorePress()
+{
+    const bool unchanged = !m_editHooks || m_editHooks->PressCancelled();
+    if (CWaveGroup* g = GetGroup()) {
+        g->deselectAll();
+        g->beginRows(-1, -1);
+        while (CWaveSignal* painter = g->nextPainter())
+            if (std::find(m_pressSelected.begin(), m_pressSelected.end(), painter) != m_pressSelected.end())
+                painter->Select(true);
+        if (CScrollView* nv = NamesColumn())
+            nv->Invalidate(FALSE);
+    }
+    m_pressSelected.clear();
+    if (m_pressTimeLine >= 0 && GetMainTimeLine() && GetMainTimeLine()->GetTime() != m_pressTimeLine)
+        MoveTimeLine(m_pressTimeLine);
+    if (!m_pressModified && unchanged)
+        if (CWaveDoc* d = GetDoc())
+            d->setModified(false);
 }
 
 void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
 {
     m_dragCancelled = false;
     SetCapture();
+    RememberPress();
     if (!(flags & MK_SHIFT))
         if (CWaveGroup* g = GetGroup()) {
             g->deselectAll();
@@ -1334,6 +1360,8 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
                 nv->Invalidate(FALSE);
         }
     if (NSim::CEditLabel::IsEditActive()) {
+        // This press ends the typing; it starts no drag to take back.
+        m_pressRemembered = false;
         NSim::CEditLabel::FinishEdit(0, 0);
         SetTool(ToolSelect);
         return;
@@ -1349,6 +1377,24 @@ void CWaveWindow::OnLButtonDown(UINT flags, CPoint p)
     before->OnLButtonDown(flags, &lp, t, &dc);
     if (m_currentTool != before)
         m_currentTool->OnLButtonDown(flags, &lp, t, &dc);
+}
+
+void CWaveWindow::RememberPress()
+{
+    m_pressSelected.clear();
+    if (CWaveGroup* g = GetGroup()) {
+        g->beginRows(-1, -1);
+        while (CWaveSignal* painter = g->nextPainter())
+            if (painter->IsSelected())
+                m_pressSelected.push_back(painter);
+    }
+    CWaveMainTimeLine* line = GetMainTimeLine();
+    m_pressTimeLine = line ? line->GetTime() : -1;
+    CWaveDoc* d = GetDoc();
+    m_pressModified = !d || !d->hostDocument() || d->hostDocument()->IsModified();
+    if (m_editHooks)
+        m_editHooks->PressBegins();
+    m_pressRemembered = true;
 }
 
 void CWaveWindow::OnLButtonUp(UINT flags, CPoint p)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/WaveTool.h"
 #include "display/TimeAxis.h"
@@ -232,6 +233,9 @@ class CWaveWindow : public CScrollView
     // Escape during a drag: the drag is undone and the release ignored.
     void CancelDrag();
     void OnCancelMode() override { CancelDrag(); }
+    // At a press: what Escape in its drag puts back.
+    void RememberPress();
+    void RestorePress();
     void ClearSelection(CDC* dc = nullptr);
     // The editing objects of the window (takes ownership).
     void SetEditHooks(IWaveEditHooks* hooks);
@@ -309,6 +313,12 @@ class CWaveWindow : public CScrollView
     bool m_initialised = false;
     bool m_dragLineShown = false;
     bool m_dragCancelled = false; // Escape ended the drag before the release
+    // What the last press found, for Escape to put back: the selected
+    // signals, the time line and whether the document had changes.
+    std::vector<CWaveSignal*> m_pressSelected;
+    Time m_pressTimeLine = -1;
+    bool m_pressModified = true;
+    bool m_pressRemembered = false;
     int m_leftEdgeText = 0;
     int m_valueTextWidth = 0;
     CRect m_dragLine;

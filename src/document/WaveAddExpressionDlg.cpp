@@ -108,11 +108,40 @@ void CWaveAddExpressionDlg::InsertText(const char* text)
 void CWaveAddExpressionDlg::OnSignalChosen()
 {
     auto* list = dynamic_cast<CListBox*>(GetDlgItem(IDC_SIGNALS));
-    if (!list || list->GetCurSel() < 0)
+    if (list)
+        InsertSignal(list->GetCurSel());
+}
+
+void CWaveAddExpressionDlg::InsertSignal(int index)
+{
+    auto* list = dynamic_cast<CListBox*>(GetDlgItem(IDC_SIGNALS));
+    if (!list || index < 0)
         return;
     CString text;
-    list->GetText(list->GetCurSel(), text);
+    list->GetText(index, text);
     InsertText(std::string(text).c_str());
+}
+
+void CWaveAddExpressionDlg::DialogKey(bool enter, CControlWnd* from)
+{
+    const int id = from ? static_cast<int>(from->GetDlgCtrlID()) : 0;
+    if (enter && id == IDC_EXPRESSION) {
+        // The expression is one line of text: Enter takes it as typed and
+        // goes on to its name rather than ending the dialog.
+        SelectName();
+        return;
+    }
+    if (enter && id == IDC_SIGNALS) {
+        // The name under the focus rectangle, chosen or only reached by Tab.
+        auto* list = dynamic_cast<CListBox*>(from);
+        const int at = !list ? LB_ERR : list->GetCurSel() >= 0 ? list->GetCurSel() : list->GetCaretIndex();
+        if (at >= 0)
+            InsertSignal(at);
+        else if (CWnd* e = GetDlgItem(IDC_EXPRESSION))
+            e->SetFocus();
+        return;
+    }
+    CDialog::DialogKey(enter, from);
 }
 
 void CWaveAddExpressionDlg::OnWrap()

@@ -55,9 +55,15 @@ class CWaveAddExpressionDlg : public CDialog
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
 
+  public:
+    // Enter finishes the step the focus is in: the expression moves on to the
+    // name, the signal list inserts its chosen name; elsewhere it is OK.
+    void DialogKey(bool enter, CControlWnd* from) override;
+
   private:
     void InsertText(const char* text);
     void OnSignalChosen();
+    void InsertSignal(int index);
     void OnWrap();
     void OnBackspace();
     void OnDeltaKillFocus(int id);

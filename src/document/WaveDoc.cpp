@@ -303,6 +303,9 @@ int CWaveDoc::connectDataFile(const std::string& path, int fileType, int colour)
         m_viewLink->SetTimeUnits(m_group->GetResolution());
     NSim::g_simVars.Set(NSim::kSimResolution, m_group->GetResolution());
     NSim::g_simVars.Set(NSim::kSimPrecision, m_group->GetResolution());
+    // The document's own precision follows, or activating it would bring
+    // back a coarser one that the time options then refuse.
+    m_group->SetTimePrecision(m_group->GetResolution());
     if (m_viewLink)
         m_viewLink->DataConnected(m_group->GetResolution(),
                                   static_cast<CWaveGroup::Time>(m_group->GetDeltaResolution()));

@@ -10,8 +10,6 @@
 #include "resources/SigOpsStrings.h"
 #include "resources/Strings.h"
 
-#include "nsim/util/Units.h"
-
 CWaveTimeOptionDlg::CWaveTimeOptionDlg(IWaveAccessor* accessor, CWnd* parent)
     : CDialog((NWave::RegisterDocResources(), static_cast<UINT>(IDD)), parent), m_accessor(accessor)
 {
@@ -25,6 +23,9 @@ BOOL CWaveTimeOptionDlg::OnInitDialog()
         if (auto* box = dynamic_cast<CComboBox*>(GetDlgItem(id)))
             for (const char* u : NSim::kUnitTexts)
                 box->AddString(u);
+    NSim::g_simVars.Get(NSim::kSimResolution, m_shownResolution);
+    if (CWaveController* c = m_accessor ? m_accessor->getController() : nullptr)
+        m_shownUnitsPane = c->statusText(CWaveController::PaneUnits);
     return CDialog::OnInitDialog();
 }
 
@@ -39,10 +40,24 @@ void CWaveTimeOptionDlg::DoDataExchange(CDataExchange* pDX)
 void CWaveTimeOptionDlg::OnResolutionChosen()
 {
     UpdateData(TRUE);
-    // The resolution takes effect at once; Cancel keeps it.
+    // Shown at once while the dialog is open; Cancel puts the old unit back.
     NSim::g_simVars.Set(NSim::kSimResolution, resolution);
     if (CWaveController* c = m_accessor ? m_accessor->getController() : nullptr)
         c->SetStatusText(CWaveController::PaneUnits, resolution);
+    m_previewed = true;
+}
+
+void CWaveTimeOptionDlg::OnCancel()
+{
+    // A unit only looked at must not stay in force: the comparison and the
+    // status bar would read a resolution the document does not have.
+    if (m_previewed) {
+        NSim::g_simVars.Set(NSim::kSimResolution, m_shownResolution);
+        if (CWaveController* c = m_accessor ? m_accessor->getController() : nullptr)
+            c->SetStatusText(CWaveController::PaneUnits, m_shownUnitsPane);
+        m_previewed = false;
+    }
+    CDialog::OnCancel();
 }
 
 void CWaveTimeOptionDlg::OnCycleKillFocus()

@@ -30,10 +30,15 @@ class CWaveTimeOptionDlg : public CDialog
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
+    void OnCancel() override;
 
   private:
     void OnResolutionChosen();
     void OnCycleKillFocus();
 
     IWaveAccessor* m_accessor;
+    // What was in force when the dialog opened, for Cancel.
+    std::string m_shownResolution;
+    std::string m_shownUnitsPane;
+    bool m_previewed = false;
 };

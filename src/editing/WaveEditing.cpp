@@ -26,6 +26,7 @@
 #include "editing/WaveToolMarker.h"
 #include "editing/WaveToolMeasure.h"
 #include "editing/WaveToolSelect.h"
+#include "editing/WaveUndosContainer.h"
 #include "platform/gfx/DC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/wnd/CmdTarget.h"
@@ -65,7 +66,7 @@ CWaveEditing* CWaveEditing::Install(CWaveWindow* window, IWaveAccessor* accessor
 
 CWaveEditing::CWaveEditing(CWaveWindow* window, IWaveAccessor* accessor)
     : m_window(window), m_accessor(accessor), m_marks(accessor), m_valueEditor(accessor),
-      m_measurements(accessor)
+      m_measurements(accessor), m_pressMarks(accessor)
 {
     m_measurements.SetArrowColour(NWave::sharedColours().highlightRed);
 }
@@ -372,6 +373,49 @@ void CWaveEditing::EndDrag(CDC* dc)
         m_marks.DragStop(dc);
     else
         m_marks.DragEnd();
+}
+
+void CWaveEditing::PressBegins()
+{
+    CWaveUndosContainer* undo = CWaveUndosContainer::Of(m_window->GetGroup());
+    m_pressUndoTop = undo ? undo->GetEntry(0) : nullptr;
+    m_pressUndoCount = undo ? undo->GetCount() : 0;
+    m_pressMarks.Clear();
+    m_pressMarks.CopyFrom(m_marks);
+    m_pressDelays.clear();
+    if (CWavevDelaysContainer* delays = Delays())
+        for (CWaveVisibleObj* d : delays->Items())
+            if (d->IsSelected())
+                m_pressDelays.push_back(d);
+    m_pressLabels.clear();
+    if (CWaveLabelsContainer* labels = Labels())
+        for (NSim::CVisibleObj* l : labels->Objects())
+            if (l->IsSelected())
+                m_pressLabels.push_back(l);
+}
+
+BOOL CWaveEditing::PressCancelled()
+{
+    // No highlight is drawn here: the window repaints after a cancelled drag.
+    DeselectAll(nullptr);
+    m_marks.CopyFrom(m_pressMarks);
+    m_pressMarks.Clear();
+    auto had = [](const auto& list, const auto* o) {
+        return std::find(list.begin(), list.end(), o) != list.end();
+    };
+    if (CWavevDelaysContainer* delays = Delays())
+        for (CWaveVisibleObj* d : delays->Items())
+            if (had(m_pressDelays, d))
+                d->Select(TRUE);
+    if (CWaveLabelsContainer* labels = Labels())
+        for (NSim::CVisibleObj* l : labels->Objects())
+            if (had(m_pressLabels, l))
+                l->Select(true);
+    m_pressDelays.clear();
+    m_pressLabels.clear();
+    CWaveUndosContainer* undo = CWaveUndosContainer::Of(m_window->GetGroup());
+    return !undo || (undo->GetEntry(0) == m_pressUndoTop && undo->GetCount() == m_pressUndoCount) ? TRUE
+                                                                                                  : FALSE;
 }
 
 BOOL CWaveEditing::ObjectRect(CWaveVisibleObj* object, CRect& r) const

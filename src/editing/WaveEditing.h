@@ -11,12 +11,14 @@
 #include "editing/WaveEventLabel.h"
 
 class CWaveLabel;
+class CWaveUndoAction;
 class CWaveLabelsContainer;
 class CWaveWindow;
 class IWaveAccessor;
 namespace NSim {
 class CStimGen;
-}
+class CVisibleObj;
+} // namespace NSim
 
 class CWaveEditing : public IWaveEditHooks
 {
@@ -37,6 +39,8 @@ class CWaveEditing : public IWaveEditHooks
     BOOL EditObjectAt(CDC* dc, CPoint lp, Time t) override;
     BOOL ContextMenuAt(CDC* dc, CPoint client, CPoint lp, Time t) override;
     void EndDrag(CDC* dc) override;
+    void PressBegins() override;
+    BOOL PressCancelled() override;
     BOOL ObjectRect(CWaveVisibleObj* object, CRect& r) const override;
     BOOL GetSelectionRange(Time& start, Time& end) const override;
     BOOL GetTopMark(CWaveSignal*& painter, Time& start) const override;
@@ -63,4 +67,10 @@ class CWaveEditing : public IWaveEditHooks
     CWaveEdgeContainer m_marks;
     CWaveEventLabel m_valueEditor;
     CWavevDelaysContainer m_measurements;
+    // The selection a press found, for Escape in its drag.
+    CWaveEdgeContainer m_pressMarks;
+    std::vector<CWaveVisibleObj*> m_pressDelays;
+    std::vector<NSim::CVisibleObj*> m_pressLabels;
+    const CWaveUndoAction* m_pressUndoTop = nullptr;
+    std::size_t m_pressUndoCount = 0;
 };

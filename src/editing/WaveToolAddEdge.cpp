@@ -121,6 +121,7 @@ void CWaveToolAddEdge::SetStateCursor(State state)
 void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
 {
     m_busy = true;
+    m_pressEntry = nullptr;
     CWaveWindow* w = Window();
     CWaveEdgeContainer* marks = Marks();
     CWaveGroup* g = w ? w->GetGroup() : nullptr;
@@ -166,7 +167,11 @@ void CWaveToolAddEdge::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
     const long before = std::max<long>(0, sig->SetPrevEvent(1));
     sig->SetTime(s);
     const long after = sig->SetNextEvent(1);
+    CWaveUndosContainer* undo = CWaveUndosContainer::Of(g);
+    const CWaveUndoAction* top = undo ? undo->GetEntry(0) : nullptr;
     InsertEdge(dc, painter, s, point->y);
+    if (undo && undo->GetEntry(0) != top)
+        m_pressEntry = undo->GetEntry(0);
     w->InvalidateRow(painter->GetRow(), T(before), T(after));
 }
 
@@ -345,6 +350,15 @@ void CWaveToolAddEdge::CancelDrag(CDC* dc)
         if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
             values->Invalidate(FALSE);
     }
+    // The edge the press put in goes again, and leaves no history.
+    if (const CWaveUndoAction* entry = std::exchange(m_pressEntry, nullptr))
+        if (CWaveUndosContainer* undo = g ? CWaveUndosContainer::Of(g) : nullptr)
+            if (undo->Retract(entry)) {
+                if (marks)
+                    marks->Clear();
+                if (CWaveSignalValue* values = m_accessor ? m_accessor->getValueView() : nullptr)
+                    values->Invalidate(FALSE);
+            }
     m_attached = false;
     m_dragged = nullptr;
 }
@@ -352,6 +366,7 @@ void CWaveToolAddEdge::CancelDrag(CDC* dc)
 void CWaveToolAddEdge::OnLButtonUp(UINT, CPoint* point, Time time, CDC* dc)
 {
     m_busy = false;
+    m_pressEntry = nullptr;
     CWaveWindow* w = Window();
     CWaveEdgeContainer* marks = Marks();
     CWaveGroup* g = w ? w->GetGroup() : nullptr;

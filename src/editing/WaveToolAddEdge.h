@@ -9,6 +9,7 @@
 #include "base/WaveTool.h"
 
 class CWaveEdgeMark;
+class CWaveUndoAction;
 class CWaveEdgeContainer;
 class CWaveSignal;
 class CWaveWindow;
@@ -58,5 +59,7 @@ class CWaveToolAddEdge : public CWaveTool
     // Annotations on the dragged edges are selected at the drag's start and
     // moved with them at the release.
     bool m_attached = false;
+    // The history entry of the edge this press put in, for Escape to take back.
+    const CWaveUndoAction* m_pressEntry = nullptr;
     long m_lastRow = -1;
 };

@@ -5,6 +5,7 @@
 #include "editing/WaveToolMarker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/WaveAccessor.h"
 #include "display/DisplayAccess.h"
@@ -14,6 +15,7 @@
 #include "document/WaveDoc.h"
 #include "document/WaveSignal.h"
 #include "platform/gfx/DC.h"
+#include "platform/wnd/Document.h"
 
 CWaveToolMarker::CWaveToolMarker(IWaveAccessor* accessor) : CWaveTool(accessor), m_ghost(accessor) {}
 
@@ -61,6 +63,7 @@ void CWaveToolMarker::Activate()
 void CWaveToolMarker::Deactivate()
 {
     CWaveTool::Deactivate();
+    m_pressMarker = nullptr;
     if (!m_shown)
         return;
     m_shown = false;
@@ -83,6 +86,26 @@ void CWaveToolMarker::OnMouseMove(UINT, CPoint*, Time time, CDC* dc)
     InvalidateRuler();
 }
 
+void CWaveToolMarker::OnLButtonUp(UINT, CPoint*, Time, CDC*)
+{
+    m_busy = false;
+    m_pressMarker = nullptr;
+}
+
+void CWaveToolMarker::CancelDrag(CDC*)
+{
+    m_busy = false;
+    CWaveTimeMarker* m = std::exchange(m_pressMarker, nullptr);
+    CWaveWindow* w = Window();
+    if (!m || !w || !w->GetMarkerSet())
+        return;
+    w->RemoveMarker(m);
+    w->GetMarkerSet()->SetCurrent(m_pressCurrent);
+    if (!m_pressModified)
+        if (CWaveDoc* d = w->GetDoc())
+            d->setModified(false);
+}
+
 void CWaveToolMarker::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
 {
     m_busy = true;
@@ -100,10 +123,14 @@ void CWaveToolMarker::OnLButtonDown(UINT, CPoint* point, Time time, CDC* dc)
             }
     if (m_shown)
         DrawGhostLine(dc);
+    m_pressCurrent = w->GetMarkerSet()->GetCurrent();
+    CWaveDoc* d = w->GetDoc();
+    m_pressModified = !d || !d->hostDocument() || d->hostDocument()->IsModified();
     CWaveTimeMarker* m = w->AddMarker(static_cast<Time>(t), true);
+    m_pressMarker = m;
     w->GetMarkerSet()->SetCurrent(m);
     // Markers are saved with the document.
-    if (CWaveDoc* d = w->GetDoc())
+    if (d)
         d->setModified(true);
     if (m_shown)
         DrawGhostLine(dc);

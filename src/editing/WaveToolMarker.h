@@ -6,6 +6,7 @@
 #include "base/WaveTool.h"
 #include "editing/WaveGhostMarker.h"
 
+class CWaveTimeMarker;
 class CWaveWindow;
 
 class CWaveToolMarker : public CWaveTool
@@ -17,6 +18,9 @@ class CWaveToolMarker : public CWaveTool
     // ruler's (or (-1, -1)) and there is no DC.
     void OnLButtonDown(UINT flags, CPoint* point, Time time, CDC* dc) override;
     void OnMouseMove(UINT flags, CPoint* point, Time time, CDC* dc) override;
+    void OnLButtonUp(UINT flags, CPoint* point, Time time, CDC* dc) override;
+    // Escape before the release: the marker the press put takes itself back.
+    void CancelDrag(CDC* dc) override;
     void Deactivate() override;
     void Activate() override;
     int GetToolCode() const override { return ToolMarker; }
@@ -33,4 +37,9 @@ class CWaveToolMarker : public CWaveTool
 
     CWaveGhostMarker m_ghost;
     bool m_shown = false;
+    // The marker the press put, the current one before it and whether the
+    // document had changes then.
+    CWaveTimeMarker* m_pressMarker = nullptr;
+    CWaveTimeMarker* m_pressCurrent = nullptr;
+    bool m_pressModified = true;
 };

@@ -118,6 +118,16 @@ void CWaveUndosContainer::DiscardOpenEntry()
     m_entries.erase(m_entries.begin());
 }
 
+BOOL CWaveUndosContainer::Retract(const CWaveUndoAction* first)
+{
+    if (!first || m_undone != 0 || m_entries.empty() || m_entries.front() != first || m_grouping == 2)
+        return FALSE;
+    if (!Undo())
+        return FALSE;
+    DropUndone();
+    return TRUE;
+}
+
 int CWaveUndosContainer::SetGrouping(int mode)
 {
     const int old = m_grouping;

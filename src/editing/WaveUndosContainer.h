@@ -44,6 +44,9 @@ class CWaveUndosContainer : public IWaveUndoRecorder
     void TitleOpenEntry(const std::string& title);
     // Drops the open compound entry of a command that then refused.
     void DiscardOpenEntry();
+    // Undoes the newest entry and forgets it, when first is that entry: a
+    // gesture cancelled before its end leaves no history. FALSE otherwise.
+    BOOL Retract(const CWaveUndoAction* first);
     virtual BOOL Undo();
     virtual BOOL Redo();
 

@@ -9,6 +9,7 @@
 #include "nsim/util/StringUtil.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ListBox.h"
+#include "resources/GeneratorStrings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,8 +89,7 @@ BOOL CStimGenCustomDialog::OnInitDialog()
                 if (CWaveSignal* p = group->rowHead(row); p && p->IsSelected())
                     signalList += p->GetName() + " ";
     const long cycle = Dec(cycleTime);
-    vectorCount =
-        (sourceCode.empty() || cycle == 0) ? 0 : static_cast<unsigned long>((stopTime - startTime) / cycle);
+    vectorCount = sourceCode.empty() ? 0 : VectorCount(cycle);
     ShowCount(361, vectorCount);
     codes.clear();
     heads.clear();
@@ -99,6 +99,16 @@ BOOL CStimGenCustomDialog::OnInitDialog()
     if (!s_importFile.empty())
         LoadImportList();
     return TRUE;
+}
+
+unsigned long CStimGenCustomDialog::VectorCount(long cycle) const
+{
+    // A span that ends before it starts holds no vectors (not a huge count).
+    if (cycle <= 0 || stopTime <= startTime)
+        return 0;
+    // Unsigned: the difference of any two longs fits once stop > start.
+    return (static_cast<unsigned long>(stopTime) - static_cast<unsigned long>(startTime)) /
+           static_cast<unsigned long>(cycle);
 }
 
 std::string CStimGenCustomDialog::CheckSignalNames(const std::string& list) const
@@ -146,8 +156,7 @@ void CStimGenCustomDialog::OnCheckCode()
         return;
     }
     checked = 1;
-    const long cycle = Dec(cycleTime);
-    vectorCount = cycle == 0 ? 0 : static_cast<unsigned long>((stopTime - startTime) / cycle);
+    vectorCount = VectorCount(Dec(cycleTime));
     ShowCount(361, vectorCount);
     InfoBox("TCL code checked: no errors");
 }
@@ -258,6 +267,13 @@ void CStimGenCustomDialog::OnAddCode()
 void CStimGenCustomDialog::OnOK()
 {
     Read();
+    // A span that ends at or before its start would make a region that runs
+    // to the end of time; such a span only comes from a stored document.
+    if (stopTime <= startTime) {
+        ErrorBox(std::string(NWave::GenStr::kCustomSpanEmpty) + " (Start Time " + std::to_string(startTime) +
+                 ", Stop Time " + std::to_string(stopTime) + ")");
+        return;
+    }
     if (!checked) {
         std::string error;
         if (!CheckCode(error)) {

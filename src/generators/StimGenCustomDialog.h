@@ -46,6 +46,7 @@ class CStimGenCustomDialog : public CStimGenDialog
     void OnOK() override;
 
   private:
+    unsigned long VectorCount(long cycle) const;
     bool CheckCode(std::string& error);
     void OnCheckCode();
     void OnBrowseInit();

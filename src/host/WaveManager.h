@@ -201,6 +201,8 @@ class NWAVE_API CWaveManager
     int showSignals(const std::vector<std::string>& names);
     // Whether any row holds a signal.
     bool hasRows() const;
+    // Rows up to the last one that holds a signal: added signals go after them.
+    int rowsInUse() const;
     // Shows the time range start..end (document time units) in the waveform pane.
     void setVisibleRange(std::int64_t start, std::int64_t end);
     void getVisibleRange(std::int64_t& start, std::int64_t& end) const;

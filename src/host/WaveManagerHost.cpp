@@ -100,6 +100,12 @@ bool CWaveManager::hasRows() const
     return false;
 }
 
+int CWaveManager::rowsInUse() const
+{
+    CWaveGroup* g = groupOf(m_impl);
+    return g && g->rowHead(g->lastUsedRow()) ? g->lastUsedRow() + 1 : 0;
+}
+
 void CWaveManager::setVisibleRange(std::int64_t start, std::int64_t end)
 {
     constexpr std::int64_t lo = 0, hi = std::numeric_limits<CWaveWindow::Time>::max();

@@ -501,6 +501,33 @@ TEST(BrowserAndEditorTest, DraggingOntoTheNamesColumnInsertsAtTheDropRow)
     EXPECT_TRUE(s.group()->rowHead(1)->GetSignal()->IsSimResultSignal());
 }
 
+// The cap is the rows left, not all rows: a waveform that already shows
+// signals takes only what still fits, and a full one takes nothing.
+TEST(BrowserAndEditorTest, AddingStopsAtTheRowsLeft)
+{
+    BrowserAndEditor s;
+    ASSERT_TRUE(s.open("counter.vcd"));
+    s.dock.setRowsInUse([&s] { return s.manager.rowsInUse(); });
+    s.group()->clearAll();
+    const int kept = NWave::CWaveManager::kRowCount - 3;
+    for (int r = 0; r < kept; ++r)
+        ASSERT_NE(s.group()->createSignalInRow("s" + std::to_string(r), r, CWaveGroup::KindEditable, "-d"),
+                  nullptr);
+    ASSERT_EQ(s.manager.rowsInUse(), kept);
+    QLabel* status = s.dock.findChild<QLabel*>("DesignBrowserStatus");
+    s.dock.tree()->selectionModel()->select(s.dock.model()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const int offered = static_cast<int>(s.dock.selectedWaveNames(true).size());
+    ASSERT_GT(offered, 3);
+    ASSERT_TRUE(s.dock.addSelected(true));
+    EXPECT_EQ(s.manager.rowsInUse(), NWave::CWaveManager::kRowCount);
+    EXPECT_EQ(status->text().toStdString(), "Added the first 3 of " + std::to_string(offered) + " signals");
+    EXPECT_TRUE(s.group()->rowHead(kept)->GetSignal()->IsSimResultSignal());
+
+    EXPECT_FALSE(s.dock.addSelected(true)) << "a full waveform takes nothing";
+    EXPECT_EQ(status->text(), "No signal added: the waveform's 2048 rows are all in use");
+}
+
 TEST_F(AluFsm, RendersToPng)
 {
     dock.setFilter("");

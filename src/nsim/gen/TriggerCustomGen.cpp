@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "nsim/gen/Expr.h"
@@ -114,6 +115,19 @@ bool CTriggerStimGen::setParam(const std::string& key, const std::string& value)
 
 // ------------------------------------------------------------------- custom
 
+namespace {
+
+// Stop minus start without overflow: a stored document may hold any longs.
+long spanOf(long start, long stop)
+{
+    long d = 0;
+    if (__builtin_sub_overflow(stop, start, &d))
+        return stop > start ? std::numeric_limits<long>::max() : std::numeric_limits<long>::min();
+    return d;
+}
+
+} // namespace
+
 CCustomStimGen::CCustomStimGen() : CStimGen(eStimGenCustom) {}
 CCustomStimGen::~CCustomStimGen() = default;
 
@@ -180,18 +194,20 @@ long CCustomStimGen::getNumVectors() const
     const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
     if (code.empty() || code == "NULL" || getCycleTime() <= 0 || m_stopTime <= m_startTime)
         return 0;
-    return (m_stopTime - m_startTime) / getCycleTime();
+    return spanOf(m_startTime, m_stopTime) / getCycleTime();
 }
 
 SimTime CCustomStimGen::getDuration() const
 {
-    return static_cast<SimTime>(std::clamp<long>(m_stopTime - m_startTime, 0, kEndOfTime));
+    // No length places a region to the end of time; a span that ends at or
+    // before its start (a damaged document) keeps the region to one unit.
+    return static_cast<SimTime>(std::clamp<long>(spanOf(m_startTime, m_stopTime), 1, kEndOfTime));
 }
 
 bool CCustomStimGen::scriptInput(SScriptInput& in) const
 {
     const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
-    if (code.empty() || code == "NULL")
+    if (code.empty() || code == "NULL" || m_stopTime <= m_startTime)
         return false;
     in.key = runKey();
     if (m_cache || (owner() && owner()->findCustomRun(in.key)))
@@ -234,6 +250,8 @@ bool CCustomStimGen::runScript(std::string& error) const
     const std::string code = owner() ? owner()->getTCLCodeString(m_codeIndex) : std::string("NULL");
     if (code.empty() || code == "NULL") {
         run->error = "no Tcl code";
+    } else if (m_stopTime <= m_startTime) {
+        run->error = "the stop time is not after the start time";
     } else {
         std::vector<STclSignal> sigs;
         std::vector<std::string> names = GenUtil::splitBlanks(m_signalList);

@@ -233,9 +233,9 @@ void NoteChunk(const ChunkOut& c, std::size_t lineBase, BodyResult& r, std::uint
 // Room for the changes waiting per signal (one thread's; shared by threads).
 constexpr std::size_t kStageBytes = 48u << 20;
 
-// Pieces a chunk of a file is read in on many threads: each thread's buffer
-// holds a piece, not the chunk.
-constexpr std::size_t kWavePiece = 128u << 10;
+// Pieces a file's body is read in: a thread's buffer holds a piece, not its
+// chunk, and stays in cache while the piece is parsed.
+constexpr std::size_t kReadPiece = 128u << 10;
 
 // Parses the next piece of a chunk into c, after the pieces before it.
 void ParseMore(const char* b, const char* e, bool atEof, const BodyCtx& ctx, ChunkOut& c,
@@ -360,7 +360,7 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
     }
     const std::size_t nchunks = starts.size();
     // (Tests splitting little files split their pieces too.)
-    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kWavePiece;
+    const std::size_t piece = chunkBytes ? std::max<std::size_t>(chunkBytes / 4, 16) : kReadPiece;
     auto midLine = [&](std::size_t k) { return k < nchunks && kinds[k] == Source::SplitKind::MidLine; };
     auto chunkEnd = [&](std::size_t k) { return k + 1 < nchunks ? starts[k + 1] : end; };
     const std::string readError =
@@ -376,11 +376,14 @@ void ParseBodyAll(const Source& src, const Header& h, const Scale& scale, unsign
         c.target.resize(nslots);
         for (std::size_t i = 0; i < nslots; ++i)
             c.target[i] = r.stores[i].get();
-        if (!src.mem && !sequential && nchunks > 1) {
+        if (!src.mem && !sequential) {
             // One chunk read in pieces: what waits goes on from piece to
             // piece, so bursts stay long however many pieces there are.
+            // Small pieces, also for a body of one chunk: the same few pages
+            // throughout, in cache (fresh pages, huge ones most of all, cost
+            // more to fault in than the extra reads).
             ResetChunk(c);
-            if (!ParseChunk(src, body, end, true, ctx, c, buf, 0, chunkSize)) {
+            if (!ParseChunk(src, body, end, true, ctx, c, buf, 0, chunkBytes ? chunkSize : kReadPiece)) {
                 r.warnings.push_back(readError);
                 return;
             }

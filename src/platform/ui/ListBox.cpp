@@ -99,6 +99,11 @@ QString CListBox::ItemText(int index) const
     return m_list->item(index)->text();
 }
 
+int CListBox::GetCaretIndex() const
+{
+    return m_list && m_list->currentRow() >= 0 ? m_list->currentRow() : LB_ERR;
+}
+
 int CListBox::GetCurSel() const
 {
     if (!m_list)

@@ -22,6 +22,8 @@ class CListBox : public CListControl
     void ResetContent();
     int GetCount() const override;
     int GetCurSel() const;
+    // The item with the focus rectangle (chosen or not); LB_ERR when none.
+    int GetCaretIndex() const;
     int SetCurSel(int index);
     int GetText(int index, CString& text) const;
     int GetTextLen(int index) const;

@@ -52,3 +52,21 @@ TEST(InstanceSettings, TwoOpenDocumentsSaveTheirOwnSettings)
     EXPECT_EQ(cycle, 70);
     NSim::g_simVars.Reset();
 }
+
+// A result file finer than the document's precision: the precision follows
+// its resolution and activating the document keeps it, so the time options
+// accept the values they show.
+TEST(InstanceSettings, ConnectingAFinerResultFileKeepsThePrecisionWithIt)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    e.group()->SetTimePrecision("ns");
+    ASSERT_EQ(e.doc()->connectDataFile(std::string(PW_TEST_DATA) + "/vcd/counter.vcd", 0, 0), 1);
+    ASSERT_EQ(e.group()->GetResolution(), "ps");
+    EXPECT_EQ(e.group()->GetTimePrecision(), "ps");
+    e.manager.activate();
+    std::string precision;
+    NSim::g_simVars.Get(NSim::kSimPrecision, precision);
+    EXPECT_EQ(precision, "ps");
+    NSim::g_simVars.Reset();
+}

@@ -5,8 +5,11 @@
 #include <QDialog>
 #include <QKeyEvent>
 
+#include "display/WaveMarkerSet.h"
 #include "display/WaveRuler.h"
 #include "display/WaveTimeLine.h"
+#include "document/WaveDelay.h"
+#include "document/WaveLabels.h"
 #include "editing/WaveEdgePropertiesDlg.h"
 #include "platform/ui/Dialog.h"
 #include "platform/wnd/Wnd.h"
@@ -65,6 +68,91 @@ TEST(DragCancel, AnEdgeDragGoesBackWithNoUndoEntry)
     }
 }
 
+// Everything a press and its drag may change, as text for readable diffs.
+std::string Observable(EditEditor& e, CWaveSignal* a, CWaveSignal* b)
+{
+    std::string out = "a " + EditEditor::events(a) + " | b " + EditEditor::events(b) + " | marks";
+    CWaveEdgeContainer* marks = e.marks();
+    for (std::size_t i = 0; i < marks->GetCount(); ++i)
+        out += " " + marks->MarkAt(i)->GetSignal()->GetName() + ":" +
+               std::to_string(marks->MarkAt(i)->Start()) + "-" + std::to_string(marks->MarkAt(i)->End());
+    out += " | signals";
+    for (CWaveSignal* p : {a, b})
+        if (p->IsSelected())
+            out += " " + p->GetName();
+    out += " | delays " + std::to_string(e.group()->delays().GetCount()) + " selected " +
+           std::to_string(e.group()->delays().GetSelectCount());
+    out += " | labels " + std::to_string(e.group()->annotations().Count());
+    CWaveMarkerSet* set = e.window()->GetMarkerSet();
+    out += " | markers " + std::to_string(set->Markers().size()) + (set->GetCurrent() ? " current" : "");
+    out += " | line " + std::to_string(e.window()->GetMainTimeLine()->GetTime());
+    out += e.hostDoc.IsModified() ? " | modified" : " | unmodified";
+    out += " | undo " + std::to_string(e.undo()->GetCount());
+    return out;
+}
+
+// What the press did is taken back with what its drag did, for every tool
+// whose press selects, puts or moves something.
+TEST(DragCancel, EscapeLeavesEverythingAsBeforeThePress)
+{
+    ScriptedEditUi ui;
+    enum Row
+    {
+        RowA,
+        Below
+    };
+    struct
+    {
+        const char* what;
+        int tool;
+        Time at;
+        Row row;
+        Qt::KeyboardModifiers mods;
+        Time to;
+    } gestures[] = {
+        {"select: press on an edge drags it", CWaveWindow::ToolSelect, 100, RowA, Qt::NoModifier, 150},
+        {"select: ctrl-press also moves the time line", CWaveWindow::ToolSelect, 100, RowA,
+         Qt::ControlModifier, 150},
+        {"select: press inside a value stretches a region", CWaveWindow::ToolSelect, 150, RowA,
+         Qt::NoModifier, 180},
+        {"select: rubber band", CWaveWindow::ToolSelect, 30, Below, Qt::NoModifier, 250},
+        {"edge tool: press draws an edge", CWaveWindow::ToolAddEdge, 300, RowA, Qt::NoModifier, 340},
+        {"edge tool: press on an edge drags it", CWaveWindow::ToolAddEdge, 200, RowA, Qt::NoModifier, 250},
+        {"delay tool: press on an edge starts an arrow", CWaveWindow::ToolDelay, 100, RowA, Qt::NoModifier,
+         200},
+        {"marker tool: press puts a marker", CWaveWindow::ToolMarker, 250, RowA, Qt::NoModifier, 260},
+        {"annotation tool: press starts a box", CWaveWindow::ToolAnnotate, 250, Below, Qt::NoModifier, 330},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.what);
+        EditEditor e;
+        CWaveSignal* a = e.add("a", "0:0 100:1 200:0");
+        CWaveSignal* b = e.add("b", "0:1 100:0");
+        e.show(0, 400);
+        // A selection to keep: an arrow, an edge of b and b's name.
+        e.window()->SetTool(CWaveWindow::ToolDelay);
+        e.drag(e.x(100), e.y(a), e.x(200), e.y(a));
+        ASSERT_EQ(e.group()->delays().GetCount(), 1u);
+        e.group()->delays().At(0)->Select(TRUE);
+        e.window()->SetTool(CWaveWindow::ToolSelect);
+        ASSERT_NE(e.marks()->PickEdge(nullptr, b, 100, 100, FALSE), nullptr);
+        b->Select(true);
+        e.window()->MoveTimeLine(50);
+        e.hostDoc.SetModifiedFlag(FALSE);
+        const std::string before = Observable(e, a, b);
+
+        e.window()->SetTool(g.tool);
+        const int y = g.row == RowA ? e.y(a) : e.y(b) + 60;
+        e.press(e.x(g.at), y, g.mods);
+        e.move(e.x(g.at) + 8, y);
+        e.move(e.x(g.to), y - (g.row == Below ? 50 : 0));
+        PressEscape(e.window()->GetWidget());
+        EXPECT_EQ(Observable(e, a, b), before);
+        e.release(e.x(g.to), y);
+        EXPECT_EQ(Observable(e, a, b), before) << "after the release";
+    }
+}
+
 TEST(DragCancel, ARubberBandSelectsNothing)
 {
     ScriptedEditUi ui;
@@ -108,6 +196,30 @@ TEST(DragCancel, TheTimeLineGoesBackWhereItWas)
         EXPECT_EQ(w->GetMainTimeLine()->GetTime(), 200);
         EXPECT_FALSE(w->GetMainTimeLine()->IsDragging());
     }
+}
+
+TEST(DragCancel, AMarkerPutFromTheRulerGoesAgain)
+{
+    ScriptedEditUi ui;
+    EditEditor e;
+    e.add("a", "0:0 500:1");
+    e.show(0, 1000);
+    CWaveWindow* w = e.window();
+    CWaveRuler* r = e.impl()->getRuler();
+    w->SetTool(CWaveWindow::ToolMarker);
+    e.hostDoc.SetModifiedFlag(FALSE);
+    const int x = r->RulerXOfCanvasX(w->TimeToX(300));
+    r->OnLButtonDown(MK_LBUTTON, CPoint(x, r->GetBaseline() - 2));
+    ASSERT_EQ(w->GetMarkerSet()->Markers().size(), 1u);
+    PressEscape(w->GetWidget());
+    r->OnLButtonUp(0, CPoint(x, r->GetBaseline() - 2));
+    EXPECT_TRUE(w->GetMarkerSet()->Markers().empty());
+    EXPECT_EQ(w->GetMarkerSet()->GetCurrent(), nullptr);
+    EXPECT_FALSE(e.hostDoc.IsModified());
+    // A click without Escape keeps its marker.
+    r->OnLButtonDown(MK_LBUTTON, CPoint(x, r->GetBaseline() - 2));
+    r->OnLButtonUp(0, CPoint(x, r->GetBaseline() - 2));
+    EXPECT_EQ(w->GetMarkerSet()->Markers().size(), 1u);
 }
 
 TEST(DragCancel, ADialogOpenedByADoubleClickKeepsItsEscape)

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 #include "generators/StimGenClockDialogs.h"
@@ -393,6 +394,42 @@ TEST(GeneratorDialogs, CustomChecksNamesAndCodeAndImportsProcedures)
     CStimGenCustomDialog::s_importFile.clear();
     CStimGenCustomDialog::s_initFile.clear();
     std::filesystem::remove_all(dir);
+}
+
+// A span that ends at or before its start (only a stored document holds
+// one) would place a region to the end of time: OK is refused, nothing typed
+// is lost.
+TEST(GeneratorDialogs, CustomRefusesASpanThatEndsBeforeItStarts)
+{
+    GenEditor ed;
+    ed.add("a");
+    struct
+    {
+        long start, stop;
+    } spans[] = {
+        {200, 200}, {300, 100}, {std::numeric_limits<long>::max(), std::numeric_limits<long>::min()}};
+    for (const auto& span : spans) {
+        SCOPED_TRACE(std::to_string(span.start) + ".." + std::to_string(span.stop));
+        ScriptedGenUi ui;
+        CStimGenCustomDialog dlg(ed.manager.impl(), nullptr);
+        dlg.cycleTime = "10";
+        dlg.startTime = span.start;
+        dlg.stopTime = span.stop;
+        dlg.signalList = "a";
+        dlg.sourceCode = "drive a 1 0";
+        ui.ExpectDialog("Custom Generator", [&](CDialogScript& d) {
+            EXPECT_EQ(d.GetText(361), "Number of Stimulus Vectors: 0");
+            ui.ExpectMessageBox("Stop Time must be > Start Time (Start Time " + std::to_string(span.start) +
+                                    ", Stop Time " + std::to_string(span.stop) + ")",
+                                IDOK);
+            d.PressOK();
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(ui.MessageBoxes().back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+            EXPECT_EQ(d.GetText(126), "drive a 1 0");
+            d.PressCancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
 }
 
 TEST(GeneratorDialogs, CustomImportsCodeOfADocumentAndBrowsesTheInitFile)

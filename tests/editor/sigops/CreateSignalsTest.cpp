@@ -7,7 +7,13 @@
 #include "nsim/core/Replay.h"
 #include "nsim/core/SimVars.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/ListBox.h"
+
 #include "resources/SigOpsStrings.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
 
 namespace {
 
@@ -223,6 +229,59 @@ TEST(CreateSignals, KeypadEditsAtTheCaret)
         d.PressCancel();
     });
     e.doc()->addExpressionSignal();
+    EXPECT_TRUE(ui.Verify());
+}
+
+// Enter finishes the step it is pressed in; only the name field (or a
+// button) ends the dialog with it.
+TEST(CreateSignals, ExpressionDialogEnterGoesOnStepByStep)
+{
+    ScriptedUi ui;
+    Editor e(true);
+    e.add("p", 0);
+    e.add("q", 1);
+    ui.ExpectDialog("Add Expression", [](CDialogScript& d) {
+        auto* expr = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(107));
+        auto* name = dynamic_cast<CEdit*>(d.Dialog().GetDlgItem(305));
+        auto* list = dynamic_cast<CListBox*>(d.Dialog().GetDlgItem(116));
+        ASSERT_TRUE(expr && name && list);
+        d.SetText(107, "p*");
+        d.SetText(305, "both");
+        d.Focus(107);
+        expr->SetSel(2, 2);
+        QTest::keyClick(expr->TextEdit(), Qt::Key_Return);
+        ASSERT_TRUE(d.IsOpen()) << "Enter in the expression ends the dialog";
+        EXPECT_EQ(d.GetText(107), "p*") << "no line break in the expression";
+        EXPECT_TRUE(name->LineEdit()->hasFocus());
+        EXPECT_EQ(name->LineEdit()->selectedText().toStdString(), "both");
+
+        // In the list, Enter inserts the chosen name at the caret.
+        d.Focus(107);
+        expr->SetSel(2, 2);
+        list->SetCurSel(1);
+        d.Focus(116);
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        ASSERT_TRUE(d.IsOpen()) << "Enter in the signal list ends the dialog";
+        EXPECT_EQ(d.GetText(107), "p*q");
+        EXPECT_TRUE(expr->TextEdit()->hasFocus());
+
+        // An item only reached by Tab (focus rectangle, not chosen) is taken too.
+        list->List()->clearSelection();
+        list->List()->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        d.Focus(107);
+        expr->SetSel(0, 0);
+        d.Focus(116);
+        QTest::keyClick(list->List(), Qt::Key_Return);
+        EXPECT_EQ(d.GetText(107), "pp*q");
+        d.SetText(107, "p*q");
+
+        d.Focus(305);
+        QTest::keyClick(name->LineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(d.IsOpen()) << "Enter in the name is OK";
+    });
+    e.doc()->addExpressionSignal();
+    ASSERT_NE(e.group()->FindSignal("both"), nullptr);
+    EXPECT_TRUE(e.group()->FindSignal("both")->IsExpression());
     EXPECT_TRUE(ui.Verify());
 }
 

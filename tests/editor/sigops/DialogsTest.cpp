@@ -150,21 +150,47 @@ TEST(TimeOptionsDialog, PrecisionNoCoarserThanResolution)
         ui.ExpectMessageBox(NWave::SigStr::kPrecision, IDOK);
         ASSERT_EQ(dlg.DoModal(), IDOK);
     }
+    // The unit chosen shows at once; Cancel (button or Escape) puts back the
+    // unit in force and its status pane, OK keeps the chosen one.
+    NSim::g_simVars.Set(NSim::kSimResolution, "ns");
+    e.impl()->getController()->SetStatusText(5, "ns");
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Cancel");
+        CWaveTimeOptionDlg dlg(e.impl(), nullptr);
+        dlg.cycleText = "100";
+        dlg.resolution = "ns";
+        dlg.precision = "ns";
+        ui.ExpectDialog("Time Options", [&](CDialogScript& d) {
+            d.Select(251, "us");
+            std::string shown;
+            NSim::g_simVars.Get(NSim::kSimResolution, shown);
+            EXPECT_EQ(shown, "us");
+            EXPECT_EQ(e.impl()->getController()->statusText(5), "us");
+            if (escape)
+                d.Dialog().CancelFromWindow();
+            else
+                d.PressCancel();
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        std::string unit;
+        NSim::g_simVars.Get(NSim::kSimResolution, unit);
+        EXPECT_EQ(unit, "ns");
+        EXPECT_EQ(e.impl()->getController()->statusText(5), "ns");
+    }
     {
-        // The unit chosen takes effect at once; Cancel keeps it.
         CWaveTimeOptionDlg dlg(e.impl(), nullptr);
         dlg.cycleText = "100";
         dlg.resolution = "ns";
         dlg.precision = "ns";
         ui.ExpectDialog("Time Options", [](CDialogScript& d) {
             d.Select(251, "us");
-            d.PressCancel();
+            d.PressOK();
         });
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.resolution, "us");
         std::string unit;
         NSim::g_simVars.Get(NSim::kSimResolution, unit);
         EXPECT_EQ(unit, "us");
-        EXPECT_EQ(e.impl()->getController()->statusText(5), "us");
     }
     EXPECT_TRUE(ui.Verify());
 }

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
+#include "nsim/core/Group.h"
 #include "nsim/gen/StimGenSet.h"
 #include "nsim/gen/TclRunner.h"
 
@@ -195,6 +197,47 @@ TEST(CustomGenerator, ExpandsItsOwnSignalOfTheScript)
     ev.clear();
     g->expandRange(50, 4, 50, 110, ev);
     EXPECT_EQ(render(ev), "50:xxxx");
+}
+
+// A stored span that ends at or before its start: the script is not run and
+// the region placed with the generator's length ends, not at the end of time.
+TEST(CustomGenerator, SpanEndingBeforeItsStartPlacesABoundedRegion)
+{
+    struct
+    {
+        long start, stop;
+    } spans[] = {{200, 200},
+                 {300, 100},
+                 {std::numeric_limits<long>::max(), std::numeric_limits<long>::min()},
+                 {-5, std::numeric_limits<long>::min()}};
+    for (const auto& span : spans) {
+        SCOPED_TRACE(std::to_string(span.start) + ".." + std::to_string(span.stop));
+        CSdsGroup group;
+        CStimGenSet& set = *group.GetGeneratorSet();
+        CSignal* d = group.AddSignalInRow("d<3:0>", CSignal::eKindEditable, 0, "-d");
+        const int id = set.addDefaultGenerator(0, eStimGenCustom, "d<3:0>", "d<3:0>");
+        auto* g = static_cast<CCustomStimGen*>(set.getGenerator(id));
+        set.deleteTCLCodeString(g->getTCLSourceCodeIndex());
+        g->setTCLSourceCodeIndex(set.addTCLCodeString("drive d<3:0> 5 0\n"));
+        ASSERT_TRUE(g->setParam("start", std::to_string(span.start)));
+        ASSERT_TRUE(g->setParam("stop", std::to_string(span.stop)));
+        g->setCycleTime(10);
+        EXPECT_EQ(g->getNumVectors(), 0);
+        EXPECT_EQ(g->getDuration(), 1);
+        std::string error;
+        EXPECT_FALSE(set.expandCustomGenerators(error));
+        EXPECT_NE(error.find("the stop time is not after the start time"), std::string::npos) << error;
+        std::vector<SGenEvent> ev;
+        g->expandRange(50, 4, 0, 1000, ev);
+        EXPECT_EQ(render(ev), "50:xxxx") << "the script's value never shows";
+
+        d->AddEvent(50, static_cast<StateCode>(id));
+        d->ExtendEvent(50, g->getDuration());
+        std::vector<CSignal::SEventView> events;
+        d->GetEvents(events);
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events.back().time, 51) << "the region ends";
+    }
 }
 
 TEST(CustomGenerator, DocumentedExamplesRun)

@@ -610,3 +610,36 @@ TEST(VcdDifferential, ScalarsFarApartInTime)
     EXPECT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
     EXPECT_EQ(FirstDifference(OurFileDump(text, 3, 3000), ref), "");
 }
+
+// A body of a few hundred kilobytes is one chunk, read from a file in pieces
+// on one thread: a comment, vectors and damage that cross a piece's end, and
+// the line numbers of what is told after the first piece, read as from memory.
+TEST(VcdDifferential, OneChunkBodyReadInPiecesAsFromMemory)
+{
+    std::mt19937 rng(5);
+    std::string text = "$timescale 1ps $end\n$var wire 1 ! a $end\n$var wire 40 \" v [39:0] $end\n"
+                       "$enddefinitions $end\n#0\n0!\nb0 \"\n";
+    auto vector = [&] {
+        std::string v = "b";
+        for (int i = 0; i < 40; ++i)
+            v += "01xz"[rng() % (rng() % 4 ? 2 : 4)];
+        return v + " \"\n";
+    };
+    for (int t = 1; text.size() < (700u << 10); ++t) {
+        text += "#" + std::to_string(t * 10) + "\n" + (t % 2 ? "1!\n" : "0!\n") + vector();
+        if (t == 3000)
+            text += "$comment" + std::string(200u << 10, ' ') + "1! $end\n";
+        if (t == 7000)
+            text += "b10 ?\n";
+        if (t == 9000)
+            text += "b2 \"\n";
+    }
+    text += "#99999999\n1";
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(OurFileDump(text, 1, 0), ref), "");
+    const std::vector<std::string> warnings = WarningsOf(text, 1, 0, true);
+    EXPECT_EQ(warnings, WarningsOf(text, 1, 0, false));
+    EXPECT_EQ(warnings.size(), 3u) << ::testing::PrintToString(warnings);
+}
