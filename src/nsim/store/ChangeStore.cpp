@@ -1088,78 +1088,6 @@ struct alignas(64) CChangeStore::Impl
         count += n;
     }
 
-    // The last n changes of a 1-bit store's open block, which has room for
-    // them at its packing, and the block closed: its deltas are packed from
-    // the words it holds and the new ones as they come, never written as
-    // words first; a block of 0 and 1 only takes none of their value bits.
-    [[gnu::always_inline]] void FillOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
-    {
-        Block& k = blocks.back();
-        const std::size_t held = count - lastBlockFirst - 1; // deltas in the block
-        const std::size_t nd = held + n;
-        std::uint32_t d[kBlock], words[kBlock];
-        if (held)
-            std::memcpy(d, times.data() + k.timeOff, 4 * held);
-        SimTime lt = lastTime;
-        for (std::size_t j = 0; j < n; ++j) {
-            d[held + j] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(lt);
-            lt = at[j];
-        }
-        lastTime = lt;
-        lastTimeStart = k.timeOff + 4 * (nd - 1);
-        std::memcpy(words, d, 4 * nd);
-        std::uint32_t step;
-        unsigned tw;
-        // Packed aside: the stream grows only by what the block keeps.
-        std::uint8_t fields[4 * kBlock];
-        const std::size_t bytes = PackDeltas(d, nd, fields, step, tw);
-        if (bytes == CChangeStore::npos) {
-            GrowTo(times, k.timeOff + 4 * nd);
-            std::memcpy(times.data() + k.timeOff, words, 4 * nd); // kept as words
-        } else {
-            GrowTo(times, k.timeOff + bytes);
-            if (bytes) // (an empty stream may have no data at all)
-                std::memcpy(times.data() + k.timeOff, fields, bytes);
-            k.packed = 1;
-            k.tw = tw & 63;
-            k.step = step;
-        }
-        const unsigned b = stride;
-        if (b == 1 && k.bpb == 1) {
-            // 0 and 1 only (the new ones too, or the block would have
-            // widened): they toggle from the first.
-            const std::size_t vb = k.valBit;
-            std::uint8_t* const V = vals.data();
-            k.firstBit = (V[vb >> 3] >> (vb & 7)) & 1u;
-            k.bpb = 0;
-            if (vb & 7)
-                V[vb >> 3] = static_cast<std::uint8_t>(V[vb >> 3] & ((1u << (vb & 7)) - 1));
-            vals.resize((vb + 7) / 8);
-        } else {
-            const std::size_t pos = lastPos + b;
-            GrowTo(vals, (lastPos + b * (n + 1) + 7) / 8);
-            std::uint8_t* const V = vals.data();
-            std::size_t byte = pos >> 3;
-            unsigned sh = pos & 7;
-            unsigned acc = V[byte] & ((1u << sh) - 1);
-            for (std::size_t j = 0; j < n; ++j) {
-                acc |= static_cast<unsigned>(ac[j]) << sh;
-                sh += b;
-                if (sh == 8) {
-                    V[byte++] = static_cast<std::uint8_t>(acc);
-                    acc = 0;
-                    sh = 0;
-                }
-            }
-            if (sh)
-                V[byte] = static_cast<std::uint8_t>(acc);
-            vals.resize((lastBlockValBit + (held + 1 + n) * b + 7) / 8);
-        }
-        lastPos += b * n;
-        count += n;
-        lastPacked = true;
-    }
-
     // A new open last block of a 1-bit store with the n (1..kBlock) changes,
     // packed as tightly as they allow; the block before is closed.
     [[gnu::always_inline]] void StartOpenBits(const SimTime* at, const std::uint8_t* ac, std::size_t n)
@@ -1191,20 +1119,16 @@ struct alignas(64) CChangeStore::Impl
         for (std::size_t j = 1; j < kBlock; ++j)
             d[j - 1] = static_cast<std::uint32_t>(at[j]) - static_cast<std::uint32_t>(at[j - 1]);
         const std::size_t tOff = times.size();
+        GrowTo(times, tOff + 4 * (kBlock - 1));
         std::uint32_t step;
         unsigned tw;
         std::uint32_t words[kBlock - 1];
         std::memcpy(words, d, sizeof d);
-        // Packed aside: the stream grows only by what the block keeps.
-        std::uint8_t fields[4 * kBlock];
-        const std::size_t bytes = PackDeltas(d, kBlock - 1, fields, step, tw);
+        const std::size_t bytes = PackDeltas(d, kBlock - 1, times.data() + tOff, step, tw);
         if (bytes == CChangeStore::npos) {
-            GrowTo(times, tOff + sizeof words);
             std::memcpy(times.data() + tOff, words, sizeof words); // kept as words
         } else {
-            GrowTo(times, tOff + bytes);
-            if (bytes) // (an empty stream may have no data at all)
-                std::memcpy(times.data() + tOff, fields, bytes);
+            times.resize(tOff + bytes);
             k.packed = 1;
             k.tw = tw & 63;
             k.step = step;
@@ -1240,15 +1164,12 @@ struct alignas(64) CChangeStore::Impl
             const unsigned need = NeedOf(ac, take);
             if (need > bpb)
                 Widen(need);
-            if (take == m) {
-                PutOpenBits(at, ac, take);
-                return;
-            }
-            FillOpenBits(at, ac, take);
-        } else {
-            CloseLast();
+            PutOpenBits(at, ac, take);
         }
         std::size_t i = take;
+        if (i == m)
+            return;
+        CloseLast();
         for (; m - i > kBlock; i += kBlock)
             PutClosedBits(at + i, ac + i);
         StartOpenBits(at + i, ac + i, m - i);
