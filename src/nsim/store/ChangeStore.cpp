@@ -71,7 +71,7 @@ using Bytes = std::vector<std::uint8_t, LeftAsIs<std::uint8_t>>;
 template <class V> inline void GrowTo(V& v, std::size_t n)
 {
     if (n > v.capacity())
-        v.reserve(std::max(n, v.capacity() + v.capacity() / 4));
+        ReserveAsIs(v, std::max(n, v.capacity() + v.capacity() / 4));
     v.resize(n);
 }
 
@@ -1245,6 +1245,19 @@ struct alignas(64) CChangeStore::Impl
             return false;
         a = b = 0;
         const std::size_t bl = blocks.size() - 1;
+        if (bpb == 2 && stride >= 8 && (lastPos & 7) == 0) {
+            // Whole bytes: the codes' two planes taken apart a word at a time.
+            std::uint64_t lo = 0, hi = 0;
+            const std::size_t bytes = stride / 8;
+            std::memcpy(&lo, vals.data() + lastPos / 8, std::min<std::size_t>(bytes, 8));
+            if (bytes > 8)
+                std::memcpy(&hi, vals.data() + lastPos / 8 + 8, bytes - 8);
+            const std::uint64_t m = width >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << width) - 1;
+            a = (Gather(lo) | static_cast<std::uint64_t>(Gather(hi)) << 32) & m;
+            b = (Gather(lo >> 1) | static_cast<std::uint64_t>(Gather(hi >> 1)) << 32) & m;
+            // (No code past 3 at two bits a bit.)
+            return true;
+        }
         for (std::uint32_t j = 0; j < width; ++j) {
             const unsigned c = CodeAt(bl, lastPos, j);
             if (c > 3)
@@ -1255,22 +1268,71 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
+    // A value held as planes (kPackedPlanes, len <= 32 digits) by Encode's
+    // rules: the low width digits kept, a shorter one padded with its x or z.
+    void PlanesOf(std::uint64_t bits, std::uint32_t len, std::uint64_t mask, std::uint64_t& a,
+                  std::uint64_t& b) const
+    {
+        a = bits & 0xFFFFFFFFu;
+        b = bits >> 32;
+        if (len == 0) {
+            a = b = 0;
+            return;
+        }
+        if (len < width && ((b >> (len - 1)) & 1u)) {
+            const std::uint64_t fill = mask & ~((std::uint64_t{1} << len) - 1);
+            b |= fill;
+            a |= ((a >> (len - 1)) & 1u) ? fill : 0;
+        }
+        a &= mask;
+        b &= mask;
+    }
+
+    // The planes of 1 to 8 characters of 0 1 x z (either case) at s, 8
+    // bytes readable, a word at a time (no pad: len <= width); false for any
+    // other character, left to the character loop.
+    static bool InlinePlanes(const char* s, std::uint32_t len, std::uint64_t& a, std::uint64_t& b)
+    {
+        constexpr std::uint64_t k01 = 0x0101010101010101ull, k7f = 0x7F7F7F7F7F7F7F7Full;
+        std::uint64_t w;
+        std::memcpy(&w, s, sizeof w);
+        const std::uint64_t keep = len >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * len)) - 1;
+        const std::uint64_t l = w | 0x2020202020202020ull; // x and z in lower case
+        // High bit of each byte that is zero.
+        auto zero = [](std::uint64_t x) { return ~(((x & k7f) + k7f) | x | k7f); };
+        const std::uint64_t ok = zero((w & 0xFEFEFEFEFEFEFEFEull) ^ 0x3030303030303030ull) |
+                                 zero((l & 0xFDFDFDFDFDFDFDFDull) ^ (k01 * 0x78));
+        if ((ok | ~(keep & (k01 * 0x80))) != ~std::uint64_t{0})
+            return false;
+        // 0 and 1 have bit 6 clear and the code's low bit in bit 0; x and z
+        // have it set and the low bit in bit 1.
+        const std::uint64_t hiState = (w >> 6) & k01 & keep;
+        const std::uint64_t lowBit = ((w & ~(hiState * 0xFF)) | ((w >> 1) & (hiState * 0xFF))) & k01 & keep;
+        // Byte i (character i) to bit 7 - i, then to bit len - 1 - i.
+        const unsigned sh = 8 - len;
+        a = ((lowBit * 0x8040201008040201ull) >> 56) >> sh;
+        b = ((hiState * 0x8040201008040201ull) >> 56) >> sh;
+        return true;
+    }
+
     // A value's text as code planes (LastPlanes), by Encode's rules: the
     // low width digits kept, a shorter text padded with its x or z; false
     // when a kept digit (or the pad) is none of 0 1 x z.
-    bool TextPlanes(const char* s, std::uint32_t len, std::uint64_t& a, std::uint64_t& b) const
+    // inl: s is a change's 8 inline bytes (all readable).
+    bool TextPlanes(const char* s, std::uint32_t len, bool inl, std::uint64_t& a, std::uint64_t& b) const
     {
         a = b = 0;
         if (len == 0)
             return true;
         const std::uint32_t used = len < width ? len : width;
-        for (std::uint32_t j = 0; j < used; ++j) {
-            const unsigned c = kCodeNeed.v[static_cast<unsigned char>(s[len - 1 - j])] & 15u;
-            if (c > 3)
-                return false;
-            a |= static_cast<std::uint64_t>(c & 1u) << j;
-            b |= static_cast<std::uint64_t>(c >> 1) << j;
-        }
+        if (!inl || len > width || !InlinePlanes(s, len, a, b))
+            for (std::uint32_t j = 0; j < used; ++j) {
+                const unsigned c = kCodeNeed.v[static_cast<unsigned char>(s[len - 1 - j])] & 15u;
+                if (c > 3)
+                    return false;
+                a |= static_cast<std::uint64_t>(c & 1u) << j;
+                b |= static_cast<std::uint64_t>(c >> 1) << j;
+            }
         if (used < width) {
             const unsigned pad = RawCode(s[0]);
             if (pad == 2 || pad == 3) {
@@ -1283,6 +1345,17 @@ struct alignas(64) CChangeStore::Impl
         return true;
     }
 
+    // The low bits of 32 2-bit fields back to 32 bits (Spread undone).
+    static std::uint32_t Gather(std::uint64_t x)
+    {
+        x &= 0x5555555555555555ull;
+        x = (x | (x >> 1)) & 0x3333333333333333ull;
+        x = (x | (x >> 2)) & 0x0F0F0F0F0F0F0F0Full;
+        x = (x | (x >> 4)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+        return static_cast<std::uint32_t>(x | (x >> 16));
+    }
+
     // 32 bits to the low bits of 2-bit fields.
     static std::uint64_t Spread(std::uint32_t v)
     {
@@ -1293,6 +1366,38 @@ struct alignas(64) CChangeStore::Impl
         x = (x | (x << 2)) & 0x3333333333333333ull;
         x = (x | (x << 1)) & 0x5555555555555555ull;
         return x;
+    }
+
+    // The open block's fill slots (whole bytes, from a byte) at one bit a
+    // bit re-packed at two, with room for the block and for left more
+    // values of the burst at two. Returns where vals now start.
+    std::uint8_t* WidenOpenBus(std::uint8_t* V, std::size_t fill, std::uint64_t mask, std::size_t left)
+    {
+        const std::size_t from = lastBlockValBit / 8;
+        const std::size_t ob = StrideOf(1) / 8, nb = StrideOf(2) / 8;
+        // The old slots aside (and 8 bytes to read past the last).
+        std::uint8_t old[kBlock * 8 + 8];
+        std::memcpy(old, V + from, fill * ob);
+        std::memset(old + fill * ob, 0, 8);
+        if (const std::size_t room = from + kBlock * nb + 32; room > vals.size()) {
+            GrowTo(vals, room + left * nb);
+            V = vals.data();
+        }
+        // Forward: what a slot's words write past it, the next one covers.
+        for (std::size_t j = 0; j < fill; ++j) {
+            std::uint64_t a;
+            std::memcpy(&a, old + j * ob, sizeof a);
+            a &= mask;
+            const std::uint64_t lo = Spread(static_cast<std::uint32_t>(a));
+            std::memcpy(V + from + j * nb, &lo, sizeof lo);
+            if (nb > 8) {
+                const std::uint64_t hi = Spread(static_cast<std::uint32_t>(a >> 32));
+                std::memcpy(V + from + j * nb + 8, &hi, sizeof hi);
+            }
+        }
+        blocks.back().bpb = 2;
+        maxBpb = std::max<std::uint32_t>(maxBpb, 2);
+        return V;
     }
 
     // The readers' path for runs of values (packed binary, or texts of 0 1 x
@@ -1342,11 +1447,13 @@ struct alignas(64) CChangeStore::Impl
             const std::uint32_t len = c[k].len;
             if (len & CChangeStore::kPackedBits) [[likely]] {
                 a = c[k].bits & mask; // longer values keep their low digits, shorter ones pad with 0
+            } else if (len & CChangeStore::kPackedPlanes) {
+                PlanesOf(c[k].bits, len & ~CChangeStore::kPackedPlanes, mask, a, b);
             } else {
                 const bool inl = (len & CChangeStore::kInlineText) != 0;
                 if (!TextPlanes(inl ? c[k].inl : c[k].text,
-                                inl ? std::min<std::uint32_t>(len & ~CChangeStore::kInlineText, 8) : len, a,
-                                b))
+                                inl ? std::min<std::uint32_t>(len & ~CChangeStore::kInlineText, 8) : len, inl,
+                                a, b))
                     break;
             }
             if (haveLast && a == la && b == lb)
@@ -1372,18 +1479,23 @@ struct alignas(64) CChangeStore::Impl
                 fill = 0;
                 pos = vEnd * 8;
             } else {
-                if (b && cb == 1)
-                    break; // the open block is widened first
+                if (b && cb == 1) {
+                    // The open block goes to two bits a bit here, when its
+                    // slots are whole bytes; else the general rules widen it.
+                    if (cs < 8 || (lastBlockValBit & 7) != 0)
+                        break;
+                    V = WidenOpenBus(V, fill, mask, n - k);
+                    cb = 2;
+                    cs = StrideOf(2);
+                    pos = lastBlockValBit + (fill - 1) * cs;
+                }
                 lts = tp;
                 PutDelta(T, tp, static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(lt));
                 pos += cs;
             }
-            std::uint64_t lo = a, hi = 0;
-            if (cb == 2) {
+            std::uint64_t lo = a;
+            if (cb == 2)
                 lo = Spread(static_cast<std::uint32_t>(a)) | Spread(static_cast<std::uint32_t>(b)) << 1;
-                hi = Spread(static_cast<std::uint32_t>(a >> 32)) | Spread(static_cast<std::uint32_t>(b >> 32))
-                                                                       << 1;
-            }
             if (cs < 8) {
                 if ((pos >> 3) != accAt) {
                     accAt = pos >> 3; // a byte not written yet
@@ -1395,8 +1507,12 @@ struct alignas(64) CChangeStore::Impl
             } else {
                 // The slack holds what lies past the slot.
                 std::memcpy(V + pos / 8, &lo, sizeof lo);
-                if (cs > 64)
+                if (cs > 64) {
+                    // (Only a value past 32 bits at two bits a bit has a second word.)
+                    const std::uint64_t hi = Spread(static_cast<std::uint32_t>(a >> 32)) |
+                                             Spread(static_cast<std::uint32_t>(b >> 32)) << 1;
                     std::memcpy(V + pos / 8 + 8, &hi, sizeof hi);
+                }
             }
             lt = t;
             la = a;
@@ -1523,7 +1639,15 @@ void CChangeStore::Append(SimTime t, std::string_view bits)
         if (!(c.len & kPackedBits)) {
             const bool inl = (c.len & kInlineText) != 0;
             const char* text = inl ? c.inl : c.text;
-            const std::uint32_t len = inl ? std::min<std::uint32_t>(c.len & ~kInlineText, 8) : c.len;
+            std::uint32_t len = inl ? std::min<std::uint32_t>(c.len & ~kInlineText, 8) : c.len;
+            char planes[32];
+            if (c.len & kPackedPlanes) {
+                // Back to its text, for the general rules.
+                len = std::min<std::uint32_t>(c.len & ~kPackedPlanes, 32);
+                for (std::uint32_t j = 0; j < len; ++j)
+                    planes[len - 1 - j] = "01xz"[((c.bits >> j) & 1u) | ((c.bits >> (31 + j)) & 2u)];
+                text = planes;
+            }
             if (im.kind == EValueKind::Logic) {
                 im.Encode(text, len, false);
                 im.AppendScratch(c.t);
@@ -1754,8 +1878,8 @@ void CChangeStore::ReserveScaled(double factor)
         return;
     Impl& im = *m_impl;
     im.blocks.reserve(static_cast<std::size_t>(static_cast<double>(im.blocks.size() + 1) * factor));
-    im.times.reserve(static_cast<std::size_t>(static_cast<double>(im.times.size() + 1) * factor));
-    im.vals.reserve(static_cast<std::size_t>(static_cast<double>(im.vals.size() + 1) * factor));
+    ReserveAsIs(im.times, static_cast<std::size_t>(static_cast<double>(im.times.size() + 1) * factor));
+    ReserveAsIs(im.vals, static_cast<std::size_t>(static_cast<double>(im.vals.size() + 1) * factor));
 }
 
 void CChangeStore::ReserveFor(const CChangeStore* const* parts, std::size_t n, double factor)
@@ -1779,7 +1903,7 @@ void CChangeStore::ReserveFor(const CChangeStore* const* parts, std::size_t n, d
         if (v.capacity() >= need)
             return;
         const double scaled = static_cast<double>(need) * factor;
-        v.reserve(std::max(static_cast<std::size_t>(scaled), need + need / 8));
+        ReserveAsIs(v, std::max(static_cast<std::size_t>(scaled), need + need / 8));
     };
     room(im.blocks, blocks);
     room(im.times, times);
@@ -1800,7 +1924,7 @@ void CChangeStore::Seal()
     // A little slack is cheaper to keep than a copy of the whole column.
     auto trim = [](auto& v) {
         if (v.capacity() - v.size() > v.size() / 16 + 64)
-            v.shrink_to_fit();
+            ShrinkAsIs(v);
     };
     trim(m_impl->blocks);
     trim(m_impl->times);

@@ -66,9 +66,13 @@ class CChangeStore
     // when len has kPackedBits set, the value is (len & ~kPackedBits) <= 64
     // binary digits held in bits (digit 0 = LSB), as if given as that text;
     // with kInlineText set, the value is (len & ~kInlineText) <= 8
-    // characters held in inl. Readers pack while the text is still at hand.
+    // characters held in inl; with kPackedPlanes set, the value is
+    // (len & ~kPackedPlanes) <= 32 characters of 0 1 x z held in bits, the
+    // state code of digit j (0 1 2 3, digit 0 = LSB) in bit j (its low bit)
+    // and bit 32 + j (its high bit). Readers pack while the text is still at hand.
     static constexpr std::uint32_t kPackedBits = 0x80000000u;
     static constexpr std::uint32_t kInlineText = 0x40000000u;
+    static constexpr std::uint32_t kPackedPlanes = 0x20000000u;
     struct PackedChange
     {
         SimTime t;

@@ -369,11 +369,11 @@ void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
 }
 
 [[gnu::noinline]] void AppendBinaryNow(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot, SimTime t,
-                                       std::size_t digits, std::uint64_t bits)
+                                       std::size_t len, std::uint64_t bits)
 {
     CChangeStore::PackedChange one;
     one.t = t;
-    one.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    one.len = static_cast<std::uint32_t>(len);
     one.bits = bits;
     Target(c, ctx, slot)->AppendPacked(&one, 1);
 }
@@ -486,20 +486,21 @@ void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     StageTaken(v, c, ctx, slot, at);
 }
 
-// A binary value of at most 64 digits, packed, of a logic signal wider than one bit.
+// A packed value (len with kPackedBits or kPackedPlanes) of a logic signal
+// wider than one bit.
 [[gnu::always_inline]] inline void StagePushBinary(const StageView& v, ChunkOut& c, const BodyCtx& ctx,
-                                                   std::uint32_t slot, SimTime t, std::size_t digits,
+                                                   std::uint32_t slot, SimTime t, std::size_t len,
                                                    std::uint64_t bits)
 {
     if (!v.on) {
-        AppendBinaryNow(c, ctx, slot, t, digits, bits);
+        AppendBinaryNow(c, ctx, slot, t, len, bits);
         return;
     }
     const std::uint32_t at = StageClaim(v, c, ctx, slot);
     __builtin_prefetch(&v.vals[at + 64 / sizeof(ChunkOut::Staged)], 1);
     ChunkOut::Staged& e = v.vals[at];
     e.t = t;
-    e.len = static_cast<std::uint32_t>(digits) | CChangeStore::kPackedBits;
+    e.len = static_cast<std::uint32_t>(len);
     e.bits = bits;
     StageTaken(v, c, ctx, slot, at);
 }
@@ -731,6 +732,100 @@ constexpr FastFirstTable kFastFirst;
 #endif
 }
 
+#ifdef __SSE2__
+// The 16 bytes of x in reverse order.
+[[gnu::always_inline]] inline __m128i Reverse16(__m128i x)
+{
+    x = _mm_shuffle_epi32(x, 0x1B);
+    x = _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+    return _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+}
+#endif
+
+// Masks of the 32 characters at q, the last one bit 0 (character i is bit
+// 31 - i): a value's digits then come out in place, with no bit reversal.
+// bin: 0 or 1; xz: x X z Z; low, high: bits 0 and 1 of the character.
+struct CharMasks
+{
+    std::uint32_t bin, xz, low, high;
+};
+[[gnu::always_inline]] inline CharMasks Masks32(const char* q)
+{
+    CharMasks m;
+#ifdef __SSE2__
+    const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), zero = _mm_set1_epi8(0x30);
+    const __m128i dd = _mm_set1_epi8(static_cast<char>(0xDD)), ex = _mm_set1_epi8(0x58);
+    // The second half, reversed, gives the low 16 bits.
+    const __m128i r0 = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)));
+    const __m128i r1 = Reverse16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)));
+    auto mask = [](__m128i lo, __m128i hi) {
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+               static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    };
+    m.bin = mask(_mm_cmpeq_epi8(_mm_and_si128(r0, fe), zero), _mm_cmpeq_epi8(_mm_and_si128(r1, fe), zero));
+    // x X z Z: 0x58 but for bits 1 and 5.
+    m.xz = mask(_mm_cmpeq_epi8(_mm_and_si128(r0, dd), ex), _mm_cmpeq_epi8(_mm_and_si128(r1, dd), ex));
+    m.low = mask(_mm_slli_epi64(r0, 7), _mm_slli_epi64(r1, 7));
+    m.high = mask(_mm_slli_epi64(r0, 6), _mm_slli_epi64(r1, 6));
+#else
+    m = CharMasks{0, 0, 0, 0};
+    for (unsigned i = 0; i < 32; ++i) {
+        const unsigned c = static_cast<unsigned char>(q[i]);
+        const unsigned at = 31 - i;
+        m.bin |= static_cast<std::uint32_t>((c & 0xFEu) == 0x30u) << at;
+        m.xz |= static_cast<std::uint32_t>((c & 0xDDu) == 0x58u) << at;
+        m.low |= (c & 1u) << at;
+        m.high |= ((c >> 1) & 1u) << at;
+    }
+#endif
+    return m;
+}
+
+// How many of the characters of masks whose bit 31 is the first are set
+// before the first clear one (0 to 32).
+inline unsigned LeadingRun(std::uint32_t set)
+{
+    return set == 0xFFFFFFFFu ? 32u : static_cast<unsigned>(__builtin_clz(~set));
+}
+
+// The run of 0 and 1 at q (q + 64 readable) when it is 1 to 64 digits
+// long, its digits as bits (the last one bit 0): its length, 0 for none,
+// 65 for a longer one. The characters are taken as 32-byte masks, not in
+// a loop by length: a loop's exit would guess wrong on every other value.
+[[gnu::always_inline]] inline unsigned BinaryRun64(const char* q, std::uint64_t& bits)
+{
+    const CharMasks m = Masks32(q);
+    const unsigned n = LeadingRun(m.bin);
+    if (n == 32) [[unlikely]] {
+        const CharMasks m2 = Masks32(q + 32);
+        const unsigned n2 = LeadingRun(m2.bin);
+        if (n2 == 32 && static_cast<unsigned>(q[64] - '0') <= 1)
+            return 65;
+        // Character c at bit 63 - c.
+        const std::uint64_t r = static_cast<std::uint64_t>(m.low) << 32 | m2.low;
+        bits = r >> (32 - n2);
+        return 32 + n2;
+    }
+    // Character c at bit 31 - c: the n digits are the top n bits. (0 digits give 0.)
+    bits = static_cast<std::uint64_t>(m.low) >> (32 - n);
+    return n;
+}
+
+// The run of 0 1 x z (either case) at q (q + 32 readable) when it is 1 to
+// 32 characters long and a blank ends it, as planes (kPackedPlanes) in
+// bits: its length, else 0.
+[[gnu::always_inline]] inline unsigned StateRun32(const char* q, std::uint64_t& bits)
+{
+    const CharMasks m = Masks32(q);
+    const unsigned n = LeadingRun(m.bin | m.xz);
+    if (n == 0 || q[n] != ' ')
+        return 0;
+    // Code bit 0: a 0 or 1's own low bit, bit 1 of x (0) and z (1); bit 1: x or z.
+    const std::uint64_t a = (m.low & m.bin) | (m.high & m.xz), b = m.xz;
+    bits = a >> (32 - n) | (b >> (32 - n)) << 32;
+    return n;
+}
+
 // The identifier of n characters at q (white space follows it); false when
 // it is none the fast lane takes (longer, unknown, odd characters). entry as
 // in IdMap::twoChar.
@@ -790,32 +885,28 @@ struct FastIds
     std::uint64_t denseSize;
 };
 
-// The value of a fast-lane line at q: a scalar state (cls 1) or b and up to
-// 64 binary digits and one blank (cls 2, the digits in bits), or b and up to
-// eight states with x or z among them (cls 2, text and tlen set). q is left
-// at the identifier. False when the line is none of these.
-[[gnu::always_inline]] inline bool FastValue(const char*& q, unsigned& cls, std::size_t& digits,
-                                             std::uint64_t& bits, const char*& text, std::size_t& tlen)
+// The value of a fast-lane vector line at q (at its b): up to 64 binary
+// digits and one blank (the digits in bits, digits their count |
+// kPackedBits), up to 32 of 0 1 x z (as planes, digits their count |
+// kPackedPlanes), or up to eight states with others among them (text and
+// tlen set). q is left at the identifier. False when the line is none of
+// these.
+[[gnu::always_inline]] inline bool FastVector(const char*& q, std::size_t& digits, std::uint64_t& bits,
+                                              const char*& text, std::size_t& tlen)
 {
-    cls = kFastFirst.cls[static_cast<unsigned char>(*q)];
-    if (cls == 1) {
-        ++q;
-        return true;
-    }
-    if (cls != 2)
-        return false;
-    // b, then 0 and 1 sixteen at a time, then one blank.
+    // b, up to 64 digits 0 and 1, then one blank.
     ++q;
     const char* const vs = q;
-    while (digits <= 64) {
-        const unsigned n = BinaryRun16(q, bits);
-        q += n;
-        digits += n;
-        if (n < 16)
-            break;
+    digits = BinaryRun64(q, bits);
+    if (digits - 1 < 64 && q[digits] == ' ') {
+        q += digits + 1;
+        digits |= CChangeStore::kPackedBits;
+        return true;
     }
-    if (digits > 0 && digits <= 64 && *q == ' ') {
-        ++q;
+    // With x or z: as planes up to 32 characters, else (other states) as text.
+    if (const unsigned n = StateRun32(q, bits)) {
+        q += n + 1;
+        digits = n | CChangeStore::kPackedPlanes;
         return true;
     }
     const char* t = vs;
@@ -884,25 +975,33 @@ struct FastIds
             lastRaw = raw;
             cur = sc.Of(raw);
         } else {
-            unsigned cls;
-            std::uint64_t bits = 0;
-            std::size_t digits = 0, tlen = 0;
-            const char* text = nullptr;
-            if (!FastValue(q, cls, digits, bits, text, tlen))
-                break;
+            // One branch on the kind of line: scalars and vectors each take
+            // their own copy of the rest.
+            const unsigned cls = kFastFirst.cls[static_cast<unsigned char>(c0)];
             std::int32_t entry;
-            if (ie <= q ||
-                !LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense, ids.denseSize,
-                        entry) ||
-                static_cast<unsigned>(entry & 3) != cls)
-                break;
-            const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
-            if (cls == 1)
-                StagePushBit(sv, c, ctx, slot, cur, c0);
-            else if (tlen == 0)
-                StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
-            else
-                StagePush(sv, c, ctx, slot, cur, text, tlen, e);
+            auto id = [&] {
+                return ie > q &&
+                       LineId(q, static_cast<std::size_t>(ie - q), ids.twoChar, ids.kinds, ids.dense,
+                              ids.denseSize, entry) &&
+                       static_cast<unsigned>(entry & 3) == cls;
+            };
+            if (cls == 1) {
+                ++q;
+                if (!id())
+                    break;
+                StagePushBit(sv, c, ctx, static_cast<std::uint32_t>(entry) >> 4, cur, c0);
+            } else {
+                std::uint64_t bits = 0;
+                std::size_t digits = 0, tlen = 0;
+                const char* text = nullptr;
+                if (cls != 2 || !FastVector(q, digits, bits, text, tlen) || !id())
+                    break;
+                const std::uint32_t slot = static_cast<std::uint32_t>(entry) >> 4;
+                if (tlen == 0)
+                    StagePushBinary(sv, c, ctx, slot, cur, digits, bits);
+                else
+                    StagePush(sv, c, ctx, slot, cur, text, tlen, e);
+            }
         }
         m &= m - 1;
         p = le + 1;

@@ -379,9 +379,11 @@ TEST(ChangeStore, PackedValuesMatchTheirText)
                 t = NextTime(rng, t);
                 const std::uint32_t len = 1 + static_cast<std::uint32_t>(rng() % (width + 8));
                 const unsigned r = rng() % mix.xzEvery;
-                // Now and then a state that widens the packing of the block.
+                // Now and then a state that widens the packing of the block
+                // (x and z in either case, or a character that is no state
+                // but looks like one to a mask of its low bits).
                 const std::string v =
-                    RandomValue(rng, len, r == 0 ? "01xz" : (r == 1 && mix.others ? "01u-" : "01"));
+                    RandomValue(rng, len, r == 0 ? "01xzXZ\x11" : (r == 1 && mix.others ? "01u-" : "01"));
                 text.Append(t, v);
                 CChangeStore::PackedChange c{};
                 c.t = t;
@@ -391,9 +393,24 @@ TEST(ChangeStore, PackedValuesMatchTheirText)
                     binary = binary && (ch == '0' || ch == '1');
                     bits = (bits << 1) | static_cast<std::uint64_t>(ch == '1');
                 }
+                // 0 1 x z as planes: each digit's code, low bits then high bits.
+                static const char kFour[] = "01xzXZ";
+                std::uint64_t planes = 0;
+                bool fourState = len <= 32;
+                for (std::uint32_t j = 0; j < len && fourState; ++j) {
+                    const char* at = std::strchr(kFour, v[len - 1 - j]);
+                    fourState = at != nullptr && *at != 0;
+                    const auto idx = fourState ? static_cast<unsigned>(at - kFour) : 0u;
+                    const unsigned code = idx < 4 ? idx : idx - 2;
+                    planes |= static_cast<std::uint64_t>(code & 1u) << j |
+                              static_cast<std::uint64_t>(code >> 1) << (32 + j);
+                }
                 if (binary) {
                     c.len = len | CChangeStore::kPackedBits;
                     c.bits = bits;
+                } else if (fourState && rng() % 2) {
+                    c.len = len | CChangeStore::kPackedPlanes;
+                    c.bits = planes;
                 } else if (len <= sizeof c.inl && rng() % 2) {
                     std::memcpy(c.inl, v.data(), len);
                     c.len = len | CChangeStore::kInlineText;

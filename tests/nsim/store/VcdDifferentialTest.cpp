@@ -528,6 +528,30 @@ TEST(VcdDifferential, ShortFourStateVectorsBetweenTimeLines)
     EXPECT_EQ(FirstDifference(OurFileDump(text, 4, 9000), ref), "");
 }
 
+// Binary values of every length around the word sizes the parse takes them
+// in (1 to 70 digits), some with an x or z, on a 70-bit and a 40-bit bus.
+TEST(VcdDifferential, BinaryValuesOfEveryLength)
+{
+    std::mt19937 rng(5);
+    std::string text =
+        "$var wire 70 ! a [69:0] $end\n$var wire 40 \" b [39:0] $end\n$enddefinitions $end\n#0\n";
+    for (int step = 1; step < 1500; ++step) {
+        text += "#" + std::to_string(step * 10) + "\n";
+        for (const char* id : {"!", "\""}) {
+            const int len = 1 + static_cast<int>(rng() % 70);
+            std::string v;
+            for (int d = 0; d < len; ++d)
+                v += "01xZ"[rng() % (rng() % 8 ? 2 : 4)];
+            text += "b" + v + " " + id + "\n";
+        }
+    }
+    std::string err;
+    const std::string ref = RefVcd::Dump(text, err);
+    ASSERT_FALSE(ref.empty()) << err;
+    EXPECT_EQ(FirstDifference(OurDump(text, 1, 0), ref), "");
+    EXPECT_EQ(FirstDifference(OurDump(text, 3, 5000), ref), "");
+}
+
 // A 1-bit signal given vector values ("b10", "bx1", "bZ", none at all): read
 // the same however the body is split.
 TEST(VcdDifferential, OneBitSignalGivenVectorValues)
