@@ -1757,8 +1757,13 @@ void CChangeStore::Prefetch(unsigned step) const
     if (im->count == 0)
         return;
     __builtin_prefetch(im->vals.data() + im->lastPos / 8, 1);
-    __builtin_prefetch(im->times.data() + im->times.size(), 1);
     __builtin_prefetch(&im->blocks.back(), 1);
+    // The open block's deltas, which closing it packs, and where the next go.
+    const std::size_t end = im->times.size();
+    const std::size_t open = im->lastPacked ? 0 : std::min(end, 4 * (im->count - im->lastBlockFirst - 1));
+    const auto hi = reinterpret_cast<std::uintptr_t>(im->times.data() + end);
+    for (std::uintptr_t at = (hi - open) & ~std::uintptr_t{63}; at <= hi; at += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
 }
 
 void CChangeStore::AppendReal(SimTime t, double v)

@@ -325,8 +325,16 @@ void StageAhead(ChunkOut& c, const BodyCtx& ctx, std::uint32_t slot)
     c.ahead[2] = slot;
     __builtin_prefetch(Target(c, ctx, slot));
     const std::uint32_t first = ctx.h->room[slot] * c.stageCap;
-    const char* room = ctx.h->bitSlot[slot] ? reinterpret_cast<const char*>(&c.stageBits[first])
-                                            : reinterpret_cast<const char*>(&c.stage[first]);
+    if (ctx.h->bitSlot[slot]) {
+        // The burst reads all of the room: its first lines were written
+        // long ago and left the cache.
+        const char* room = reinterpret_cast<const char*>(&c.stageBits[first]);
+        const std::size_t bytes = (c.stageCap - c.stageCap / 4) * sizeof(std::uint32_t);
+        for (std::size_t at = 0; at < bytes; at += 64)
+            __builtin_prefetch(room + at);
+        return;
+    }
+    const char* room = reinterpret_cast<const char*>(&c.stage[first]);
     __builtin_prefetch(room);
     __builtin_prefetch(room + 64);
 }

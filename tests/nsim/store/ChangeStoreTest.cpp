@@ -635,3 +635,42 @@ TEST(ChangeStore, ShortRunsAfterAnUnknownGoBackToToggling)
     ExpectSame(s, m);
     EXPECT_LE(s.Parts().values, 2u * 128 * 2 / 8); // the block with the x and the one after it
 }
+
+// A burst that fills the open block closes it in one go: from the deltas it
+// holds and the burst's, with a delta too long for packed fields in either
+// part, and with values that widen the block or toggle.
+TEST(ChangeStore, BurstsThatCloseTheOpenBlockKeepEveryChange)
+{
+    struct Case
+    {
+        int held;   // changes in the open block before the burst
+        int longAt; // the change (from the first) after a delta of 2^31 and more; -1: none
+        char odd;   // a state among the burst's 0 and 1; 0: none
+    };
+    const Case cases[] = {{100, -1, 0},    {100, 50, 0},    {100, 110, 0}, {1, -1, 0},
+                          {100, 120, 'x'}, {127, 130, 'z'}, {60, 70, 'u'}, {100, -1, 'x'}};
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.held * 1000 + cs.longAt);
+        CChangeStore s(EValueKind::Logic, 1);
+        Model m;
+        std::vector<CChangeStore::BitChange> burst;
+        SimTime t = -2000000000;
+        for (int i = 0; i < 400; ++i) {
+            // (The long delta shares no divisor with 3, and its field needs 32 bits.)
+            t = static_cast<SimTime>(static_cast<std::uint32_t>(t) + (i == cs.longAt ? 2147483650u : 3u));
+            const char c = cs.odd && i == cs.held + 10 ? cs.odd : (i % 2 ? '1' : '0');
+            m.Append(t, std::string(1, c));
+            if (i < cs.held)
+                s.Append(t, std::string(1, c));
+            else
+                burst.push_back({t, c});
+        }
+        s.AppendBits(burst.data(), burst.size());
+        ExpectSame(s, m);
+        s.Seal();
+        ExpectSame(s, m);
+        if (!cs.odd) {
+            EXPECT_LE(s.Parts().values, 2u); // every block toggles
+        }
+    }
+}
