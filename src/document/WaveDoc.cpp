@@ -493,8 +493,10 @@ void CWaveDoc::editTimeOptions()
     }
     if (w)
         w->RefreshTimeLine();
-    NWave::WaveTime newCycle = 0;
+    // The dialog refuses a bad cycle; if one got through, keep the old cycle.
+    NWave::WaveTime newCycle = static_cast<NWave::WaveTime>(cycle);
     if (!NWave::TextToTime(dlg->cycleText, newCycle)) {
+        newCycle = static_cast<NWave::WaveTime>(cycle);
         AfxMessageBox(NWave::Str::kInvalidTime);
     } else if (newCycle != cycle) {
         m_group->SetCycleTime(newCycle);

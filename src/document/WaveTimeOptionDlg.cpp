@@ -72,6 +72,13 @@ void CWaveTimeOptionDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    // Refused here, not after closing, so the typed cycle is not lost.
+    NWave::WaveTime t = 0;
+    if (!NWave::TextToTime(cycleText, t)) {
+        MessageBox(NWave::Str::kInvalidTime);
+        GotoDlgCtrl(GetDlgItem(IDC_CYCLE));
+        return;
+    }
     if (NSim::unitStringToNum(precision) > NSim::unitStringToNum(resolution)) {
         MessageBox(NWave::SigStr::kPrecision);
         return;

@@ -238,18 +238,23 @@ TEST(Document, TimeOptionsApplyEachChange)
     EXPECT_TRUE(e.hostDoc.IsModified());
     EXPECT_EQ(e.impl()->getController()->statusText(4), "250 ps") << "in the new units";
 
-    // A cycle that is not a time is refused; the other changes still apply.
+    // A cycle that is not a time is refused by OK itself: the dialog stays
+    // open with the typed text, so nothing is lost before correcting it.
     e.hostDoc.SetModifiedFlag(FALSE);
-    ui.ExpectDialog("Time Options", [](CDialogScript& d) {
+    ui.ExpectDialog("Time Options", [&ui](CDialogScript& d) {
         d.SetText(10010, "soon");
+        ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // leaving the field
         d.Select(253, "fs");
+        ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // pressing OK
+        d.PressOK();
+        EXPECT_TRUE(d.IsOpen());
+        EXPECT_EQ(d.GetText(10010), "soon");
+        d.SetText(10010, "300");
         d.PressOK();
     });
-    ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // leaving the field
-    ui.ExpectMessageBox(NWave::Str::kInvalidTime, IDOK); // applying it
     e.doc()->editTimeOptions();
     NSim::g_simVars.Get(NSim::kSimCycleTime, cycle);
-    EXPECT_EQ(cycle, 250);
+    EXPECT_EQ(cycle, 300);
     EXPECT_EQ(e.group()->GetTimePrecision(), "fs");
     EXPECT_TRUE(e.hostDoc.IsModified());
     EXPECT_TRUE(ui.Verify());

@@ -184,6 +184,39 @@ TEST(GeneratorPlacement, EditingARegionByDoubleClickAndTheReadOnlyWarning)
     EXPECT_EQ(ui.MessageBoxes().back().type & MB_ICONMASK, MB_ICONWARNING);
 }
 
+// Show vectors flips the flag of the generator under the marked region, its
+// check mark follows it, and the mark is dropped.
+TEST(GeneratorPlacement, ShowVectorsTogglesTheMarkedGenerator)
+{
+    GenEditor ed;
+    CWaveSignal* d4 = ed.add("d<3:0>", true);
+    ScriptedGenUi ui;
+    ui.ExpectDialog("Binary Counter Generator", [](CDialogScript& d) { d.PressOK(); });
+    ed.manager.onGeneratorsBinCount();
+    NSim::CStimGen* g = ed.set()->getGenerator(ed.stateAt(d4, 0));
+    ASSERT_TRUE(g);
+    ASSERT_FALSE(g->getGeneratorExpand());
+
+    ed.window()->LayoutCanvas(0, 400, false);
+    int top = 0, bottom = 0;
+    d4->GetBand(top, bottom);
+    const CPoint at(ed.window()->TimeToX(50), (top + bottom) / 2 - ed.window()->GetScrollPosition().y);
+    const auto state = [&ed] {
+        CCmdUI ui(CWaveWindow::ID_SHOW_VECTORS);
+        ed.window()->UpdateCommand(&ui);
+        return std::make_pair(ui.m_enabled, ui.m_check);
+    };
+    EXPECT_FALSE(state().first) << "nothing marked";
+    for (const bool expanded : {true, false}) {
+        ed.window()->OnLButtonDown(0, at);
+        ed.window()->OnLButtonUp(0, at);
+        EXPECT_EQ(state(), std::make_pair(true, expanded ? 0 : 1));
+        ed.window()->ExecuteCommand(CWaveWindow::ID_SHOW_VECTORS);
+        EXPECT_EQ(g->getGeneratorExpand(), expanded);
+        EXPECT_FALSE(state().first) << "the mark is dropped";
+    }
+}
+
 TEST(GeneratorPlacement, CustomCopiesOnEveryListedSignalShareTheirCode)
 {
     GenEditor ed;
