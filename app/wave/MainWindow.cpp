@@ -597,9 +597,9 @@ bool CMainWindow::CloseTab(int index)
             std::unique_ptr<CDocumentTab> doc = std::move(*it);
             m_docs.erase(it);
             // A closed dump frees hundreds of MB: it goes back to the system,
-            // and the loader's heap pad and trim threshold (64 MB each while
-            // loads may tune the process) apply again for the next load.
-            const std::size_t loaderKeeps = NSim::ProcessTuningForLoadsAllowed() ? std::size_t{64} << 20 : 0;
+            // and the loader's heap pad and trim threshold (set while loads
+            // may tune the process) apply again for the next load.
+            const std::size_t loaderKeeps = NSim::ProcessTuningForLoadsAllowed() ? NSim::kLoadHeapKeep : 0;
             AfxRunReturningMemory(
                 [&] {
                     QWidget* page = doc->Page();

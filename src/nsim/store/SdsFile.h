@@ -82,6 +82,8 @@ bool SdsStampOf(const std::string& path, SdsFileStamp& stamp);
 // program's choice, off unless it allows it.
 void AllowProcessTuningForLoads(bool allow);
 bool ProcessTuningForLoadsAllowed();
+// The allocator's heap pad and trim threshold that a tuned load sets.
+inline constexpr std::size_t kLoadHeapKeep = std::size_t{64} << 20;
 
 struct SdsLoadOptions
 {

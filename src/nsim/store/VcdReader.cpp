@@ -621,10 +621,10 @@ bool ReadVcdSource(const Source& src, const Header& h, const std::string& name, 
         std::call_once(tuned, [] {
             mallopt(M_MMAP_THRESHOLD, 1 << 20);
             // Freed room is kept for the next chunk (malloc_trim returns it at the end).
-            mallopt(M_TRIM_THRESHOLD, 64 << 20);
+            mallopt(M_TRIM_THRESHOLD, static_cast<int>(kLoadHeapKeep));
             // The heap grows in large steps, so that most of each step is still
             // untouched when it is marked for huge pages.
-            mallopt(M_TOP_PAD, 64 << 20);
+            mallopt(M_TOP_PAD, static_cast<int>(kLoadHeapKeep));
         });
 #endif
     if (threads == 0)

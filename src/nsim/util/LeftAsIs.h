@@ -30,43 +30,41 @@ template <class T> struct LeftAsIs : std::allocator<T>
 // A vector with such an allocator moves its elements one at a time when it
 // grows (the library takes the memmove path for std::allocator only): for
 // bytes, a byte a time. These move them in one copy instead.
-// Room for cap elements at least (reserve).
-template <class V> void ReserveAsIs(V& v, std::size_t cap)
+// v's elements moved in one copy to room for cap elements (cap >= size).
+template <class V> void MoveAsIs(V& v, std::size_t cap)
 {
     using T = typename V::value_type;
     static_assert(std::is_trivially_copyable_v<T>);
+    V w;
+    if (cap) {
+        w.reserve(cap);
+        w.resize(v.size()); // (left as is: overwritten next)
+        if (!v.empty())
+            std::memcpy(w.data(), v.data(), v.size() * sizeof(T));
+    }
+    v.swap(w);
+}
+
+// Room for cap elements at least (reserve).
+template <class V> void ReserveAsIs(V& v, std::size_t cap)
+{
     if (cap <= v.capacity())
         return;
-    if constexpr (std::is_same_v<typename V::allocator_type, std::allocator<T>>) {
+    if constexpr (std::is_same_v<typename V::allocator_type, std::allocator<typename V::value_type>>)
         v.reserve(cap); // (moved in one go already)
-        return;
-    }
-    V w;
-    w.reserve(cap);
-    w.resize(v.size()); // (left as is: overwritten next)
-    if (!v.empty())
-        std::memcpy(w.data(), v.data(), v.size() * sizeof(T));
-    v.swap(w);
+    else
+        MoveAsIs(v, cap);
 }
 
 // Capacity cut to the size (shrink_to_fit).
 template <class V> void ShrinkAsIs(V& v)
 {
-    using T = typename V::value_type;
-    static_assert(std::is_trivially_copyable_v<T>);
     if (v.capacity() == v.size())
         return;
-    if constexpr (std::is_same_v<typename V::allocator_type, std::allocator<T>>) {
+    if constexpr (std::is_same_v<typename V::allocator_type, std::allocator<typename V::value_type>>)
         v.shrink_to_fit();
-        return;
-    }
-    V w;
-    if (!v.empty()) {
-        w.reserve(v.size());
-        w.resize(v.size());
-        std::memcpy(w.data(), v.data(), v.size() * sizeof(T));
-    }
-    v.swap(w);
+    else
+        MoveAsIs(v, v.size());
 }
 
 } // namespace NSim
